@@ -65,8 +65,14 @@ function(lacewyn_test exe)
         LACEWYN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
         LACEWYN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR ${LACEWYN_TEST_LAUNCHER})
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_LIST ${exe}_TESTS
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # gtest_discover_tests splits list values, so the labels are set by a script of our own
+    # that ctest reads after the discovered tests.
+    set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
+    file(WRITE ${labels_script}
+        "if(${exe}_TESTS)\n  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
     if("sanitize" IN_LIST ARG_LABELS)
         _lacewyn_note_sanitize_target(${exe})
     endif()
