@@ -156,6 +156,10 @@ struct FailureCase {
     Step failAt;
 };
 
+void PrintTo(const FailureCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class AtomicFileFailureTest : public AtomicFileTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(AtomicFileFailureTest, LeavesTheOldFileIntactAndNoTemporary) {
@@ -234,6 +238,10 @@ struct NoReplaceCase {
     Step failAt; // EINVAL here stands for a file system without RENAME_NOREPLACE
     bool targetExists;
 };
+
+void PrintTo(const NoReplaceCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class AtomicFileNoReplaceTest : public AtomicFileTest, public testing::WithParamInterface<NoReplaceCase> {};
 

@@ -9,6 +9,10 @@ struct MappingCase {
     char16_t unicode;
 };
 
+void PrintTo(const MappingCase &c, std::ostream *os) {
+    *os << int(c.byte);
+}
+
 class Cp1252MappingTest : public testing::TestWithParam<MappingCase> {};
 
 TEST_P(Cp1252MappingTest, MapsBothWays) {

@@ -8,6 +8,10 @@ struct MulDivCase {
     int32_t number, numerator, denominator, expected;
 };
 
+void PrintTo(const MulDivCase &c, std::ostream *os) {
+    *os << c.number << " * " << c.numerator << " / " << c.denominator;
+}
+
 class MulDivTest : public testing::TestWithParam<MulDivCase> {};
 
 TEST_P(MulDivTest, MatchesWindows) {
