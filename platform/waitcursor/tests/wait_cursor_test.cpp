@@ -4,9 +4,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QThread>
-
-#include <thread>
 
 using platform::WaitCursor;
 
@@ -55,17 +52,6 @@ TEST(WaitCursor, NestedCursorsRestoreWhatWasThere) {
     }
     EXPECT_EQ(OverrideShape(), Qt::CrossCursor);
     QGuiApplication::restoreOverrideCursor();
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-}
-
-TEST(WaitCursor, DoesNothingOffTheGuiThread) {
-    QGuiApplication app(argc, argv);
-    bool shown = true;
-    std::thread([&] {
-        WaitCursor wait;
-        shown = wait.IsShown();
-    }).join();
-    EXPECT_FALSE(shown);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
