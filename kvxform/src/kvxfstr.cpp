@@ -31,7 +31,7 @@ KVXFSTR& KVXFSTR::operator=(const KVXFSTR& other) {
 KVXFSTR::~KVXFSTR() = default;
 
 KVXFSTR::StrOpt KVXFSTR::GetStrOpt(const XFFACT& factor, int options) {
-    uint32_t a = static_cast<uint32_t>(factor.anum()), den = factor.den();
+    uint32_t a = static_cast<uint32_t>(factor.anum()), den = factor.den_.value();
     // Bits 4-7 for 1:1, bits 0-3 when enlarging, bits 8-11 when reducing or mirroring.
     int shift = a == den ? 4 : a < den ? 0 : 8;
     int nibble = (options >> shift) & 15;

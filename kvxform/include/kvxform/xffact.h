@@ -42,6 +42,8 @@ public:
 
 private:
     friend struct KvxformInspector;
+    // Reads den as unsigned to choose stretch options, where no signed use is made of it.
+    friend class KVXFSTR;
 
     XFFACT(olong a, olong b, uolong den) : a_(a), b_(b), den_(den) {}
     void SetFromDouble(double scale, double offset);

@@ -42,6 +42,7 @@ public:
     ByteSite(int width, int height, std::vector<KVXFROWFMT> formats, BlockShape shape = {});
 
     int GetPlaneNum() override;
+    int GetPlaneNumConst() const { return int(planes_.size()); }
     KVXFPLANE* GetPlane(int n) override;
 
     BytePlane& plane(int n) { return planes_.at(n); }
