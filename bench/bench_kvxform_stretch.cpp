@@ -23,9 +23,11 @@ constexpr int kSourceWidth = 4000;
 constexpr int kSourceHeight = 3000;
 
 struct Source {
-    Source() : site(kSourceWidth, kSourceHeight, {{3, 1, 3}}), image(kSourceWidth, kSourceHeight, QImage::Format_RGB888) {
+    Source()
+        : site(kSourceWidth, kSourceHeight, {{3, 1, 3}}),
+          image(kSourceWidth, kSourceHeight, QImage::Format_RGB888) {
         std::mt19937 engine(1);
-        for (unsigned char& byte : site.plane(0).bytes)
+        for (unsigned char &byte : site.plane(0).bytes)
             byte = static_cast<unsigned char>(engine());
         for (int y = 0; y < kSourceHeight; ++y)
             std::memcpy(image.scanLine(y), site.plane(0).pixel(0, y), size_t(kSourceWidth) * 3);
@@ -34,12 +36,12 @@ struct Source {
     QImage image;
 };
 
-Source& source() {
+Source &source() {
     static Source s;
     return s;
 }
 
-void BM_KvxformStretch(benchmark::State& state) {
+void BM_KvxformStretch(benchmark::State &state) {
     const int width = int(state.range(0)), height = int(state.range(1));
     ByteSite destination(width, height, {{3, 1, 3}});
     const RECT target{0, 0, width, height};
@@ -49,10 +51,11 @@ void BM_KvxformStretch(benchmark::State& state) {
         benchmark::DoNotOptimize(destination.plane(0).bytes.data());
     }
     // A repeated stretch into the same rectangle reuses its tables.
-    state.counters["table_fills"] = KvxfstrInspector::columnFills(stretcher) + KvxfstrInspector::rowFills(stretcher);
+    state.counters["table_fills"] =
+        KvxfstrInspector::columnFills(stretcher) + KvxfstrInspector::rowFills(stretcher);
 }
 
-void BM_QtScaledFast(benchmark::State& state) {
+void BM_QtScaledFast(benchmark::State &state) {
     const int width = int(state.range(0)), height = int(state.range(1));
     for (auto _ : state) {
         QImage scaled = source().image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -66,9 +69,9 @@ BENCHMARK(BM_QtScaledFast)->Args({1920, 1080})->Args({8000, 6000})->Unit(benchma
 // Keeps each run's time per iteration so the ratios can be printed once all have run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
+    void ReportRuns(const std::vector<Run> &runs) override {
         // With --benchmark_repetitions the median stands for the run; otherwise the single run.
-        for (const Run& run : runs) {
+        for (const Run &run : runs) {
             std::string name = run.run_name.str();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 medians_[name] = run.GetAdjustedRealTime();
@@ -79,9 +82,9 @@ public:
     }
 
     void printRatios() {
-        for (const auto& [name, time] : medians_)
+        for (const auto &[name, time] : medians_)
             seconds_[name] = time;
-        for (const char* size : {"1920/1080", "8000/6000"}) {
+        for (const char *size : {"1920/1080", "8000/6000"}) {
             auto ours = seconds_.find(std::string("BM_KvxformStretch/") + size);
             auto qt = seconds_.find(std::string("BM_QtScaledFast/") + size);
             if (ours != seconds_.end() && qt != seconds_.end())
@@ -96,7 +99,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     source();
     RatioReporter reporter;

@@ -15,7 +15,7 @@ constexpr int32_t kPrefetchAhead = 64;
 
 // One loop per stride: the pixel size is a constant the compiler can unroll.
 template <std::size_t Stride, bool Prefetch>
-void copyFixed(unsigned char* dst, const unsigned char* srcRow, const int32_t* columns, int32_t srcLeft,
+void copyFixed(unsigned char *dst, const unsigned char *srcRow, const int32_t *columns, int32_t srcLeft,
                int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         if (Prefetch && i + kPrefetchAhead < count)
@@ -26,7 +26,7 @@ void copyFixed(unsigned char* dst, const unsigned char* srcRow, const int32_t* c
 }
 
 template <std::size_t Stride>
-void copyStride(unsigned char* dst, const unsigned char* srcRow, const int32_t* columns, int32_t srcLeft,
+void copyStride(unsigned char *dst, const unsigned char *srcRow, const int32_t *columns, int32_t srcLeft,
                 int32_t count) {
     bool reduces = count > 1 && std::abs(int64_t(columns[count - 1]) - columns[0]) >= count;
     if (reduces)
@@ -35,7 +35,7 @@ void copyStride(unsigned char* dst, const unsigned char* srcRow, const int32_t* 
         copyFixed<Stride, false>(dst, srcRow, columns, srcLeft, count);
 }
 
-void copyAnyStride(unsigned char* dst, const unsigned char* srcRow, const int32_t* columns, int32_t srcLeft,
+void copyAnyStride(unsigned char *dst, const unsigned char *srcRow, const int32_t *columns, int32_t srcLeft,
                    int32_t count, std::size_t stride) {
     for (int32_t i = 0; i < count; ++i) {
         std::memcpy(dst, srcRow + std::size_t(columns[i] - srcLeft) * stride, stride);
@@ -45,7 +45,7 @@ void copyAnyStride(unsigned char* dst, const unsigned char* srcRow, const int32_
 
 } // namespace
 
-void CopyRun(unsigned char* dst, const unsigned char* srcRow, const int32_t* columns, int32_t srcLeft,
+void CopyRun(unsigned char *dst, const unsigned char *srcRow, const int32_t *columns, int32_t srcLeft,
              int32_t count, int32_t stride) {
     switch (stride) {
     case 1:

@@ -2,10 +2,10 @@
 
 KVXFORM::KVXFORM() : x_(0, 1, 0, 1), y_(0, 1, 0, 1) {}
 
-KVXFORM::KVXFORM(const RECT& from, const RECT& to)
+KVXFORM::KVXFORM(const RECT &from, const RECT &to)
     : x_(from.left, from.right, to.left, to.right), y_(from.top, from.bottom, to.top, to.bottom) {}
 
-void KVXFORM::ExtractOptions(int options, int& xMode, int& yMode) {
+void KVXFORM::ExtractOptions(int options, int &xMode, int &yMode) {
     constexpr int kBothAxes = 112;
     if ((options & kBothAxes) != 0) {
         xMode = yMode = options & kBothAxes;
@@ -17,69 +17,71 @@ void KVXFORM::ExtractOptions(int options, int& xMode, int& yMode) {
     yMode = kModes[(options >> 2) & 3];
 }
 
+namespace {
+
 // Points and rectangles are mapped in a copy, so a throw on one axis leaves the caller's value whole.
-void KVXFORM::XForm(POINT& p, int options) const {
-    int xMode, yMode;
-    ExtractOptions(options, xMode, yMode);
-    POINT mapped = p;
-    x_.XForm(mapped.x, xMode);
-    y_.XForm(mapped.y, yMode);
+// Map is called as map(factor, coordinate or range, mode); the double forms ignore the mode.
+template <typename Point, typename Map>
+void mapPoint(Point &p, const XFFACT &fx, int xMode, const XFFACT &fy, int yMode, Map map) {
+    Point mapped = p;
+    map(fx, mapped.x, xMode);
+    map(fy, mapped.y, yMode);
     p = mapped;
 }
 
-void KVXFORM::RevXForm(POINT& p, int options) const {
+template <typename Range, typename Rect, typename Map>
+void mapRect(Rect &r, const XFFACT &fx, int xMode, const XFFACT &fy, int yMode, Map map) {
+    Range horizontal{r.left, r.right}, vertical{r.top, r.bottom};
+    map(fx, horizontal, xMode);
+    map(fy, vertical, yMode);
+    r = Rect{horizontal.first, vertical.first, horizontal.second, vertical.second};
+}
+
+constexpr auto forward = [](const XFFACT &f, auto &v, int mode) { f.XForm(v, mode); };
+constexpr auto backward = [](const XFFACT &f, auto &v, int mode) { f.RevXForm(v, mode); };
+constexpr auto forwardExact = [](const XFFACT &f, auto &v, int) { f.XForm(v); };
+constexpr auto backwardExact = [](const XFFACT &f, auto &v, int) { f.RevXForm(v); };
+
+} // namespace
+
+void KVXFORM::XForm(POINT &p, int options) const {
     int xMode, yMode;
     ExtractOptions(options, xMode, yMode);
-    POINT mapped = p;
-    x_.RevXForm(mapped.x, xMode);
-    y_.RevXForm(mapped.y, yMode);
-    p = mapped;
+    mapPoint(p, x_, xMode, y_, yMode, forward);
 }
 
-void KVXFORM::XForm(RECT& r, int options) const {
+void KVXFORM::RevXForm(POINT &p, int options) const {
     int xMode, yMode;
     ExtractOptions(options, xMode, yMode);
-    KV_RANGE horizontal{r.left, r.right}, vertical{r.top, r.bottom};
-    x_.XForm(horizontal, xMode);
-    y_.XForm(vertical, yMode);
-    r = RECT{horizontal.first, vertical.first, horizontal.second, vertical.second};
+    mapPoint(p, x_, xMode, y_, yMode, backward);
 }
 
-void KVXFORM::RevXForm(RECT& r, int options) const {
+void KVXFORM::XForm(RECT &r, int options) const {
     int xMode, yMode;
     ExtractOptions(options, xMode, yMode);
-    KV_RANGE horizontal{r.left, r.right}, vertical{r.top, r.bottom};
-    x_.RevXForm(horizontal, xMode);
-    y_.RevXForm(vertical, yMode);
-    r = RECT{horizontal.first, vertical.first, horizontal.second, vertical.second};
+    mapRect<KV_RANGE>(r, x_, xMode, y_, yMode, forward);
 }
 
-void KVXFORM::XForm(KV_POINTD& p) const {
-    KV_POINTD mapped = p;
-    x_.XForm(mapped.x);
-    y_.XForm(mapped.y);
-    p = mapped;
+void KVXFORM::RevXForm(RECT &r, int options) const {
+    int xMode, yMode;
+    ExtractOptions(options, xMode, yMode);
+    mapRect<KV_RANGE>(r, x_, xMode, y_, yMode, backward);
 }
 
-void KVXFORM::RevXForm(KV_POINTD& p) const {
-    KV_POINTD mapped = p;
-    x_.RevXForm(mapped.x);
-    y_.RevXForm(mapped.y);
-    p = mapped;
+void KVXFORM::XForm(KV_POINTD &p) const {
+    mapPoint(p, x_, 0, y_, 0, forwardExact);
 }
 
-void KVXFORM::XForm(KV_RECTD& r) const {
-    KV_RANGED horizontal{r.left, r.right}, vertical{r.top, r.bottom};
-    x_.XForm(horizontal);
-    y_.XForm(vertical);
-    r = KV_RECTD{horizontal.first, vertical.first, horizontal.second, vertical.second};
+void KVXFORM::RevXForm(KV_POINTD &p) const {
+    mapPoint(p, x_, 0, y_, 0, backwardExact);
 }
 
-void KVXFORM::RevXForm(KV_RECTD& r) const {
-    KV_RANGED horizontal{r.left, r.right}, vertical{r.top, r.bottom};
-    x_.RevXForm(horizontal);
-    y_.RevXForm(vertical);
-    r = KV_RECTD{horizontal.first, vertical.first, horizontal.second, vertical.second};
+void KVXFORM::XForm(KV_RECTD &r) const {
+    mapRect<KV_RANGED>(r, x_, 0, y_, 0, forwardExact);
+}
+
+void KVXFORM::RevXForm(KV_RECTD &r) const {
+    mapRect<KV_RANGED>(r, x_, 0, y_, 0, backwardExact);
 }
 
 int KVXFORM::shift(int32_t sx, int32_t sy) {
@@ -88,16 +90,24 @@ int KVXFORM::shift(int32_t sx, int32_t sy) {
     return exactX && exactY;
 }
 
-const KVXFORM& KVXFORM::operator*=(const KVXFORM& t) { return *this = *this * t; }
+const KVXFORM &KVXFORM::operator*=(const KVXFORM &t) {
+    return *this = *this * t;
+}
 
-KVXFORM operator*(const KVXFORM& s, const KVXFORM& t) { return KVXFORM(s.x_ * t.x_, s.y_ * t.y_); }
+KVXFORM operator*(const KVXFORM &s, const KVXFORM &t) {
+    return KVXFORM(s.x_ * t.x_, s.y_ * t.y_);
+}
 
-KVXFORM operator/(int one, const KVXFORM& t) { return KVXFORM(one / t.x_, one / t.y_); }
+KVXFORM operator/(int one, const KVXFORM &t) {
+    return KVXFORM(one / t.x_, one / t.y_);
+}
 
-int operator==(const KVXFORM& s, const KVXFORM& t) {
+int operator==(const KVXFORM &s, const KVXFORM &t) {
     int sameX = s.x_ == t.x_;
     int sameY = s.y_ == t.y_;
     return sameX && sameY;
 }
 
-int operator!=(const KVXFORM& s, const KVXFORM& t) { return !(s == t); }
+int operator!=(const KVXFORM &s, const KVXFORM &t) {
+    return !(s == t);
+}

@@ -9,15 +9,16 @@
 using kvxform_detail::floorDiv;
 using kvxform_detail::saturate;
 
-KVXFSTR::KVXFSTR(const KVXFORM& destinationToSource, KVXFPLANESITE& source, int options)
+KVXFSTR::KVXFSTR(const KVXFORM &destinationToSource, KVXFPLANESITE &source, int options)
     : transform_(destinationToSource), source_(&source),
       xOption_(GetStrOpt(destinationToSource.GetXFactor(), options)),
       yOption_(GetStrOpt(destinationToSource.GetYFactor(), options)) {}
 
-KVXFSTR::KVXFSTR(const KVXFSTR& other)
-    : transform_(other.transform_), source_(other.source_), xOption_(other.xOption_), yOption_(other.yOption_) {}
+KVXFSTR::KVXFSTR(const KVXFSTR &other)
+    : transform_(other.transform_), source_(other.source_), xOption_(other.xOption_),
+      yOption_(other.yOption_) {}
 
-KVXFSTR& KVXFSTR::operator=(const KVXFSTR& other) {
+KVXFSTR &KVXFSTR::operator=(const KVXFSTR &other) {
     if (this != &other) {
         transform_ = other.transform_;
         source_ = other.source_;
@@ -30,7 +31,7 @@ KVXFSTR& KVXFSTR::operator=(const KVXFSTR& other) {
 
 KVXFSTR::~KVXFSTR() = default;
 
-KVXFSTR::StrOpt KVXFSTR::GetStrOpt(const XFFACT& factor, int options) {
+KVXFSTR::StrOpt KVXFSTR::GetStrOpt(const XFFACT &factor, int options) {
     uint32_t a = static_cast<uint32_t>(factor.anum()), den = factor.den_.value();
     // Bits 4-7 for 1:1, bits 0-3 when enlarging, bits 8-11 when reducing or mirroring.
     int shift = a == den ? 4 : a < den ? 0 : 8;
@@ -38,7 +39,7 @@ KVXFSTR::StrOpt KVXFSTR::GetStrOpt(const XFFACT& factor, int options) {
     return nibble == kStrOpt1 || nibble == kStrOpt2 ? static_cast<StrOpt>(nibble) : kStrOptNone;
 }
 
-void KVXFSTR::FillRoughTable(int32_t* table, int32_t first, int32_t count, const XFFACT& factor) {
+void KVXFSTR::FillRoughTable(int32_t *table, int32_t first, int32_t count, const XFFACT &factor) {
     int64_t a = factor.anum(), b = factor.bnum(), den = factor.den();
     // Source pixel under the centre of each destination pixel: one division for the first entry,
     // then the remainder is carried (0 <= remainder < den, stepping down when a < 0).
@@ -58,7 +59,7 @@ void KVXFSTR::FillRoughTable(int32_t* table, int32_t first, int32_t count, const
     }
 }
 
-void KVXFSTR::CreateTables(const RECT& target) {
+void KVXFSTR::CreateTables(const RECT &target) {
     int64_t width = int64_t(target.right) - target.left;
     int64_t height = int64_t(target.bottom) - target.top;
     if (width > std::numeric_limits<int32_t>::max() || height > std::numeric_limits<int32_t>::max())

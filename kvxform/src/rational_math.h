@@ -25,7 +25,9 @@ inline int64_t floorDiv(int64_t v, int64_t d) {
     return q;
 }
 
-inline int64_t ceilDiv(int64_t v, int64_t d) { return -floorDiv(-v, d); }
+inline int64_t ceilDiv(int64_t v, int64_t d) {
+    return -floorDiv(-v, d);
+}
 
 inline int32_t saturate(int64_t v) {
     if (v > std::numeric_limits<int32_t>::max())

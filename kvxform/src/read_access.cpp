@@ -2,13 +2,15 @@
 
 #include <kvxform/exceptions.h>
 
-KVXFREADACCESS::KVXFREADACCESS(KVXFPLANESITE& site) : site_(&site) {}
+KVXFREADACCESS::KVXFREADACCESS(KVXFPLANESITE &site) : site_(&site) {}
 
 KVXFREADACCESS::KVXFREADACCESS() = default;
 
-KVXFREADACCESS::KVXFREADACCESS(const KVXFREADACCESS& other) { CopyFrom(other); }
+KVXFREADACCESS::KVXFREADACCESS(const KVXFREADACCESS &other) {
+    CopyFrom(other);
+}
 
-KVXFREADACCESS& KVXFREADACCESS::operator=(const KVXFREADACCESS& other) {
+KVXFREADACCESS &KVXFREADACCESS::operator=(const KVXFREADACCESS &other) {
     if (this != &other) {
         ReleasePlane();
         CopyFrom(other);
@@ -18,7 +20,7 @@ KVXFREADACCESS& KVXFREADACCESS::operator=(const KVXFREADACCESS& other) {
 
 KVXFREADACCESS::~KVXFREADACCESS() = default;
 
-void KVXFREADACCESS::CopyFrom(const KVXFREADACCESS& other) {
+void KVXFREADACCESS::CopyFrom(const KVXFREADACCESS &other) {
     site_ = other.site_;
     planeNum_ = other.planeNum_;
     x_ = other.x_;
@@ -26,7 +28,7 @@ void KVXFREADACCESS::CopyFrom(const KVXFREADACCESS& other) {
     if (other.plane_)
         plane_.reset(other.plane_->Clone());
     if (other.data_) {
-        KVXFREADPLANEDATA* copy = nullptr;
+        KVXFREADPLANEDATA *copy = nullptr;
         other.data_->Clone(&copy);
         data_.reset(copy);
     }
@@ -51,19 +53,23 @@ void KVXFREADACCESS::SetXY(int x, int y) {
     data_.reset(GetDataToUse(x, y));
 }
 
-KVXFREADPLANEDATA* KVXFREADACCESS::GetDataToUse(int x, int y) { return CurrPlane().GetReadData(x, y); }
+KVXFREADPLANEDATA *KVXFREADACCESS::GetDataToUse(int x, int y) {
+    return CurrPlane().GetReadData(x, y);
+}
 
 RECT KVXFREADACCESS::GetExtent() const {
     CheckData();
     return data_->GetExtent();
 }
 
-const unsigned char* KVXFREADACCESS::GetReadPtr() const {
+const unsigned char *KVXFREADACCESS::GetReadPtr() const {
     CheckData();
     return data_->GetReadPtr();
 }
 
-KVXFROWFMT KVXFREADACCESS::GetPlaneFormat() const { return CurrPlane().GetFormat(); }
+KVXFROWFMT KVXFREADACCESS::GetPlaneFormat() const {
+    return CurrPlane().GetFormat();
+}
 
 int KVXFREADACCESS::GetPlaneNum() const {
     if (!site_)
@@ -71,7 +77,7 @@ int KVXFREADACCESS::GetPlaneNum() const {
     return site_->GetPlaneNum();
 }
 
-KVXFPLANE& KVXFREADACCESS::CurrPlane() const {
+KVXFPLANE &KVXFREADACCESS::CurrPlane() const {
     CheckPlane();
     return *plane_;
 }
@@ -91,7 +97,9 @@ void KVXFREADACCESS::CheckData() const {
         throw xfbadparams();
 }
 
-void KVXFREADACCESS::ReleaseData() { data_.reset(); }
+void KVXFREADACCESS::ReleaseData() {
+    data_.reset();
+}
 
 void KVXFREADACCESS::ReleasePlane() {
     ReleaseData();

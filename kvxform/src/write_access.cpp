@@ -2,13 +2,15 @@
 
 #include <kvxform/exceptions.h>
 
-KVXFACCESS::KVXFACCESS(KVXFPLANESITE& site) : KVXFREADACCESS(site) {}
+KVXFACCESS::KVXFACCESS(KVXFPLANESITE &site) : KVXFREADACCESS(site) {}
 
 KVXFACCESS::KVXFACCESS() = default;
 
-KVXFACCESS::KVXFACCESS(const KVXFACCESS& other) : KVXFREADACCESS(other) { CopyFrom(other); }
+KVXFACCESS::KVXFACCESS(const KVXFACCESS &other) : KVXFREADACCESS(other) {
+    CopyFrom(other);
+}
 
-KVXFACCESS& KVXFACCESS::operator=(const KVXFACCESS& other) {
+KVXFACCESS &KVXFACCESS::operator=(const KVXFACCESS &other) {
     if (this != &other) {
         ReleaseData();
         KVXFREADACCESS::operator=(other);
@@ -18,13 +20,15 @@ KVXFACCESS& KVXFACCESS::operator=(const KVXFACCESS& other) {
 }
 
 // The writable block goes first, then what the read part holds.
-KVXFACCESS::~KVXFACCESS() { ReleaseData(); }
+KVXFACCESS::~KVXFACCESS() {
+    ReleaseData();
+}
 
-void KVXFACCESS::CopyFrom(const KVXFACCESS& other) {
+void KVXFACCESS::CopyFrom(const KVXFACCESS &other) {
     x_ = other.x_;
     y_ = other.y_;
     if (other.data_) {
-        KVXFPLANEDATA* copy = nullptr;
+        KVXFPLANEDATA *copy = nullptr;
         other.data_->Clone(&copy);
         data_.reset(copy);
     }
@@ -47,9 +51,11 @@ void KVXFACCESS::SetXY(int x, int y) {
     data_.reset(CurrPlane().GetData(x, y));
 }
 
-KVXFREADPLANEDATA* KVXFACCESS::GetDataToUse(int x, int y) { return CurrPlane().GetData(x, y); }
+KVXFREADPLANEDATA *KVXFACCESS::GetDataToUse(int x, int y) {
+    return CurrPlane().GetData(x, y);
+}
 
-unsigned char* KVXFACCESS::GetPtr() const {
+unsigned char *KVXFACCESS::GetPtr() const {
     CheckData();
     return data_->GetPtr();
 }
@@ -59,4 +65,6 @@ void KVXFACCESS::CheckData() const {
         throw xfbadparams();
 }
 
-void KVXFACCESS::ReleaseData() { data_.reset(); }
+void KVXFACCESS::ReleaseData() {
+    data_.reset();
+}

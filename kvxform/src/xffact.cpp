@@ -13,7 +13,7 @@ namespace {
 constexpr double kInt32Max = std::numeric_limits<int32_t>::max();
 
 // Lowest terms: divide by the gcd of |a|, |b| and den, so equal maps have equal fields.
-void reduce(int32_t& a, int32_t& b, uint32_t& den) {
+void reduce(int32_t &a, int32_t &b, uint32_t &den) {
     uint32_t mag_a = olong(a).magnitude(), mag_b = olong(b).magnitude();
     uint32_t g = gcd(gcd(mag_a, den), gcd(mag_b, den));
     // With a = -2^31 the quotient by g > 1 always fits; g = 1 leaves it alone.
@@ -34,7 +34,9 @@ double denominatorFor(double m) {
     return std::min(std::floor(1.0 / m + 0.5), kInt32Max);
 }
 
-bool fitsInt32(double v) { return v >= -2147483648.0 && v <= kInt32Max; }
+bool fitsInt32(double v) {
+    return v >= -2147483648.0 && v <= kInt32Max;
+}
 
 // Rounded half away from zero.
 bool numeratorsFit(double den, double scale, double offset) {
@@ -61,13 +63,15 @@ XFFACT::XFFACT(int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
         uint32_t den = static_cast<uint32_t>(D.value());
         reduce(a, b, den);
         *this = XFFACT(olong(a), olong(b), uolong(den));
-    } catch (const xfol_overflow&) {
+    } catch (const xfol_overflow &) {
         double dx = double(x1) - double(x2);
         SetFromDouble((double(y1) - double(y2)) / dx, (double(y2) * x1 - double(y1) * x2) / dx);
     }
 }
 
-XFFACT::XFFACT(double scale, double offset) { SetFromDouble(scale, offset); }
+XFFACT::XFFACT(double scale, double offset) {
+    SetFromDouble(scale, offset);
+}
 
 void XFFACT::SetFromDouble(double scale, double offset) {
     if (!std::isfinite(scale) || !std::isfinite(offset))
@@ -77,7 +81,9 @@ void XFFACT::SetFromDouble(double scale, double offset) {
         *this = XFFACT(olong(0), olong(0), uolong(1));
         return;
     }
-    double m = mag_scale == 0.0 ? mag_offset : mag_offset == 0.0 ? mag_scale : std::min(mag_scale, mag_offset);
+    double m = mag_scale == 0.0    ? mag_offset
+               : mag_offset == 0.0 ? mag_scale
+                                   : std::min(mag_scale, mag_offset);
     double den = denominatorFor(m);
     if (!numeratorsFit(den, scale, offset)) {
         // Lower the denominator to the largest one whose numerators still fit.
@@ -94,24 +100,30 @@ void XFFACT::SetFromDouble(double scale, double offset) {
     *this = XFFACT(olong(a), olong(b), uolong(d));
 }
 
-uint32_t XFFACT::den() const { return static_cast<uint32_t>(signedDen()); }
+uint32_t XFFACT::den() const {
+    return static_cast<uint32_t>(signedDen());
+}
 
-double XFFACT::geta() const { return double(a_.value()) / signedDen(); }
+double XFFACT::geta() const {
+    return double(a_.value()) / signedDen();
+}
 
-double XFFACT::getb() const { return double(b_.value()) / signedDen(); }
+double XFFACT::getb() const {
+    return double(b_.value()) / signedDen();
+}
 
 int XFFACT::shift(int32_t s) {
     try {
         b_ = b_ - a_ * olong(s);
         return 1;
-    } catch (const xfol_overflow&) {
+    } catch (const xfol_overflow &) {
         double den = signedDen();
         SetFromDouble(a_.value() / den, b_.value() / den - double(s) * a_.value() / den);
         return 0;
     }
 }
 
-XFFACT operator*(const XFFACT& f, const XFFACT& g) {
+XFFACT operator*(const XFFACT &f, const XFFACT &g) {
     try {
         olong A = f.a_ * g.a_;
         // b1 d2 as a checked signed product: a d2 beyond 31 bits only fits when b1 is 0.
@@ -124,16 +136,18 @@ XFFACT operator*(const XFFACT& f, const XFFACT& g) {
         uint32_t den = D.value();
         reduce(a, b, den);
         return XFFACT(olong(a), olong(b), uolong(den));
-    } catch (const xfol_overflow&) {
+    } catch (const xfol_overflow &) {
         double d1 = f.signedDen(), d2 = g.signedDen();
         double fa = f.a_.value() / d1;
         return XFFACT(fa * (g.a_.value() / d2), fa * (g.b_.value() / d2) + f.b_.value() / d1);
     }
 }
 
-const XFFACT& XFFACT::operator*=(const XFFACT& g) { return *this = *this * g; }
+const XFFACT &XFFACT::operator*=(const XFFACT &g) {
+    return *this = *this * g;
+}
 
-XFFACT operator/(int one, const XFFACT& f) {
+XFFACT operator/(int one, const XFFACT &f) {
     if (one != 1)
         throw xfbadnumber();
     if (f.a_.value() == 0)
@@ -143,16 +157,18 @@ XFFACT operator/(int one, const XFFACT& f) {
         if (f.a_.value() > 0)
             return XFFACT(den, -f.b_, uolong(static_cast<uint32_t>(f.a_.value())));
         return XFFACT(-den, f.b_, uolong(static_cast<uint32_t>((-f.a_).value())));
-    } catch (const xfol_overflow&) {
+    } catch (const xfol_overflow &) {
         double a = f.a_.value();
         return XFFACT(den.value() / a, -double(f.b_.value()) / a);
     }
 }
 
-int operator==(const XFFACT& f, const XFFACT& g) {
+int operator==(const XFFACT &f, const XFFACT &g) {
     // Both denominators are checked even when the numerators already differ.
     int32_t fden = f.signedDen(), gden = g.signedDen();
     return f.a_ == g.a_ && f.b_ == g.b_ && fden == gden;
 }
 
-int operator!=(const XFFACT& f, const XFFACT& g) { return !(f == g); }
+int operator!=(const XFFACT &f, const XFFACT &g) {
+    return !(f == g);
+}

@@ -6,18 +6,20 @@
 
 namespace {
 
-XFFACT F(int32_t a, int32_t b, uint32_t den) { return KvxformInspector::factor(a, b, den); }
+XFFACT F(int32_t a, int32_t b, uint32_t den) {
+    return KvxformInspector::factor(a, b, den);
+}
 
 TEST(KVXFORM, OptionsWordGivesEachAxisItsMode) {
     struct Case {
         int options, xMode, yMode;
     };
     const Case cases[] = {
-        {0, 16, 16},  {1, 32, 16},  {2, 48, 16},  {3, 64, 16},  {4, 16, 32},    {8, 16, 48},
-        {5, 32, 32},  {15, 64, 64}, {16, 16, 16}, {32, 32, 32}, {48 | 3, 48, 48}, {64, 64, 64},
-        {112, 112, 112},
+        {0, 16, 16},      {1, 32, 16},  {2, 48, 16},     {3, 64, 16},  {4, 16, 32},
+        {8, 16, 48},      {5, 32, 32},  {15, 64, 64},    {16, 16, 16}, {32, 32, 32},
+        {48 | 3, 48, 48}, {64, 64, 64}, {112, 112, 112},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         int xMode = 0, yMode = 0;
         KvxformInspector::extractOptions(c.options, xMode, yMode);
         EXPECT_EQ(xMode, c.xMode) << "options " << c.options;

@@ -15,7 +15,9 @@ using kvxform_testing::BlockShape;
 using kvxform_testing::ByteSite;
 using kvxform_testing::countNearestMismatches;
 
-XFFACT F(int32_t a, int32_t b, uint32_t den) { return KvxformInspector::factor(a, b, den); }
+XFFACT F(int32_t a, int32_t b, uint32_t den) {
+    return KvxformInspector::factor(a, b, den);
+}
 
 constexpr KVXFROWFMT kRgb{3, 1, 3};
 
@@ -26,7 +28,7 @@ ByteSite patterned(int width, int height, std::vector<KVXFROWFMT> formats, Block
     return site;
 }
 
-std::vector<std::vector<unsigned char>> snapshot(ByteSite& site) {
+std::vector<std::vector<unsigned char>> snapshot(ByteSite &site) {
     std::vector<std::vector<unsigned char>> bytes;
     for (int n = 0; n < site.GetPlaneNum(); ++n)
         bytes.push_back(site.plane(n).bytes);
@@ -48,7 +50,7 @@ TEST(KVXFSTR, EveryTargetPixelTakesTheSourcePixelUnderItsCentre) {
         {"offset part", KVXFORM(RECT{5, 5, 45, 35}, RECT{0, 0, 20, 15}), {10, 7, 30, 20}},
         {"one to one", KVXFORM(), {2, 3, 18, 12}},
     };
-    for (const StretchCase& c : cases) {
+    for (const StretchCase &c : cases) {
         SCOPED_TRACE(c.name);
         ByteSite source = patterned(20, 15, {kRgb, {1, 1, 1}});
         ByteSite destination(48, 40, {kRgb, {1, 1, 1}});
@@ -60,9 +62,11 @@ TEST(KVXFSTR, EveryTargetPixelTakesTheSourcePixelUnderItsCentre) {
         for (int n = 0; n < 2; ++n)
             for (int y = 0; y < 40; ++y)
                 for (int x = 0; x < 48; ++x) {
-                    bool inside = x >= c.target.left && x < c.target.right && y >= c.target.top && y < c.target.bottom;
+                    bool inside =
+                        x >= c.target.left && x < c.target.right && y >= c.target.top && y < c.target.bottom;
                     if (!inside) {
-                        size_t at = (size_t(y) * 48 + size_t(x)) * size_t(destination.plane(n).format.bytesPerPixel);
+                        size_t at =
+                            (size_t(y) * 48 + size_t(x)) * size_t(destination.plane(n).format.bytesPerPixel);
                         ASSERT_EQ(destination.plane(n).bytes[at], before[size_t(n)][at]) << x << "," << y;
                     }
                 }
@@ -70,11 +74,12 @@ TEST(KVXFSTR, EveryTargetPixelTakesTheSourcePixelUnderItsCentre) {
 }
 
 TEST(KVXFSTR, EveryStrideIsCopiedWhole) {
-    const KVXFROWFMT formats[] = {{1, 1, 1}, {3, 1, 3}, {3, 1, 4}, {4, 1, 4}, {3, 2, 6}, {1, 4, 4}, {2, 1, 5}};
+    const KVXFROWFMT formats[] = {{1, 1, 1}, {3, 1, 3}, {3, 1, 4}, {4, 1, 4},
+                                  {3, 2, 6}, {1, 4, 4}, {2, 1, 5}};
     KVXFORM t(RECT{0, 0, 25, 19}, RECT{0, 0, 16, 12});
-    for (const KVXFROWFMT& format : formats) {
-        SCOPED_TRACE(::testing::Message() << format.components << "x" << format.bytesPerComponent << " stride "
-                                          << format.bytesPerPixel);
+    for (const KVXFROWFMT &format : formats) {
+        SCOPED_TRACE(::testing::Message() << format.components << "x" << format.bytesPerComponent
+                                          << " stride " << format.bytesPerPixel);
         ByteSite source = patterned(16, 12, {format});
         ByteSite destination(25, 19, {format});
         KVXFSTR(t, source, 0).Stretch(destination, RECT{0, 0, 25, 19}, nullptr);
@@ -97,7 +102,7 @@ TEST(KVXFSTR, BadFormatsAndPlaneCountsThrowBeforeAnyByteIsWritten) {
         {"no components", {{0, 1, 1}}, {{0, 1, 1}}, true},
         {"component count that would wrap", {{0x40000001, 4, 4}}, {{0x40000001, 4, 4}}, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ByteSite source = patterned(8, 8, c.source);
         ByteSite destination(8, 8, c.destination);

@@ -12,7 +12,9 @@ namespace {
 
 using kvxform_testing::ByteSite;
 
-XFFACT F(int32_t a, int32_t b, uint32_t den) { return KvxformInspector::factor(a, b, den); }
+XFFACT F(int32_t a, int32_t b, uint32_t den) {
+    return KvxformInspector::factor(a, b, den);
+}
 
 TEST(KVXFSTRTables, ColumnTablesTakeTheSourcePixelUnderEachCentre) {
     struct Case {
@@ -21,13 +23,11 @@ TEST(KVXFSTRTables, ColumnTablesTakeTheSourcePixelUnderEachCentre) {
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
-        {F(1, 0, 2), 0, 6, {0, 0, 1, 1, 2, 2}},
-        {F(2, 0, 1), 0, 4, {1, 3, 5, 7}},
-        {F(3, 0, 4), 10, 4, {7, 8, 9, 10}},
-        {F(-1, 100, 1), 0, 3, {99, 98, 97}},
+        {F(1, 0, 2), 0, 6, {0, 0, 1, 1, 2, 2}},  {F(2, 0, 1), 0, 4, {1, 3, 5, 7}},
+        {F(3, 0, 4), 10, 4, {7, 8, 9, 10}},      {F(-1, 100, 1), 0, 3, {99, 98, 97}},
         {F(-3, 2, 4), -2, 5, {1, 0, 0, -1, -2}},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(KvxfstrInspector::roughTable(c.first, c.count, c.factor), c.expected)
             << "(" << c.factor.anum() << "," << c.factor.bnum() << "," << c.factor.den() << ")";
 }
@@ -61,10 +61,10 @@ TEST(KVXFSTRTables, StretchOptionsComeFromTheAxisNibble) {
         int expected;
     };
     const Case cases[] = {
-        {F(1, 0, 1), 0x210, 1},  {F(1, 0, 2), 0x210, 0}, {F(2, 0, 1), 0x210, 2}, {F(-1, 100, 1), 0x210, 2},
-        {F(3, 5, 3), 0x020, 2},  {F(1, 0, 2), 0x002, 2}, {F(1, 0, 2), 0x003, 0}, {F(2, 0, 1), 0xF00, 0},
+        {F(1, 0, 1), 0x210, 1}, {F(1, 0, 2), 0x210, 0}, {F(2, 0, 1), 0x210, 2}, {F(-1, 100, 1), 0x210, 2},
+        {F(3, 5, 3), 0x020, 2}, {F(1, 0, 2), 0x002, 2}, {F(1, 0, 2), 0x003, 0}, {F(2, 0, 1), 0xF00, 0},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(KvxfstrInspector::strOpt(c.factor, c.options), c.expected)
             << "(" << c.factor.anum() << "," << c.factor.den() << ") options " << std::hex << c.options;
 
@@ -78,15 +78,15 @@ TEST(KVXFSTRTables, StretchOptionsComeFromTheAxisNibble) {
 
 struct TableState {
     int columnFills, rowFills, columnAllocations, rowAllocations;
-    bool operator==(const TableState&) const = default;
+    bool operator==(const TableState &) const = default;
 };
 
-TableState stateOf(const KVXFSTR& s) {
-    return {KvxfstrInspector::columnFills(s), KvxfstrInspector::rowFills(s), KvxfstrInspector::columnAllocations(s),
-            KvxfstrInspector::rowAllocations(s)};
+TableState stateOf(const KVXFSTR &s) {
+    return {KvxfstrInspector::columnFills(s), KvxfstrInspector::rowFills(s),
+            KvxfstrInspector::columnAllocations(s), KvxfstrInspector::rowAllocations(s)};
 }
 
-void PrintTo(const TableState& t, std::ostream* os) {
+void PrintTo(const TableState &t, std::ostream *os) {
     *os << "fills " << t.columnFills << "/" << t.rowFills << ", allocations " << t.columnAllocations << "/"
         << t.rowAllocations;
 }
@@ -99,17 +99,17 @@ TEST(KVXFSTRTables, TablesAreReusedRefilledAndGrownOnlyWhenNeeded) {
         TableState after;
     };
     const Step steps[] = {
-        {{0, 0, 20, 10}, {1, 1, 1, 1}},  // first build
-        {{0, 0, 20, 10}, {1, 1, 1, 1}},  // same rectangle: nothing rebuilt
-        {{0, 5, 20, 15}, {1, 2, 1, 1}},  // moved down: rows only, same size
-        {{0, 5, 30, 15}, {2, 2, 2, 1}},  // wider: columns reallocated and refilled
-        {{4, 5, 14, 15}, {3, 2, 2, 1}},  // narrower: refilled in place
-        {{4, 0, 14, 40}, {3, 3, 2, 2}},  // taller: rows reallocated
+        {{0, 0, 20, 10}, {1, 1, 1, 1}}, // first build
+        {{0, 0, 20, 10}, {1, 1, 1, 1}}, // same rectangle: nothing rebuilt
+        {{0, 5, 20, 15}, {1, 2, 1, 1}}, // moved down: rows only, same size
+        {{0, 5, 30, 15}, {2, 2, 2, 1}}, // wider: columns reallocated and refilled
+        {{4, 5, 14, 15}, {3, 2, 2, 1}}, // narrower: refilled in place
+        {{4, 0, 14, 40}, {3, 3, 2, 2}}, // taller: rows reallocated
     };
-    for (const Step& step : steps) {
+    for (const Step &step : steps) {
         KvxfstrInspector::createTables(stretcher, step.target);
-        EXPECT_EQ(stateOf(stretcher), step.after) << "target " << step.target.left << "," << step.target.top << ","
-                                                  << step.target.right << "," << step.target.bottom;
+        EXPECT_EQ(stateOf(stretcher), step.after) << "target " << step.target.left << "," << step.target.top
+                                                  << "," << step.target.right << "," << step.target.bottom;
     }
     EXPECT_EQ(KvxfstrInspector::columnCapacity(stretcher), 30);
     EXPECT_EQ(KvxfstrInspector::columns(stretcher), (std::vector<int32_t>{2, 2, 3, 3, 4, 4, 5, 5, 6, 6}));

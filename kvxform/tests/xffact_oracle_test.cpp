@@ -33,7 +33,9 @@ int32_t clamp32(i128 v) {
 }
 
 // "Nearest, half up": floor(p/q + 1/2).
-i128 nearestHalfUp(i128 p, i128 q) { return floorDiv(2 * p + q, 2 * q); }
+i128 nearestHalfUp(i128 p, i128 q) {
+    return floorDiv(2 * p + q, 2 * q);
+}
 
 // The exact image of x is (a x + b) / den; of the pixel centre, (a (x + 1/2) + b) / den.
 int32_t forwardByDefinition(i128 a, i128 b, i128 den, i128 x, int mode) {
@@ -99,8 +101,9 @@ TEST(XFFACTOracle, IntegerMappingsMatchTheModeDefinitions) {
             want = backwardByDefinition(a, b, den, v, mode);
         }
         if (got != want) {
-            ADD_FAILURE() << "(" << a << "," << b << "," << den << ") " << (forward ? "forwards " : "backwards ") << v
-                          << " mode " << mode << ": got " << got << ", want " << want;
+            ADD_FAILURE() << "(" << a << "," << b << "," << den << ") "
+                          << (forward ? "forwards " : "backwards ") << v << " mode " << mode << ": got "
+                          << got << ", want " << want;
             break;
         }
         ++checked;

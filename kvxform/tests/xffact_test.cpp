@@ -14,9 +14,11 @@ namespace {
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
-XFFACT F(int32_t a, int32_t b, uint32_t den) { return KvxformInspector::factor(a, b, den); }
+XFFACT F(int32_t a, int32_t b, uint32_t den) {
+    return KvxformInspector::factor(a, b, den);
+}
 
-void expectFields(const XFFACT& f, int32_t a, int32_t b, uint32_t den) {
+void expectFields(const XFFACT &f, int32_t a, int32_t b, uint32_t den) {
     EXPECT_EQ(f.anum(), a);
     EXPECT_EQ(f.bnum(), b);
     EXPECT_EQ(KvxformInspector::rawDen(f), den);
@@ -40,11 +42,23 @@ TEST(XFFACT, WorkedExampleFactorsHaveTheirFields) {
         {"reversed ends give the same map", [] { return XFFACT(100, 0, 0, 100); }, -1, 100, 1},
         {"composition (2,0,1)*(1,5,1)", [] { return F(2, 0, 1) * F(1, 5, 1); }, 2, 10, 1},
         {"composition (1,5,1)*(2,0,1)", [] { return F(1, 5, 1) * F(2, 0, 1); }, 2, 5, 1},
-        {"composition in place", [] { XFFACT f = F(1, 5, 1); f *= F(2, 0, 1); return f; }, 2, 5, 1},
+        {"composition in place",
+         [] {
+             XFFACT f = F(1, 5, 1);
+             f *= F(2, 0, 1);
+             return f;
+         },
+         2, 5, 1},
         {"inverse of (3,0,4)", [] { return 1 / F(3, 0, 4); }, 4, 0, 3},
         {"inverse of a mirror", [] { return 1 / F(-1, 100, 1); }, -1, 100, 1},
         {"inverse of (-3,5,4)", [] { return 1 / F(-3, 5, 4); }, -4, 5, 3},
-        {"shift (2,0,1) by 5", [] { XFFACT f = F(2, 0, 1); EXPECT_EQ(f.shift(5), 1); return f; }, 2, -10, 1},
+        {"shift (2,0,1) by 5",
+         [] {
+             XFFACT f = F(2, 0, 1);
+             EXPECT_EQ(f.shift(5), 1);
+             return f;
+         },
+         2, -10, 1},
         {"doubles 0.75, 10", [] { return XFFACT(0.75, 10.0); }, 3, 40, 4},
         {"doubles 3, 1000.5", [] { return XFFACT(3.0, 1000.5); }, 65535, 21855923, 21845},
         {"default is the identity", [] { return XFFACT(); }, 1, 0, 1},
@@ -54,7 +68,7 @@ TEST(XFFACT, WorkedExampleFactorsHaveTheirFields) {
         {"overflowing interval falls back exactly", [] { return XFFACT(100000, 200000, 100000, 300000); }, 2,
          -100000, 1},
     };
-    for (const BuiltFactor& c : cases) {
+    for (const BuiltFactor &c : cases) {
         SCOPED_TRACE(c.name);
         expectFields(c.build(), c.a, c.b, c.den);
     }
@@ -73,25 +87,39 @@ struct SingleMapping {
 
 TEST(XFFACT, WorkedExampleMappingsInBothDirections) {
     const SingleMapping cases[] = {
-        {2, 0, 1, Direction::Forward, 7, 16, 14},      {2, 0, 1, Direction::Forward, 7, 32, 15},
-        {2, 0, 1, Direction::Forward, 7, 48, 14},      {2, 0, 1, Direction::Forward, 7, 64, 15},
-        {2, 0, 1, Direction::Backward, 15, 16, 8},     {2, 0, 1, Direction::Backward, 15, 32, 7},
-        {2, 0, 1, Direction::Backward, 15, 48, 8},     {2, 0, 1, Direction::Backward, 15, 64, 7},
-        {1, 0, 2, Direction::Forward, 5, 16, 3},       {1, 0, 2, Direction::Forward, 5, 32, 2},
-        {1, 0, 2, Direction::Backward, 3, 16, 6},      {1, 0, 2, Direction::Backward, 3, 32, 7},
-        {199, 0, 99, Direction::Forward, 50, 16, 101}, {199, 0, 99, Direction::Backward, 101, 16, 50},
-        {10, -100, 1, Direction::Forward, 15, 16, 50}, {10, -100, 1, Direction::Backward, 55, 32, 15},
-        {-1, 100, 1, Direction::Backward, 10, 32, 89}, {-1, 100, 1, Direction::Backward, 11, 32, 88},
+        {2, 0, 1, Direction::Forward, 7, 16, 14},
+        {2, 0, 1, Direction::Forward, 7, 32, 15},
+        {2, 0, 1, Direction::Forward, 7, 48, 14},
+        {2, 0, 1, Direction::Forward, 7, 64, 15},
+        {2, 0, 1, Direction::Backward, 15, 16, 8},
+        {2, 0, 1, Direction::Backward, 15, 32, 7},
+        {2, 0, 1, Direction::Backward, 15, 48, 8},
+        {2, 0, 1, Direction::Backward, 15, 64, 7},
+        {1, 0, 2, Direction::Forward, 5, 16, 3},
+        {1, 0, 2, Direction::Forward, 5, 32, 2},
+        {1, 0, 2, Direction::Backward, 3, 16, 6},
+        {1, 0, 2, Direction::Backward, 3, 32, 7},
+        {199, 0, 99, Direction::Forward, 50, 16, 101},
+        {199, 0, 99, Direction::Backward, 101, 16, 50},
+        {10, -100, 1, Direction::Forward, 15, 16, 50},
+        {10, -100, 1, Direction::Backward, 55, 32, 15},
+        {-1, 100, 1, Direction::Backward, 10, 32, 89},
+        {-1, 100, 1, Direction::Backward, 11, 32, 88},
         // Negative values floor rather than truncate.
-        {1, 0, 2, Direction::Forward, -1, 32, -1},     {1, 0, 2, Direction::Forward, -1, 16, 0},
-        {1, 0, 2, Direction::Forward, -3, 16, -1},     {2, 0, 1, Direction::Backward, -3, 16, -1},
+        {1, 0, 2, Direction::Forward, -1, 32, -1},
+        {1, 0, 2, Direction::Forward, -1, 16, 0},
+        {1, 0, 2, Direction::Forward, -3, 16, -1},
+        {2, 0, 1, Direction::Backward, -3, 16, -1},
         // Any other mode follows bit 4 for single values.
-        {1, 0, 2, Direction::Forward, 5, 0, 2},        {1, 0, 2, Direction::Forward, 5, 17, 3},
+        {1, 0, 2, Direction::Forward, 5, 0, 2},
+        {1, 0, 2, Direction::Forward, 5, 17, 3},
         // Results beyond 32 bits saturate instead of wrapping.
-        {2, 0, 1, Direction::Forward, kMax, 16, kMax}, {2, 0, 1, Direction::Forward, kMin, 32, kMin},
-        {1, 0, 2, Direction::Backward, kMax, 16, kMax}, {-1, 0, 1, Direction::Forward, kMin, 16, kMax},
+        {2, 0, 1, Direction::Forward, kMax, 16, kMax},
+        {2, 0, 1, Direction::Forward, kMin, 32, kMin},
+        {1, 0, 2, Direction::Backward, kMax, 16, kMax},
+        {-1, 0, 1, Direction::Forward, kMin, 16, kMax},
     };
-    for (const SingleMapping& c : cases) {
+    for (const SingleMapping &c : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << c.a << "," << c.b << "," << c.den << ") "
                                           << (c.direction == Direction::Forward ? "forwards " : "backwards ")
                                           << c.in << " mode " << c.mode);
@@ -126,9 +154,9 @@ TEST(XFFACT, RangeMappingsFollowTheirModes) {
         {-2, 1, 1, Direction::Backward, {4, 10}, 64, {-5, -1}},
         {3, 0, 1, Direction::Forward, {kMax, kMin}, 48, {kMax, kMin}},
     };
-    for (const RangeMapping& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "(" << c.a << "," << c.b << "," << c.den << ") range " << c.in.first
-                                          << "," << c.in.second << " mode " << c.mode);
+    for (const RangeMapping &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "(" << c.a << "," << c.b << "," << c.den << ") range "
+                                          << c.in.first << "," << c.in.second << " mode " << c.mode);
         KV_RANGE r = c.in;
         if (c.direction == Direction::Forward)
             F(c.a, c.b, c.den).XForm(r, c.mode);

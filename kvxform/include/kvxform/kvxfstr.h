@@ -2,24 +2,24 @@
 // Nearest-neighbour stretch of every plane of a source site into a rectangle of a destination site.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <kvxform/access.h>
 #include <kvxform/export.h>
 #include <kvxform/kvxform.h>
 #include <kvxform/planes.h>
+#include <memory>
 
 class KVXFORM_API KVXFSTR {
 public:
     // What the options word asks of an axis; stored, while the stretch is always nearest-neighbour.
     enum StrOpt { kStrOptNone = 0, kStrOpt1 = 1, kStrOpt2 = 2 };
 
-    KVXFSTR(const KVXFORM& destinationToSource, KVXFPLANESITE& source, int options);
-    KVXFSTR(const KVXFSTR& other);
-    KVXFSTR& operator=(const KVXFSTR& other);
+    KVXFSTR(const KVXFORM &destinationToSource, KVXFPLANESITE &source, int options);
+    KVXFSTR(const KVXFSTR &other);
+    KVXFSTR &operator=(const KVXFSTR &other);
     ~KVXFSTR();
 
     // Fills `target` of every plane of `destination`; `abort` is accepted and never polled.
-    void Stretch(KVXFPLANESITE& destination, const RECT& target, KV_ABORT* abort);
+    void Stretch(KVXFPLANESITE &destination, const RECT &target, KV_ABORT *abort);
 
     friend struct KvxfstrInspector;
 
@@ -32,17 +32,17 @@ private:
         int rowAllocations = 0;
     };
 
-    void CreateTables(const RECT& target);
-    static void FillRoughTable(int32_t* table, int32_t first, int32_t count, const XFFACT& factor);
-    static StrOpt GetStrOpt(const XFFACT& factor, int options);
-    void StretchPlane(KVXFREADACCESS& source, KVXFACCESS& destination, const RECT& target);
+    void CreateTables(const RECT &target);
+    static void FillRoughTable(int32_t *table, int32_t first, int32_t count, const XFFACT &factor);
+    static StrOpt GetStrOpt(const XFFACT &factor, int options);
+    void StretchPlane(KVXFREADACCESS &source, KVXFACCESS &destination, const RECT &target);
     void FreeXTables();
     void FreeYTables();
     void FreeBufferRow();
     void DropTables();
 
     KVXFORM transform_;
-    KVXFPLANESITE* source_;
+    KVXFPLANESITE *source_;
     StrOpt xOption_;
     StrOpt yOption_;
     RECT lastTarget_{0, 0, 0, 0};

@@ -25,7 +25,9 @@ public:
     constexpr olong(int32_t v = 0) : v_(v) {}
     constexpr int32_t value() const { return v_; }
     // Magnitude as an unsigned value, exact even for the most negative value.
-    constexpr uint32_t magnitude() const { return v_ < 0 ? 0u - static_cast<uint32_t>(v_) : static_cast<uint32_t>(v_); }
+    constexpr uint32_t magnitude() const {
+        return v_ < 0 ? 0u - static_cast<uint32_t>(v_) : static_cast<uint32_t>(v_);
+    }
 
     friend olong operator+(olong l, olong r);
     friend olong operator-(olong l, olong r);

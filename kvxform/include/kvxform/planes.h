@@ -12,7 +12,7 @@ struct KVXFORM_API KVXFROWFMT {
     int32_t bytesPerPixel;
 
     bool IsFormatValid() const;
-    friend bool operator==(const KVXFROWFMT&, const KVXFROWFMT&) = default;
+    friend bool operator==(const KVXFROWFMT &, const KVXFROWFMT &) = default;
 };
 
 // A block's pixels lie row after row, (extent right - extent left) pixels of the plane's stride
@@ -21,15 +21,15 @@ class KVXFORM_API KVXFREADPLANEDATA : public Kvxf_nd {
 public:
     virtual ~KVXFREADPLANEDATA();
     virtual RECT GetExtent() = 0;
-    virtual const unsigned char* GetReadPtr() = 0;
-    virtual void Clone(KVXFREADPLANEDATA** out) = 0;
+    virtual const unsigned char *GetReadPtr() = 0;
+    virtual void Clone(KVXFREADPLANEDATA **out) = 0;
 };
 
 class KVXFORM_API KVXFPLANEDATA : public virtual KVXFREADPLANEDATA {
 public:
     using KVXFREADPLANEDATA::Clone;
-    virtual unsigned char* GetPtr() = 0;
-    virtual void Clone(KVXFPLANEDATA** out) = 0;
+    virtual unsigned char *GetPtr() = 0;
+    virtual void Clone(KVXFPLANEDATA **out) = 0;
     ~KVXFPLANEDATA() override;
 };
 
@@ -38,10 +38,10 @@ public:
     virtual ~KVXFPLANE();
     virtual KVXFROWFMT GetFormat() = 0;
     // A new block holding pixel (x, y), owned by the caller.
-    virtual KVXFREADPLANEDATA* GetReadData(int x, int y) = 0;
+    virtual KVXFREADPLANEDATA *GetReadData(int x, int y) = 0;
     // A new writable block holding pixel (x, y), or null when the plane cannot be written.
-    virtual KVXFPLANEDATA* GetData(int x, int y) = 0;
-    virtual KVXFPLANE* Clone() = 0;
+    virtual KVXFPLANEDATA *GetData(int x, int y) = 0;
+    virtual KVXFPLANE *Clone() = 0;
 };
 
 class KVXFORM_API KVXFPLANESITE : public Kvxf_nd {
@@ -49,7 +49,7 @@ public:
     virtual ~KVXFPLANESITE();
     virtual int GetPlaneNum() = 0;
     // A new plane object for plane n, owned by the caller.
-    virtual KVXFPLANE* GetPlane(int n) = 0;
+    virtual KVXFPLANE *GetPlane(int n) = 0;
 };
 
 // Accepted by the stretcher and never polled: the stretch does not stop part way.

@@ -14,14 +14,14 @@ public:
     // A rational approximation of x -> scale x + offset.
     XFFACT(double scale, double offset);
 
-    void XForm(int32_t& x, int mode) const;
-    void RevXForm(int32_t& y, int mode) const;
-    void XForm(KV_RANGE& r, int mode) const;
-    void RevXForm(KV_RANGE& r, int mode) const;
-    void XForm(double& x) const;
-    void RevXForm(double& y) const;
-    void XForm(KV_RANGED& r) const;
-    void RevXForm(KV_RANGED& r) const;
+    void XForm(int32_t &x, int mode) const;
+    void RevXForm(int32_t &y, int mode) const;
+    void XForm(KV_RANGE &r, int mode) const;
+    void RevXForm(KV_RANGE &r, int mode) const;
+    void XForm(double &x) const;
+    void RevXForm(double &y) const;
+    void XForm(KV_RANGED &r) const;
+    void RevXForm(KV_RANGED &r) const;
 
     int32_t anum() const { return a_.value(); }
     int32_t bnum() const { return b_.value(); }
@@ -33,12 +33,12 @@ public:
     int shift(int32_t s);
 
     // This becomes this composed with g (g applied first).
-    const XFFACT& operator*=(const XFFACT& g);
+    const XFFACT &operator*=(const XFFACT &g);
 
-    friend KVXFORM_API XFFACT operator*(const XFFACT& f, const XFFACT& g);
-    friend KVXFORM_API XFFACT operator/(int one, const XFFACT& f);
-    friend KVXFORM_API int operator==(const XFFACT& f, const XFFACT& g);
-    friend KVXFORM_API int operator!=(const XFFACT& f, const XFFACT& g);
+    friend KVXFORM_API XFFACT operator*(const XFFACT &f, const XFFACT &g);
+    friend KVXFORM_API XFFACT operator/(int one, const XFFACT &f);
+    friend KVXFORM_API int operator==(const XFFACT &f, const XFFACT &g);
+    friend KVXFORM_API int operator!=(const XFFACT &f, const XFFACT &g);
 
 private:
     friend struct KvxformInspector;
@@ -54,7 +54,7 @@ private:
     uolong den_;
 };
 
-KVXFORM_API XFFACT operator*(const XFFACT& f, const XFFACT& g);
-KVXFORM_API XFFACT operator/(int one, const XFFACT& f);
-KVXFORM_API int operator==(const XFFACT& f, const XFFACT& g);
-KVXFORM_API int operator!=(const XFFACT& f, const XFFACT& g);
+KVXFORM_API XFFACT operator*(const XFFACT &f, const XFFACT &g);
+KVXFORM_API XFFACT operator/(int one, const XFFACT &f);
+KVXFORM_API int operator==(const XFFACT &f, const XFFACT &g);
+KVXFORM_API int operator!=(const XFFACT &f, const XFFACT &g);

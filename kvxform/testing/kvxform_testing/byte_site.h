@@ -2,8 +2,8 @@
 // A plane site over plain byte buffers, with blocks as narrow or as tall as a test asks, so the
 // stretcher can be driven through every block layout that a real site may answer.
 #include <cstdint>
-#include <vector>
 #include <kvxform/planes.h>
+#include <vector>
 
 namespace kvxform_testing {
 
@@ -26,8 +26,8 @@ struct BlockShape {
 struct BytePlane {
     BytePlane(int width, int height, KVXFROWFMT format);
 
-    unsigned char* pixel(int x, int y);
-    const unsigned char* pixel(int x, int y) const;
+    unsigned char *pixel(int x, int y);
+    const unsigned char *pixel(int x, int y) const;
     // Every byte a different function of its pixel, plane and position.
     void fillPattern(int seed);
 
@@ -43,11 +43,11 @@ public:
 
     int GetPlaneNum() override;
     int GetPlaneNumConst() const { return int(planes_.size()); }
-    KVXFPLANE* GetPlane(int n) override;
+    KVXFPLANE *GetPlane(int n) override;
 
-    BytePlane& plane(int n) { return planes_.at(n); }
-    const BytePlane& plane(int n) const { return planes_.at(n); }
-    const BlockShape& shape() const { return shape_; }
+    BytePlane &plane(int n) { return planes_.at(n); }
+    const BytePlane &plane(int n) const { return planes_.at(n); }
+    const BlockShape &shape() const { return shape_; }
     // A read-only site answers no writable blocks.
     void setWritable(bool writable) { writable_ = writable; }
     bool writable() const { return writable_; }

@@ -9,7 +9,7 @@ namespace kvxform_testing {
 
 // Destination pixels of `target` (every plane, every byte) that differ from the source pixel that
 // `destinationToSource` puts under their centre.
-int64_t countNearestMismatches(const ByteSite& source, const ByteSite& destination, const KVXFORM& destinationToSource,
-                               const RECT& target);
+int64_t countNearestMismatches(const ByteSite &source, const ByteSite &destination,
+                               const KVXFORM &destinationToSource, const RECT &target);
 
 } // namespace kvxform_testing

@@ -35,8 +35,8 @@ TEST_P(NarrowBlocks, GiveTheSameImageAsWholeRows) {
         {"part of the source", {5, 5, 50, 30}, {2, 3, 20, 14}},
     };
     const KVXFROWFMT formats[] = {{1, 1, 1}, {3, 1, 3}, {4, 1, 4}, {3, 2, 6}};
-    for (const MapCase& map : maps) {
-        for (const KVXFROWFMT& format : formats) {
+    for (const MapCase &map : maps) {
+        for (const KVXFROWFMT &format : formats) {
             SCOPED_TRACE(::testing::Message() << map.name << ", stride " << format.bytesPerPixel);
             const KVXFROWFMT f = format;
             const RECT target = map.target;
