@@ -1,10 +1,10 @@
 #pragma once
-// Cursors over a plane site: a selected plane and the block around the current position.
-#include <kvxform/export.h>
+// Cursors over a plane site: a selected plane and the block around the current position. The
+// stretcher uses them inside the library; they are not exported.
 #include <kvxform/planes.h>
 #include <memory>
 
-class KVXFORM_API KVXFREADACCESS {
+class KVXFREADACCESS {
 public:
     explicit KVXFREADACCESS(KVXFPLANESITE &site);
     KVXFREADACCESS();
@@ -45,7 +45,7 @@ private:
     int y_ = 0;
 };
 
-class KVXFORM_API KVXFACCESS : public KVXFREADACCESS {
+class KVXFACCESS : public KVXFREADACCESS {
 public:
     explicit KVXFACCESS(KVXFPLANESITE &site);
     KVXFACCESS();

@@ -40,7 +40,7 @@ public:
 
 private:
     KVXFORM(const XFFACT &x, const XFFACT &y) : x_(x), y_(y) {}
-    static void ExtractOptions(int options, int &xMode, int &yMode);
+    KVXFORM_LOCAL static void ExtractOptions(int options, int &xMode, int &yMode);
 
     XFFACT x_;
     XFFACT y_;

@@ -32,14 +32,15 @@ private:
         int rowAllocations = 0;
     };
 
-    void CreateTables(const RECT &target);
-    static void FillRoughTable(int32_t *table, int32_t first, int32_t count, const XFFACT &factor);
-    static StrOpt GetStrOpt(const XFFACT &factor, int options);
-    void StretchPlane(KVXFREADACCESS &source, KVXFACCESS &destination, const RECT &target);
-    void FreeXTables();
-    void FreeYTables();
-    void FreeBufferRow();
-    void DropTables();
+    KVXFORM_LOCAL void CreateTables(const RECT &target);
+    KVXFORM_LOCAL static void FillRoughTable(int32_t *table, int32_t first, int32_t count,
+                                             const XFFACT &factor);
+    KVXFORM_LOCAL static StrOpt GetStrOpt(const XFFACT &factor, int options);
+    KVXFORM_LOCAL void StretchPlane(KVXFREADACCESS &source, KVXFACCESS &destination, const RECT &target);
+    KVXFORM_LOCAL void FreeXTables();
+    KVXFORM_LOCAL void FreeYTables();
+    KVXFORM_LOCAL void FreeBufferRow();
+    KVXFORM_LOCAL void DropTables();
 
     KVXFORM transform_;
     KVXFPLANESITE *source_;

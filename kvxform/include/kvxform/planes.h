@@ -19,7 +19,7 @@ struct KVXFORM_API KVXFROWFMT {
 // each, with no padding between rows.
 class KVXFORM_API KVXFREADPLANEDATA : public Kvxf_nd {
 public:
-    virtual ~KVXFREADPLANEDATA();
+    virtual ~KVXFREADPLANEDATA() = default;
     virtual RECT GetExtent() = 0;
     virtual const unsigned char *GetReadPtr() = 0;
     virtual void Clone(KVXFREADPLANEDATA **out) = 0;
@@ -30,12 +30,11 @@ public:
     using KVXFREADPLANEDATA::Clone;
     virtual unsigned char *GetPtr() = 0;
     virtual void Clone(KVXFPLANEDATA **out) = 0;
-    ~KVXFPLANEDATA() override;
 };
 
 class KVXFORM_API KVXFPLANE : public Kvxf_nd {
 public:
-    virtual ~KVXFPLANE();
+    virtual ~KVXFPLANE() = default;
     virtual KVXFROWFMT GetFormat() = 0;
     // A new block holding pixel (x, y), owned by the caller.
     virtual KVXFREADPLANEDATA *GetReadData(int x, int y) = 0;
@@ -46,7 +45,7 @@ public:
 
 class KVXFORM_API KVXFPLANESITE : public Kvxf_nd {
 public:
-    virtual ~KVXFPLANESITE();
+    virtual ~KVXFPLANESITE() = default;
     virtual int GetPlaneNum() = 0;
     // A new plane object for plane n, owned by the caller.
     virtual KVXFPLANE *GetPlane(int n) = 0;
@@ -55,7 +54,7 @@ public:
 // Accepted by the stretcher and never polled: the stretch does not stop part way.
 class KVXFORM_API KV_ABORT : public Kvxf_nd {
 public:
-    virtual ~KV_ABORT();
+    virtual ~KV_ABORT() = default;
     virtual int IsAborted() = 0;
 };
 

@@ -46,7 +46,7 @@ private:
     friend class KVXFSTR;
 
     XFFACT(olong a, olong b, uolong den) : a_(a), b_(b), den_(den) {}
-    void SetFromDouble(double scale, double offset);
+    KVXFORM_LOCAL void SetFromDouble(double scale, double offset);
     int32_t signedDen() const { return den_.toSigned(); }
 
     olong a_;
