@@ -116,7 +116,7 @@ TEST(KVXFSTR, BadFormatsAndPlaneCountsThrowBeforeAnyByteIsWritten) {
     }
 }
 
-TEST(KVXFSTR, EmptyOrInvertedTargetsStretchNothing) {
+TEST(KVXFSTR, EmptyInvertedOrOversizedTargetsWriteNothing) {
     ByteSite source = patterned(8, 8, {kRgb});
     ByteSite destination(8, 8, {kRgb});
     auto before = snapshot(destination);
@@ -125,7 +125,10 @@ TEST(KVXFSTR, EmptyOrInvertedTargetsStretchNothing) {
                         RECT{-2147483647 - 1, 0, 2147483647, -5}}) {
         stretcher.Stretch(destination, target, nullptr);
         EXPECT_EQ(snapshot(destination), before);
-    }
+    } // A width beyond 32 bits is refused before any table is made for it.
+    EXPECT_THROW(stretcher.Stretch(destination, RECT{-2147483647 - 1, 0, 2147483647, 1}, nullptr),
+                 xfbadparams);
+    EXPECT_EQ(snapshot(destination), before);
 }
 
 TEST(KVXFSTR, MissingPlanesOrBlocksThrowBadParams) {
