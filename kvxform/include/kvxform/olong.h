@@ -14,7 +14,6 @@ public:
     int32_t toSigned() const;
 
     friend uolong operator*(uolong l, uolong r);
-    friend constexpr bool operator==(uolong l, uolong r) { return l.v_ == r.v_; }
 
 private:
     uint32_t v_;
