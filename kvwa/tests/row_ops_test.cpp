@@ -146,7 +146,20 @@ TEST(RowOps, EmptyOrNegativeCountsWriteNothing) {
     }
 }
 
-class RandomRows : public testing::Test {
+// One of the row functions seen as a run of units (bits, nibbles or bytes) of a row.
+struct RunKind {
+    const char *name;
+    int64_t unitBits;
+    void (*combine)(uint8_t *dst, int64_t dstUnit, const uint8_t *src, int64_t srcUnit, int64_t count,
+                    int code);
+    bool takesCode;
+};
+
+void PrintTo(const RunKind &kind, std::ostream *out) {
+    *out << kind.name;
+}
+
+class RandomRuns : public testing::TestWithParam<RunKind> {
 protected:
     static constexpr int64_t kRowBytes = 72;
     Bytes RandomRow() {
@@ -159,61 +172,40 @@ protected:
     std::mt19937_64 rng{20261216};
 };
 
-// Separate rows and one row combined into itself, with runs that overlap either way.
-TEST_F(RandomRows, CombineBitsMatchesTheBitModelForEveryCode) {
+// Every code, offsets up to 200 bits, separate rows and one row combined into itself with runs
+// that overlap either way, against the bit-by-bit model.
+TEST_P(RandomRuns, MatchTheBitModel) {
+    const RunKind &kind = GetParam();
+    const int64_t rowUnits = kRowBytes * 8 / kind.unitBits;
+    const int64_t maxOffset = 200 / kind.unitBits;
     for (int trial = 0; trial < 20000; ++trial) {
-        const int code = trial % 16;
+        const int code = kind.takesCode ? trial % 16 : 12;
         const bool inPlace = trial % 3 == 0;
-        const int64_t srcBit = Uniform(0, 200), dstBit = Uniform(0, 200);
-        const int64_t count = Uniform(0, kRowBytes * 8 - std::max(srcBit, dstBit));
+        const int64_t srcUnit = Uniform(0, maxOffset), dstUnit = Uniform(0, maxOffset);
+        const int64_t count = Uniform(0, rowUnits - std::max(srcUnit, dstUnit));
         const Bytes src = RandomRow();
         Bytes actual = RandomRow();
         Bytes expected = actual;
-        if (inPlace) {
-            CombineBits(actual.data(), dstBit, actual.data(), srcBit, count, code);
-            ModelCombineBits(expected.data(), dstBit, expected.data(), srcBit, count, code);
-        } else {
-            CombineBits(actual.data(), dstBit, src.data(), srcBit, count, code);
-            ModelCombineBits(expected.data(), dstBit, src.data(), srcBit, count, code);
-        }
-        ASSERT_EQ(actual, expected) << "code " << code << " from " << srcBit << " to " << dstBit << " count "
-                                    << count << (inPlace ? " in place" : "");
-    }
-}
-
-TEST_F(RandomRows, CopyNibblesMatchesTheBitModel) {
-    for (int trial = 0; trial < 5000; ++trial) {
-        const bool inPlace = trial % 2 == 0;
-        const int64_t srcNibble = Uniform(0, 50), dstNibble = Uniform(0, 50);
-        const int64_t count = Uniform(0, kRowBytes * 2 - std::max(srcNibble, dstNibble));
-        const Bytes src = RandomRow();
-        Bytes actual = RandomRow();
-        Bytes expected = actual;
-        const uint8_t *from = inPlace ? actual.data() : src.data();
-        const uint8_t *modelFrom = inPlace ? expected.data() : src.data();
-        CopyNibbles(actual.data(), dstNibble, from, srcNibble, count);
-        ModelCombineBits(expected.data(), dstNibble * 4, modelFrom, srcNibble * 4, count * 4, 12);
-        ASSERT_EQ(actual, expected) << "from " << srcNibble << " to " << dstNibble << " count " << count
-                                    << (inPlace ? " in place" : "");
-    }
-}
-
-TEST_F(RandomRows, CombineBytesMatchesTheBitModelForEveryCode) {
-    for (int trial = 0; trial < 5000; ++trial) {
-        const int code = trial % 16;
-        const bool inPlace = trial % 2 == 0;
-        const int64_t srcByte = Uniform(0, 25), dstByte = Uniform(0, 25);
-        const int64_t count = Uniform(0, kRowBytes - std::max(srcByte, dstByte));
-        const Bytes src = RandomRow();
-        Bytes actual = RandomRow();
-        Bytes expected = actual;
-        const uint8_t *from = inPlace ? actual.data() : src.data();
-        const uint8_t *modelFrom = inPlace ? expected.data() : src.data();
-        CombineBytes(actual.data() + dstByte, from + srcByte, count, code);
-        ModelCombineBits(expected.data(), dstByte * 8, modelFrom, srcByte * 8, count * 8, code);
-        ASSERT_EQ(actual, expected) << "code " << code << " from " << srcByte << " to " << dstByte
+        kind.combine(actual.data(), dstUnit, inPlace ? actual.data() : src.data(), srcUnit, count, code);
+        ModelCombineBits(expected.data(), dstUnit * kind.unitBits, inPlace ? expected.data() : src.data(),
+                         srcUnit * kind.unitBits, count * kind.unitBits, code);
+        ASSERT_EQ(actual, expected) << "code " << code << " from " << srcUnit << " to " << dstUnit
                                     << " count " << count << (inPlace ? " in place" : "");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    RowOps, RandomRuns,
+    testing::Values(RunKind{"Bits", 1, CombineBits, true},
+                    RunKind{"Nibbles", 4,
+                            [](uint8_t *dst, int64_t dstUnit, const uint8_t *src, int64_t srcUnit,
+                               int64_t count, int) { CopyNibbles(dst, dstUnit, src, srcUnit, count); },
+                            false},
+                    RunKind{"Bytes", 8,
+                            [](uint8_t *dst, int64_t dstUnit, const uint8_t *src, int64_t srcUnit,
+                               int64_t count,
+                               int code) { CombineBytes(dst + dstUnit, src + srcUnit, count, code); },
+                            true}),
+    [](const testing::TestParamInfo<RunKind> &info) { return std::string(info.param.name); });
 
 } // namespace
