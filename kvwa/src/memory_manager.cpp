@@ -228,6 +228,11 @@ int64_t MemoryManager::LowWaterMark() {
     return lowWater_;
 }
 
+bool MemoryManager::SwapFileAttempted() {
+    std::lock_guard lock(mutex_);
+    return swapFile_.Attempted();
+}
+
 int64_t MemoryManager::SlotWrites() {
     std::lock_guard lock(mutex_);
     return slotWrites_;

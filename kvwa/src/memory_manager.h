@@ -47,6 +47,7 @@ public:
     int64_t LowWaterMark();
     int64_t SlotWrites();
     void ResetEvent();
+    bool SwapFileAttempted();
 
 private:
     MemoryManager() = default;

@@ -23,6 +23,7 @@ std::string SwapFile::Folder() {
         if (QDir().mkpath(folder))
             return QFile::encodeName(folder).toStdString();
     }
+    // An empty answer means no usable folder, never the current or root folder.
     return QFile::encodeName(QDir::tempPath()).toStdString();
 }
 
@@ -30,7 +31,10 @@ bool SwapFile::Open() {
     if (attempted_)
         return fd_ >= 0;
     attempted_ = true;
-    std::string path = Folder() + "/velx40XXXXXX";
+    const std::string folder = Folder();
+    if (folder.empty())
+        return false;
+    std::string path = folder + "/velx40XXXXXX";
     std::vector<char> name(path.begin(), path.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
