@@ -69,11 +69,15 @@ struct TableOp {
     uint64_t m0, m1, m2, m3;
 };
 
-// Which way to walk a run so that every source bit is read before a write can reach it.
-bool SourceAfterDestination(const uint8_t *dst, int64_t dstBit, const uint8_t *src, int64_t srcBit) {
-    const auto dstAddress = reinterpret_cast<uintptr_t>(dst);
-    const auto srcAddress = reinterpret_cast<uintptr_t>(src);
-    return srcAddress > dstAddress || (srcAddress == dstAddress && srcBit >= dstBit);
+// Which way to walk a run so that every source bit is read before a write can reach it. Only a
+// source that overlaps the destination and starts before it needs the (slower) backward walk.
+bool CanWalkForward(const uint8_t *dst, int64_t dstBit, const uint8_t *src, int64_t srcBit, int64_t count) {
+    const auto dstStart = reinterpret_cast<uintptr_t>(dst);
+    const auto srcStart = reinterpret_cast<uintptr_t>(src);
+    const auto dstEnd = dstStart + static_cast<uintptr_t>((dstBit + count + 7) >> 3);
+    const auto srcEnd = srcStart + static_cast<uintptr_t>((srcBit + count + 7) >> 3);
+    const bool overlap = srcStart < dstEnd && dstStart < srcEnd;
+    return !overlap || srcStart > dstStart || (srcStart == dstStart && srcBit >= dstBit);
 }
 
 // dstBit and srcBit lie in 0..7 here. The destination is walked in 64-bit words from its first
@@ -107,7 +111,7 @@ void CombineRun(uint8_t *dst, int64_t dstBit, const uint8_t *src, int64_t srcBit
             StoreEdge(dst, byte, dstBytes, result);
     };
 
-    if (SourceAfterDestination(dst, dstBit, src, srcBit))
+    if (CanWalkForward(dst, dstBit, src, srcBit, count))
         for (int64_t k = 0; k < words; ++k)
             combineWord(k);
     else
@@ -198,7 +202,7 @@ void CopyBits(uint8_t *dst, int64_t dstBit, const uint8_t *src, int64_t srcBit, 
     const int64_t middleSrcBit = srcBit + head;
     const uint8_t *middleSrc = src + (middleSrcBit >> 3);
     const int64_t tailSrcBit = middleSrcBit + middleBytes * 8;
-    const bool forward = SourceAfterDestination(dst, dstBit, src, srcBit);
+    const bool forward = CanWalkForward(dst, dstBit, src, srcBit, count);
 
     auto copyHead = [&] {
         if (head)
