@@ -16,8 +16,9 @@ namespace {
 TEST(Registry, KeepsPassingLibrariesAndSavesThemRenumbered) {
     ScriptedModule a("scripted_alpha"), b("scripted_beta"), g("scripted_gamma");
     std::string dir = MakeTempDir();
-    WriteText(dir + "/CONVERT.INI", "[Settings]\nSaveDir=/x\n[Converters]\n0=" + a.Path() +
-                                        "\n2=scripted_beta.so\n3=missing.so\n4=scripted_old.so\n5=" + g.Path() + "\n");
+    WriteText(dir + "/CONVERT.INI",
+              "[Settings]\nSaveDir=/x\n[Converters]\n0=" + a.Path() +
+                  "\n2=scripted_beta.so\n3=missing.so\n4=scripted_old.so\n5=" + g.Path() + "\n");
     Registry registry;
     registry.Load(dir + "/CONVERT.INI", BinDir(), dir + "/user/CONVERT.INI");
     ASSERT_EQ(registry.Converters().size(), 3u);
@@ -26,8 +27,8 @@ TEST(Registry, KeepsPassingLibrariesAndSavesThemRenumbered) {
     EXPECT_EQ(registry.FindByDescription("BETA"), 1);
     EXPECT_EQ(registry.FindByDescription("delta"), -1);
     ASSERT_TRUE(registry.Save());
-    EXPECT_EQ(ReadText(dir + "/user/CONVERT.INI"), "[Settings]\nSaveDir=/x\n[Converters]\n0=" + a.Path() + "\n1=" +
-                                                       b.Path() + "\n2=" + g.Path() + "\n");
+    EXPECT_EQ(ReadText(dir + "/user/CONVERT.INI"), "[Settings]\nSaveDir=/x\n[Converters]\n0=" + a.Path() +
+                                                       "\n1=" + b.Path() + "\n2=" + g.Path() + "\n");
     // The shipped file stays as it was.
     EXPECT_NE(ReadText(dir + "/CONVERT.INI").find("4=scripted_old.so"), std::string::npos);
     EXPECT_EQ(registry.IniPath(), dir + "/user/CONVERT.INI");
@@ -44,7 +45,7 @@ TEST(Registry, InstallNeedsADirectionAndRemoveRewrites) {
     ScriptedModule a("scripted_alpha"), b("scripted_beta");
     b->version = 0x0300; // no direction bits
     std::string dir = UseConverters({a.Path()});
-    Registry& registry = TheRegistry();
+    Registry &registry = TheRegistry();
     EXPECT_FALSE(registry.Install(b.Path(), 0));
     b->version = 0x20300;
     EXPECT_TRUE(registry.Install(b.Path(), 0));
@@ -58,23 +59,29 @@ TEST(Registry, ConverterStringsAreTerminated) {
     std::memset(a->info.description, 'x', sizeof a->info.description);
     std::memset(a->info.extensionMask, 'y', sizeof a->info.extensionMask);
     UseConverters({a.Path()});
-    const ConvDllInfo& info = TheRegistry().Converters().at(0).info;
+    const ConvDllInfo &info = TheRegistry().Converters().at(0).info;
     EXPECT_EQ(std::strlen(info.description), sizeof info.description - 1);
     EXPECT_EQ(std::strlen(info.extensionMask), sizeof info.extensionMask - 1);
 }
 
 TEST(ExtensionMatch, PatternsAndCase) {
     struct Case {
-        const char* name;
-        const char* mask;
+        const char *name;
+        const char *mask;
         bool expected;
     } cases[] = {
-        {"picture.tif", "*.TIF", true},        {"picture.tiff", "*.TIF", false}, {"picture.tiff", "*.TIF;*.TIFF", true},
-        {"dir.old/file", "*.OLD", false},      {"a.jpeg", "*.JP*", true},        {"a.jpg", "*.J?G", true},
-        {"a.jg", "*.J?G", false},              {"noext", "*.*", false},          {"x.PnG", "*.BMP;*.png", true},
+        {"picture.tif", "*.TIF", true},
+        {"picture.tiff", "*.TIF", false},
+        {"picture.tiff", "*.TIF;*.TIFF", true},
+        {"dir.old/file", "*.OLD", false},
+        {"a.jpeg", "*.JP*", true},
+        {"a.jpg", "*.J?G", true},
+        {"a.jg", "*.J?G", false},
+        {"noext", "*.*", false},
+        {"x.PnG", "*.BMP;*.png", true},
         {"x.", "*.", true},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(ExtensionMatches(std::string(c.name), c.mask), c.expected) << c.name << " " << c.mask;
     EXPECT_TRUE(ExtensionMatches(std::wstring(L"picture.Tif"), "*.TIF"));
     // Whole wide characters: U+0154 has the low byte of "T" but is another letter.
@@ -92,7 +99,7 @@ protected:
         UseConverters({a.Path(), b.Path(), g.Path()});
         dir = MakeTempDir();
     }
-    int Choose(const std::string& name, int preferred = -1) {
+    int Choose(const std::string &name, int preferred = -1) {
         std::string path = dir + "/" + name;
         if (name.find('/') != std::string::npos)
             ::mkdir((dir + "/" + name.substr(0, name.find('/'))).c_str(), 0700);
@@ -107,14 +114,14 @@ protected:
 
 TEST_F(ReaderChoice, ExtensionThenContent) {
     EXPECT_EQ(Choose("picture.tif"), 0);
-    a->check = [](IOStream*) { return 0; };
+    a->check = [](IOStream *) { return 0; };
     EXPECT_EQ(Choose("picture.tif"), -1); // a matching mask rules out content probing
     a->check = nullptr;
-    b->check = [](IOStream*) { return 0; };
+    b->check = [](IOStream *) { return 0; };
     EXPECT_EQ(Choose("picture.tiff"), 0); // by content
     EXPECT_EQ(Choose("dir.old/file"), 0);
     EXPECT_EQ(Choose("picture.png", 2), 2); // preferred without probe: not looked at
-    a->check = [](IOStream*) { return 0; };
+    a->check = [](IOStream *) { return 0; };
     EXPECT_EQ(Choose("picture.png"), -1);
 }
 
@@ -185,7 +192,7 @@ TEST(ConverterErrors, LongTitleStaysInsideTheText) {
     a->errorText = "%d %s";
     CapturedReports reports;
     std::string name = "/d/" + std::string(259, 'n');
-    void* handle = ::dlopen(a.Path().c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *handle = ::dlopen(a.Path().c_str(), RTLD_NOW | RTLD_LOCAL);
     ReportConverterError(nullptr, 27, name.c_str(), handle);
     ::dlclose(handle);
     ASSERT_EQ(reports.entries.size(), 1u);

@@ -21,7 +21,7 @@ struct WriterLog {
     int bgr = 0;
 } writerLog;
 
-int WriterSetup(ConvWriteParams* p) {
+int WriterSetup(ConvWriteParams *p) {
     writerLog.colorType = p->colorType;
     writerLog.bits = p->bitsPerPixel;
     writerLog.unit = p->resolutionUnit;
@@ -34,10 +34,10 @@ int WriterSetup(ConvWriteParams* p) {
     return 0;
 }
 
-int Band(ConvWriteParams* p, void* band) {
+int Band(ConvWriteParams *p, void *band) {
     if (writerLog.bandCalls++ == writerLog.failBandAt)
         return 33;
-    auto* in = static_cast<const uint8_t*>(band);
+    auto *in = static_cast<const uint8_t *>(band);
     for (int k = 0; k < p->bandRows; ++k)
         writerLog.bands.emplace_back(in + k * p->bytesPerLine, in + (k + 1) * p->bytesPerLine);
     uint8_t marker[] = {'o', 'k'};
@@ -45,10 +45,10 @@ int Band(ConvWriteParams* p, void* band) {
     return 0;
 }
 
-std::vector<std::string> FolderEntries(const std::string& dir) {
+std::vector<std::string> FolderEntries(const std::string &dir) {
     std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
+    if (DIR *d = ::opendir(dir.c_str())) {
+        while (dirent *e = ::readdir(d))
             if (e->d_name[0] != '.' || std::strlen(e->d_name) > 2)
                 if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
                     names.push_back(e->d_name);
@@ -67,7 +67,7 @@ protected:
         dir = MakeTempDir();
         target = dir + "/picture.alpha";
     }
-    int Write(const CAbstractWriteWA& source, CProgress* progress = nullptr) {
+    int Write(const CAbstractWriteWA &source, CProgress *progress = nullptr) {
         int slot = 5;
         int ok = ImExp_WriteFile(&source, nullptr, target.c_str(), &slot, progress, nullptr, 1);
         EXPECT_EQ(slot, 0);
@@ -103,10 +103,12 @@ TEST_F(WritePipeline, ChoosesTheWrittenLayout) {
         uint32_t writerFormats;
         int format, bits, expectedType, expectedBits;
     } cases[] = {
-        {0x8000, kImExp16BitGrey, 2, 0, 16}, {0x10000, kImExp16BitGrey, 2, 3, 48}, {0x4 | 0x20, kImExp8BitGrey, 1, 0, 8},
+        {0x8000, kImExp16BitGrey, 2, 0, 16},
+        {0x10000, kImExp16BitGrey, 2, 3, 48},
+        {0x4 | 0x20, kImExp8BitGrey, 1, 0, 8},
         {0x20, kImExp1Bit, 1, 2, 8},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         writerLog = WriterLog{};
         writer->info.writerFormats = c.writerFormats;
         UseConverters({writer.Path()});
