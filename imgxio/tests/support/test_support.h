@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures shared by imgxio's tests: scripted converters, a recording sink, a source over
 // plain rows, a memory stream, a registry in a temporary folder and captured reports.
+#include "memory_stream.h"
 #include "scripted.h"
 
 #include <imgxio/imgxio.h>
@@ -89,23 +90,6 @@ public:
     int cancelAt = -1;
     std::vector<std::string> calls;
     int steps = 0;
-};
-
-// An IOStream over bytes in memory.
-class MemoryStream : public IOStream {
-public:
-    explicit MemoryStream(std::vector<uint8_t> bytes = {}) : bytes(std::move(bytes)) {}
-    uint32_t Read(void *buffer, uint32_t count) override;
-    uint8_t ReadByte() override;
-    uint16_t ReadWord() override;
-    uint32_t Write(const void *buffer, uint32_t count) override;
-    void WriteByte(const uint8_t *value) override { Write(value, 1); }
-    void WriteWord(const uint16_t *value) override { Write(value, 2); }
-    bool Seek(int32_t distance, int origin, uint32_t *newPosition) override;
-    uint32_t Tell() override { return position; }
-    void Flush() override {}
-    std::vector<uint8_t> bytes;
-    uint32_t position = 0;
 };
 
 } // namespace imgxio::test
