@@ -1,6 +1,7 @@
 #include "row_ops.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -68,6 +69,13 @@ struct TableOp {
     uint64_t m0, m1, m2, m3;
 };
 
+// Which way to walk a run so that every source bit is read before a write can reach it.
+bool SourceAfterDestination(const uint8_t *dst, int64_t dstBit, const uint8_t *src, int64_t srcBit) {
+    const auto dstAddress = reinterpret_cast<uintptr_t>(dst);
+    const auto srcAddress = reinterpret_cast<uintptr_t>(src);
+    return srcAddress > dstAddress || (srcAddress == dstAddress && srcBit >= dstBit);
+}
+
 // dstBit and srcBit lie in 0..7 here. The destination is walked in 64-bit words from its first
 // byte; the walk runs backwards when the source starts before the destination in memory, so
 // every source bit is read before any write reaches it.
@@ -99,15 +107,116 @@ void CombineRun(uint8_t *dst, int64_t dstBit, const uint8_t *src, int64_t srcBit
             StoreEdge(dst, byte, dstBytes, result);
     };
 
-    const auto dstAddress = reinterpret_cast<uintptr_t>(dst);
-    const auto srcAddress = reinterpret_cast<uintptr_t>(src);
-    const bool forward = srcAddress > dstAddress || (srcAddress == dstAddress && srcBit >= dstBit);
-    if (forward)
+    if (SourceAfterDestination(dst, dstBit, src, srcBit))
         for (int64_t k = 0; k < words; ++k)
             combineWord(k);
     else
         for (int64_t k = words - 1; k >= 0; --k)
             combineWord(k);
+}
+
+// Two 64-bit lanes: the shifts stay within each lane, which the vector units do in one step.
+using Lanes = uint64_t __attribute__((vector_size(16)));
+
+template <class Block> Block LoadBlock(const uint8_t *p) {
+    Block v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Whole destination bytes from a source that starts shift bits into its first byte: each byte
+// is its source byte shifted up with the top of the next one below it. On little-endian
+// machines that is a per-byte shift of two loaded 64-bit lanes, so 16 bytes go at once. The
+// direction keeps overlapping runs correct: each block is read whole before it is written.
+void ShiftBytes(uint8_t *dst, const uint8_t *src, int shift, int64_t bytes, bool forward) {
+    if (shift == 0) {
+        std::memmove(dst, src, static_cast<size_t>(bytes));
+        return;
+    }
+    const int back = 8 - shift;
+    constexpr uint64_t kEveryByte = 0x0101010101010101;
+    const uint64_t keepHigh = kEveryByte * ((0xFFu << shift) & 0xFFu);
+    const uint64_t keepLow = kEveryByte * (0xFFu >> back);
+    const bool littleEndian = std::endian::native == std::endian::little;
+    const int64_t laneBytes = littleEndian ? bytes / 16 * 16 : 0;
+    const int64_t wordBytes = littleEndian ? bytes / 8 * 8 : 0;
+    auto shiftByte = [&](int64_t i) {
+        dst[i] = static_cast<uint8_t>((src[i] << shift) | (src[i + 1] >> back));
+    };
+    auto shiftBlock = [&]<class Block>(Block, int64_t i) {
+        const Block result = ((LoadBlock<Block>(src + i) << shift) & keepHigh) |
+                             ((LoadBlock<Block>(src + i + 1) >> back) & keepLow);
+        std::memcpy(dst + i, &result, sizeof result);
+    };
+    if (forward) {
+        for (int64_t i = 0; i < laneBytes; i += 16)
+            shiftBlock(Lanes{}, i);
+        if (wordBytes > laneBytes)
+            shiftBlock(uint64_t{}, laneBytes);
+        for (int64_t i = wordBytes; i < bytes; ++i)
+            shiftByte(i);
+    } else {
+        for (int64_t i = bytes - 1; i >= wordBytes; --i)
+            shiftByte(i);
+        if (wordBytes > laneBytes)
+            shiftBlock(uint64_t{}, laneBytes);
+        for (int64_t i = laneBytes - 16; i >= 0; i -= 16)
+            shiftBlock(Lanes{}, i);
+    }
+}
+
+// Up to eight bits from bit position bit of src, most significant first in the answer; the byte
+// after the first is read only when the bits reach into it.
+unsigned FetchByte(const uint8_t *src, int64_t bit, int count) {
+    const uint8_t *p = src + (bit >> 3);
+    const int shift = static_cast<int>(bit & 7);
+    unsigned v = static_cast<unsigned>(p[0]) << 8;
+    if (shift + count > 8)
+        v |= p[1];
+    return ((v << shift) >> 8) & 0xFFu;
+}
+
+// count bits (at most what is left of the byte) into dst from bit dstBit on.
+void CopyWithinByte(uint8_t *dst, int dstBit, const uint8_t *src, int64_t srcBit, int count) {
+    const unsigned mask = (0xFFu >> dstBit) & ~(0xFFu >> (dstBit + count));
+    const unsigned bits = FetchByte(src, srcBit, count) >> dstBit;
+    *dst = static_cast<uint8_t>((*dst & ~mask) | (bits & mask));
+}
+
+// A plain copy: the partial first and last destination bytes go through CopyWithinByte, the
+// whole bytes between them through ShiftBytes. Source bits are consumed in the order that
+// reads each before a write can reach it.
+void CopyBits(uint8_t *dst, int64_t dstBit, const uint8_t *src, int64_t srcBit, int64_t count) {
+    const int64_t head = (8 - dstBit) & 7;
+    if (count < 64 + head) {
+        CombineRun(dst, dstBit, src, srcBit, count, CopyOp{});
+        return;
+    }
+    const int64_t middleBytes = (count - head) / 8;
+    const int64_t tail = (count - head) % 8;
+    uint8_t *middle = dst + (head ? 1 : 0);
+    const int64_t middleSrcBit = srcBit + head;
+    const uint8_t *middleSrc = src + (middleSrcBit >> 3);
+    const int64_t tailSrcBit = middleSrcBit + middleBytes * 8;
+    const bool forward = SourceAfterDestination(dst, dstBit, src, srcBit);
+
+    auto copyHead = [&] {
+        if (head)
+            CopyWithinByte(dst, static_cast<int>(dstBit), src, srcBit, static_cast<int>(head));
+    };
+    auto copyTail = [&] {
+        if (tail)
+            CopyWithinByte(middle + middleBytes, 0, src, tailSrcBit, static_cast<int>(tail));
+    };
+    if (forward) {
+        copyHead();
+        ShiftBytes(middle, middleSrc, static_cast<int>(middleSrcBit & 7), middleBytes, true);
+        copyTail();
+    } else {
+        copyTail();
+        ShiftBytes(middle, middleSrc, static_cast<int>(middleSrcBit & 7), middleBytes, false);
+        copyHead();
+    }
 }
 
 } // namespace
@@ -119,7 +228,7 @@ void CombineBits(uint8_t *dst, int64_t dstBit, const uint8_t *src, int64_t srcBi
     src += srcBit >> 3;
     code &= 15;
     if (code == kCopyCode)
-        CombineRun(dst, dstBit & 7, src, srcBit & 7, count, CopyOp{});
+        CopyBits(dst, dstBit & 7, src, srcBit & 7, count);
     else
         CombineRun(dst, dstBit & 7, src, srcBit & 7, count, TableOp(code));
 }

@@ -62,6 +62,14 @@ template <class Put> void ForEachNibble(const void *src, int first, int count, P
     }
 }
 
+// Steps through whole-byte pixels of the given size; 16-bit words are little-endian, so in[1]
+// is a word's high byte.
+template <int kPixelBytes, class Put> void ForEachPixel(const void *src, int count, Put put) {
+    const auto *in = static_cast<const uint8_t *>(src);
+    for (int i = 0; i < count; ++i, in += kPixelBytes)
+        put(i, in);
+}
+
 } // namespace
 
 void WA_Conv_1_To_8(const void *src, int first, int count, void *dst) {
@@ -114,74 +122,61 @@ void WA_Conv_4_To_RGB(const void *src, int first, int count, void *dst, const PA
 void WA_Conv_8_To_Gray(const void *src, int, int count, void *dst, const PALETTEENTRY *palette) {
     if (!Usable(src, count, dst) || !palette)
         return;
-    const auto *in = static_cast<const uint8_t *>(src);
     auto *out = static_cast<uint8_t *>(dst);
-    for (int i = 0; i < count; ++i)
-        out[i] = PaletteGrey(palette[in[i]]);
+    ForEachPixel<1>(src, count,
+                    [out, palette](int i, const uint8_t *in) { out[i] = PaletteGrey(palette[*in]); });
 }
 
 void WA_Conv_8_To_RGB(const void *src, int, int count, void *dst, const PALETTEENTRY *palette) {
     if (!Usable(src, count, dst) || !palette)
         return;
-    const auto *in = static_cast<const uint8_t *>(src);
     auto *out = static_cast<uint8_t *>(dst);
-    for (int i = 0; i < count; ++i)
-        PutRGB(out, i, palette[in[i]]);
+    ForEachPixel<1>(src, count, [out, palette](int i, const uint8_t *in) { PutRGB(out, i, palette[*in]); });
 }
 
 void WA_Conv_Gray_To_RGB(const void *src, int, int count, void *dst) {
     if (!Usable(src, count, dst))
         return;
-    const auto *in = static_cast<const uint8_t *>(src);
     auto *out = static_cast<uint8_t *>(dst);
-    for (int i = 0; i < count; ++i)
-        PutRGB(out, i, in[i], in[i], in[i]);
+    ForEachPixel<1>(src, count, [out](int i, const uint8_t *in) { PutRGB(out, i, *in, *in, *in); });
 }
 
 void WA_Conv_RGB_To_Gray(const void *src, int, int count, void *dst) {
     if (!Usable(src, count, dst))
         return;
-    const auto *in = static_cast<const uint8_t *>(src);
     auto *out = static_cast<uint8_t *>(dst);
-    for (int i = 0; i < count; ++i, in += 3)
+    ForEachPixel<3>(src, count, [out](int i, const uint8_t *in) {
         out[i] = static_cast<uint8_t>(Grey(in[2], in[1], in[0]));
+    });
 }
 
 void WA_Conv_16Gray_To_Gray(const void *src, int, int count, void *dst) {
     if (!Usable(src, count, dst))
         return;
-    const auto *in = static_cast<const uint8_t *>(src);
     auto *out = static_cast<uint8_t *>(dst);
-    for (int i = 0; i < count; ++i)
-        out[i] = in[2 * i + 1];
+    ForEachPixel<2>(src, count, [out](int i, const uint8_t *in) { out[i] = in[1]; });
 }
 
 void WA_Conv_16Gray_To_RGB(const void *src, int, int count, void *dst) {
     if (!Usable(src, count, dst))
         return;
-    const auto *in = static_cast<const uint8_t *>(src);
     auto *out = static_cast<uint8_t *>(dst);
-    for (int i = 0; i < count; ++i) {
-        const uint8_t high = in[2 * i + 1];
-        PutRGB(out, i, high, high, high);
-    }
+    ForEachPixel<2>(src, count, [out](int i, const uint8_t *in) { PutRGB(out, i, in[1], in[1], in[1]); });
 }
 
 void WA_Conv_48RGB_To_RGB(const void *src, int, int count, void *dst) {
     if (!Usable(src, count, dst))
         return;
-    const auto *in = static_cast<const uint8_t *>(src);
     auto *out = static_cast<uint8_t *>(dst);
-    for (int i = 0; i < count; ++i, in += 6)
-        PutRGB(out, i, in[1], in[3], in[5]);
+    ForEachPixel<6>(src, count, [out](int i, const uint8_t *in) { PutRGB(out, i, in[1], in[3], in[5]); });
 }
 
+// The grey is rounded on the 16-bit words and only then cut to its high byte.
 void WA_Conv_48RGB_To_Gray(const void *src, int, int count, void *dst) {
     if (!Usable(src, count, dst))
         return;
-    const auto *in = static_cast<const uint8_t *>(src);
     auto *out = static_cast<uint8_t *>(dst);
-    // The grey is rounded on the 16-bit words and only then cut to its high byte.
-    for (int i = 0; i < count; ++i, in += 6)
+    ForEachPixel<6>(src, count, [out](int i, const uint8_t *in) {
         out[i] = static_cast<uint8_t>(Grey(Word(in + 4), Word(in + 2), Word(in)) / 256);
+    });
 }
