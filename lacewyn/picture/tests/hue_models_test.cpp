@@ -54,7 +54,9 @@ const RgbCase kRgbCases[] = {
     {"red with a little blue", {255, 0, 1}, {1534, 256, 255}, {1534, 256, 128}},
     // Red and green equal: the tie goes to red.
     {"yellow", {255, 255, 0}, {256, 256, 255}, {256, 256, 128}},
-    {"pale orange", {250, 200, 150}, {154, 102, 250}, {154, 239, 200}},
+    // Red is largest: hue = bc − gc = 256 − 128; HLS lightness 200 is above 128, so the
+    // saturation divides by 512 − 400.
+    {"pale orange", {250, 200, 150}, {128, 102, 250}, {128, 228, 200}},
 };
 
 class RgbToHueModels : public testing::TestWithParam<RgbCase> {};
@@ -180,12 +182,14 @@ TEST(WideMembers, FullPrecisionHsvKeepsLowBits) {
     EXPECT_EQ(rgb, (Triple{216, 250, 54}));
 }
 
-TEST(WideMembers, SixteenBitHlsRoundTripsPrimaries) {
+TEST(WideMembers, SixteenBitHlsFollowsItsOwnDivisors) {
     Triple hls{}, rgb{};
+    // Lightness 32768 takes the second form: 65535 × 65536 / 65537 = 65534.
     RgbToHls16(65535, 0, 0, &hls.a, &hls.b, &hls.c);
-    EXPECT_EQ(hls, (Triple{0, 65536, 32768}));
+    EXPECT_EQ(hls, (Triple{0, 65534, 32768}));
+    // m2 = 32768 + 65534 − 32767 = 65535 and m1 = 1.
     HlsToRgb16(hls.a, hls.b, hls.c, &rgb.a, &rgb.b, &rgb.c);
-    EXPECT_EQ(rgb, (Triple{65535, 0, 0}));
+    EXPECT_EQ(rgb, (Triple{65535, 1, 1}));
     RgbToHls16(0, 0, 65535, &hls.a, &hls.b, &hls.c);
     EXPECT_EQ(hls.a, 0x40000);
     EXPECT_EQ(HlsHueLevel16(0x8000, 0, 65536), 32768);

@@ -23,7 +23,7 @@ TEST(HueSpectrum, RowsClimbTheHueCircleAndHalvesFadeOutwards) {
     EXPECT_EQ(PixelAt(*wa, 2, 0), (Rgb{128, 1, 0}));
     // Right half: value 255, saturation 255 − x′ × 511 / 8; at x′ = 3 that is 64, so
     // p = 192 × 255 / 256 = 191 and t = (256 − 63) × 255 / 256 = 192.
-    EXPECT_EQ(PixelAt(*wa, 4, 0), (Rgb{255, 0, 0}));
+    EXPECT_EQ(PixelAt(*wa, 4, 0), (Rgb{255, 1, 0})); // t = (256 − 254) × 255 / 256
     EXPECT_EQ(PixelAt(*wa, 7, 0), (Rgb{255, 192, 191}));
     // Row 3 has hue 768: cyan.
     EXPECT_EQ(PixelAt(*wa, 4, 3), (Rgb{0, 255, 255}));

@@ -1,5 +1,7 @@
 #include "picture_fixtures.h"
 
+#include <utility>
+
 #include <cstring>
 #include <stdexcept>
 

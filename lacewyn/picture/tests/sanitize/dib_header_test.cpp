@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../picture_fixtures.h"
 #include "lacewyn/picture/dib_header.h"
 
 namespace {
 
 TEST(DibHeader, LaysOutABottomUpPaletteDib) {
-    DibSpec spec{.width = 10, .height = 3, .bits = 4};
+    DibSpec spec = DibSpec(10, 3, 4);
     spec.table.resize(16);
     spec.rows.assign(3, std::vector<uint8_t>(8));
     const std::vector<uint8_t> block = BuildDib(spec);
@@ -19,7 +21,7 @@ TEST(DibHeader, LaysOutABottomUpPaletteDib) {
 }
 
 TEST(DibHeader, NegativeHeightIsTopDown) {
-    DibSpec spec{.width = 1, .height = -3, .bits = 24};
+    DibSpec spec = DibSpec(1, -3, 24);
     spec.rows.assign(3, std::vector<uint8_t>(4));
     const DibLayout layout = ReadPackedDib(BuildDib(spec));
     EXPECT_TRUE(layout.topDown);
@@ -28,7 +30,7 @@ TEST(DibHeader, NegativeHeightIsTopDown) {
 }
 
 TEST(DibHeader, ColoursUsedSetsTheTableLength) {
-    DibSpec spec{.width = 4, .height = 1, .bits = 8, .coloursUsed = 3};
+    DibSpec spec = DibSpec(4, 1, 8).ColoursUsed(3);
     spec.table = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
     spec.rows = {{0, 1, 2, 2}};
     const std::vector<uint8_t> block = BuildDib(spec);
@@ -37,7 +39,7 @@ TEST(DibHeader, ColoursUsedSetsTheTableLength) {
     EXPECT_EQ(layout.bitsOffset, 52u);
     EXPECT_EQ(ReadDibColourTable(block, layout)[2].rgbRed, 9);
     // At 24 bits a set count still places the rows after that many entries.
-    DibSpec colour{.width = 1, .height = 1, .bits = 24, .coloursUsed = 2};
+    DibSpec colour = DibSpec(1, 1, 24).ColoursUsed(2);
     colour.table.resize(2);
     colour.rows = {{1, 2, 3}};
     EXPECT_EQ(ReadPackedDib(BuildDib(colour)).bitsOffset, 48u);
@@ -62,18 +64,18 @@ struct BadCase {
 std::vector<BadCase> BadCases() {
     std::vector<std::vector<uint8_t>> oneRow = {std::vector<uint8_t>(4)};
     return {
-        {"header_size_39", {.headerSize = 39}},
-        {"rle8", {.bits = 8, .compression = 1}},
-        {"bitfields_at_24_bits", {.bits = 24, .compression = 3}},
-        {"colours_used_300", {.bits = 8, .coloursUsed = 300}},
-        {"bit_count_2", {.bits = 2}},
-        {"width_0", {.width = 0}},
-        {"height_0", {.height = 0}},
-        {"width_0x40000000", {.width = 0x40000000}},
-        {"rows_past_the_block", {.width = 1, .height = 2, .rows = oneRow}},
-        {"table_past_the_block", {.bits = 8, .rows = oneRow}},
-        {"masks_missing", {.bits = 16, .compression = 3}},
-        {"truncated_header", {.rows = oneRow}, 30},
+        {"header_size_39", DibSpec(1, 1, 24).HeaderSize(39)},
+        {"rle8", DibSpec(1, 1, 8).Compression(1)},
+        {"bitfields_at_24_bits", DibSpec(1, 1, 24).Compression(3)},
+        {"colours_used_300", DibSpec(1, 1, 8).ColoursUsed(300)},
+        {"bit_count_2", DibSpec(1, 1, 2)},
+        {"width_0", DibSpec(0, 1, 24)},
+        {"height_0", DibSpec(1, 0, 24)},
+        {"width_0x40000000", DibSpec(0x40000000, 1, 24)},
+        {"rows_past_the_block", DibSpec(1, 2, 24).Rows(oneRow)},
+        {"table_past_the_block", DibSpec(1, 1, 8).Rows(oneRow)},
+        {"masks_missing", DibSpec(1, 1, 16).Compression(3)},
+        {"truncated_header", DibSpec(1, 1, 24).Rows(oneRow), 30},
     };
 }
 

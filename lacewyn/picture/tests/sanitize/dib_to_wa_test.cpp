@@ -26,7 +26,7 @@ Rgb ColourAt(const KvWA2000::ReadWA& wa, int x, int y) {
 }
 
 TEST(DibToWa, OneBitKeepsItsBits) {
-    DibSpec spec{.width = 10, .height = 2, .bits = 1};
+    DibSpec spec = DibSpec(10, 2, 1);
     spec.table = {{0, 0, 0, 0}, {255, 255, 255, 0}};
     spec.rows = {{0b10100000, 0b01000000}, {0xFF, 0xC0}};
     OwnedWorkArea wa = FromDib(spec);
@@ -39,7 +39,7 @@ TEST(DibToWa, OneBitKeepsItsBits) {
 }
 
 TEST(DibToWa, FourBitKeepsNibblesAndPalette) {
-    DibSpec spec{.width = 3, .height = 1, .bits = 4};
+    DibSpec spec = DibSpec(3, 1, 4);
     spec.table.resize(16);
     spec.table[12] = {30, 20, 10, 0};
     spec.rows = {{0xC3, 0x50}};
@@ -57,7 +57,7 @@ TEST(DibToWa, FourBitKeepsNibblesAndPalette) {
 }
 
 TEST(DibToWa, PerfectGreyRampBecomesGrey) {
-    DibSpec spec{.width = 2, .height = 1, .bits = 8, .table = GreyRamp()};
+    DibSpec spec = DibSpec(2, 1, 8).Table(GreyRamp());
     spec.rows = {{7, 200}};
     OwnedWorkArea wa = FromDib(spec);
     ASSERT_TRUE(wa);
@@ -66,7 +66,7 @@ TEST(DibToWa, PerfectGreyRampBecomesGrey) {
 }
 
 TEST(DibToWa, OneEntryOffTheRampKeepsThePalette) {
-    DibSpec spec{.width = 2, .height = 1, .bits = 8, .table = GreyRamp()};
+    DibSpec spec = DibSpec(2, 1, 8).Table(GreyRamp());
     spec.table[77].rgbGreen = 78;
     spec.rows = {{77, 3}};
     OwnedWorkArea wa = FromDib(spec);
@@ -79,7 +79,7 @@ TEST(DibToWa, OneEntryOffTheRampKeepsThePalette) {
 }
 
 TEST(DibToWa, ShortTableFromColoursUsedLeavesTheRestBlack) {
-    DibSpec spec{.width = 1, .height = 1, .bits = 8, .coloursUsed = 2};
+    DibSpec spec = DibSpec(1, 1, 8).ColoursUsed(2);
     spec.table = {{1, 2, 3, 0}, {4, 5, 6, 0}};
     spec.rows = {{1}};
     OwnedWorkArea wa = FromDib(spec);
@@ -94,7 +94,7 @@ TEST(DibToWa, ShortTableFromColoursUsedLeavesTheRestBlack) {
 uint16_t Le16Value(const std::vector<uint8_t>& row, int x) { return static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8); }
 
 TEST(DibToWa, FiveFiveFiveSpreadsEachFieldToEightBits) {
-    DibSpec spec{.width = 2, .height = 1, .bits = 16};
+    DibSpec spec = DibSpec(2, 1, 16);
     const uint16_t pixel = (31 << 10) | (16 << 5) | 1; // red 31, green 16, blue 1
     spec.rows = {{static_cast<uint8_t>(pixel), static_cast<uint8_t>(pixel >> 8), 0, 0}};
     ASSERT_EQ(Le16Value(spec.rows[0], 0), pixel);
@@ -106,7 +106,7 @@ TEST(DibToWa, FiveFiveFiveSpreadsEachFieldToEightBits) {
 }
 
 TEST(DibToWa, FiveSixFiveMasksShiftEachField) {
-    DibSpec spec{.width = 1, .height = 1, .bits = 16, .compression = 3};
+    DibSpec spec = DibSpec(1, 1, 16).Compression(3);
     spec.masks = {0xF800, 0x07E0, 0x001F};
     const uint16_t pixel = (21 << 11) | (45 << 5) | 9;
     spec.rows = {{static_cast<uint8_t>(pixel), static_cast<uint8_t>(pixel >> 8)}};
@@ -116,7 +116,7 @@ TEST(DibToWa, FiveSixFiveMasksShiftEachField) {
 }
 
 TEST(DibToWa, TwentyFourBitsCopyRowsBottomUp) {
-    DibSpec spec{.width = 2, .height = 2, .bits = 24};
+    DibSpec spec = DibSpec(2, 2, 24);
     spec.rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
     OwnedWorkArea wa = FromDib(spec);
     ASSERT_TRUE(wa);
@@ -125,7 +125,7 @@ TEST(DibToWa, TwentyFourBitsCopyRowsBottomUp) {
 }
 
 TEST(DibToWa, TopDownRowsAreTurnedOver) {
-    DibSpec spec{.width = 1, .height = -2, .bits = 24};
+    DibSpec spec = DibSpec(1, -2, 24);
     spec.rows = {{1, 2, 3}, {7, 8, 9}}; // stored top row first
     OwnedWorkArea wa = FromDib(spec);
     ASSERT_TRUE(wa);
@@ -134,7 +134,7 @@ TEST(DibToWa, TopDownRowsAreTurnedOver) {
 }
 
 TEST(DibToWa, ThirtyTwoBitsDropTheFourthByte) {
-    DibSpec spec{.width = 2, .height = 1, .bits = 32};
+    DibSpec spec = DibSpec(2, 1, 32);
     spec.rows = {{10, 20, 30, 99, 40, 50, 60, 77}};
     OwnedWorkArea wa = FromDib(spec);
     ASSERT_TRUE(wa);
@@ -143,7 +143,7 @@ TEST(DibToWa, ThirtyTwoBitsDropTheFourthByte) {
 }
 
 TEST(DibToWa, ThirtyTwoBitMasksAreApplied) {
-    DibSpec spec{.width = 1, .height = 1, .bits = 32, .compression = 3};
+    DibSpec spec = DibSpec(1, 1, 32).Compression(3);
     spec.masks = {0x000000FF, 0x0000FF00, 0x00FF0000}; // red in the first byte
     spec.rows = {{10, 20, 30, 99}};
     OwnedWorkArea wa = FromDib(spec);
@@ -152,7 +152,7 @@ TEST(DibToWa, ThirtyTwoBitMasksAreApplied) {
 }
 
 TEST(DibToWa, ZeroMaskGivesZero) {
-    DibSpec spec{.width = 1, .height = 1, .bits = 16, .compression = 3};
+    DibSpec spec = DibSpec(1, 1, 16).Compression(3);
     spec.masks = {0xF800, 0, 0x001F};
     spec.rows = {{0xFF, 0xFF}};
     OwnedWorkArea wa = FromDib(spec);
@@ -163,12 +163,12 @@ TEST(DibToWa, ZeroMaskGivesZero) {
 TEST(DibToWa, BadDibsComeBackNull) {
     const std::vector<std::vector<uint8_t>> oneRow = {std::vector<uint8_t>(4)};
     const DibSpec bad[] = {
-        {.headerSize = 39, .rows = {}},
-        {.bits = 8, .compression = 1, .table = GreyRamp(), .rows = oneRow},
-        {.bits = 8, .coloursUsed = 300, .table = GreyRamp(), .rows = oneRow},
-        {.width = 1, .height = 5, .rows = oneRow},
-        {.width = 0x40000000, .rows = oneRow},
-        {.width = 0x40000000, .bits = 1, .rows = oneRow},
+        DibSpec(1, 1, 24).HeaderSize(39),
+        DibSpec(1, 1, 8).Compression(1).Table(GreyRamp()).Rows(oneRow),
+        DibSpec(1, 1, 8).ColoursUsed(300).Table(GreyRamp()).Rows(oneRow),
+        DibSpec(1, 5, 24).Rows(oneRow),
+        DibSpec(0x40000000, 1, 24).Rows(oneRow),
+        DibSpec(0x40000000, 1, 1).Rows(oneRow),
     };
     for (const DibSpec& spec : bad)
         EXPECT_EQ(DIBToWA(BuildDib(spec)), nullptr);
