@@ -2,6 +2,7 @@
 // half size, against QImage::scaled(SmoothTransformation) on the same pixels with one thread.
 // `--write-ppm=FILE` also writes the picture for the ImageMagick comparison of bench/resample.sh.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QImage>
 #include <QThreadPool>
@@ -72,8 +73,8 @@ void BM_QImageSmooth(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ResampleWA)->Args({200, 150})->Args({2000, 1500})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QImageSmooth)->Args({200, 150})->Args({2000, 1500})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResampleWA)->Args({200, 150})->Args({2000, 1500})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_QImageSmooth)->Args({200, 150})->Args({2000, 1500})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Keeps every run's time so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -81,7 +82,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -109,6 +110,10 @@ void WritePpm(const char* path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Both sides allocate megabytes per call; fixed thresholds keep glibc from handing the memory
+    // back to the kernel between iterations, so neither pays fresh page faults every time.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     QThreadPool::globalInstance()->setMaxThreadCount(1); // Qt's smooth scaler would use every core
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
@@ -122,11 +127,20 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* size : {"200/150", "2000/1500"}) {
-        const auto ours = reporter.times.find(std::string("BM_ResampleWA/") + size + "/real_time");
-        const auto qt = reporter.times.find(std::string("BM_QImageSmooth/") + size + "/real_time");
+        const auto ours = reporter.times.find(std::string("BM_ResampleWA/") + size + "/process_time");
+        const auto qt = reporter.times.find(std::string("BM_QImageSmooth/") + size + "/process_time");
         if (ours != reporter.times.end() && qt != reporter.times.end())
             std::printf("ResampleWA / QImage smooth, %s: %.2f (target <= 1.5)\n", size, ours->second / qt->second);
     }
     benchmark::Shutdown();
     return 0;
+}
+namespace {
+void BM_ResampleInto(benchmark::State& state) {
+    const Pictures& source = Source();
+    OwnedWorkArea dst(NewWorkArea(WA_RGB, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), nullptr));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ResampleWAInto(dst.get(), source.wa.get(), RESAMPLE_BILINEAR, {}, nullptr, nullptr, nullptr));
+}
+BENCHMARK(BM_ResampleInto)->Args({2000, 1500})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -85,8 +86,9 @@ std::vector<uint8_t> BuildDib(const DibSpec& spec) {
     for (const RGBQUAD& entry : spec.table)
         block.insert(block.end(), {entry.rgbBlue, entry.rgbGreen, entry.rgbRed, entry.rgbReserved});
     for (const auto& row : spec.rows) {
-        std::vector<uint8_t> padded(stride);
-        std::memcpy(padded.data(), row.data(), std::min(stride, row.size()));
+        // A huge declared width gets its given bytes only: the block is meant to be short.
+        std::vector<uint8_t> padded(std::min(stride, std::max<size_t>(row.size(), 1 << 16)));
+        std::memcpy(padded.data(), row.data(), std::min(padded.size(), row.size()));
         block.insert(block.end(), padded.begin(), padded.end());
     }
     return block;

@@ -167,8 +167,8 @@ TEST(DibToWa, BadDibsComeBackNull) {
         DibSpec(1, 1, 8).Compression(1).Table(GreyRamp()).Rows(oneRow),
         DibSpec(1, 1, 8).ColoursUsed(300).Table(GreyRamp()).Rows(oneRow),
         DibSpec(1, 5, 24).Rows(oneRow),
-        DibSpec(0x40000000, 1, 24).Rows(oneRow),
-        DibSpec(0x40000000, 1, 1).Rows(oneRow),
+        DibSpec(0x40000000, 1, 24).Rows({{1, 2, 3}}),
+        DibSpec(0x40000000, 1, 1).Rows({{1, 2, 3}}),
     };
     for (const DibSpec& spec : bad)
         EXPECT_EQ(DIBToWA(BuildDib(spec)), nullptr);
