@@ -124,6 +124,7 @@ std::vector<RGBQUAD> ReadDibColourTable(std::span<const uint8_t> header, const D
     if (layout.tableOffset > header.size() || (header.size() - layout.tableOffset) / 4 < layout.tableEntries)
         throw DibError("DIB colour table runs past the data");
     std::vector<RGBQUAD> table(layout.tableEntries);
-    std::memcpy(table.data(), header.data() + layout.tableOffset, table.size() * sizeof(RGBQUAD));
+    if (!table.empty())
+        std::memcpy(table.data(), header.data() + layout.tableOffset, table.size() * sizeof(RGBQUAD));
     return table;
 }
