@@ -120,7 +120,7 @@ DibLayout ReadPackedDib(std::span<const uint8_t> block) {
     return layout;
 }
 
-std::vector<RGBQUAD> ReadDibColourTable(std::span<const uint8_t> header, const DibLayout& layout) {
+std::vector<RGBQUAD> ReadDibColourTable(std::span<const uint8_t> header, const DibLayout &layout) {
     if (layout.tableOffset > header.size() || (header.size() - layout.tableOffset) / 4 < layout.tableEntries)
         throw DibError("DIB colour table runs past the data");
     std::vector<RGBQUAD> table(layout.tableEntries);

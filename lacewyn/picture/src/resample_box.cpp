@@ -38,35 +38,43 @@ public:
         : srcW_(srcW), columns_(std::move(columns)), divide_(area, area * (Wide ? 65535u : 255u)),
           sums_(static_cast<size_t>(srcW) * Channels) {}
 
-    void Row(const std::vector<const uint8_t*>& windowRows, uint8_t* out) {
+    void Row(const std::vector<const uint8_t *> &windowRows, uint8_t *out) {
         const size_t samples = sums_.size();
-        std::fill(sums_.begin(), sums_.end(), ColumnSum{0});
-        ColumnSum* sums = sums_.data();
-        for (const uint8_t* row : windowRows) {
-            if constexpr (Wide) {
+        ColumnSum *sums = sums_.data();
+        for (size_t r = 0; r < windowRows.size(); ++r) {
+            const uint8_t *row = windowRows[r];
+            // The first row sets the sums, so they need no clearing.
+            if (r == 0)
                 for (size_t i = 0; i < samples; ++i)
-                    sums[i] += static_cast<ColumnSum>(row[2 * i] | row[2 * i + 1] << 8);
-            } else {
+                    sums[i] = static_cast<ColumnSum>(SampleOf(row, i));
+            else
                 for (size_t i = 0; i < samples; ++i)
-                    sums[i] += row[i];
-            }
+                    sums[i] += static_cast<ColumnSum>(SampleOf(row, i));
         }
-        const ColumnSum* last = sums + static_cast<size_t>(srcW_ - 1) * Channels;
+        const ColumnSum *last = sums + static_cast<size_t>(srcW_ - 1) * Channels;
         for (size_t x = 0; x < columns_.size(); ++x) {
-            const Window& w = columns_[x];
-            uint64_t sum[Channels];
-            for (int c = 0; c < Channels; ++c)
-                sum[c] = uint64_t{sums[c]} * w.repeatLo + uint64_t{last[c]} * w.repeatHi;
-            const ColumnSum* column = sums + static_cast<size_t>(w.lo) * Channels;
+            const Window &w = columns_[x];
+            uint64_t sum[Channels] = {};
+            if (w.repeatLo != 0 || w.repeatHi != 0)
+                for (int c = 0; c < Channels; ++c)
+                    sum[c] = uint64_t{sums[c]} * w.repeatLo + uint64_t{last[c]} * w.repeatHi;
+            const ColumnSum *column = sums + static_cast<size_t>(w.lo) * Channels;
             for (int s = w.lo; s <= w.hi; ++s, column += Channels)
                 for (int c = 0; c < Channels; ++c)
                     sum[c] += column[c];
             for (int c = 0; c < Channels; ++c)
-                WriteSample(out, static_cast<int>(x) * Channels + c, Wide, static_cast<uint32_t>(divide_(sum[c])));
+                WriteSample(out, static_cast<int>(x) * Channels + c, Wide,
+                            static_cast<uint32_t>(divide_(sum[c])));
         }
     }
 
 private:
+    static uint32_t SampleOf(const uint8_t *row, size_t i) {
+        if constexpr (Wide)
+            return row[2 * i] | row[2 * i + 1] << 8;
+        return row[i];
+    }
+
     int srcW_;
     std::vector<Window> columns_;
     ExactDivider divide_;
@@ -74,22 +82,24 @@ private:
 };
 
 template <int Channels, bool Wide, typename ColumnSum>
-int ReduceRows(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, int kx, int ky, RowProgress& progress) {
+int ReduceRows(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, int kx, int ky,
+               RowProgress &progress) {
     const int srcW = src->GetW(), srcH = src->GetH(), dstW = dst->GetW(), dstH = dst->GetH();
     std::vector<Window> columns(dstW);
     for (int x = 0; x < dstW; ++x)
         columns[x] = WindowAt(x, srcW, dstW, kx);
     Reducer<Channels, Wide, ColumnSum> reducer(srcW, std::move(columns),
                                                static_cast<uint64_t>(kx) * static_cast<uint64_t>(ky));
-    std::vector<const uint8_t*> windowRows(ky);
+    std::vector<const uint8_t *> windowRows(ky);
     SourceRows rows(*src);
     const KvWA2000::Ptr<KvWA2000::ReadWA::Access> out = dst->GetAccess();
     for (int y = 0; y < dstH; ++y) {
         const int centre = static_cast<int>(int64_t{y} * srcH / dstH);
         bool complete = true;
         for (int j = 0; j < ky; ++j)
-            complete = (windowRows[j] = rows.Row(std::clamp(centre - ky / 2 + j, 0, srcH - 1))) != nullptr && complete;
-        uint8_t* row = out->GetWriteRow(y);
+            complete = (windowRows[j] = rows.Row(std::clamp(centre - ky / 2 + j, 0, srcH - 1))) != nullptr &&
+                       complete;
+        uint8_t *row = out->GetWriteRow(y);
         if (complete && row)
             reducer.Row(windowRows, row);
         if (!progress.RowDone())
@@ -100,7 +110,8 @@ int ReduceRows(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, int kx, 
 
 // The narrowest column sum that holds ky samples of the type.
 template <int Channels, bool Wide>
-int ReduceWithSums(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, int kx, int ky, RowProgress& progress) {
+int ReduceWithSums(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, int kx, int ky,
+                   RowProgress &progress) {
     const uint64_t largest = static_cast<uint64_t>(ky) * (Wide ? 65535u : 255u);
     if (largest <= std::numeric_limits<uint16_t>::max())
         return ReduceRows<Channels, Wide, uint16_t>(dst, src, kx, ky, progress);
@@ -111,8 +122,8 @@ int ReduceWithSums(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, int 
 
 } // namespace
 
-int ResampleBoxReduce(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, const ResampleProgress& callback,
-                      int* counter, int* range, int* cancelled) {
+int ResampleBoxReduce(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src,
+                      const ResampleProgress &callback, int *counter, int *range, int *cancelled) {
     SampleLayout layout;
     if (!dst || !src || dst->GetType() != src->GetType() || !SampleLayoutOf(src->GetType(), &layout))
         return 0;
