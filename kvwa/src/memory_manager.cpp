@@ -13,12 +13,14 @@ MemoryManager &MemoryManager::Instance() {
     return *instance;
 }
 
-uint8_t *MemoryManager::Allocate(int64_t size) {
+uint8_t *MemoryManager::Allocate(int64_t size, bool zeroed) {
     std::lock_guard lock(mutex_);
     const int64_t need = size + kHeaderSize;
     if (limit_ != 0 && enabled_ && bytesInUse_ + need > limit_)
         EvictFromOldest(std::max<int64_t>(lowWater_ - need, 0), 0);
-    auto *block = static_cast<uint8_t *>(std::calloc(1, static_cast<size_t>(need)));
+    // Reused heap memory comes back without a zeroing pass when every byte is to be overwritten.
+    auto *block = static_cast<uint8_t *>(zeroed ? std::calloc(1, static_cast<size_t>(need))
+                                                : std::malloc(static_cast<size_t>(need)));
     if (!block)
         return nullptr;
     bytesInUse_ += need;
@@ -38,13 +40,13 @@ void MemoryManager::Release(uint8_t *data) {
     std::free(block);
 }
 
-uint8_t *MemoryManager::Acquire(Page &page, bool forWrite) {
+uint8_t *MemoryManager::Acquire(Page &page, bool forWrite, bool overwriteAll) {
     std::lock_guard lock(mutex_);
     if (page.data) {
         if (forWrite)
             page.swapCurrent = false;
     } else {
-        uint8_t *data = Allocate(page.Size());
+        uint8_t *data = Allocate(page.Size(), !(overwriteAll && forWrite && !page.ownsSlots));
         if (!data)
             throw OutOfMemory();
         if (page.ownsSlots) {
@@ -224,6 +226,11 @@ int64_t MemoryManager::BytesInUse() {
 int64_t MemoryManager::LowWaterMark() {
     std::lock_guard lock(mutex_);
     return lowWater_;
+}
+
+bool MemoryManager::SwapFileAttempted() {
+    std::lock_guard lock(mutex_);
+    return swapFile_.Attempted();
 }
 
 int64_t MemoryManager::SlotWrites() {

@@ -76,9 +76,9 @@ void PrintTo(const BitOpCase &c, std::ostream *os) {
     *os << "code" << c.code;
 }
 
-class OneBitCodes : public testing::TestWithParam<BitOpCase> {};
+class RectCopyOneBitCodes : public testing::TestWithParam<BitOpCase> {};
 
-TEST_P(OneBitCodes, CombineSourceAndDestinationBits) {
+TEST_P(RectCopyOneBitCodes, CombineSourceAndDestinationBits) {
     WA src(WA_1BIT, 4, 1), dst(WA_1BIT, 4, 1);
     src.GetAccess()->GetWriteRow(0)[0] = 0xC0; // 1100
     dst.GetAccess()->GetWriteRow(0)[0] = 0xA0; // 1010
@@ -86,7 +86,7 @@ TEST_P(OneBitCodes, CombineSourceAndDestinationBits) {
     EXPECT_EQ(dst.GetReadAccess()->GetReadRow(0)[0] & 0xF0, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, OneBitCodes,
+INSTANTIATE_TEST_SUITE_P(All, RectCopyOneBitCodes,
                          testing::Values(BitOpCase{12, 0xC0}, BitOpCase{14, 0xE0}, BitOpCase{8, 0x80},
                                          BitOpCase{6, 0x60}, BitOpCase{2, 0x20}, BitOpCase{10, 0xA0}));
 

@@ -192,7 +192,7 @@ class PixelLayout : public testing::TestWithParam<PixelCase> {};
 
 TEST_P(PixelLayout, SetPixelStoresTheDocumentedBytesAndGetPixelReadsThemBack) {
     const PixelCase &c = GetParam();
-    WA wa(c.type, 8, 1);
+    WA wa(c.type, 48, 1);
     auto access = wa.GetAccess();
     access->SetPixel(0, 0, c.in[0], c.in[1], c.in[2]);
     unsigned short out[3] = {};
