@@ -6,6 +6,14 @@ set(LACEWYN_FUZZ_REPLAY_MAIN ${CMAKE_CURRENT_LIST_DIR}/fuzz_replay_main.cpp)
 set_property(GLOBAL PROPERTY LACEWYN_SANITIZE_TARGETS "")
 include(GoogleTest)
 
+# Shared objects must resolve every symbol at link time, except in the fuzzing build, whose
+# coverage hooks come from the fuzzer runtime in the executable.
+function(_lacewyn_no_undefined target)
+    if(NOT LACEWYN_FUZZ)
+        target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
+endfunction()
+
 # lacewyn_library(<name> [SHARED] SOURCES ... [INCLUDE dirs...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # SHARED: a PIC static core <name>_core (white-box tests link it) plus lib<name>.so that exports
 # only what carries default visibility. Without SHARED: one static library <name>.
@@ -29,7 +37,7 @@ function(lacewyn_library name)
         target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${core}>"
             ${ARG_PRIVATE_LIBS} PUBLIC ${ARG_PUBLIC_LIBS})
         target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
-        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+        _lacewyn_no_undefined(${name})
     endif()
 endfunction()
 
@@ -44,7 +52,7 @@ function(lacewyn_plugin name)
         # Lets dlclose() really unload the module.
         target_compile_options(${name} PRIVATE -fno-gnu-unique)
     endif()
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    _lacewyn_no_undefined(${name})
 endfunction()
 
 function(_lacewyn_note_sanitize_target target)
