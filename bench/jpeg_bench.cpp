@@ -1,7 +1,7 @@
 // Our baseline JPEG codec against libjpeg-turbo on one synthetic 4000 x 3000 photograph,
 // single thread: q75, luma 2x1, standard tables, the fast integer DCT on both sides.
 // libjpeg-turbo is measured with its SIMD and, in a forked child (JSIMD_FORCENONE=1 is read
-// once per process), without it; the ratios are printed after the run.
+// once per process), without it; the ratios, in processor time, are printed after the run.
 #include <pelcodo/coder.h>
 #include <pelcodo/decoder.h>
 #include <streams/iss_stream_mem.h>
@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -158,13 +158,19 @@ BENCHMARK(BM_LibjpegEncode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PelcodoDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Best of several runs, in milliseconds.
+double ProcessMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Best of several runs, in milliseconds of processor time (the machine may be shared).
 template <typename F> double BestOf(int runs, F&& f) {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessMilliseconds();
         benchmark::DoNotOptimize(f());
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, ProcessMilliseconds() - start);
     }
     return best;
 }
@@ -203,7 +209,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            milliseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> milliseconds;

@@ -37,6 +37,7 @@ private:
     void CompleteMcuRow();
     void ConvertGrey();
     void ConvertColour();
+    bool ConvertColourWideLuma();
     void Downsample();
     void Finish();
 
@@ -119,12 +120,14 @@ void CoderImpl::WriteRow(const void *row) {
 }
 
 void CoderImpl::CompleteMcuRow() {
-    std::fill(coefficients_.begin(), coefficients_.end(), 0);
-    if (colour_)
-        ConvertColour();
-    else
-        ConvertGrey();
-    Downsample();
+    if (!colour_ || !ConvertColourWideLuma()) {
+        std::fill(coefficients_.begin(), coefficients_.end(), 0);
+        if (colour_)
+            ConvertColour();
+        else
+            ConvertGrey();
+        Downsample();
+    }
     for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
         std::int16_t *base = coefficients_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
         for (int b = 0; b < geometry_.blocksPerMcu; ++b)
@@ -171,6 +174,44 @@ void CoderImpl::ConvertColour() {
             }
         }
     }
+}
+
+// The program's own layouts (luma 2x1 or 2x2, chroma 1x1) without pixel maps: each chroma
+// sample is the truncated mean of the 2 or 4 pixels it covers, exactly as the mapped sums.
+bool CoderImpl::ConvertColourWideLuma() {
+    if (components_[0].h != 2 || components_[1].h != 1 || components_[1].v != 1 || components_[2].h != 1 ||
+        components_[2].v != 1)
+        return false;
+    const ForwardColourTables& t = ForwardColour();
+    const int v = geometry_.vMax;
+    const int divisor = 2 * v;
+    for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
+        std::int16_t* base = coefficients_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
+        std::int16_t* cbBlock = base + components_[1].firstBlock * 64;
+        std::int16_t* crBlock = base + components_[2].firstBlock * 64;
+        for (int row = 0; row < 8; ++row) {
+            int cbSum[8] = {}, crSum[8] = {};
+            for (int dy = 0; dy < v; ++dy) {
+                const int k = row * v + dy;
+                const std::uint8_t* pixels =
+                    lines_.data() + static_cast<std::size_t>(k) * paddedRowBytes_ + static_cast<std::size_t>(mcu) * 48;
+                std::int16_t* yRow = base + (k / 8) * 128 + (k % 8) * 8;
+                for (int l = 0; l < 16; ++l, pixels += 3) {
+                    const int g = pixels[1];
+                    const int d1 = pixels[0] - g + 256;
+                    const int d2 = pixels[2] - g + 256;
+                    yRow[(l / 8) * 64 + l % 8] = static_cast<std::int16_t>(g + (t.t1[d1] + t.t2[d2]) / 4);
+                    cbSum[l / 2] += (t.t3[d1] + d2) / 2;
+                    crSum[l / 2] += (t.t4[d2] + d1) / 2;
+                }
+            }
+            for (int c = 0; c < 8; ++c) {
+                cbBlock[row * 8 + c] = static_cast<std::int16_t>(cbSum[c] / divisor);
+                crBlock[row * 8 + c] = static_cast<std::int16_t>(crSum[c] / divisor);
+            }
+        }
+    }
+    return true;
 }
 
 void CoderImpl::Downsample() {
