@@ -9,11 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +28,7 @@ namespace {
 constexpr int kWidth = 4000, kHeight = 3000;
 
 // Soft shapes, gradients and fine grain, so that the coefficients look like a photograph's.
-const std::vector<std::uint8_t>& Photo() {
+const std::vector<std::uint8_t> &Photo() {
     static const std::vector<std::uint8_t> pixels = [] {
         std::vector<std::uint8_t> p(static_cast<std::size_t>(kWidth) * kHeight * 3);
         std::uint32_t seed = 12345;
@@ -38,7 +38,8 @@ const std::vector<std::uint8_t>& Photo() {
                 for (int c = 0; c < 3; ++c) {
                     seed = seed * 1664525u + 1013904223u;
                     const double shape = 90 * std::sin(x / (61.0 + 13 * c)) * std::cos(y / (47.0 - 7 * c)) +
-                                         40 * std::sin((x + y) / 211.0) + 60.0 * x / kWidth - 30.0 * y / kHeight;
+                                         40 * std::sin((x + y) / 211.0) + 60.0 * x / kWidth -
+                                         30.0 * y / kHeight;
                     const double grain = static_cast<double>(seed >> 24) / 255.0 * 16 - 8;
                     p[at++] = static_cast<std::uint8_t>(std::clamp(128 + shape + grain, 0.0, 255.0));
                 }
@@ -49,8 +50,9 @@ const std::vector<std::uint8_t>& Photo() {
 
 class MemorySink final : public Pelcodo::OStream {
 public:
-    void Write(const void* data, unsigned length) override {
-        bytes.insert(bytes.end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length);
+    void Write(const void *data, unsigned length) override {
+        bytes.insert(bytes.end(), static_cast<const std::uint8_t *>(data),
+                     static_cast<const std::uint8_t *>(data) + length);
     }
     void Finish() override {}
     std::vector<std::uint8_t> bytes;
@@ -59,21 +61,23 @@ public:
 std::vector<std::uint8_t> PelcodoEncode() {
     MemorySink sink;
     sink.bytes.reserve(4 << 20);
-    std::unique_ptr<Pelcodo::Coder, void (*)(Pelcodo::Coder*)> coder(
-        Pelcodo::CreateCoder(&sink, kWidth, kHeight, true, 75, true, true, 2, 300, 300), Pelcodo::DeleteCoder);
-    const std::uint8_t* row = Photo().data();
+    std::unique_ptr<Pelcodo::Coder, void (*)(Pelcodo::Coder *)> coder(
+        Pelcodo::CreateCoder(&sink, kWidth, kHeight, true, 75, true, true, 2, 300, 300),
+        Pelcodo::DeleteCoder);
+    const std::uint8_t *row = Photo().data();
     for (int y = 0; y < kHeight; ++y, row += kWidth * 3)
         coder->WriteRow(row);
     return std::move(sink.bytes);
 }
 
-std::size_t PelcodoDecode(const std::vector<std::uint8_t>& stream) {
+std::size_t PelcodoDecode(const std::vector<std::uint8_t> &stream) {
     ISSStreamMem source(stream.data(), stream.size());
-    std::unique_ptr<Pelcodo::Decoder, void (*)(Pelcodo::Decoder*)> decoder(
-        Pelcodo::CreateDecoder(&source, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), Pelcodo::DeleteDecoder);
+    std::unique_ptr<Pelcodo::Decoder, void (*)(Pelcodo::Decoder *)> decoder(
+        Pelcodo::CreateDecoder(&source, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+        Pelcodo::DeleteDecoder);
     std::size_t sum = 0;
     for (int y = 0; y < kHeight; ++y)
-        sum += static_cast<const std::uint8_t*>(decoder->ReadRow())[y % kWidth];
+        sum += static_cast<const std::uint8_t *>(decoder->ReadRow())[y % kWidth];
     return sum;
 }
 
@@ -82,7 +86,7 @@ std::size_t LibjpegEncode() {
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
     jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
+    unsigned char *out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &out, &size);
     cinfo.image_width = kWidth;
@@ -95,7 +99,7 @@ std::size_t LibjpegEncode() {
     cinfo.comp_info[0].h_samp_factor = 2;
     cinfo.comp_info[0].v_samp_factor = 1;
     jpeg_start_compress(&cinfo, TRUE);
-    const std::uint8_t* row = Photo().data();
+    const std::uint8_t *row = Photo().data();
     for (int y = 0; y < kHeight; ++y, row += kWidth * 3) {
         JSAMPROW rows[1] = {const_cast<JSAMPROW>(row)};
         jpeg_write_scanlines(&cinfo, rows, 1);
@@ -106,7 +110,7 @@ std::size_t LibjpegEncode() {
     return size;
 }
 
-std::size_t LibjpegDecode(const std::vector<std::uint8_t>& stream) {
+std::size_t LibjpegDecode(const std::vector<std::uint8_t> &stream) {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -128,27 +132,27 @@ std::size_t LibjpegDecode(const std::vector<std::uint8_t>& stream) {
     return sum;
 }
 
-const std::vector<std::uint8_t>& Stream() {
+const std::vector<std::uint8_t> &Stream() {
     static const std::vector<std::uint8_t> stream = PelcodoEncode();
     return stream;
 }
 
-void BM_PelcodoEncode(benchmark::State& state) {
+void BM_PelcodoEncode(benchmark::State &state) {
     Photo();
     for (auto _ : state)
         benchmark::DoNotOptimize(PelcodoEncode());
 }
-void BM_LibjpegEncode(benchmark::State& state) {
+void BM_LibjpegEncode(benchmark::State &state) {
     Photo();
     for (auto _ : state)
         benchmark::DoNotOptimize(LibjpegEncode());
 }
-void BM_PelcodoDecode(benchmark::State& state) {
+void BM_PelcodoDecode(benchmark::State &state) {
     Stream();
     for (auto _ : state)
         benchmark::DoNotOptimize(PelcodoDecode(Stream()));
 }
-void BM_LibjpegDecode(benchmark::State& state) {
+void BM_LibjpegDecode(benchmark::State &state) {
     Stream();
     for (auto _ : state)
         benchmark::DoNotOptimize(LibjpegDecode(Stream()));
@@ -165,7 +169,7 @@ double ProcessMilliseconds() {
 }
 
 // Best of several runs, in milliseconds of processor time (the machine may be shared).
-template <typename F> double BestOf(int runs, F&& f) {
+template <typename F> double BestOf(int runs, F &&f) {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
         const double start = ProcessMilliseconds();
@@ -207,8 +211,8 @@ NoSimdTimes MeasureLibjpegWithoutSimd() {
 
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &run : runs)
             milliseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
@@ -217,7 +221,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     Photo();
     Stream();
     const NoSimdTimes noSimd = MeasureLibjpegWithoutSimd();
@@ -225,9 +229,11 @@ int main(int argc, char** argv) {
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto& ms = reporter.milliseconds;
-    const double encode = ms["BM_PelcodoEncode/min_time:2.000"], decode = ms["BM_PelcodoDecode/min_time:2.000"];
-    const double libEncode = ms["BM_LibjpegEncode/min_time:2.000"], libDecode = ms["BM_LibjpegDecode/min_time:2.000"];
+    auto &ms = reporter.milliseconds;
+    const double encode = ms["BM_PelcodoEncode/min_time:2.000"],
+                 decode = ms["BM_PelcodoDecode/min_time:2.000"];
+    const double libEncode = ms["BM_LibjpegEncode/min_time:2.000"],
+                 libDecode = ms["BM_LibjpegDecode/min_time:2.000"];
     std::printf("libjpeg-turbo without SIMD: encode %.1f ms, decode %.1f ms\n", noSimd.encode, noSimd.decode);
     if (encode > 0 && libEncode > 0 && noSimd.encode > 0)
         std::printf("encode: pelcodo / libjpeg-turbo = %.2f (goal <= 1.5), / no-SIMD = %.2f (goal < 1)\n",

@@ -18,7 +18,10 @@ using Divisors = std::array<Divisor, 64>;
 // Divisors of a quantisation table: each entry times the scaled AAN factor of its position.
 Divisors MakeDivisors(const std::array<std::uint16_t, 64> &quant);
 
-// Transforms one 8x8 block of samples (natural order) and quantises it in place.
+// Transforms one 8x8 block of samples (natural order) and quantises it in place, on eight
+// lanes at once where the processor allows; the result never depends on the path.
 void ForwardTransformBlock(std::int16_t *block, const Divisors &divisors);
+// The plain one-lane path, kept callable so tests can hold the two paths equal.
+void ForwardTransformBlockScalar(std::int16_t *block, const Divisors &divisors);
 
 } // namespace Pelcodo::detail

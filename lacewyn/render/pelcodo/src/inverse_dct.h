@@ -9,8 +9,12 @@ using Multipliers = std::array<std::int64_t, 64>;
 Multipliers MakeMultipliers(const std::array<std::uint16_t, 64> &quant);
 
 // Dequantises and inverse-transforms one block of coefficients (natural order) into 64
-// samples. Works in 64 bits so that no corrupt coefficient can overflow.
+// samples. Blocks within picture range take 32 bits (eight lanes where AVX2 is present); any
+// other block takes 64 bits, so no corrupt coefficient can overflow. All paths agree.
 void InverseTransformBlock(const std::int16_t *coefficients, const Multipliers &multipliers,
                            std::uint8_t *samples);
+// The 64-bit path alone, kept callable so tests can hold the paths equal.
+void InverseTransformBlockWide(const std::int16_t *coefficients, const Multipliers &multipliers,
+                               std::uint8_t *samples);
 
 } // namespace Pelcodo::detail
