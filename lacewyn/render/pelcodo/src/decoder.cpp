@@ -122,44 +122,42 @@ void DecoderImpl::OutputColour(int line, std::uint8_t *out) const {
     const std::uint16_t *yMap = header_.components[0].map.data() + line * mcuWidth;
     const std::uint16_t *cbMap = header_.components[1].map.data() + line * mcuWidth;
     const std::uint16_t *crMap = header_.components[2].map.data() + line * mcuWidth;
-    auto clamp = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
     for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
         const std::uint8_t *base = samples_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
         for (int l = 0; l < mcuWidth; ++l, out += 3) {
             const int y = base[yMap[l]];
             const int cb = base[cbMap[l]];
             const int cr = base[crMap[l]];
-            out[0] = clamp(y + t.c1[cr]);
-            out[1] = clamp(y + (t.c3[cb] + t.c4[cr]) / 4);
-            out[2] = clamp(y + t.c2[cb]);
+            out[0] = t.Clamp(y + t.c1[cr]);
+            out[1] = t.Clamp(y + (t.c3[cb] + t.c4[cr]) / 4);
+            out[2] = t.Clamp(y + t.c2[cb]);
         }
     }
 }
 
 // Luma 2x1 or 2x2 with chroma 1x1, the common layouts: each chroma sample's colour terms are
 // worked out once for the pixels it covers, with the same results as the mapped path.
-bool DecoderImpl::OutputColourWideLuma(int line, std::uint8_t* out) const {
-    const std::vector<Component>& c = header_.components;
+bool DecoderImpl::OutputColourWideLuma(int line, std::uint8_t *out) const {
+    const std::vector<Component> &c = header_.components;
     if (c[0].h != 2 || c[0].v != geometry_.vMax || c[1].h != 1 || c[1].v != 1 || c[2].h != 1 || c[2].v != 1)
         return false;
-    const InverseColourTables& t = InverseColour();
+    const InverseColourTables &t = InverseColour();
     const int chromaRow = line / geometry_.vMax;
     const int lumaOffset = (line / 8) * 128 + (line % 8) * 8;
-    auto clamp = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
     for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
-        const std::uint8_t* base = samples_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
-        const std::uint8_t* luma = base + c[0].firstBlock * 64 + lumaOffset;
-        const std::uint8_t* cbRow = base + c[1].firstBlock * 64 + chromaRow * 8;
-        const std::uint8_t* crRow = base + c[2].firstBlock * 64 + chromaRow * 8;
+        const std::uint8_t *base = samples_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
+        const std::uint8_t *luma = base + c[0].firstBlock * 64 + lumaOffset;
+        const std::uint8_t *cbRow = base + c[1].firstBlock * 64 + chromaRow * 8;
+        const std::uint8_t *crRow = base + c[2].firstBlock * 64 + chromaRow * 8;
         for (int column = 0; column < 8; ++column) {
             const int cb = cbRow[column], cr = crRow[column];
             const int red = t.c1[cr], green = (t.c3[cb] + t.c4[cr]) / 4, blue = t.c2[cb];
             for (int dx = 0; dx < 2; ++dx, out += 3) {
                 const int l = column * 2 + dx;
                 const int y = luma[(l / 8) * 64 + l % 8];
-                out[0] = clamp(y + red);
-                out[1] = clamp(y + green);
-                out[2] = clamp(y + blue);
+                out[0] = t.Clamp(y + red);
+                out[1] = t.Clamp(y + green);
+                out[2] = t.Clamp(y + blue);
             }
         }
     }

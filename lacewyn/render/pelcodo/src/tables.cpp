@@ -132,6 +132,8 @@ const InverseColourTables &InverseColour() {
             t.c3[sample] = static_cast<std::int16_t>(((-352 * v + 128) >> 8) + 2);
             t.c4[sample] = static_cast<std::int16_t>((-731 * v + 128) >> 8);
         }
+        for (int i = 0; i < 1024; ++i)
+            t.clamp[i] = static_cast<std::uint8_t>(std::clamp(i - InverseColourTables::kClampOffset, 0, 255));
         return t;
     }();
     return tables;

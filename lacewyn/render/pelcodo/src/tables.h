@@ -40,6 +40,11 @@ const ForwardColourTables &ForwardColour();
 // Decoder colour conversion, indexed by a sample 0..255.
 struct InverseColourTables {
     std::array<std::int16_t, 256> c1, c2, c3, c4;
+    // Sample + colour term, clamped to 0..255, indexed by the sum + kClampOffset; the sums
+    // stay within -227..480.
+    static constexpr int kClampOffset = 384;
+    std::array<std::uint8_t, 1024> clamp;
+    std::uint8_t Clamp(int v) const { return clamp[static_cast<unsigned>(v + kClampOffset)]; }
 };
 const InverseColourTables &InverseColour();
 
