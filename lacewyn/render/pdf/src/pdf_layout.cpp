@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <functional>
 #include <new>
 
 namespace {
@@ -70,8 +71,10 @@ void AddPage(PdfDocument &doc, PdfPage page, bool colour) {
     doc.pages.push_back(std::move(page));
 }
 
-int AddChecked(PdfDocument *doc, PdfPage page, bool colour) {
-    if (doc == nullptr || doc->ended || page.width == 0 || page.height == 0 || page.length == 0)
+// Checks the page against the document, then lets fill record where its bytes come from.
+int AddChecked(PdfDocument *doc, unsigned width, unsigned height, unsigned length, bool colour,
+               const std::function<void(PdfPage &)> &fill) {
+    if (doc == nullptr || doc->ended || width == 0 || height == 0 || length == 0)
         return 1;
     if (doc->pages.size() >= kPdfMaxPages) {
         std::printf("Add JPEG into PDF Skipped. Reason: Reached Max Page Number (%d) in single PDF.\n",
@@ -79,9 +82,14 @@ int AddChecked(PdfDocument *doc, PdfPage page, bool colour) {
         return 1;
     }
     // Page objects and tail add well under 4 KiB per page on top of the JPEG bytes.
-    if (doc->offset + page.length + 4096 + kMaxTailLength > kMaxFileLength)
+    if (doc->offset + length + 4096 + kMaxTailLength > kMaxFileLength)
         return 1;
     try {
+        PdfPage page;
+        page.width = width;
+        page.height = height;
+        page.length = length;
+        fill(page);
         AddPage(*doc, std::move(page), colour);
     } catch (const std::bad_alloc &) {
         return 1;
@@ -115,33 +123,16 @@ int PdfAddJpegFile(PdfDocument *doc, unsigned width, unsigned height, unsigned l
                    const std::filesystem::path &path, bool colour) {
     if (path.empty())
         return 1;
-    PdfPage page;
-    page.width = width;
-    page.height = height;
-    page.length = length;
-    try {
-        page.path = path;
-    } catch (const std::bad_alloc &) {
-        return 1;
-    }
-    return AddChecked(doc, std::move(page), colour);
+    return AddChecked(doc, width, height, length, colour, [&](PdfPage &page) { page.path = path; });
 }
 
 int PdfAddJpegMemory(PdfDocument *doc, unsigned width, unsigned height, unsigned length, const void *data,
                      bool colour) {
-    if (data == nullptr || doc == nullptr || length == 0)
+    if (data == nullptr)
         return 1;
-    PdfPage page;
-    page.width = width;
-    page.height = height;
-    page.length = length;
-    try {
-        page.data.assign(static_cast<const unsigned char *>(data),
-                         static_cast<const unsigned char *>(data) + length);
-    } catch (const std::bad_alloc &) {
-        return 1;
-    }
-    return AddChecked(doc, std::move(page), colour);
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    return AddChecked(doc, width, height, length, colour,
+                      [&](PdfPage &page) { page.data.assign(bytes, bytes + length); });
 }
 
 unsigned PdfEndDocument(PdfDocument *doc) {

@@ -1,13 +1,10 @@
 #include "forward_dct.h"
 
+#include "lanes.h"
 #include "tables.h"
 
 #include <bit>
 #include <cstring>
-
-// The lane templates below pass vectors between internal functions of this file only, so the
-// calling convention for wide vectors never meets another translation unit.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace Pelcodo::detail {
 
@@ -18,12 +15,9 @@ constexpr std::int32_t k0_382683433 = 98;
 constexpr std::int32_t k0_541196100 = 139;
 constexpr std::int32_t k1_306562965 = 334;
 
-// The operand is rounded to 8 fractional bits before the 8-bit fixed-point constant.
-template <typename T> inline T Multiply(T x, std::int32_t constant) { return ((x + 128) >> 8) * constant; }
-
 // One 8-point pass of the Arai-Agui-Nakajima scaled DCT over d[0], d[stride], ... T is a
 // 32-bit integer or a vector of them, so the vector path does the very same arithmetic.
-template <typename T> inline void Butterfly(T* d, int stride) {
+template <typename T> inline void Butterfly(T *d, int stride) {
     const T tmp0 = d[0] + d[7 * stride];
     const T tmp7 = d[0] - d[7 * stride];
     const T tmp1 = d[stride] + d[6 * stride];
@@ -59,7 +53,7 @@ template <typename T> inline void Butterfly(T* d, int stride) {
 }
 
 // Rounds to nearest with halves away from zero.
-inline std::int16_t Quantise(std::int32_t v, const Divisor& d) {
+inline std::int16_t Quantise(std::int32_t v, const Divisor &d) {
     if (v >= 0) {
         const std::uint64_t n = static_cast<std::uint32_t>(v) + d.half;
         return static_cast<std::int16_t>((n * d.reciprocal) >> d.shift);
@@ -68,16 +62,15 @@ inline std::int16_t Quantise(std::int32_t v, const Divisor& d) {
     return static_cast<std::int16_t>(-static_cast<std::int32_t>((n * d.reciprocal) >> d.shift));
 }
 
-void QuantiseBlock(const std::int32_t* work, std::int16_t* block, const Divisors& divisors) {
+void QuantiseBlock(const std::int32_t *work, std::int16_t *block, const Divisors &divisors) {
     for (int i = 0; i < 64; ++i)
         block[i] = Quantise((work[i] + 8) >> 4, divisors[i]);
 }
 
-using Lanes8 = std::int32_t __attribute__((vector_size(32)));
-
 // Both passes on eight lanes at once: the rows pass works on the transposed block, so every
 // lane holds one row, and the columns pass on the block as it is.
-__attribute__((target("avx2"))) void ForwardTransformBlockAvx2(std::int16_t* block, const Divisors& divisors) {
+__attribute__((target("avx2"))) void ForwardTransformBlockAvx2(std::int16_t *block,
+                                                               const Divisors &divisors) {
     alignas(32) std::int32_t work[64];
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c)
@@ -96,18 +89,13 @@ __attribute__((target("avx2"))) void ForwardTransformBlockAvx2(std::int16_t* blo
     QuantiseBlock(rows, block, divisors);
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 } // namespace
 
-Divisors MakeDivisors(const std::array<std::uint16_t, 64>& quant) {
-    const auto& scales = AanScales32768();
+Divisors MakeDivisors(const std::array<std::uint16_t, 64> &quant) {
+    const auto &scales = AanScales32768();
     Divisors out;
     for (int i = 0; i < 64; ++i) {
-        Divisor& d = out[i];
+        Divisor &d = out[i];
         d.value = static_cast<std::uint32_t>(quant[i]) * static_cast<std::uint32_t>(scales[i]);
         d.half = d.value / 2;
         // Exact for numerators below 2^31: shift = 31 + ceil(log2(value)).
@@ -117,7 +105,7 @@ Divisors MakeDivisors(const std::array<std::uint16_t, 64>& quant) {
     return out;
 }
 
-void ForwardTransformBlockScalar(std::int16_t* block, const Divisors& divisors) {
+void ForwardTransformBlockScalar(std::int16_t *block, const Divisors &divisors) {
     std::int32_t work[64];
     for (int i = 0; i < 64; ++i)
         work[i] = (static_cast<std::int32_t>(block[i]) - 128) * 65536;
@@ -128,7 +116,7 @@ void ForwardTransformBlockScalar(std::int16_t* block, const Divisors& divisors) 
     QuantiseBlock(work, block, divisors);
 }
 
-void ForwardTransformBlock(std::int16_t* block, const Divisors& divisors) {
+void ForwardTransformBlock(std::int16_t *block, const Divisors &divisors) {
     if (HasAvx2())
         ForwardTransformBlockAvx2(block, divisors);
     else

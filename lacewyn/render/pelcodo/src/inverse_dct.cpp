@@ -1,13 +1,10 @@
 #include "inverse_dct.h"
 
+#include "lanes.h"
 #include "tables.h"
 
 #include <algorithm>
 #include <cstring>
-
-// The lane templates below pass vectors between internal functions of this file only, so the
-// calling convention for wide vectors never meets another translation unit.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace Pelcodo::detail {
 
@@ -20,10 +17,6 @@ constexpr std::int32_t k0_765366865 = 196;
 
 // One pass grows its inputs by at most 28 times, so inputs up to 2^26 cannot overflow 32 bits.
 constexpr std::int64_t kNarrowLimit = std::int64_t{1} << 26;
-
-template <typename T> inline T Multiply(T x, std::int32_t constant) {
-    return ((x + 128) >> 8) * constant;
-}
 
 // One 8-point pass of the AAN scaled inverse DCT over d[0], d[stride], ... T is a 32- or
 // 64-bit integer or a vector of 32-bit ones: the same arithmetic on every path.
@@ -94,8 +87,6 @@ bool NarrowScalar(std::int32_t *work, std::uint8_t *samples) {
     return true;
 }
 
-using Lanes8 = std::int32_t __attribute__((vector_size(32)));
-
 __attribute__((target("avx2"))) bool NarrowAvx2(std::int32_t *work, std::uint8_t *samples) {
     alignas(32) std::int32_t turned[64];
     for (int r = 0; r < 8; ++r)
@@ -115,11 +106,6 @@ __attribute__((target("avx2"))) bool NarrowAvx2(std::int32_t *work, std::uint8_t
     std::memcpy(work, v, sizeof v);
     StoreSamples(work, samples);
     return true;
-}
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
 }
 
 // Corrupt data may dequantise far past any picture; 64 bits hold every case.

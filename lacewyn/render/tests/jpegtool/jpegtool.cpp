@@ -3,6 +3,7 @@
 //   lacewyn-jpegtool decode in.jpg out.ppm|out.pgm
 //   lacewyn-jpegtool pdf out.pdf a.jpg...
 #include "netpbm.h"
+#include "picture_codec.h"
 
 #include <pdfwriter/pdf_writer.h>
 #include <pelcodo/coder.h>
@@ -34,13 +35,7 @@ int Encode(int quality, const char *input, const char *output) {
         return Fail(std::string("cannot create ") + output);
     OSSStream sink(file.get());
     // The program's page settings: 2x1 luma, one DQT segment, 300 dpi.
-    std::unique_ptr<Pelcodo::Coder, void (*)(Pelcodo::Coder *)> coder(
-        Pelcodo::CreateCoder(&sink, image->width, image->height, image->channels == 3, quality, true, true, 2,
-                             300, 300),
-        Pelcodo::DeleteCoder);
-    const std::size_t rowBytes = static_cast<std::size_t>(image->width) * image->channels;
-    for (int y = 0; y < image->height; ++y)
-        coder->WriteRow(image->pixels.data() + y * rowBytes);
+    EncodePicture(sink, *image, {quality, true, true, 2, 300, 300});
     return 0;
 }
 
@@ -48,21 +43,9 @@ int Decode(const char *input, const char *output) {
     const auto bytes = ReadWholeFile(input);
     if (!bytes)
         return Fail(std::string("cannot read ") + input);
-    ISSStreamMem source(bytes->data(), bytes->size());
-    unsigned width = 0, height = 0;
-    bool colour = false;
-    std::unique_ptr<Pelcodo::Decoder, void (*)(Pelcodo::Decoder *)> decoder(
-        Pelcodo::CreateDecoder(&source, &width, &height, &colour, nullptr, nullptr, nullptr),
-        Pelcodo::DeleteDecoder);
-    NetpbmImage image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.channels = colour ? 3 : 1;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * image.channels;
-    image.pixels.resize(rowBytes * height);
-    for (unsigned y = 0; y < height; ++y)
-        std::memcpy(image.pixels.data() + y * rowBytes, decoder->ReadRow(), rowBytes);
-    return WriteNetpbm(output, image) ? 0 : Fail(std::string("cannot write ") + output);
+    return WriteNetpbm(output, DecodePicture(bytes->data(), bytes->size()))
+               ? 0
+               : Fail(std::string("cannot write ") + output);
 }
 
 int MakePdf(const char *output, int count, char **pages) {

@@ -13,38 +13,19 @@
 
 namespace render_test {
 
-void RecordingSink::Write(const void* data, unsigned length) {
+void RecordingSink::Write(const void *data, unsigned length) {
     writes.push_back(length);
-    bytes.append(static_cast<const char*>(data), length);
+    bytes.append(static_cast<const char *>(data), length);
 }
 
-std::string Encode(const NetpbmImage& image, const EncodeSettings& s) {
+std::string Encode(const NetpbmImage &image, const EncodeSettings &settings) {
     RecordingSink sink;
-    std::unique_ptr<Pelcodo::Coder, void (*)(Pelcodo::Coder*)> coder(
-        Pelcodo::CreateCoder(&sink, image.width, image.height, image.channels == 3, s.quality, s.singleRowLuma,
-                             s.oneQuantSegment, s.densityUnit, s.xDensity, s.yDensity),
-        Pelcodo::DeleteCoder);
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * image.channels;
-    for (int y = 0; y < image.height; ++y)
-        coder->WriteRow(image.pixels.data() + y * rowBytes);
+    EncodePicture(sink, image, settings);
     return sink.bytes;
 }
 
-NetpbmImage Decode(const std::string& stream) {
-    ISSStreamMem source(stream.data(), stream.size());
-    unsigned width = 0, height = 0;
-    bool colour = false;
-    std::unique_ptr<Pelcodo::Decoder, void (*)(Pelcodo::Decoder*)> decoder(
-        Pelcodo::CreateDecoder(&source, &width, &height, &colour, nullptr, nullptr, nullptr), Pelcodo::DeleteDecoder);
-    NetpbmImage image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.channels = colour ? 3 : 1;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * image.channels;
-    image.pixels.resize(rowBytes * height);
-    for (unsigned y = 0; y < height; ++y)
-        std::memcpy(image.pixels.data() + y * rowBytes, decoder->ReadRow(), rowBytes);
-    return image;
+NetpbmImage Decode(const std::string &stream) {
+    return DecodePicture(stream.data(), stream.size());
 }
 
 NetpbmImage SmoothPicture(int width, int height, int channels) {
@@ -65,8 +46,9 @@ NetpbmImage FlatPicture(int width, int height, std::initializer_list<std::uint8_
     return image;
 }
 
-double Psnr(const NetpbmImage& a, const NetpbmImage& b) {
-    if (a.width != b.width || a.height != b.height || a.channels != b.channels || a.pixels.size() != b.pixels.size())
+double Psnr(const NetpbmImage &a, const NetpbmImage &b) {
+    if (a.width != b.width || a.height != b.height || a.channels != b.channels ||
+        a.pixels.size() != b.pixels.size())
         return 0;
     double error = 0;
     for (std::size_t i = 0; i < a.pixels.size(); ++i) {
@@ -88,37 +70,39 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-int Run(const std::string& command) {
+int Run(const std::string &command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Quote(const std::filesystem::path& path) {
+std::string Quote(const std::filesystem::path &path) {
     std::string quoted(1, '\'');
     quoted.append(path.string());
     quoted.push_back('\'');
     return quoted;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+void WriteFile(const std::filesystem::path &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string ReadFile(const std::filesystem::path& path) { return ReadWholeFile(path).value_or(std::string()); }
+std::string ReadFile(const std::filesystem::path &path) {
+    return ReadWholeFile(path).value_or(std::string());
+}
 
-NetpbmImage DecodeWithDjpeg(const TempDir& dir, const std::string& stream, const std::string& options) {
+NetpbmImage DecodeWithDjpeg(const TempDir &dir, const std::string &stream, const std::string &options) {
     WriteFile(dir / "djpeg-in.jpg", stream);
-    if (Run("djpeg " + options + " -outfile " + Quote(dir / "djpeg-out.pnm") + " " + Quote(dir / "djpeg-in.jpg") +
-            " 2>/dev/null") != 0)
+    if (Run("djpeg " + options + " -outfile " + Quote(dir / "djpeg-out.pnm") + " " +
+            Quote(dir / "djpeg-in.jpg") + " 2>/dev/null") != 0)
         return {};
     return ReadNetpbm(dir / "djpeg-out.pnm").value_or(NetpbmImage{});
 }
 
-std::string EncodeWithCjpeg(const TempDir& dir, const NetpbmImage& image, const std::string& options) {
+std::string EncodeWithCjpeg(const TempDir &dir, const NetpbmImage &image, const std::string &options) {
     WriteNetpbm(dir / "cjpeg-in.pnm", image);
-    if (Run("cjpeg " + options + " -outfile " + Quote(dir / "cjpeg-out.jpg") + " " + Quote(dir / "cjpeg-in.pnm") +
-            " 2>/dev/null") != 0)
+    if (Run("cjpeg " + options + " -outfile " + Quote(dir / "cjpeg-out.jpg") + " " +
+            Quote(dir / "cjpeg-in.pnm") + " 2>/dev/null") != 0)
         return {};
     return ReadFile(dir / "cjpeg-out.jpg");
 }
