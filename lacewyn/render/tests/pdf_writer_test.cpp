@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <regex>
@@ -239,6 +240,13 @@ TEST(PdfWriter, CopyToBufferNeedsRoomForTheWholeFile) {
     ASSERT_EQ(PdfCopyToBuffer(doc, buffer.data(), &length), 0);
     EXPECT_EQ(length, buffer.size());
     ExpectOffsetsHit(buffer);
+}
+
+TEST(PdfWriter, BeginSetsTheCNumericLocale) {
+    std::setlocale(LC_NUMERIC, "POSIX");
+    PdfDocument *doc = PdfBeginDocument(kA4Width, kA4Height);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    PdfDiscardDocument(doc);
 }
 
 TEST(PdfWriter, XrefEntriesAreTwentyBytes) {
