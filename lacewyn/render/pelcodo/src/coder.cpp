@@ -37,8 +37,6 @@ private:
     void CompleteMcuRow();
     void ConvertGrey();
     void ConvertColour();
-    bool ConvertColourWideLuma();
-    void Downsample();
     void Finish();
 
     OStream &sink_;
@@ -120,14 +118,10 @@ void CoderImpl::WriteRow(const void *row) {
 }
 
 void CoderImpl::CompleteMcuRow() {
-    if (!colour_ || !ConvertColourWideLuma()) {
-        std::fill(coefficients_.begin(), coefficients_.end(), 0);
-        if (colour_)
-            ConvertColour();
-        else
-            ConvertGrey();
-        Downsample();
-    }
+    if (colour_)
+        ConvertColour();
+    else
+        ConvertGrey();
     for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
         std::int16_t *base = coefficients_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
         for (int b = 0; b < geometry_.blocksPerMcu; ++b)
@@ -147,55 +141,28 @@ void CoderImpl::ConvertGrey() {
                 coefficients_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
             const std::uint8_t *pixels = line + static_cast<std::size_t>(mcu) * geometry_.mcuWidth;
             for (int l = 0; l < geometry_.mcuWidth; ++l)
-                base[lineMap[l]] = static_cast<std::int16_t>(base[lineMap[l]] + pixels[l]);
+                base[lineMap[l]] = pixels[l];
         }
     }
 }
 
+// The coder's colour layouts are luma 2x1 or 2x2 with chroma 1x1: each chroma sample is the
+// sum of the 2 or 4 pixels it covers divided by their count, truncating.
 void CoderImpl::ConvertColour() {
     const ForwardColourTables &t = ForwardColour();
-    const int mcuWidth = geometry_.mcuWidth;
-    for (int k = 0; k < geometry_.mcuHeight; ++k) {
-        const std::uint8_t *line = lines_.data() + static_cast<std::size_t>(k) * paddedRowBytes_;
-        const std::uint16_t *yMap = components_[0].map.data() + k * mcuWidth;
-        const std::uint16_t *cbMap = components_[1].map.data() + k * mcuWidth;
-        const std::uint16_t *crMap = components_[2].map.data() + k * mcuWidth;
-        for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
-            std::int16_t *base =
-                coefficients_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
-            const std::uint8_t *pixels = line + static_cast<std::size_t>(mcu) * mcuWidth * 3;
-            for (int l = 0; l < mcuWidth; ++l, pixels += 3) {
-                const int g = pixels[1];
-                const int d1 = pixels[0] - g + 256;
-                const int d2 = pixels[2] - g + 256;
-                base[yMap[l]] = static_cast<std::int16_t>(base[yMap[l]] + g + (t.t1[d1] + t.t2[d2]) / 4);
-                base[cbMap[l]] = static_cast<std::int16_t>(base[cbMap[l]] + (t.t3[d1] + d2) / 2);
-                base[crMap[l]] = static_cast<std::int16_t>(base[crMap[l]] + (t.t4[d2] + d1) / 2);
-            }
-        }
-    }
-}
-
-// The program's own layouts (luma 2x1 or 2x2, chroma 1x1) without pixel maps: each chroma
-// sample is the truncated mean of the 2 or 4 pixels it covers, exactly as the mapped sums.
-bool CoderImpl::ConvertColourWideLuma() {
-    if (components_[0].h != 2 || components_[1].h != 1 || components_[1].v != 1 || components_[2].h != 1 ||
-        components_[2].v != 1)
-        return false;
-    const ForwardColourTables& t = ForwardColour();
     const int v = geometry_.vMax;
     const int divisor = 2 * v;
     for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
-        std::int16_t* base = coefficients_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
-        std::int16_t* cbBlock = base + components_[1].firstBlock * 64;
-        std::int16_t* crBlock = base + components_[2].firstBlock * 64;
+        std::int16_t *base = coefficients_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
+        std::int16_t *cbBlock = base + components_[1].firstBlock * 64;
+        std::int16_t *crBlock = base + components_[2].firstBlock * 64;
         for (int row = 0; row < 8; ++row) {
             int cbSum[8] = {}, crSum[8] = {};
             for (int dy = 0; dy < v; ++dy) {
                 const int k = row * v + dy;
-                const std::uint8_t* pixels =
-                    lines_.data() + static_cast<std::size_t>(k) * paddedRowBytes_ + static_cast<std::size_t>(mcu) * 48;
-                std::int16_t* yRow = base + (k / 8) * 128 + (k % 8) * 8;
+                const std::uint8_t *pixels = lines_.data() + static_cast<std::size_t>(k) * paddedRowBytes_ +
+                                             static_cast<std::size_t>(mcu) * 48;
+                std::int16_t *yRow = base + (k / 8) * 128 + (k % 8) * 8;
                 for (int l = 0; l < 16; ++l, pixels += 3) {
                     const int g = pixels[1];
                     const int d1 = pixels[0] - g + 256;
@@ -209,23 +176,6 @@ bool CoderImpl::ConvertColourWideLuma() {
                 cbBlock[row * 8 + c] = static_cast<std::int16_t>(cbSum[c] / divisor);
                 crBlock[row * 8 + c] = static_cast<std::int16_t>(crSum[c] / divisor);
             }
-        }
-    }
-    return true;
-}
-
-void CoderImpl::Downsample() {
-    const int full = geometry_.hMax * geometry_.vMax;
-    for (const Component &c : components_) {
-        const int ratio = full / (c.h * c.v);
-        if (ratio == 1)
-            continue;
-        for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
-            std::int16_t *samples = coefficients_.data() +
-                                    static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu +
-                                    c.firstBlock * 64;
-            for (int i = 0; i < c.blocksPerMcu * 64; ++i)
-                samples[i] = static_cast<std::int16_t>(samples[i] / ratio);
         }
     }
 }
