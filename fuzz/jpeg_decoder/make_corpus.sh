@@ -1,5 +1,6 @@
 #!/bin/sh
-# Rebuilds the seed corpus: small streams from our encoder and from cjpeg in several codings.
+# Rebuilds the hand-made seeds: small streams from our encoder and from cjpeg in several
+# codings. The fuzzed_* files are inputs a libFuzzer run found, kept for their coverage.
 # Usage: make_corpus.sh path/to/lacewyn-jpegtool
 set -e
 X=$1
