@@ -17,9 +17,10 @@ struct EncoderCase {
     int width, height;
 };
 
-void PrintTo(const EncoderCase& c, std::ostream* os) {
+void PrintTo(const EncoderCase &c, std::ostream *os) {
     *os << (c.colour ? "colour" : "grey") << (c.singleRowLuma ? " 2x1" : " 2x2")
-        << (c.oneQuantSegment ? " one DQT" : " two DQT") << " q" << c.quality << " " << c.width << "x" << c.height;
+        << (c.oneQuantSegment ? " one DQT" : " two DQT") << " q" << c.quality << " " << c.width << "x"
+        << c.height;
 }
 
 std::vector<EncoderCase> EncoderCases() {
@@ -36,7 +37,7 @@ std::vector<EncoderCase> EncoderCases() {
 class EncoderAgainstDjpeg : public testing::TestWithParam<EncoderCase> {};
 
 TEST_P(EncoderAgainstDjpeg, DecodesToTheSameSize) {
-    const EncoderCase& c = GetParam();
+    const EncoderCase &c = GetParam();
     const NetpbmImage picture = SmoothPicture(c.width, c.height, c.colour ? 3 : 1);
     TempDir dir;
     const NetpbmImage decoded =
@@ -65,9 +66,9 @@ TEST(EncoderAgainstDjpeg, RedBesideCyanAtQuality100) {
     NetpbmImage picture{32, 16, 3, {}};
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 32; ++x)
-            picture.pixels.insert(picture.pixels.end(),
-                                  (x / 4) % 2 ? std::initializer_list<std::uint8_t>{0, 255, 255}
-                                              : std::initializer_list<std::uint8_t>{255, 0, 0});
+            picture.pixels.insert(picture.pixels.end(), (x / 4) % 2
+                                                            ? std::initializer_list<std::uint8_t>{0, 255, 255}
+                                                            : std::initializer_list<std::uint8_t>{255, 0, 0});
     TempDir dir;
     // Without smoothing djpeg replicates chroma as the stripes (4 pixels, chroma pairs) allow.
     const NetpbmImage decoded = DecodeWithDjpeg(dir, Encode(picture, {100}), "-nosmooth");

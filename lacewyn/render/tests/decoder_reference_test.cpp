@@ -13,11 +13,13 @@ using namespace render_test;
 namespace {
 
 struct CjpegCase {
-    const char* name;
-    const char* options;
+    const char *name;
+    const char *options;
 };
 
-void PrintTo(const CjpegCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CjpegCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class DecoderAgainstDjpeg : public testing::TestWithParam<CjpegCase> {};
 
@@ -36,10 +38,11 @@ TEST_P(DecoderAgainstDjpeg, ReadsLikeTheReference) {
 INSTANTIATE_TEST_SUITE_P(Cjpeg, DecoderAgainstDjpeg,
                          testing::Values(CjpegCase{"Default", ""}, CjpegCase{"Sample1x1", "-sample 1x1"},
                                          CjpegCase{"Sample2x1", "-sample 2x1"},
-                                         CjpegCase{"Grayscale", "-grayscale"}, CjpegCase{"Restart1", "-restart 1"},
+                                         CjpegCase{"Grayscale", "-grayscale"},
+                                         CjpegCase{"Restart1", "-restart 1"},
                                          CjpegCase{"RestartEveryMcu", "-restart 1B"},
                                          CjpegCase{"Optimize", "-optimize"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 class DecoderRefuses : public testing::TestWithParam<CjpegCase> {};
 
@@ -53,12 +56,14 @@ TEST_P(DecoderRefuses, UnsupportedCoding) {
 INSTANTIATE_TEST_SUITE_P(Cjpeg, DecoderRefuses,
                          testing::Values(CjpegCase{"Progressive", "-progressive"},
                                          CjpegCase{"Arithmetic", "-arithmetic"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DecoderRefuses, CmykFile) {
     TempDir dir;
     WriteNetpbm(dir / "in.ppm", SmoothPicture(40, 24, 3));
-    ASSERT_EQ(render_test::Run("convert " + Quote(dir / "in.ppm") + " -colorspace CMYK " + Quote(dir / "cmyk.jpg")), 0);
+    ASSERT_EQ(
+        render_test::Run("convert " + Quote(dir / "in.ppm") + " -colorspace CMYK " + Quote(dir / "cmyk.jpg")),
+        0);
     const std::string stream = ReadFile(dir / "cmyk.jpg");
     ASSERT_NE(stream.find("\xff\xc0\x00\x14\x08", 0, 5), std::string::npos) << "four-component frame";
     EXPECT_THROW(Decode(stream), Pelcodo::Error);
@@ -105,14 +110,15 @@ TEST(Decoder, WithoutJfifSegmentReportsNoDensityUnit) {
     const std::string stream = EncodeWithCjpeg(dir, SmoothPicture(16, 16, 3), "-rgb");
     ISSStreamMem source(stream.data(), stream.size());
     int unit = -1;
-    Pelcodo::DeleteDecoder(Pelcodo::CreateDecoder(&source, nullptr, nullptr, nullptr, &unit, nullptr, nullptr));
+    Pelcodo::DeleteDecoder(
+        Pelcodo::CreateDecoder(&source, nullptr, nullptr, nullptr, &unit, nullptr, nullptr));
     EXPECT_EQ(unit, 0);
 }
 
 TEST(Decoder, RowAfterTheLastThrows) {
     const std::string stream = Encode(SmoothPicture(9, 3, 3));
     ISSStreamMem source(stream.data(), stream.size());
-    std::unique_ptr<Pelcodo::Decoder, void (*)(Pelcodo::Decoder*)> decoder(
+    std::unique_ptr<Pelcodo::Decoder, void (*)(Pelcodo::Decoder *)> decoder(
         Pelcodo::CreateDecoder(&source, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
         Pelcodo::DeleteDecoder);
     for (int y = 0; y < 3; ++y)
@@ -124,7 +130,8 @@ TEST(Decoder, RowAfterTheLastThrows) {
 TEST(Decoder, DeleteLeavesTheStreamAfterTheScan) {
     const std::string stream = Encode(SmoothPicture(40, 17, 3));
     ISSStreamMem source(stream.data(), stream.size());
-    Pelcodo::Decoder* decoder = Pelcodo::CreateDecoder(&source, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    Pelcodo::Decoder *decoder =
+        Pelcodo::CreateDecoder(&source, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     for (int y = 0; y < 17; ++y)
         decoder->ReadRow();
     Pelcodo::DeleteDecoder(decoder);

@@ -15,10 +15,10 @@ using namespace render_test;
 
 namespace {
 
-using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
 
-void EncodeInto(Pelcodo::OStream& sink, const NetpbmImage& picture) {
-    std::unique_ptr<Pelcodo::Coder, void (*)(Pelcodo::Coder*)> coder(
+void EncodeInto(Pelcodo::OStream &sink, const NetpbmImage &picture) {
+    std::unique_ptr<Pelcodo::Coder, void (*)(Pelcodo::Coder *)> coder(
         Pelcodo::CreateCoder(&sink, picture.width, picture.height, true, 75, true, true, 2, 300, 300),
         Pelcodo::DeleteCoder);
     for (int y = 0; y < picture.height; ++y)
@@ -90,8 +90,8 @@ TEST(IStream, ACopyHoldsTheUnreadBytes) {
 // A source that hands out at most a few bytes per call.
 class TrickleSource final : public Pelcodo::IStream {
 public:
-    TrickleSource(const std::string& bytes, unsigned step) : bytes_(bytes), step_(step) {}
-    unsigned ReadSource(unsigned char* destination, unsigned capacity) override {
+    TrickleSource(const std::string &bytes, unsigned step) : bytes_(bytes), step_(step) {}
+    unsigned ReadSource(unsigned char *destination, unsigned capacity) override {
         const std::size_t count = std::min<std::size_t>({capacity, step_, bytes_.size() - at_});
         std::memcpy(destination, bytes_.data() + at_, count);
         at_ += count;
@@ -99,7 +99,7 @@ public:
     }
 
 private:
-    const std::string& bytes_;
+    const std::string &bytes_;
     unsigned step_;
     std::size_t at_ = 0;
 };
@@ -111,7 +111,7 @@ TEST_P(DecoderOverTrickle, ReadsTheSameRows) {
     const std::string stream = EncodeWithCjpeg(dir, SmoothPicture(61, 35, 3), "-restart 1B");
     const NetpbmImage whole = Decode(stream);
     TrickleSource source(stream, GetParam());
-    std::unique_ptr<Pelcodo::Decoder, void (*)(Pelcodo::Decoder*)> decoder(
+    std::unique_ptr<Pelcodo::Decoder, void (*)(Pelcodo::Decoder *)> decoder(
         Pelcodo::CreateDecoder(&source, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
         Pelcodo::DeleteDecoder);
     for (int y = 0; y < 35; ++y)
