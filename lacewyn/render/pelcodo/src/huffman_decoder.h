@@ -1,0 +1,67 @@
+#pragma once
+#include "geometry.h"
+#include "tables.h"
+
+#include "pelcodo/istream.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Pelcodo::detail {
+
+struct DerivedDecodingTable {
+    HuffmanTable raw;
+    std::array<std::int32_t, 18> maxCode{};     // largest code of each length, -1 when none
+    std::array<std::int32_t, 17> valueOffset{}; // symbol index minus the smallest code
+    std::array<std::uint8_t, 256> lookSymbol{};
+    std::array<std::uint8_t, 256> lookLength{}; // 0: not resolvable in 8 bits
+    unsigned symbolCount = 0;
+};
+
+// Throws Error when the counts overflow the code space.
+DerivedDecodingTable DeriveDecodingTable(const HuffmanTable &table);
+
+// Reads the next marker: skips to an FF, over further FF bytes and over FF 00; throws at the end.
+int NextMarker(IStream &in);
+
+struct ScanComponent {
+    int firstBlock = 0; // the component's blocks within the MCU
+    int blockCount = 0;
+    int component = 0; // index into the frame's components
+    const DerivedDecodingTable *dc = nullptr;
+    const DerivedDecodingTable *ac = nullptr;
+};
+
+// Huffman decoder of the one scan that holds every component.
+class HuffmanDecoder {
+public:
+    HuffmanDecoder(IStream &in, const McuGeometry &geometry, std::vector<ScanComponent> scan,
+                   unsigned restartInterval);
+
+    // Fills the (cleared) coefficients of one MCU row.
+    void DecodeMcuRow(std::int16_t *coefficients);
+    void ResetPredictors() { predictions_.fill(0); }
+    // Gives the whole bytes left in the bit buffer back to the stream.
+    void GiveBackBytes();
+
+private:
+    void DecodeBlock(std::int16_t *block, int scanIndex);
+    void ProcessRestart();
+    void Fill();
+    std::uint32_t GetBits(int count);
+    int DecodeSymbol(const DerivedDecodingTable &table);
+
+    IStream &in_;
+    const McuGeometry &geometry_;
+    std::vector<ScanComponent> scan_;
+    std::array<std::int16_t, 8> predictions_{};
+    std::uint32_t buffer_ = 0;
+    int bitCount_ = 0;
+    bool stopped_ = false; // a marker or the end of the source stopped the filling
+    unsigned restartInterval_;
+    unsigned restartCountdown_;
+    int nextRestart_ = 0;
+};
+
+} // namespace Pelcodo::detail

@@ -1,0 +1,20 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace Pelcodo::detail {
+
+// Dequantisation multipliers: the table entries times the AAN factors scaled by 8192.
+using Multipliers = std::array<std::int64_t, 64>;
+Multipliers MakeMultipliers(const std::array<std::uint16_t, 64> &quant);
+
+// Dequantises and inverse-transforms one block of coefficients (natural order) into 64
+// samples. Blocks within picture range take 32 bits (eight lanes where AVX2 is present); any
+// other block takes 64 bits, so no corrupt coefficient can overflow. All paths agree.
+void InverseTransformBlock(const std::int16_t *coefficients, const Multipliers &multipliers,
+                           std::uint8_t *samples);
+// The 64-bit path alone, kept callable so tests can hold the paths equal.
+void InverseTransformBlockWide(const std::int16_t *coefficients, const Multipliers &multipliers,
+                               std::uint8_t *samples);
+
+} // namespace Pelcodo::detail
