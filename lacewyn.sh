@@ -41,6 +41,8 @@ timed() { # timed LABEL COMMAND...: runs it and records how long it took
     TIMES+=("$label: $((SECONDS - start)) s")
 }
 
+# Lets ccache serve builds of the same sources from another folder (CI clones afresh).
+export CCACHE_BASEDIR="$PWD"
 JOBS=$(nproc)
 TIMES=()
 case "${1:-}" in
