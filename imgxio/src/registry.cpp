@@ -4,7 +4,6 @@
 #include "paths.h"
 #include "text.h"
 
-#include <platform/atomicfile/atomic_file.h>
 #include <platform/ini/ini_file.h>
 
 #include <cstring>
