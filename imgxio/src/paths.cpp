@@ -1,6 +1,6 @@
 #include "paths.h"
 
-#include <QStandardPaths>
+#include <platform/folders/user_folders.h>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -19,21 +19,18 @@ std::string LibraryFolder() {
     return FolderOf(info.dli_fname);
 }
 
-std::string UserDataFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/lacewyn";
-}
-
 std::string ShippedIniPath() {
     return LibraryFolder() + "/CONVERT.INI";
 }
 std::string UserIniPath() {
-    return UserDataFolder() + "/CONVERT.INI";
+    const QString folder = platform::UserDataFolder();
+    return folder.isEmpty() ? std::string() : folder.toStdString() + "/CONVERT.INI";
 }
 
 std::string EffectiveIniPath() {
     struct stat st {};
     std::string user = UserIniPath();
-    return ::stat(user.c_str(), &st) == 0 ? user : ShippedIniPath();
+    return !user.empty() && ::stat(user.c_str(), &st) == 0 ? user : ShippedIniPath();
 }
 
 std::string ResolveConverterPath(const std::string &listed, const std::string &libraryFolder) {

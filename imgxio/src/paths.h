@@ -6,8 +6,8 @@
 namespace imgxio {
 
 std::string LibraryFolder();
-std::string UserDataFolder();
 std::string ShippedIniPath();
+// Empty when the user has no data folder: changes then cannot be kept.
 std::string UserIniPath();
 // The user's file when it exists, else the shipped one.
 std::string EffectiveIniPath();

@@ -154,7 +154,7 @@ struct Conversion {
             return Own(kConvNoMemory);
         }
         context.width = width;
-        context.sinkRowLength = PackedRowBytes(SinkBits(sinkFormat), width);
+        context.sinkRowLength = PackedRowBytes(FormatBits(sinkFormat), width);
         context.planeStride = static_cast<size_t>(p.bytesPerLine);
         context.alphaOffset = alphaOffset;
         context.palette = p.palettePlanes;

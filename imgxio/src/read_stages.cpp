@@ -7,32 +7,8 @@
 
 namespace imgxio {
 
-int SinkBits(int format) {
-    switch (format) {
-    case 1:
-        return 1;
-    case 2:
-        return 4;
-    case 4:
-    case 8:
-        return 8;
-    case 16:
-        return 24;
-    case 32:
-        return 16;
-    case 64:
-        return 48;
-    default:
-        return 0;
-    }
-}
-
 int SinkAlphaBits(int format) {
     return (format == 4 || format == 8 || format == 16) ? 8 : 16;
-}
-
-size_t PackedRowBytes(int bits, size_t width) {
-    return (static_cast<size_t>(bits) * width + 7) / 8;
 }
 
 int ChooseSinkFormat(int b, int accepted, bool colour) {
@@ -138,14 +114,14 @@ size_t IntermediateRowBytes(const StageChoice &stages, int sinkFormat, bool alph
     if (stages.stage1 == 0)
         return 0;
     if (alpha)
-        return PackedRowBytes(SinkBits(sinkFormat) + SinkAlphaBits(sinkFormat), width);
+        return PackedRowBytes(FormatBits(sinkFormat) + SinkAlphaBits(sinkFormat), width);
     if (stages.stage2 == 3)
         return width;
-    return PackedRowBytes(SinkBits(sinkFormat), width);
+    return PackedRowBytes(FormatBits(sinkFormat), width);
 }
 
 size_t OutputRowBytes(int sinkFormat, bool alpha, size_t width, size_t *alphaOffset) {
-    size_t colour = PackedRowBytes(SinkBits(sinkFormat), width);
+    size_t colour = PackedRowBytes(FormatBits(sinkFormat), width);
     if (alphaOffset)
         *alphaOffset = colour;
     return colour + (alpha ? PackedRowBytes(SinkAlphaBits(sinkFormat), width) : 0);

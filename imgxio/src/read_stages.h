@@ -1,15 +1,15 @@
 #pragma once
 // Row conversion on the way in: the sink format and the two stages that turn a reader's row
 // into a sink row. Chosen once per read; each routine is one pass over one row.
+#include "format_bits.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace imgxio {
 
-// Bits per pixel of a sink row and of its alpha samples, by ImExpFormat code (0 if unknown).
-int SinkBits(int format);
+// Bits per alpha sample of a sink row, by ImExpFormat code (0 if unknown).
 int SinkAlphaBits(int format);
-size_t PackedRowBytes(int bits, size_t width);
 
 // The first format of `accepted` that fits, or 0.
 int ChooseSinkFormat(int bits, int accepted, bool colour);

@@ -1,15 +1,13 @@
 #include "registry.h"
 
 #include "converter_library.h"
-#include "ini_file.h"
 #include "paths.h"
 #include "text.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QString>
+#include <platform/ini/ini_file.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace imgxio {
@@ -18,6 +16,16 @@ namespace {
 constexpr const char *kConverters = "Converters";
 // Names of the Converters section's keys are read into a buffer of this size.
 constexpr size_t kKeyNameBuffer = 256;
+
+// A file that cannot be read (or is far too large for a converter list) reads as an empty one,
+// as the private-profile functions answer for it.
+platform::IniFile LoadIni(const std::string &path) {
+    try {
+        return platform::IniFile::Load(path);
+    } catch (const platform::IniError &) {
+        return {};
+    }
+}
 } // namespace
 
 bool DescribeConverter(const std::string &path, const std::string &iniPath, bool needDirection,
@@ -62,7 +70,7 @@ void Registry::Load(const std::string &iniPath, const std::string &libraryFolder
     iniPath_ = iniPath;
     libraryFolder_ = libraryFolder;
     savePath_ = savePath;
-    IniFile ini = IniFile::Load(iniPath);
+    platform::IniFile ini = LoadIni(iniPath);
     size_t used = 1;
     for (const std::string &key : ini.Keys(kConverters)) {
         used += key.size() + 1;
@@ -78,10 +86,14 @@ void Registry::Load(const std::string &iniPath, const std::string &libraryFolder
 }
 
 bool Registry::Save() {
-    IniFile ini = IniFile::Load(iniPath_);
+    platform::IniFile ini = LoadIni(iniPath_);
     ini.RemoveSection(kConverters);
-    for (size_t i = 0; i < converters_.size(); ++i)
-        ini.SetValue(kConverters, std::to_string(i), converters_[i].path);
+    try {
+        for (size_t i = 0; i < converters_.size(); ++i)
+            ini.SetValue(kConverters, std::to_string(i), converters_[i].path);
+    } catch (const platform::IniError &) {
+        return false; // a library path with a line break in it
+    }
     return SaveIni(ini);
 }
 
@@ -124,19 +136,30 @@ void Registry::Refresh(size_t at) {
 }
 
 std::string Registry::Setting(const std::string &section, const std::string &key) const {
-    return IniFile::Load(iniPath_).Value(section, key).value_or("");
+    return LoadIni(iniPath_).GetString(section, key, "");
 }
 
-void Registry::SetSetting(const std::string &section, const std::string &key, const std::string &value) {
-    IniFile ini = IniFile::Load(iniPath_);
-    ini.SetValue(section, key, value);
-    SaveIni(ini);
+bool Registry::SetSetting(const std::string &section, const std::string &key, const std::string &value) {
+    platform::IniFile ini = LoadIni(iniPath_);
+    try {
+        ini.SetValue(section, key, value);
+    } catch (const platform::IniError &) {
+        return false; // a line break or the like, which the file could not hold
+    }
+    return SaveIni(ini);
 }
 
-bool Registry::SaveIni(const IniFile &ini) {
-    QDir().mkpath(QFileInfo(QString::fromStdString(savePath_)).absolutePath());
-    if (!ini.Save(savePath_))
+bool Registry::SaveIni(const platform::IniFile &ini) {
+    if (savePath_.empty())
         return false;
+    try {
+        const std::filesystem::path file(savePath_);
+        if (file.has_parent_path())
+            std::filesystem::create_directories(file.parent_path());
+        ini.Save(savePath_);
+    } catch (const std::exception &) {
+        return false;
+    }
     iniPath_ = savePath_;
     return true;
 }

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-namespace imgxio {
-
+namespace platform {
 class IniFile;
+}
+
+namespace imgxio {
 
 struct ConverterEntry {
     ConvDllInfo info{};
@@ -35,10 +37,11 @@ public:
     void Refresh(size_t at);
 
     std::string Setting(const std::string &section, const std::string &key) const;
-    void SetSetting(const std::string &section, const std::string &key, const std::string &value);
+    // False when the value cannot be stored or the file cannot be written.
+    bool SetSetting(const std::string &section, const std::string &key, const std::string &value);
 
 private:
-    bool SaveIni(const IniFile &ini);
+    bool SaveIni(const platform::IniFile &ini);
     std::vector<ConverterEntry> converters_;
     std::string iniPath_;
     std::string libraryFolder_;

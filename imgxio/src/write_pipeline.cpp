@@ -1,7 +1,7 @@
-#include "atomic_write.h"
 #include "converter_library.h"
 #include "errors.h"
 #include "file_stream.h"
+#include "format_bits.h"
 #include "palette.h"
 #include "read_stages.h"
 #include "registry.h"
@@ -12,10 +12,13 @@
 #include "writer_choice.h"
 
 #include <imgxio/imgxio.h>
+#include <platform/atomicfile/atomic_file.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace imgxio {
@@ -37,7 +40,7 @@ struct SourcePicture {
 bool DescribeSource(const CAbstractWriteWA &source, bool wide, SourcePicture &picture) {
     if (source.GetFormat(0, 0, &picture.format) != 0)
         return false;
-    picture.bits = SourceBits(picture.format);
+    picture.bits = FormatBits(picture.format);
     if (picture.bits == 0)
         return false;
     picture.kind = picture.bits >= 24 ? 3 : 0;
@@ -240,11 +243,19 @@ Failure WriteJob::Write(char **passThrough, int passThroughValue) {
     if (!setup_ || !header_ || !band_ || !end_ || !cleanUp_)
         return Own(kWrongConverter);
 
-    TempOutput temp(target_);
-    if (!temp.Ok())
+    // The converter streams into a temporary beside the target, which replaces it only once
+    // the whole picture is written; its stream gets a descriptor of its own to close.
+    std::optional<platform::AtomicFile> temp;
+    try {
+        temp.emplace(target_);
+    } catch (const platform::AtomicFileError &) {
+        return Own(kConvCannotOpen);
+    }
+    const int fd = ::fcntl(temp->Descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
         return Own(kConvCannotOpen);
     CImExp_FileStream stream;
-    stream.Adopt(temp.Release(), target_);
+    stream.Adopt(fd, target_);
 
     // Palette the writer receives.
     std::memcpy(writerPalette_, picture_.planes, sizeof writerPalette_);
@@ -316,8 +327,11 @@ Failure WriteJob::Write(char **passThrough, int passThroughValue) {
     }
     if (failure.code)
         return failure;
-    if (!temp.Commit())
+    try {
+        temp->Commit();
+    } catch (const platform::AtomicFileError &) {
         return Own(kConvDiskFull);
+    }
     return {};
 }
 

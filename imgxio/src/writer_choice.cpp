@@ -1,5 +1,6 @@
 #include "writer_choice.h"
 
+#include "format_bits.h"
 #include "reader_choice.h"
 #include "registry.h"
 
@@ -36,28 +37,8 @@ template <typename Name> int Choose(const Registry &registry, uint32_t mask, con
 
 } // namespace
 
-int SourceBits(int format) {
-    switch (format) {
-    case 1:
-        return 1;
-    case 2:
-        return 4;
-    case 4:
-    case 8:
-        return 8;
-    case 16:
-        return 24;
-    case 32:
-        return 16;
-    case 64:
-        return 48;
-    default:
-        return 0;
-    }
-}
-
 uint32_t WriterFormatMask(int format) {
-    const int bits = SourceBits(format);
+    const int bits = FormatBits(format);
     if (bits == 0)
         return 0;
     if (bits == 16)

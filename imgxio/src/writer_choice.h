@@ -10,7 +10,6 @@ class Registry;
 // The writer format bits acceptable for a source of `format` with `bits` bits per pixel
 // (0 for a format outside the seven codes).
 uint32_t WriterFormatMask(int format);
-int SourceBits(int format);
 
 struct WrittenLayout {
     bool found = false;

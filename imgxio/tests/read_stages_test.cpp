@@ -89,7 +89,7 @@ std::vector<uint8_t> Convert(const ReadLayout &layout, const std::vector<uint8_t
     c.intermediate = stages.stage1 ? intermediate.data() : const_cast<uint8_t *>(source.data());
     c.output = output.data();
     c.width = width;
-    c.sinkRowLength = PackedRowBytes(SinkBits(layout.sinkFormat), width);
+    c.sinkRowLength = PackedRowBytes(FormatBits(layout.sinkFormat), width);
     c.planeStride = planeStride;
     c.alphaOffset = alphaOffset;
     c.palette = palette;

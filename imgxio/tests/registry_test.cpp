@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace imgxio::test {
@@ -39,6 +40,19 @@ TEST(Registry, MissingFileGivesAnEmptyRegistry) {
     std::string dir = MakeTempDir();
     registry.Load(dir + "/CONVERT.INI", BinDir(), dir + "/user.ini");
     EXPECT_TRUE(registry.Converters().empty());
+}
+
+TEST(Registry, SettingsGoToTheUserFileAndUnstorableValuesAreRefused) {
+    std::string dir = MakeTempDir();
+    WriteText(dir + "/CONVERT.INI", "[Settings]\nSaveDir=\"/a b\"\n");
+    Registry registry;
+    registry.Load(dir + "/CONVERT.INI", BinDir(), dir + "/user/CONVERT.INI");
+    EXPECT_EQ(registry.Setting("settings", "savedir"), "/a b");
+    EXPECT_FALSE(registry.SetSetting("Settings", "SaveDir", "/x\n[Converters]\n0=evil.so"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/user/CONVERT.INI"));
+    ASSERT_TRUE(registry.SetSetting("Settings", "SaveDir", "/c"));
+    EXPECT_EQ(ReadText(dir + "/user/CONVERT.INI"), "[Settings]\nSaveDir=/c\n");
+    EXPECT_EQ(ReadText(dir + "/CONVERT.INI"), "[Settings]\nSaveDir=\"/a b\"\n");
 }
 
 TEST(Registry, InstallNeedsADirectionAndRemoveRewrites) {

@@ -1,11 +1,10 @@
 #include "support/test_support.h"
 
-#include "../src/atomic_write.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 
 namespace imgxio::test {
 namespace {
@@ -179,10 +178,12 @@ TEST_F(WritePipeline, FailuresLeaveTheOldTargetAndNoTemporaryFile) {
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"picture.alpha"});
     EXPECT_EQ(writer->wrCleanUpCalls, 1);
 
+    // A folder in the target's place makes the final rename fail after a complete write.
     writerLog = WriterLog{};
-    FailNextRenameForTests();
+    std::filesystem::remove(target);
+    std::filesystem::create_directory(target);
     EXPECT_EQ(Write(source), 0);
-    EXPECT_EQ(ReadText(target), "old picture");
+    EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"picture.alpha"});
     ASSERT_EQ(reports.entries.size(), 2u);
     EXPECT_EQ(reports.entries[1].text, "Disk full writing picture.alpha");

@@ -1,30 +1,12 @@
 #include "memory_picture.h"
 
+#include "../src/format_bits.h"
+
 #include <algorithm>
 #include <cstring>
 
-static int FormatBits(int format) {
-    switch (format) {
-    case 1:
-        return 1;
-    case 2:
-        return 4;
-    case 4:
-    case 8:
-        return 8;
-    case 16:
-        return 24;
-    case 32:
-        return 16;
-    case 64:
-        return 48;
-    default:
-        return 0;
-    }
-}
-
 size_t MemoryPicture::RowBytes() const {
-    return (static_cast<size_t>(FormatBits(format_)) * width_ + 7) / 8;
+    return imgxio::PackedRowBytes(imgxio::FormatBits(format_), static_cast<size_t>(width_));
 }
 size_t MemoryPicture::AlphaBytes() const {
     return static_cast<size_t>(width_) * ((format_ == 4 || format_ == 8 || format_ == 16) ? 1 : 2);

@@ -90,7 +90,7 @@ int RecordingSink::SetResolution(int, int, int x, int y) {
 }
 int RecordingSink::PutRow(int, int, int row, const uint8_t *data) {
     calls.push_back("PutRow");
-    rows[row].assign(data, data + PackedRowBytes(SinkBits(format), static_cast<size_t>(width)));
+    rows[row].assign(data, data + PackedRowBytes(FormatBits(format), static_cast<size_t>(width)));
     rowOrder.push_back(row);
     return 0;
 }

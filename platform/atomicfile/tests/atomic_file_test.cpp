@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using platform::AtomicFile;
@@ -138,6 +139,25 @@ TEST_F(AtomicFileTest, AbandonedWriterRemovesItsTemporary) {
         file.Write("half a file");
     }
     EXPECT_EQ(Read(target_), "old");
+    EXPECT_EQ(Entries(), std::set<std::string>{"chart.cse"});
+}
+
+TEST_F(AtomicFileTest, StreamsSeeksAndReadsBackThroughItsDescriptor) {
+    Put(target_, "old");
+    AtomicFile file(target_);
+    const int fd = file.Descriptor();
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "header:????;body", 16), 16);
+    // A writer that learns a size only at the end goes back to fill it in, then reads it back.
+    ASSERT_EQ(::pwrite(fd, "0016", 4, 7), 4);
+    char back[4] = {};
+    ASSERT_EQ(::pread(fd, back, 4, 7), 4);
+    EXPECT_EQ(std::string_view(back, 4), "0016");
+    file.Write(";tail");
+    EXPECT_EQ(Read(target_), "old");
+    file.Commit();
+    EXPECT_EQ(file.Descriptor(), -1);
+    EXPECT_EQ(Read(target_), "header:0016;body;tail");
     EXPECT_EQ(Entries(), std::set<std::string>{"chart.cse"});
 }
 

@@ -41,6 +41,10 @@ public:
     // into place and syncs the folder.
     void Commit();
 
+    // The open temporary, for writers that stream, seek or read back through calls of their own
+    // (a converter's stream). It stays owned here: close only a dup() of it. -1 once finished.
+    int Descriptor() const { return fd_; }
+
     const std::filesystem::path &Target() const { return target_; }
     const std::filesystem::path &TemporaryPath() const { return temporary_; }
 
