@@ -114,7 +114,7 @@ const QPixmap &CMyButton::Frame(int state) {
         const QColor key = bitmap.toImage().pixelColor(0, 0);
         const int fh = bitmap.height() / 4;
         frame = bitmap.copy(0, state * fh, bitmap.width(), fh);
-        frame.setMask(frame.createMaskFromColor(key, Qt::MaskOutColor));
+        frame.setMask(frame.createMaskFromColor(key, Qt::MaskInColor));
     }
     return frame;
 }
@@ -156,8 +156,8 @@ void CMyAnimButton::paintEvent(QPaintEvent *) {
     if (showCaption_) {
         painter.setFont(KitFont(70, QStringLiteral("Small Fonts")));
         painter.setPen(QColor(255, 255, 0));
-        painter.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
-                         MenuCaption());
+        painter.drawText(rect().adjusted(2, 2, -2, -2),
+                         Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, MenuCaption());
     }
 }
 
@@ -191,8 +191,9 @@ void CMyToolButton::paintEvent(QPaintEvent *) {
     const QRect area = rect().adjusted(2, 3, -2, -3);
     const int textWidth = QFontMetrics(font()).horizontalAdvance(caption);
     painter.setPen(Qt::black);
-    painter.drawText(area, (textWidth < area.width() ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignBottom |
-                               Qt::TextSingleLine,
+    painter.drawText(area,
+                     (textWidth < area.width() ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignBottom |
+                         Qt::TextSingleLine,
                      caption);
 }
 

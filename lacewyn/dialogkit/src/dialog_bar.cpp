@@ -6,8 +6,8 @@
 #include <lacewyn/dialogkit/skin.h>
 
 #include <QAction>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace lacewyn {
 namespace {
@@ -119,10 +119,12 @@ void CMyDialogBar::AddButton(int command) {
     if (buttons_.empty()) {
         const int s = vertical ? width() : height();
         const int hidden = AnimationOn() ? -((s / 10) * 10 + 20) : 0;
-        place = vertical ? QRect(hidden, 4 + firstButtonOffset_, s, s) : QRect(14 + firstButtonOffset_, 2 + hidden, s, s);
+        place = vertical ? QRect(hidden, 4 + firstButtonOffset_, s, s)
+                         : QRect(14 + firstButtonOffset_, 2 + hidden, s, s);
     } else {
         const QRect previous = buttons_.back()->geometry();
-        place = vertical ? previous.translated(0, previous.height() + 4) : previous.translated(previous.width() + 4, 0);
+        place = vertical ? previous.translated(0, previous.height() + 4)
+                         : previous.translated(previous.width() + 4, 0);
     }
     button->setGeometry(place);
     if (auto *barButton = qobject_cast<CBarButton *>(button))

@@ -10,7 +10,8 @@ namespace lacewyn {
 DialogUnits::DialogUnits(const QString &face, int tenths) {
     const QFontMetrics metrics(KitFont(tenths, face));
     // The system's average width: the 52 Latin letters, halved with rounding.
-    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     baseX_ = (letters / 26 + 1) / 2;
     baseY_ = metrics.height();
 }

@@ -23,7 +23,8 @@ CurrentFlossButton *MakeFlossButton(FlossRole role, QWidget *parent) {
     return new StandInFlossButton(role, parent);
 }
 
-StandInFlossButton::StandInFlossButton(FlossRole role, QWidget *parent) : CurrentFlossButton(parent), role_(role) {
+StandInFlossButton::StandInFlossButton(FlossRole role, QWidget *parent)
+    : CurrentFlossButton(parent), role_(role) {
     setFocusPolicy(Qt::NoFocus);
 }
 

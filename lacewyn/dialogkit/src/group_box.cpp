@@ -27,7 +27,8 @@ CMyGroupBox::~CMyGroupBox() {
 }
 
 bool CMyGroupBox::IsPlainGroupBox(const QGroupBox &box) {
-    return !box.isCheckable() && !box.isFlat() && (box.alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
+    return !box.isCheckable() && !box.isFlat() &&
+           (box.alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
 }
 
 void CMyGroupBox::Attach(QGroupBox *box) {

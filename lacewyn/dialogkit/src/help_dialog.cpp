@@ -78,7 +78,7 @@ void CTmHelpDlg::ApplySkin() {
             grown_ = graphical;
         }
     }
-    setSizeIncrement(graphical && !tile_.isEmpty() ? tile_ : QSize());
+    setSizeIncrement(graphical && !tile_.isEmpty() ? tile_ : QSize(0, 0));
     update();
 }
 

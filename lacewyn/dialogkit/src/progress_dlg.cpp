@@ -10,7 +10,8 @@
 namespace lacewyn {
 
 CProgressDlg::CProgressDlg(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), text_(new QLabel(QStringLiteral("Static"), this)) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      text_(new QLabel(QStringLiteral("Static"), this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(KitFont(80));
     const DialogUnits units;

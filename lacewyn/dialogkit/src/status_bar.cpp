@@ -102,7 +102,8 @@ void CTmStatusBar::paintEvent(QPaintEvent *event) {
     painter.setFont(KitFont(80));
     const QRect text = rect().adjusted(4, 0, -4, 0);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, paneText_);
-    painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, zoomText_);
+    painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                     zoomText_);
 }
 
 } // namespace lacewyn

@@ -33,7 +33,8 @@ CMyTaskBar::CMyTaskBar(QWidget *parent)
     resize(background.isNull() ? units.X(40) : background.width(), units.Y(200));
 
     swatch_->SetFloss({QColor(0, 0, 255), 0, -1});
-    for (auto [button, id] : {std::pair<QPushButton *, int>{swatch_, kColourSwatchId}, {stitch_, kStitchButtonId},
+    for (auto [button, id] : {std::pair<QPushButton *, int>{swatch_, kColourSwatchId},
+                              {stitch_, kStitchButtonId},
                               {symbol_, kSymbolButtonId}}) {
         SetControlId(button, id);
         button->setGeometry(0, 0, 1, 1);

@@ -27,8 +27,8 @@ CMyToolBar::CMyToolBar(QWidget *parent) : CMyDialogBar(parent) {
     resize(units.X(200) + 2, background.isNull() ? units.Y(35) : background.height());
     for (size_t i = 0; i < fixed_.size(); ++i) {
         const int command = kToolBarFixedCommands[i];
-        auto *button = new CMyButton(static_cast<int>(LookupCommandBitmap(command).value_or(kMissingButtonBitmap)),
-                                     true, this);
+        auto *button = new CMyButton(
+            static_cast<int>(LookupCommandBitmap(command).value_or(kMissingButtonBitmap)), true, this);
         button->ShowCaption(false);
         SetControlId(button, command);
         button->setGeometry(0, 0, 1, 1);

@@ -45,7 +45,10 @@ public:
     int GetCheck() const { return check_ != 0; }
     // Stores the value as it is.
     void SetCheck(int check);
-    void SetOwnerDraw(bool on) { ownerDraw_ = on; update(); }
+    void SetOwnerDraw(bool on) {
+        ownerDraw_ = on;
+        update();
+    }
     bool OwnerDraw() const { return ownerDraw_; }
 
 signals:
@@ -67,7 +70,10 @@ public:
 
     int GetCheck() const { return check_ != 0; }
     void SetCheck(int check);
-    void SetOwnerDraw(bool on) { ownerDraw_ = on; update(); }
+    void SetOwnerDraw(bool on) {
+        ownerDraw_ = on;
+        update();
+    }
     bool OwnerDraw() const { return ownerDraw_; }
 
 signals:

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-class QGroupBox;
+#include <QGroupBox>
 
 namespace lacewyn {
 

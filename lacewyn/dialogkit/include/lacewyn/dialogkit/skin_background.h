@@ -35,7 +35,16 @@ void PaintSkinBackground(QPainter &painter, QSize client, QSize tile, const QReg
 QSize TileShortfall(QSize client, QSize tile);
 
 // The sizing edges of a window being dragged, as the system numbers them.
-enum SizingEdge { kEdgeLeft = 1, kEdgeRight, kEdgeTop, kEdgeTopLeft, kEdgeTopRight, kEdgeBottom, kEdgeBottomLeft, kEdgeBottomRight };
+enum SizingEdge {
+    kEdgeLeft = 1,
+    kEdgeRight,
+    kEdgeTop,
+    kEdgeTopLeft,
+    kEdgeTopRight,
+    kEdgeBottom,
+    kEdgeBottomLeft,
+    kEdgeBottomRight
+};
 
 // Snaps the dragged edge(s) so the window's outer size becomes whole tiles, rounding down.
 // A tile side of 0 leaves that direction alone.
