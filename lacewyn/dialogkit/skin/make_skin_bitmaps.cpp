@@ -237,7 +237,7 @@ QImage CommandBitmap(int w, int frameHeight, const QString &mark, QColor hue, bo
         p.drawRoundedRect(badge, w >= 40 ? 10 : 3, w >= 40 ? 10 : 3);
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setBold(true);
-        font.setPixelSize(w >= 40 ? 20 : 10);
+        font.setPixelSize(w < 40 ? 10 : mark.size() > 2 ? 14 : 20);
         p.setFont(font);
         p.setPen(frame == 0 ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white));
         p.drawText(badge, Qt::AlignCenter, mark);

@@ -38,7 +38,7 @@ std::vector<TestString> KitContext::Strings() {
 
 const BarMenu &TestBarMenu() {
     static const BarMenu menu{{
-        {{32788, "Bar"}},
+        {{32785, "Task bar"}, {32786, "Tool bar"}},
         {{32788, "Start"}, {32792, "Picture"}, {32833, "Settings"}, {32819, "Stitch"}, {32789, "Finish"}},
         {{57600, "New"}, {57601, "Open"}},
         {{32771, "Load Picture"}, {32784, "Paste"}, {32793, "Use Scanner"}},
