@@ -40,6 +40,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs) {
+            // With repetitions only the median stands for a benchmark.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
             const double seconds = run.GetAdjustedRealTime();
             if (run.benchmark_name().find("SkinBackground") != std::string::npos)
                 g_skinSeconds = seconds;

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+#include <utility>
+
 namespace lacewyn {
 namespace {
 
@@ -26,29 +29,54 @@ void PaintSkinBackground(QPainter &painter, QSize client, QSize tile, const QReg
         return;
     const int w = client.width(), h = client.height();
     const int across = RunLength(tw, w - tw), down = RunLength(th, h - th);
-    struct Area {
-        int piece;
-        QRect rect;
+    // Tiles are the top-left tile-sized corner of each piece, loaded only when needed.
+    const auto piece = [&](int id) {
+        const QPixmap bitmap = LoadSkin(id);
+        return bitmap.isNull() || bitmap.size() == tile ? bitmap : bitmap.copy(0, 0, tw, th);
     };
-    // In this order, so the centre covers what the last tile of an edge run overhangs.
-    const Area areas[] = {
-        {kSkinTopLeft, QRect(0, 0, tw, th)},
-        {kSkinTop, QRect(tw, 0, across * tw, th)},
-        {kSkinTopRight, QRect(w - tw, 0, tw, th)},
-        {kSkinRight, QRect(w - tw, th, tw, down * th)},
-        {kSkinBottomRight, QRect(w - tw, h - th, tw, th)},
-        {kSkinBottom, QRect(tw, h - th, across * tw, th)},
-        {kSkinBottomLeft, QRect(0, h - th, tw, th)},
-        {kSkinLeft, QRect(0, th, tw, down * th)},
-        {kSkinCentre, QRect(tw, th, across * tw, down * th)},
+    const auto paint = [&](int id, const QRect &rect, QPoint offset = {}) {
+        if (rect.isEmpty() || !visible.intersects(rect))
+            return;
+        const QPixmap tiles = piece(id);
+        if (!tiles.isNull())
+            painter.drawTiledPixmap(rect, tiles, offset);
     };
-    for (const Area &area : areas) {
-        if (area.rect.isEmpty() || !visible.intersects(area.rect))
-            continue;
-        const QPixmap piece = LoadSkin(area.piece);
-        if (piece.isNull())
-            continue;
-        painter.drawTiledPixmap(area.rect, piece.copy(0, 0, tw, th));
+    // The result equals painting top-left, top, top-right, right, bottom-right, bottom,
+    // bottom-left, left and centre in that order, each run overhanging its end by up to a tile
+    // (the centre last, so it covers what the edges overhang). The middle rows are drawn as one
+    // strip, tiled downwards, so the large area costs one tiled draw.
+    paint(kSkinTopLeft, QRect(0, 0, tw, th));
+    paint(kSkinTop, QRect(tw, 0, across * tw, th));
+    paint(kSkinTopRight, QRect(w - tw, 0, tw, th));
+
+    const int bandEnd = th + down * th;
+    const QRect band(0, th, w, std::min(bandEnd, h - th) - th);
+    if (!band.isEmpty() && visible.intersects(band)) {
+        QPixmap strip(w, th);
+        strip.fill(Qt::transparent);
+        QPainter stripPainter(&strip);
+        for (auto [id, rect] : {std::pair{kSkinRight, QRect(w - tw, 0, tw, th)},
+                                {kSkinLeft, QRect(0, 0, tw, th)},
+                                {kSkinCentre, QRect(tw, 0, across * tw, th)}}) {
+            const QPixmap tiles = piece(id);
+            if (!tiles.isNull() && !rect.isEmpty())
+                stripPainter.drawTiledPixmap(rect, tiles);
+        }
+        stripPainter.end();
+        painter.drawTiledPixmap(band, strip);
+    }
+
+    paint(kSkinBottomRight, QRect(w - tw, h - th, tw, th));
+    paint(kSkinBottom, QRect(tw, h - th, across * tw, th));
+    paint(kSkinBottomLeft, QRect(0, h - th, tw, th));
+
+    // Where the left and centre runs overhang into the bottom row, they are painted over it.
+    const int overhang = bandEnd - std::max(h - th, th);
+    if (down > 0 && overhang > 0) {
+        const int top = bandEnd - overhang;
+        const QPoint offset(0, top - (bandEnd - th));
+        paint(kSkinLeft, QRect(0, top, tw, overhang), offset);
+        paint(kSkinCentre, QRect(tw, top, across * tw, overhang), offset);
     }
 }
 

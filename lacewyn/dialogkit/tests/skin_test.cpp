@@ -6,6 +6,7 @@
 #include <lacewyn/dialogkit/skin_background.h>
 
 #include <QFontInfo>
+#include <QPainter>
 
 namespace lacewyn::test {
 namespace {
@@ -112,6 +113,60 @@ TEST_P(SkinTest, LookIsReadAtEveryUse) {
     EXPECT_EQ(GraphicalLook(), !Graphical());
     context_.Options().animation = 0;
     EXPECT_FALSE(AnimationOn());
+}
+
+} // namespace
+} // namespace lacewyn::test
+
+namespace lacewyn::test {
+namespace {
+
+// The nine pieces painted one tile at a time, in order, as the background is defined.
+QImage PaintPieceByPiece(QSize client, QSize tile) {
+    QImage image(client, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    const int tw = tile.width(), th = tile.height(), w = client.width(), h = client.height();
+    const auto tileAt = [&](int id, int x, int y) { painter.drawPixmap(x, y, LoadSkin(id), 0, 0, tw, th); };
+    tileAt(kSkinTopLeft, 0, 0);
+    for (int x = tw; x < w - tw; x += tw)
+        tileAt(kSkinTop, x, 0);
+    tileAt(kSkinTopRight, w - tw, 0);
+    for (int y = th; y < h - th; y += th)
+        tileAt(kSkinRight, w - tw, y);
+    tileAt(kSkinBottomRight, w - tw, h - th);
+    for (int x = tw; x < w - tw; x += tw)
+        tileAt(kSkinBottom, x, h - th);
+    tileAt(kSkinBottomLeft, 0, h - th);
+    for (int y = th; y < h - th; y += th)
+        tileAt(kSkinLeft, 0, y);
+    for (int y = th; y < h - th; y += th)
+        for (int x = tw; x < w - tw; x += tw)
+            tileAt(kSkinCentre, x, y);
+    return image;
+}
+
+TEST_P(SkinTest, BackgroundEqualsThePiecesPaintedOneTileAtATime) {
+    // Distinct opaque pieces larger than the tile: only their top-left tile counts.
+    const int pieces[] = {kSkinTopLeft, kSkinTop,        kSkinTopRight, kSkinRight, kSkinBottomRight,
+                          kSkinBottom,  kSkinBottomLeft, kSkinLeft,     kSkinCentre};
+    for (size_t i = 0; i < std::size(pieces); ++i) {
+        QImage image = PatternBitmap(24, 20).toImage();
+        image.fill(QColor::fromHsv(static_cast<int>(i) * 40, 200, 100 + static_cast<int>(i) * 15));
+        image.setPixel(3, 5, qRgb(0, 0, 0));
+        image.setPixel(11, 9, qRgb(255, 255, 255));
+        context_.SetBitmap(pieces[i], QPixmap::fromImage(image));
+    }
+    const QSize tile(12, 10);
+    for (QSize client : {QSize(120, 100), QSize(100, 61), QSize(37, 29), QSize(20, 15), QSize(12, 10),
+                         QSize(40, 100), QSize(13, 45)}) {
+        QImage image(client, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        PaintSkinBackground(painter, client, tile, QRegion(QRect(QPoint(0, 0), client)));
+        painter.end();
+        EXPECT_EQ(image, PaintPieceByPiece(client, tile)) << client.width() << "x" << client.height();
+    }
 }
 
 } // namespace
