@@ -9,18 +9,6 @@ namespace {
 
 constexpr int kCap = 13;
 
-// A check mark bitmap at the left, vertically centred, and the text beside it.
-void PaintCheckLike(QAbstractButton &button, int bitmapId) {
-    QPainter painter(&button);
-    const QPixmap bitmap = LoadSkin(bitmapId);
-    const int h = button.height();
-    painter.drawPixmap(0, (h - bitmap.height()) / 2, bitmap);
-    painter.setFont(KitFont(80));
-    painter.setPen(button.palette().color(QPalette::WindowText));
-    painter.drawText(button.rect().adjusted(bitmap.width() + 4, 0, 0, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, button.text());
-}
-
 } // namespace
 
 CDlgButton::CDlgButton(const QString &text, QWidget *parent) : QPushButton(text, parent) {
@@ -63,47 +51,31 @@ void CDlgButton::paintEvent(QPaintEvent *event) {
     painter.drawText(rect().translated(shift, shift), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
-CDlgCheckBtn::CDlgCheckBtn(const QString &text, QWidget *parent) : QCheckBox(text, parent) {
+void PaintCheckMark(QAbstractButton &button, int bitmapId) {
+    QPainter painter(&button);
+    const QPixmap bitmap = LoadSkin(bitmapId);
+    painter.drawPixmap(0, (button.height() - bitmap.height()) / 2, bitmap);
+    painter.setFont(KitFont(80));
+    painter.setPen(button.palette().color(QPalette::WindowText));
+    painter.drawText(button.rect().adjusted(bitmap.width() + 4, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, button.text());
+}
+
+CDlgCheckBtn::CDlgCheckBtn(const QString &text, QWidget *parent) : CheckButtonBase(text, parent) {
     connect(this, &QAbstractButton::clicked, this, [this] { emit command(ControlId(this)); });
 }
 
-void CDlgCheckBtn::SetCheck(int check) {
-    check_ = check;
-    setChecked(check != 0);
-    update();
-}
-
 void CDlgCheckBtn::nextCheckState() {
-    SetCheck(check_ != 0 ? 0 : 1);
+    SetCheck(GetCheck() ? 0 : 1);
 }
 
-void CDlgCheckBtn::paintEvent(QPaintEvent *event) {
-    if (ownerDraw_)
-        PaintCheckLike(*this, check_ != 0 ? kSkinCheckOn : kSkinCheckOff);
-    else
-        QCheckBox::paintEvent(event);
-}
-
-CDlgRadioBtn::CDlgRadioBtn(const QString &text, QWidget *parent) : QRadioButton(text, parent) {
+CDlgRadioBtn::CDlgRadioBtn(const QString &text, QWidget *parent) : RadioButtonBase(text, parent) {
     setAutoExclusive(false);
     connect(this, &QAbstractButton::clicked, this, [this] { emit command(ControlId(this)); });
 }
 
-void CDlgRadioBtn::SetCheck(int check) {
-    check_ = check;
-    setChecked(check != 0);
-    update();
-}
-
 void CDlgRadioBtn::nextCheckState() {
-    setChecked(check_ != 0); // undo the toggle the click would make
-}
-
-void CDlgRadioBtn::paintEvent(QPaintEvent *event) {
-    if (ownerDraw_)
-        PaintCheckLike(*this, check_ != 0 ? kSkinRadioOn : kSkinRadioOff);
-    else
-        QRadioButton::paintEvent(event);
+    setChecked(GetCheck() != 0); // undo the toggle the click would make
 }
 
 } // namespace lacewyn

@@ -5,6 +5,7 @@
 #include <lacewyn/dialogkit/skin.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QPainter>
 #include <QSignalSpy>
@@ -187,9 +188,35 @@ TEST_P(DialogBarTest, ButtonStatesFollowEnableAndPress) {
     button.setDown(true);
     EXPECT_EQ(button.DrawState(), 3);
     button.setDown(false);
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &enter);
+    EXPECT_TRUE(button.Hover());
+    EXPECT_EQ(button.DrawState(), 2);
+    QApplication::sendEvent(&button, &leave);
+    EXPECT_FALSE(button.Hover());
+    EXPECT_EQ(button.DrawState(), 1);
     button.setEnabled(false);
     EXPECT_EQ(button.DrawState(), 0);
     EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+}
+
+TEST_P(DialogBarTest, SmallButtonShowsTheLiveBackgroundThroughItsKeyColour) {
+    context_.Options().animation = 0;
+    CMyDialogBar::SetFillerBitmap(kFillerBitmapId);
+    HorizontalBar h;
+    h.bar.AddButton(57643); // a 20 x 20 picture
+    ASSERT_EQ(h.bar.Buttons().size(), 1u);
+    const QRect place = h.bar.Buttons().front()->geometry();
+    const QImage before = Grab(h.bar);
+    const QImage background = h.bar.Background().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(before.pixel(place.topLeft()), background.pixel(place.left(), place.top() - 1));
+    EXPECT_NE(before.pixel(place.topLeft()), qRgb(255, 0, 255));
+    // After the background moves, the corner shows the new background, not a stale copy.
+    h.bar.LoadBackground(208);
+    const QImage after = Grab(h.bar);
+    const QImage moved = h.bar.Background().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(after.pixel(place.topLeft()), moved.pixel(place.left(), place.top() - 1));
+    CMyDialogBar::SetFillerBitmap(0);
 }
 
 TEST_P(DialogBarTest, AnimatedButtonPlaysItsEnableFramesSynchronously) {

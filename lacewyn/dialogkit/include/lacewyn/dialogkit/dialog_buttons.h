@@ -36,56 +36,67 @@ private:
     bool ownerDraw_ = false;
 };
 
-class CDlgCheckBtn : public QCheckBox {
-    Q_OBJECT
+// Paints a check mark bitmap at the left, vertically centred, with the text beside it.
+void PaintCheckMark(QAbstractButton &button, int bitmapId);
+
+// What the kit's check box and radio button share: the stored check state and the choice
+// between skinned and standard drawing.
+template <class Button, int OnBitmap, int OffBitmap> class KitCheckButton : public Button {
 public:
-    explicit CDlgCheckBtn(const QString &text = {}, QWidget *parent = nullptr);
+    explicit KitCheckButton(const QString &text, QWidget *parent) : Button(text, parent) {}
 
     // 1 when the stored state is not 0.
     int GetCheck() const { return check_ != 0; }
     // Stores the value as it is.
-    void SetCheck(int check);
+    void SetCheck(int check) {
+        check_ = check;
+        this->setChecked(check != 0);
+        this->update();
+    }
     void SetOwnerDraw(bool on) {
         ownerDraw_ = on;
-        update();
+        this->update();
     }
     bool OwnerDraw() const { return ownerDraw_; }
 
-signals:
-    void command(int id);
-
 protected:
-    void nextCheckState() override; // a click toggles the stored state
-    void paintEvent(QPaintEvent *event) override;
+    void paintEvent(QPaintEvent *event) override {
+        if (ownerDraw_)
+            PaintCheckMark(*this, check_ != 0 ? OnBitmap : OffBitmap);
+        else
+            Button::paintEvent(event);
+    }
 
 private:
     int check_ = 0;
     bool ownerDraw_ = false;
 };
 
-class CDlgRadioBtn : public QRadioButton {
+using CheckButtonBase = KitCheckButton<QCheckBox, kSkinCheckOn, kSkinCheckOff>;
+using RadioButtonBase = KitCheckButton<QRadioButton, kSkinRadioOn, kSkinRadioOff>;
+
+class CDlgCheckBtn : public CheckButtonBase {
+    Q_OBJECT
+public:
+    explicit CDlgCheckBtn(const QString &text = {}, QWidget *parent = nullptr);
+
+signals:
+    void command(int id);
+
+protected:
+    void nextCheckState() override; // a click toggles the stored state
+};
+
+class CDlgRadioBtn : public RadioButtonBase {
     Q_OBJECT
 public:
     explicit CDlgRadioBtn(const QString &text = {}, QWidget *parent = nullptr);
-
-    int GetCheck() const { return check_ != 0; }
-    void SetCheck(int check);
-    void SetOwnerDraw(bool on) {
-        ownerDraw_ = on;
-        update();
-    }
-    bool OwnerDraw() const { return ownerDraw_; }
 
 signals:
     void command(int id);
 
 protected:
     void nextCheckState() override; // the parent sets the marks of the group
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int check_ = 0;
-    bool ownerDraw_ = false;
 };
 
 } // namespace lacewyn
