@@ -1,6 +1,6 @@
 #include <lacewyn/dialogkit/bar_buttons.h>
 
-#include <lacewyn/dialogkit/bar_menu.h>
+#include <lacewyn/appcontext.h>
 #include <lacewyn/dialogkit/skin.h>
 
 #include <QFontMetrics>
@@ -56,8 +56,7 @@ void CBarButton::FitToBitmap() {
 }
 
 QString CBarButton::MenuCaption() const {
-    const BarMenu *menu = CurrentBarMenu();
-    return menu ? menu->Caption(ControlId(this)).value_or(QString()) : QString();
+    return App().BarMenuData().Caption(ControlId(this)).value_or(QString());
 }
 
 void CBarButton::enterEvent(QEnterEvent *event) {

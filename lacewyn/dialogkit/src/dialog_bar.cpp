@@ -1,7 +1,7 @@
 #include <lacewyn/dialogkit/dialog_bar.h>
 
+#include <lacewyn/appcontext.h>
 #include <lacewyn/dialogkit/bar_buttons.h>
-#include <lacewyn/dialogkit/bar_menu.h>
 #include <lacewyn/dialogkit/command_bitmaps.h>
 #include <lacewyn/dialogkit/skin.h>
 
@@ -13,7 +13,6 @@ namespace lacewyn {
 namespace {
 
 int g_fillerBitmap = 0;
-const BarMenu *g_barMenu = nullptr;
 
 // Continues the background with its tile piece along whichever side it falls short of.
 void ContinueBackground(QPainter &painter, const QPixmap &background, const QPixmap &tile, QPoint origin,
@@ -30,14 +29,6 @@ void ContinueBackground(QPainter &painter, const QPixmap &background, const QPix
 }
 
 } // namespace
-
-void SetBarMenu(const BarMenu *menu) {
-    g_barMenu = menu;
-}
-
-const BarMenu *CurrentBarMenu() {
-    return g_barMenu;
-}
 
 CMyDialogBar::CMyDialogBar(QWidget *parent) : QWidget(parent) {}
 
@@ -97,10 +88,10 @@ QPushButton *CMyDialogBar::CreateButton(int bitmapId, bool captionFromMenu) {
 }
 
 void CMyDialogBar::AddMenuButtons(int popupIndex) {
-    const BarMenu *menu = CurrentBarMenu();
-    if (!menu || !menu->Popup(1))
+    const BarMenu &menu = App().BarMenuData();
+    if (!menu.Popup(1))
         return;
-    if (const auto *popup = menu->Popup(popupIndex))
+    if (const auto *popup = menu.Popup(popupIndex))
         for (const BarMenuItem &item : *popup)
             AddButton(item.command);
 }

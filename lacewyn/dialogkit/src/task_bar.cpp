@@ -1,7 +1,7 @@
 #include <lacewyn/dialogkit/task_bar.h>
 
+#include <lacewyn/appcontext.h>
 #include <lacewyn/dialogkit/bar_buttons.h>
-#include <lacewyn/dialogkit/bar_menu.h>
 #include <lacewyn/dialogkit/command_bitmaps.h>
 #include <lacewyn/dialogkit/dialog_units.h>
 #include <lacewyn/dialogkit/skin.h>
@@ -14,8 +14,7 @@ namespace {
 constexpr int kStepPopup = 1;
 
 const std::vector<BarMenuItem> *StepItems() {
-    const BarMenu *menu = CurrentBarMenu();
-    return menu ? menu->Popup(kStepPopup) : nullptr;
+    return App().BarMenuData().Popup(kStepPopup);
 }
 
 } // namespace

@@ -51,13 +51,12 @@ const BarMenu &TestBarMenu() {
 
 LookTest::LookTest() : context_(GetParam()), scoped_(context_) {
     SetStepInterval(std::chrono::milliseconds(0));
-    SetBarMenu(&TestBarMenu());
+    context_.SetBarMenu(TestBarMenu());
     ClearCommandBitmaps();
     RegisterKitCommandBitmaps();
 }
 
 LookTest::~LookTest() {
-    SetBarMenu(nullptr);
     ClearCommandBitmaps();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // What the kit's tests share: one QApplication in the Fusion style, an application context of
 // a chosen look whose skin lookup can be given extra or missing bitmaps, and grabbing helpers.
-#include <lacewyn/dialogkit/bar_menu.h>
 #include <testing/test_appcontext.h>
 
 #include <gtest/gtest.h>
