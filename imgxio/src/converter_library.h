@@ -1,0 +1,43 @@
+#pragma once
+// A converter library loaded for one operation and unloaded at its end.
+#include <string>
+
+namespace imgxio {
+
+class ConverterLibrary {
+public:
+    ConverterLibrary() = default;
+    explicit ConverterLibrary(const std::string& path);
+    ConverterLibrary(const ConverterLibrary&) = delete;
+    ConverterLibrary& operator=(const ConverterLibrary&) = delete;
+    ~ConverterLibrary();
+
+    bool Loaded() const { return handle_ != nullptr; }
+    void* Handle() const { return handle_; }
+    template <typename Fn> Fn Find(const char* name) const {
+        return reinterpret_cast<Fn>(FindSymbol(name));
+    }
+    void Unload();
+
+private:
+    void* FindSymbol(const char* name) const;
+    void* handle_ = nullptr;
+};
+
+// Runs a converter call; anything it throws counts as a general conversion error.
+template <typename Fn, typename... Args> int GuardedCall(Fn fn, Args... args) {
+    try {
+        return fn(args...);
+    } catch (...) {
+        return 15;
+    }
+}
+
+template <typename Fn, typename... Args> void GuardedVoidCall(Fn fn, Args... args) {
+    try {
+        fn(args...);
+    } catch (...) {
+    }
+}
+
+} // namespace imgxio
