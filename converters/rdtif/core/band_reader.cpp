@@ -7,9 +7,9 @@
 
 namespace rdtif {
 
-BandReader::BandReader(const Picture& picture, ByteSource& source, uint32_t rowsPerBand)
+BandReader::BandReader(const Picture &picture, ByteSource &source, uint32_t rowsPerBand)
     : picture_(picture), source_(source), rowsPerBand_(rowsPerBand) {
-    const Picture& p = picture_;
+    const Picture &p = picture_;
     if (p.transform == Transform::YCbCr)
         yCbCr_ = yCbCrConstants(p.lumaCoefficients);
     if (p.assembly != Assembly::Decoded) {
@@ -26,8 +26,8 @@ BandReader::BandReader(const Picture& picture, ByteSource& source, uint32_t rows
         planeRows_.assign(p.planes, std::vector<uint8_t>(p.tileRowBytes * p.tilesAcross));
 }
 
-void BandReader::readBand(uint32_t firstRow, uint32_t rows, uint8_t* band) {
-    const Picture& p = picture_;
+void BandReader::readBand(uint32_t firstRow, uint32_t rows, uint8_t *band) {
+    const Picture &p = picture_;
     if (p.transform == Transform::Lab)
         fail(kLabUnsupported);
     if (firstRow != nextRow_ || rows == 0 || rows > rowsPerBand_ || rows > p.height - firstRow)
@@ -43,10 +43,10 @@ void BandReader::readBand(uint32_t firstRow, uint32_t rows, uint8_t* band) {
     nextRow_ = firstRow + rows;
 }
 
-void BandReader::readDirect(uint32_t firstRow, uint32_t rows, uint8_t* band) {
-    const Picture& p = picture_;
+void BandReader::readDirect(uint32_t firstRow, uint32_t rows, uint8_t *band) {
+    const Picture &p = picture_;
     const size_t rowBytes = p.outputRowBytes;
-    auto readAt = [&](uint64_t offset, uint8_t* to, size_t bytes) {
+    auto readAt = [&](uint64_t offset, uint8_t *to, size_t bytes) {
         if (source_.readAt(offset, to, bytes) != bytes)
             fail(kUnexpectedEof);
     };
@@ -67,9 +67,9 @@ void BandReader::readDirect(uint32_t firstRow, uint32_t rows, uint8_t* band) {
         swapSamples16(band, rows * rowBytes);
 }
 
-void BandReader::decodeTileRow(size_t decoder, size_t strip, bool startsStrip, uint8_t* destination) {
-    const Picture& p = picture_;
-    RowDecoder& d = *decoders_[decoder];
+void BandReader::decodeTileRow(size_t decoder, size_t strip, bool startsStrip, uint8_t *destination) {
+    const Picture &p = picture_;
+    RowDecoder &d = *decoders_[decoder];
     if (startsStrip) {
         const uint64_t offset = p.offsets[strip];
         uint64_t limit = source_.size();
@@ -84,14 +84,14 @@ void BandReader::decodeTileRow(size_t decoder, size_t strip, bool startsStrip, u
         undoPredictor(destination, p.tileWidth, p.bits, p.planar ? 1 : p.samplesPerPixel);
 }
 
-void BandReader::readDecodedRow(uint32_t row, uint8_t* out) {
-    const Picture& p = picture_;
+void BandReader::readDecodedRow(uint32_t row, uint8_t *out) {
+    const Picture &p = picture_;
     const bool startsStrip = row % p.tileLength == 0;
     const size_t tileRow = row / p.tileLength;
     for (uint32_t plane = 0; plane < p.planes; ++plane) {
         for (uint32_t k = 0; k < p.tilesAcross; ++k) {
             const size_t strip = k + tileRow * p.tilesAcross + plane * p.tilesPerPlane();
-            uint8_t* destination = planeRows_.empty() ? out + k * p.outputTileBytes
+            uint8_t *destination = planeRows_.empty() ? out + k * p.outputTileBytes
                                                       : planeRows_[plane].data() + k * p.tileRowBytes;
             decodeTileRow(size_t(plane) * p.tilesAcross + k, strip, startsStrip, destination);
         }
@@ -101,8 +101,8 @@ void BandReader::readDecodedRow(uint32_t row, uint8_t* out) {
     transformRow(out);
 }
 
-void BandReader::convertRow(uint8_t* out) {
-    const Picture& p = picture_;
+void BandReader::convertRow(uint8_t *out) {
+    const Picture &p = picture_;
     const uint32_t bytesPerSample = p.bits / 8;
     const size_t pixels = size_t(p.tileWidth) * p.tilesAcross;
     SampleStream streams[4];
@@ -120,8 +120,8 @@ void BandReader::convertRow(uint8_t* out) {
         gatherSamples(streams, p.keptSamples, out, pixels, bytesPerSample);
 }
 
-void BandReader::transformRow(uint8_t* out) {
-    const Picture& p = picture_;
+void BandReader::transformRow(uint8_t *out) {
+    const Picture &p = picture_;
     const size_t pixels = size_t(p.tileWidth) * p.tilesAcross;
     if (p.transform == Transform::InvertColour)
         invertColour(out, pixels, p.bits, p.keptSamples, p.alpha);

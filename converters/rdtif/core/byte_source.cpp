@@ -5,7 +5,7 @@
 
 namespace rdtif {
 
-size_t MemorySource::readAt(uint64_t offset, void* buffer, size_t size) {
+size_t MemorySource::readAt(uint64_t offset, void *buffer, size_t size) {
     if (offset >= bytes_.size())
         return 0;
     const size_t n = static_cast<size_t>(std::min<uint64_t>(size, bytes_.size() - offset));

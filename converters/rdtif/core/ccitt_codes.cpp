@@ -60,7 +60,7 @@ constexpr Code kEndOfLine = {12, 0x001};
 
 using Table = std::vector<CcittCode>;
 
-void put(Table& table, Code code, CcittCode entry) {
+void put(Table &table, Code code, CcittCode entry) {
     entry.length = code.length;
     const int free = kCcittPeekBits - code.length;
     const uint32_t base = uint32_t(code.bits) << free;
@@ -82,7 +82,7 @@ Table build(const Code (&terminating)[64], const Code (&makeUp)[27]) {
 
 } // namespace
 
-const CcittCode& ccittLookup(int colour, uint32_t next13Bits) {
+const CcittCode &ccittLookup(int colour, uint32_t next13Bits) {
     static const std::array<Table, 2> tables = {build(kWhiteTerminating, kWhiteMakeUp),
                                                 build(kBlackTerminating, kBlackMakeUp)};
     return tables[colour][next13Bits];

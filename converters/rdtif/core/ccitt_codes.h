@@ -15,6 +15,6 @@ struct CcittCode {
 constexpr int kCcittPeekBits = 13;
 
 // Lookup by the next 13 bits (most significant first) for white (0) or black (1) runs.
-const CcittCode& ccittLookup(int colour, uint32_t next13Bits);
+const CcittCode &ccittLookup(int colour, uint32_t next13Bits);
 
 } // namespace rdtif

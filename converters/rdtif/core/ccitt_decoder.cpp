@@ -17,7 +17,7 @@ uint8_t reversed(uint8_t b) {
 
 } // namespace
 
-void clearBits(uint8_t* row, uint32_t from, uint32_t count) {
+void clearBits(uint8_t *row, uint32_t from, uint32_t count) {
     while (count > 0 && (from & 7) != 0) {
         row[from >> 3] &= uint8_t(~(0x80 >> (from & 7)));
         ++from;
@@ -30,7 +30,7 @@ void clearBits(uint8_t* row, uint32_t from, uint32_t count) {
         row[from >> 3] &= uint8_t(0xFF >> count);
 }
 
-CcittDecoder::CcittDecoder(ByteSource& source, size_t bufferSize, Options options)
+CcittDecoder::CcittDecoder(ByteSource &source, size_t bufferSize, Options options)
     : RowDecoder(source, bufferSize), options_(options) {}
 
 void CcittDecoder::restart(uint64_t offset, uint64_t limit) {
@@ -76,7 +76,7 @@ void CcittDecoder::skipEndOfLine() {
 uint32_t CcittDecoder::readRun(int colour) {
     uint32_t run = 0;
     for (;;) {
-        const CcittCode& code = ccittLookup(colour, peek(kCcittPeekBits));
+        const CcittCode &code = ccittLookup(colour, peek(kCcittPeekBits));
         if (code.kind == CcittCode::kInvalid || code.kind == CcittCode::kEndOfLine)
             fail(kBadCcittCode);
         consume(code.length);
@@ -86,7 +86,7 @@ uint32_t CcittDecoder::readRun(int colour) {
     }
 }
 
-void CcittDecoder::decodeRow(uint8_t* row, uint32_t width, size_t rowBytes) {
+void CcittDecoder::decodeRow(uint8_t *row, uint32_t width, size_t rowBytes) {
     if (!options_.runsOn) {
         bitCount_ -= (bitCount_ - padding_) % 8;
         if (bitCount_ < padding_)

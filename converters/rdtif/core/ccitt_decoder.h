@@ -9,13 +9,13 @@ namespace rdtif {
 class CcittDecoder : public RowDecoder {
 public:
     struct Options {
-        bool runsOn = false;        // compression 3
+        bool runsOn = false;                // compression 3
         bool leastSignificantFirst = false; // FillOrder 2
-        bool fillBits = false;      // T4Options bit 2
+        bool fillBits = false;              // T4Options bit 2
     };
-    CcittDecoder(ByteSource& source, size_t bufferSize, Options options);
+    CcittDecoder(ByteSource &source, size_t bufferSize, Options options);
     void restart(uint64_t offset, uint64_t limit) override;
-    void decodeRow(uint8_t* row, uint32_t width, size_t rowBytes) override;
+    void decodeRow(uint8_t *row, uint32_t width, size_t rowBytes) override;
 
 private:
     uint32_t peek(int count);
@@ -30,6 +30,6 @@ private:
 };
 
 // Clears `count` bits starting at bit `from` (most significant bit first).
-void clearBits(uint8_t* row, uint32_t from, uint32_t count);
+void clearBits(uint8_t *row, uint32_t from, uint32_t count);
 
 } // namespace rdtif

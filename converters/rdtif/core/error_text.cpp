@@ -9,7 +9,7 @@ namespace rdtif {
 
 namespace {
 
-const char* codeText(int code) {
+const char *codeText(int code) {
     switch (code) {
     case kUnexpectedEof:
         return "Unexpected EOF reading TIFF file";
@@ -50,9 +50,9 @@ const char* codeText(int code) {
 
 } // namespace
 
-std::string errorText(int code, uint16_t tag, uint32_t value, const char* fileTitle, size_t capacity) {
+std::string errorText(int code, uint16_t tag, uint32_t value, const char *fileTitle, size_t capacity) {
     char tagText[24];
-    const char* name = tagName(tag);
+    const char *name = tagName(tag);
     if (!name) {
         std::snprintf(tagText, sizeof tagText, "#%u", unsigned(tag));
         name = tagText;

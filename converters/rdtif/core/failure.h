@@ -47,6 +47,8 @@ private:
     uint32_t value_;
 };
 
-[[noreturn]] inline void fail(int code, uint16_t tag = 0, uint32_t value = 0) { throw Failure(code, tag, value); }
+[[noreturn]] inline void fail(int code, uint16_t tag = 0, uint32_t value = 0) {
+    throw Failure(code, tag, value);
+}
 
 } // namespace rdtif

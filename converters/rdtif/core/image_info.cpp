@@ -5,7 +5,7 @@
 
 namespace rdtif {
 
-const char* compressionName(uint32_t compression) {
+const char *compressionName(uint32_t compression) {
     switch (compression) {
     case 1:
         return "";
@@ -50,7 +50,7 @@ uint16_t colourKind(uint32_t photometric, bool extraSamples) {
     }
 }
 
-uint32_t resolution(TiffFile& file, const Entry& e) {
+uint32_t resolution(TiffFile &file, const Entry &e) {
     if (e.count == 0)
         return 0;
     if (e.type != kRational && e.type != kSRational)
@@ -62,11 +62,11 @@ uint32_t resolution(TiffFile& file, const Entry& e) {
 
 } // namespace
 
-ImageInfo describeImage(TiffFile& file, int image) {
+ImageInfo describeImage(TiffFile &file, int image) {
     ImageInfo info;
     uint32_t photometric = 1, bits = 1, samples = 1, compression = 1, unit = 0;
     bool extraSamples = false, unitGiven = false;
-    for (const Entry& e : file.readEntries(file.findDirectory(image))) {
+    for (const Entry &e : file.readEntries(file.findDirectory(image))) {
         if (e.type >= 13 || e.count == 0)
             continue;
         switch (e.tag) {

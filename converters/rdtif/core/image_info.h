@@ -19,9 +19,9 @@ struct ImageInfo {
     std::string compressionName; // empty for uncompressed
 };
 
-ImageInfo describeImage(TiffFile& file, int image);
+ImageInfo describeImage(TiffFile &file, int image);
 
 // "LZW", "PackBits", ... for a Compression value; empty for 1, "UNKNOWN" for unknown values.
-const char* compressionName(uint32_t compression);
+const char *compressionName(uint32_t compression);
 
 } // namespace rdtif

@@ -29,7 +29,7 @@ void InputReader::refillOrFail() {
         fail(kUnexpectedEof);
 }
 
-void InputReader::copy(uint8_t* destination, size_t size) {
+void InputReader::copy(uint8_t *destination, size_t size) {
     while (size > 0) {
         if (pos_ == end_)
             refillOrFail();

@@ -11,7 +11,7 @@ namespace rdtif {
 // turns (tile columns, planes) never disturb one another's position.
 class InputReader {
 public:
-    InputReader(ByteSource& source, size_t capacity) : source_(source), buffer_(capacity) {}
+    InputReader(ByteSource &source, size_t capacity) : source_(source), buffer_(capacity) {}
 
     // Starts reading at `offset`; nothing at or beyond `limit` is read.
     void restart(uint64_t offset, uint64_t limit);
@@ -22,19 +22,19 @@ public:
         return buffer_[pos_++];
     }
     // False at the end of the data instead of failing.
-    bool tryNext(uint8_t& byte) {
+    bool tryNext(uint8_t &byte) {
         if (pos_ == end_ && !refill())
             return false;
         byte = buffer_[pos_++];
         return true;
     }
-    void copy(uint8_t* destination, size_t size);
+    void copy(uint8_t *destination, size_t size);
 
 private:
     bool refill();
     void refillOrFail();
 
-    ByteSource& source_;
+    ByteSource &source_;
     std::vector<uint8_t> buffer_;
     size_t pos_ = 0;
     size_t end_ = 0;

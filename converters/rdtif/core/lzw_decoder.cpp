@@ -7,7 +7,7 @@
 
 namespace rdtif {
 
-LzwDecoder::LzwDecoder(ByteSource& source, size_t bufferSize) : RowDecoder(source, bufferSize) {
+LzwDecoder::LzwDecoder(ByteSource &source, size_t bufferSize) : RowDecoder(source, bufferSize) {
     for (uint16_t c = 0; c < 256; ++c) {
         prefix_[c] = kNoCode;
         length_[c] = 1;
@@ -40,14 +40,14 @@ inline uint16_t LzwDecoder::readCode() {
     return uint16_t((bits_ >> bitCount_) & ((1u << width_) - 1));
 }
 
-inline void LzwDecoder::writeString(uint16_t code, uint8_t* last) {
+inline void LzwDecoder::writeString(uint16_t code, uint8_t *last) {
     for (uint16_t n = length_[code]; n > 0; --n) {
         *last-- = suffix_[code];
         code = prefix_[code];
     }
 }
 
-void LzwDecoder::decodeRow(uint8_t* row, uint32_t, size_t rowBytes) {
+void LzwDecoder::decodeRow(uint8_t *row, uint32_t, size_t rowBytes) {
     if (owedPos_ < owedEnd_) {
         const size_t n = std::min(rowBytes, owedEnd_ - owedPos_);
         std::memcpy(row, owed_.data() + owedPos_, n);

@@ -9,9 +9,9 @@ namespace rdtif {
 // TIFF's LZW: codes most significant bit first, the code width growing one code early.
 class LzwDecoder : public RowDecoder {
 public:
-    LzwDecoder(ByteSource& source, size_t bufferSize);
+    LzwDecoder(ByteSource &source, size_t bufferSize);
     void restart(uint64_t offset, uint64_t limit) override;
-    void decodeRow(uint8_t* row, uint32_t width, size_t rowBytes) override;
+    void decodeRow(uint8_t *row, uint32_t width, size_t rowBytes) override;
 
     static constexpr size_t kFootprint = 4096 * (2 + 2 + 1 + 1) + 4096;
 
@@ -23,7 +23,7 @@ private:
     void resetTable();
     uint16_t readCode();
     // Writes the string of `code` (length `length`) backwards ending at `last`.
-    void writeString(uint16_t code, uint8_t* last);
+    void writeString(uint16_t code, uint8_t *last);
 
     std::array<uint16_t, 4096> prefix_{};
     std::array<uint16_t, 4096> length_{};

@@ -12,7 +12,7 @@ void PackBitsDecoder::restart(uint64_t offset, uint64_t limit) {
 }
 
 // Runs may continue from one row into the next.
-void PackBitsDecoder::decodeRow(uint8_t* row, uint32_t, size_t rowBytes) {
+void PackBitsDecoder::decodeRow(uint8_t *row, uint32_t, size_t rowBytes) {
     while (rowBytes > 0) {
         if (runLeft_ == 0) {
             const uint8_t header = input_.next();

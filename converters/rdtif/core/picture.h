@@ -70,12 +70,12 @@ struct Picture {
     std::vector<uint32_t> byteCounts; // empty when the file gives none usable
 
     uint32_t colourSamples = 1;
-    bool alpha = false;        // the announced row carries one extra sample as alpha
-    uint32_t keptSamples = 1;  // samples per output pixel
-    uint32_t planes = 1;       // decoded planes
+    bool alpha = false;       // the announced row carries one extra sample as alpha
+    uint32_t keptSamples = 1; // samples per output pixel
+    uint32_t planes = 1;      // decoded planes
     uint32_t tilesAcross = 1;
     uint32_t tilesDown = 1;
-    size_t tileRowBytes = 0;   // one decoded tile row of one plane
+    size_t tileRowBytes = 0;    // one decoded tile row of one plane
     size_t outputTileBytes = 0; // one tile column's share of an output row
     size_t outputRowBytes = 0;
     Assembly assembly = Assembly::Decoded;
@@ -89,7 +89,7 @@ struct Picture {
 
 // Reads and checks directory `image` and derives the assembly; fills `palette` (three planes of
 // 256 bytes) for palette pictures. Refusals are thrown as Failure.
-Picture readPicture(TiffFile& file, int image, uint8_t* palette);
+Picture readPicture(TiffFile &file, int image, uint8_t *palette);
 
 // Largest memory the decoders of one read may take before the read is refused.
 constexpr size_t kDecoderBudget = size_t(256) << 20;

@@ -19,21 +19,21 @@ constexpr size_t kMaxRowBytes = 0x7F00000;
 // The entries the reader uses, by tag; a tag given twice keeps its first entry.
 struct DirectoryEntries {
     std::vector<Entry> all;
-    const Entry* find(uint16_t tag) const {
-        for (const Entry& e : all)
+    const Entry *find(uint16_t tag) const {
+        for (const Entry &e : all)
             if (e.tag == tag)
                 return &e;
         return nullptr;
     }
 };
 
-uint32_t valueOr(TiffFile& file, const DirectoryEntries& d, uint16_t tag, uint32_t fallback) {
-    const Entry* e = d.find(tag);
+uint32_t valueOr(TiffFile &file, const DirectoryEntries &d, uint16_t tag, uint32_t fallback) {
+    const Entry *e = d.find(tag);
     return e && e->count > 0 ? file.value(*e, 0) : fallback;
 }
 
-uint32_t resolution(TiffFile& file, const DirectoryEntries& d, uint16_t tag) {
-    const Entry* e = d.find(tag);
+uint32_t resolution(TiffFile &file, const DirectoryEntries &d, uint16_t tag) {
+    const Entry *e = d.find(tag);
     if (!e || e->count == 0)
         return 0;
     if (e->type != kRational && e->type != kSRational)
@@ -43,8 +43,8 @@ uint32_t resolution(TiffFile& file, const DirectoryEntries& d, uint16_t tag) {
     return num / (den == 0 ? 1 : den);
 }
 
-uint32_t checkedBits(TiffFile& file, const DirectoryEntries& d) {
-    const Entry* e = d.find(kBitsPerSample);
+uint32_t checkedBits(TiffFile &file, const DirectoryEntries &d) {
+    const Entry *e = d.find(kBitsPerSample);
     if (!e || e->count == 0)
         return 1;
     file.requireValueInside(*e);
@@ -56,7 +56,7 @@ uint32_t checkedBits(TiffFile& file, const DirectoryEntries& d) {
     return first;
 }
 
-std::vector<uint32_t> readArray(TiffFile& file, const Entry& e, size_t needed) {
+std::vector<uint32_t> readArray(TiffFile &file, const Entry &e, size_t needed) {
     if (e.count < needed)
         fail(kBadTag, e.tag);
     file.requireValueInside(e);
@@ -66,7 +66,7 @@ std::vector<uint32_t> readArray(TiffFile& file, const Entry& e, size_t needed) {
     return values;
 }
 
-void checkColourModel(Picture& p, bool hasColorMap) {
+void checkColourModel(Picture &p, bool hasColorMap) {
     const bool wide = p.bits == 8 || p.bits == 16;
     switch (p.photometric) {
     case kWhiteIsZero:
@@ -103,7 +103,7 @@ void checkColourModel(Picture& p, bool hasColorMap) {
         fail(kBadExtraSamples);
 }
 
-void checkCompression(Picture& p) {
+void checkCompression(Picture &p) {
     switch (p.compression) {
     case kNone:
     case kLzw:
@@ -135,11 +135,11 @@ void checkCompression(Picture& p) {
         fail(kBadTag, kPredictor);
 }
 
-void checkSubsampling(TiffFile& file, const DirectoryEntries& d, const Picture& p) {
+void checkSubsampling(TiffFile &file, const DirectoryEntries &d, const Picture &p) {
     if (p.photometric != kYCbCr)
         return;
     uint32_t h = 2, v = 2;
-    if (const Entry* e = d.find(kYCbCrSubSampling); e && e->count > 0) {
+    if (const Entry *e = d.find(kYCbCrSubSampling); e && e->count > 0) {
         h = file.value(*e, 0);
         v = e->count > 1 ? file.value(*e, 1) : 2;
     }
@@ -150,10 +150,10 @@ void checkSubsampling(TiffFile& file, const DirectoryEntries& d, const Picture& 
         fail(kSubsampledYCbCr);
 }
 
-void readLumaCoefficients(TiffFile& file, const DirectoryEntries& d, Picture& p) {
+void readLumaCoefficients(TiffFile &file, const DirectoryEntries &d, Picture &p) {
     // TIFF 6.0's defaults; the same when any of the six numbers is zero.
     p.lumaCoefficients = {299, 1000, 587, 1000, 114, 1000};
-    const Entry* e = d.find(kYCbCrCoefficients);
+    const Entry *e = d.find(kYCbCrCoefficients);
     if (!e || e->count < 3 || e->type != kRational)
         return;
     file.requireValueInside(*e);
@@ -165,7 +165,7 @@ void readLumaCoefficients(TiffFile& file, const DirectoryEntries& d, Picture& p)
 }
 
 // Which samples of a pixel the announced row keeps, how many planes are decoded, and how.
-void chooseSamples(Picture& p) {
+void chooseSamples(Picture &p) {
     const bool extras = p.samplesPerPixel > p.colourSamples;
     p.alpha = extras && p.photometric != kPalette && p.photometric != kSeparated;
     p.keptSamples = p.colourSamples + (p.alpha ? 1 : 0);
@@ -190,11 +190,11 @@ void chooseSamples(Picture& p) {
         p.transform = Transform::Lab;
 }
 
-void chooseLayout(TiffFile& file, const DirectoryEntries& d, Picture& p) {
-    const Entry* strips = d.find(kStripOffsets);
-    const Entry* tiles = d.find(kTileOffsets);
-    const Entry* offsets = strips ? strips : tiles;
-    const Entry* counts = d.find(strips ? kStripByteCounts : kTileByteCounts);
+void chooseLayout(TiffFile &file, const DirectoryEntries &d, Picture &p) {
+    const Entry *strips = d.find(kStripOffsets);
+    const Entry *tiles = d.find(kTileOffsets);
+    const Entry *offsets = strips ? strips : tiles;
+    const Entry *counts = d.find(strips ? kStripByteCounts : kTileByteCounts);
     if (strips) {
         const uint32_t rows = valueOr(file, d, kRowsPerStrip, p.height);
         if (rows == 0)
@@ -239,7 +239,7 @@ void chooseLayout(TiffFile& file, const DirectoryEntries& d, Picture& p) {
     }
 }
 
-void chooseAssembly(Picture& p) {
+void chooseAssembly(Picture &p) {
     const bool plain = !p.tiled && p.planes == 1 && p.compression == kNone &&
                        p.converter == PixelConverter::None && p.tileRowBytes == p.outputRowBytes;
     if (!plain) {
@@ -253,9 +253,9 @@ void chooseAssembly(Picture& p) {
             p.assembly = Assembly::DirectPerStrip;
 }
 
-void readPalette(TiffFile& file, const DirectoryEntries& d, const Picture& p, uint8_t* palette) {
+void readPalette(TiffFile &file, const DirectoryEntries &d, const Picture &p, uint8_t *palette) {
     std::memset(palette, 0, 768);
-    const Entry* e = d.find(kColorMap);
+    const Entry *e = d.find(kColorMap);
     const uint32_t entries = 1u << p.bits;
     if (e->count < 3 * entries)
         fail(kBadTag, kColorMap);
@@ -265,8 +265,8 @@ void readPalette(TiffFile& file, const DirectoryEntries& d, const Picture& p, ui
             palette[plane * 256 + i] = uint8_t(file.value(*e, plane * entries + i) >> 8);
 }
 
-void announce(TiffFile& file, const DirectoryEntries& d, Picture& p) {
-    Announcement& a = p.announcement;
+void announce(TiffFile &file, const DirectoryEntries &d, Picture &p) {
+    Announcement &a = p.announcement;
     a.width = p.width;
     a.height = p.height;
     switch (p.photometric) {
@@ -299,7 +299,7 @@ void announce(TiffFile& file, const DirectoryEntries& d, Picture& p) {
 
 } // namespace
 
-Picture readPicture(TiffFile& file, int image, uint8_t* palette) {
+Picture readPicture(TiffFile &file, int image, uint8_t *palette) {
     DirectoryEntries d{file.readEntries(file.findDirectory(image))};
     Picture p;
     p.bigEndian = file.bigEndian();

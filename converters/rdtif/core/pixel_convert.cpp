@@ -7,24 +7,24 @@ namespace rdtif {
 
 namespace {
 
-uint32_t load16(const uint8_t* p) {
+uint32_t load16(const uint8_t *p) {
     uint16_t v;
     std::memcpy(&v, p, 2);
     return v;
 }
 
-void store16(uint8_t* p, int64_t v) {
+void store16(uint8_t *p, int64_t v) {
     const uint16_t s = uint16_t(v);
     std::memcpy(p, &s, 2);
 }
 
 } // namespace
 
-void gatherSamples(const SampleStream* streams, size_t count, uint8_t* out, size_t pixels,
+void gatherSamples(const SampleStream *streams, size_t count, uint8_t *out, size_t pixels,
                    uint32_t bytesPerSample) {
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* in = streams[i].first;
-        uint8_t* o = out + i * bytesPerSample;
+        const uint8_t *in = streams[i].first;
+        uint8_t *o = out + i * bytesPerSample;
         const size_t outStep = count * bytesPerSample;
         if (bytesPerSample == 1) {
             for (size_t x = 0; x < pixels; ++x, in += streams[i].step, o += outStep)
@@ -36,10 +36,10 @@ void gatherSamples(const SampleStream* streams, size_t count, uint8_t* out, size
     }
 }
 
-void cmykToRgb(const SampleStream (&cmyk)[4], uint8_t* out, size_t pixels, uint32_t bytesPerSample) {
+void cmykToRgb(const SampleStream (&cmyk)[4], uint8_t *out, size_t pixels, uint32_t bytesPerSample) {
     const uint32_t full = bytesPerSample == 1 ? 255 : 65535;
     auto sample = [&](int s, size_t x) {
-        const uint8_t* p = cmyk[s].first + x * cmyk[s].step;
+        const uint8_t *p = cmyk[s].first + x * cmyk[s].step;
         return bytesPerSample == 1 ? uint32_t(*p) : load16(p);
     };
     for (size_t x = 0; x < pixels; ++x) {
@@ -54,7 +54,7 @@ void cmykToRgb(const SampleStream (&cmyk)[4], uint8_t* out, size_t pixels, uint3
     }
 }
 
-void invertColour(uint8_t* row, size_t pixels, uint32_t bits, uint32_t samples, bool alpha) {
+void invertColour(uint8_t *row, size_t pixels, uint32_t bits, uint32_t samples, bool alpha) {
     if (bits < 8 || !alpha) {
         const size_t bytes = (size_t(bits) * samples * pixels + 7) / 8;
         for (size_t i = 0; i < bytes; ++i)
@@ -69,7 +69,7 @@ void invertColour(uint8_t* row, size_t pixels, uint32_t bits, uint32_t samples, 
             row[i] = uint8_t(~row[i]);
 }
 
-YCbCrConstants yCbCrConstants(const std::array<uint32_t, 6>& c) {
+YCbCrConstants yCbCrConstants(const std::array<uint32_t, 6> &c) {
     // LR = c0/c1, LG = c2/c3, LB = c4/c5; each constant is its exact quotient truncated. Odd
     // coefficients are clamped so that no product below can overflow.
     constexpr double kLimit = double(int64_t(1) << 40);
@@ -86,8 +86,8 @@ YCbCrConstants yCbCrConstants(const std::array<uint32_t, 6>& c) {
     return k;
 }
 
-void yCbCrToRgb(uint8_t* row, size_t pixels, uint32_t bytesPerSample, uint32_t samples,
-                const YCbCrConstants& k) {
+void yCbCrToRgb(uint8_t *row, size_t pixels, uint32_t bytesPerSample, uint32_t samples,
+                const YCbCrConstants &k) {
     const bool wide = bytesPerSample == 2;
     const int64_t centre = wide ? 32767 : 128;
     const int64_t top = wide ? 65535 : 255;

@@ -11,12 +11,12 @@ namespace rdtif {
 class ReadSession {
 public:
     // `palette` receives three planes of 256 bytes for palette pictures.
-    ReadSession(std::unique_ptr<ByteSource> source, int image, uint8_t* palette);
+    ReadSession(std::unique_ptr<ByteSource> source, int image, uint8_t *palette);
 
-    const Announcement& announcement() const { return picture_.announcement; }
-    const Picture& picture() const { return picture_; }
+    const Announcement &announcement() const { return picture_.announcement; }
+    const Picture &picture() const { return picture_; }
     void setup(uint32_t rowsPerBand);
-    void readBand(uint32_t firstRow, uint32_t rows, uint8_t* band);
+    void readBand(uint32_t firstRow, uint32_t rows, uint8_t *band);
 
 private:
     std::unique_ptr<ByteSource> source_;
@@ -25,6 +25,6 @@ private:
 };
 
 // Number of directories in the file's chain.
-int countImages(ByteSource& source);
+int countImages(ByteSource &source);
 
 } // namespace rdtif

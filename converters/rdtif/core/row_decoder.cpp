@@ -8,7 +8,7 @@
 
 namespace rdtif {
 
-size_t decoderBufferSize(const Picture& p) {
+size_t decoderBufferSize(const Picture &p) {
     constexpr size_t kMaxBuffer = 64 * 1024;
     uint64_t largest = 0;
     if (!p.byteCounts.empty())
@@ -18,11 +18,11 @@ size_t decoderBufferSize(const Picture& p) {
     return size_t(std::clamp<uint64_t>(largest, 16, kMaxBuffer));
 }
 
-size_t decoderFootprint(const Picture& p) {
+size_t decoderFootprint(const Picture &p) {
     return decoderBufferSize(p) + (p.compression == kLzw ? LzwDecoder::kFootprint : 0) + 128;
 }
 
-std::unique_ptr<RowDecoder> makeDecoder(const Picture& p, ByteSource& source) {
+std::unique_ptr<RowDecoder> makeDecoder(const Picture &p, ByteSource &source) {
     const size_t buffer = decoderBufferSize(p);
     switch (p.compression) {
     case kCcittRle:

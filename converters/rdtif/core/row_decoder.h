@@ -14,12 +14,12 @@ struct Picture;
 // or tile begins with a restart at its offset.
 class RowDecoder {
 public:
-    RowDecoder(ByteSource& source, size_t bufferSize) : input_(source, bufferSize) {}
+    RowDecoder(ByteSource &source, size_t bufferSize) : input_(source, bufferSize) {}
     virtual ~RowDecoder() = default;
 
     virtual void restart(uint64_t offset, uint64_t limit) { input_.restart(offset, limit); }
     // Writes one row of `width` pixels, `rowBytes` bytes long.
-    virtual void decodeRow(uint8_t* row, uint32_t width, size_t rowBytes) = 0;
+    virtual void decodeRow(uint8_t *row, uint32_t width, size_t rowBytes) = 0;
 
 protected:
     InputReader input_;
@@ -28,14 +28,14 @@ protected:
 class UncompressedDecoder : public RowDecoder {
 public:
     using RowDecoder::RowDecoder;
-    void decodeRow(uint8_t* row, uint32_t width, size_t rowBytes) override;
+    void decodeRow(uint8_t *row, uint32_t width, size_t rowBytes) override;
 };
 
 class PackBitsDecoder : public RowDecoder {
 public:
     using RowDecoder::RowDecoder;
     void restart(uint64_t offset, uint64_t limit) override;
-    void decodeRow(uint8_t* row, uint32_t width, size_t rowBytes) override;
+    void decodeRow(uint8_t *row, uint32_t width, size_t rowBytes) override;
 
 private:
     uint32_t runLeft_ = 0;
@@ -45,9 +45,9 @@ private:
 
 // Decoder input buffer: large enough that strips are read in few calls, no larger than the
 // biggest strip needs.
-size_t decoderBufferSize(const Picture& picture);
+size_t decoderBufferSize(const Picture &picture);
 // Bytes one decoder of this picture holds.
-size_t decoderFootprint(const Picture& picture);
-std::unique_ptr<RowDecoder> makeDecoder(const Picture& picture, ByteSource& source);
+size_t decoderFootprint(const Picture &picture);
+std::unique_ptr<RowDecoder> makeDecoder(const Picture &picture, ByteSource &source);
 
 } // namespace rdtif

@@ -4,7 +4,7 @@
 
 namespace rdtif {
 
-void swapSamples16(uint8_t* row, size_t bytes) {
+void swapSamples16(uint8_t *row, size_t bytes) {
     for (size_t i = 0; i + 1 < bytes; i += 2) {
         const uint8_t t = row[i];
         row[i] = row[i + 1];
@@ -14,10 +14,10 @@ void swapSamples16(uint8_t* row, size_t bytes) {
 
 namespace {
 
-void accumulateBits(uint8_t* row, uint32_t width) {
+void accumulateBits(uint8_t *row, uint32_t width) {
     unsigned previous = 0;
     for (uint32_t x = 0; x < width; ++x) {
-        uint8_t& byte = row[x >> 3];
+        uint8_t &byte = row[x >> 3];
         const unsigned shift = 7 - (x & 7);
         const unsigned bit = ((byte >> shift) & 1) ^ previous;
         byte = uint8_t((byte & ~(1u << shift)) | bit << shift);
@@ -25,10 +25,10 @@ void accumulateBits(uint8_t* row, uint32_t width) {
     }
 }
 
-void accumulateNibbles(uint8_t* row, uint32_t width) {
+void accumulateNibbles(uint8_t *row, uint32_t width) {
     unsigned previous = 0;
     for (uint32_t x = 0; x < width; ++x) {
-        uint8_t& byte = row[x >> 1];
+        uint8_t &byte = row[x >> 1];
         const unsigned shift = (x & 1) ? 0 : 4;
         const unsigned nibble = (((byte >> shift) & 0xF) + previous) & 0xF;
         byte = uint8_t((byte & ~(0xFu << shift)) | nibble << shift);
@@ -38,7 +38,7 @@ void accumulateNibbles(uint8_t* row, uint32_t width) {
 
 } // namespace
 
-void undoPredictor(uint8_t* row, uint32_t width, uint32_t bits, uint32_t stride) {
+void undoPredictor(uint8_t *row, uint32_t width, uint32_t bits, uint32_t stride) {
     const size_t samples = size_t(width) * stride;
     switch (bits) {
     case 1:

@@ -17,13 +17,13 @@ namespace {
 class ListingText {
 public:
     // Formats one piece; every carriage return or line feed becomes the pair.
-    void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    void add(const char *format, ...) __attribute__((format(printf, 2, 3))) {
         char piece[512];
         va_list args;
         va_start(args, format);
         std::vsnprintf(piece, sizeof piece, format, args);
         va_end(args);
-        for (const char* c = piece; *c; ++c) {
+        for (const char *c = piece; *c; ++c) {
             if (*c == '\r' || *c == '\n')
                 text_ += "\r\n";
             else
@@ -38,7 +38,7 @@ private:
 
 struct ValueName {
     uint32_t value;
-    const char* text;
+    const char *text;
 };
 
 struct NamedTag {
@@ -91,7 +91,7 @@ const NamedTag kNamedValues[] = {
 };
 
 // Lists the first value of a tag that has value names; false for any other tag.
-bool addValueName(ListingText& out, uint16_t tag, uint32_t value) {
+bool addValueName(ListingText &out, uint16_t tag, uint32_t value) {
     if (tag == kNewSubfileType) {
         if (value == 0) {
             out.add("Full-Resolution Image\r");
@@ -126,10 +126,10 @@ bool addValueName(ListingText& out, uint16_t tag, uint32_t value) {
         out.add("\r");
         return true;
     }
-    for (const NamedTag& named : kNamedValues) {
+    for (const NamedTag &named : kNamedValues) {
         if (named.tag != tag)
             continue;
-        for (const ValueName& name : named.names) {
+        for (const ValueName &name : named.names) {
             if (name.value == value) {
                 out.add("%s\r", name.text);
                 return true;
@@ -144,20 +144,20 @@ bool addValueName(ListingText& out, uint16_t tag, uint32_t value) {
 bool hasValueNames(uint16_t tag) {
     if (tag == kNewSubfileType || tag == kT4Options || tag == kT6Options)
         return true;
-    for (const NamedTag& named : kNamedValues)
+    for (const NamedTag &named : kNamedValues)
         if (named.tag == tag)
             return true;
     return false;
 }
 
-const char* typeName(uint16_t type) {
-    static const char* const kNames[] = {"BYTE ",  "ASCII ", "SHORT ", "LONG ",  "RATIONAL ", "SBYTE ",
-                                         "UNDEFINED ", "SSHORT ", "SLONG ", nullptr, "FLOAT ", "DOUBLE "};
-    const char* name = type >= 1 && type <= 12 ? kNames[type - 1] : nullptr;
+const char *typeName(uint16_t type) {
+    static const char *const kNames[] = {"BYTE ",      "ASCII ",  "SHORT ", "LONG ", "RATIONAL ", "SBYTE ",
+                                         "UNDEFINED ", "SSHORT ", "SLONG ", nullptr, "FLOAT ",    "DOUBLE "};
+    const char *name = type >= 1 && type <= 12 ? kNames[type - 1] : nullptr;
     return name ? name : "UNKNOWN";
 }
 
-void addOneValue(ListingText& out, TiffFile& file, const Entry& e, uint32_t i) {
+void addOneValue(ListingText &out, TiffFile &file, const Entry &e, uint32_t i) {
     const uint64_t at = e.valuePos + uint64_t(i) * typeSize(e.type);
     switch (e.type) {
     case kByte:
@@ -168,7 +168,8 @@ void addOneValue(ListingText& out, TiffFile& file, const Entry& e, uint32_t i) {
         out.add("%lu", static_cast<unsigned long>(file.u32(at)));
         break;
     case kRational:
-        out.add("%lu/%lu", static_cast<unsigned long>(file.u32(at)), static_cast<unsigned long>(file.u32(at + 4)));
+        out.add("%lu/%lu", static_cast<unsigned long>(file.u32(at)),
+                static_cast<unsigned long>(file.u32(at + 4)));
         break;
     case kSByte:
         out.add("%d", int(int8_t(file.u8(at))));
@@ -199,8 +200,8 @@ void addOneValue(ListingText& out, TiffFile& file, const Entry& e, uint32_t i) {
     }
 }
 
-void addEntry(ListingText& out, TiffFile& file, const Entry& e) {
-    if (const char* name = tagName(e.tag))
+void addEntry(ListingText &out, TiffFile &file, const Entry &e) {
+    if (const char *name = tagName(e.tag))
         out.add("%-26s: ", name);
     else
         out.add("Private Tag #%04Xh (%-5u): ", unsigned(e.tag), unsigned(e.tag));
@@ -213,7 +214,7 @@ void addEntry(ListingText& out, TiffFile& file, const Entry& e) {
         file.requireValueInside(e);
         std::string chars(e.count, '\0');
         file.read(e.valuePos, chars.data(), chars.size());
-        for (char& c : chars)
+        for (char &c : chars)
             if (c == '\0')
                 c = ' ';
         for (size_t i = 0; i < chars.size(); i += 256)
@@ -235,7 +236,7 @@ void addEntry(ListingText& out, TiffFile& file, const Entry& e) {
     out.add("\r");
 }
 
-void addDirectories(ListingText& out, TiffFile& file) {
+void addDirectories(ListingText &out, TiffFile &file) {
     std::unordered_set<uint32_t> seen;
     unsigned number = 1;
     for (uint32_t offset = file.firstDirectory(); offset != 0 && seen.size() < TiffFile::kMaxDirectories;
@@ -255,11 +256,11 @@ void addDirectories(ListingText& out, TiffFile& file) {
 
 } // namespace
 
-std::optional<std::string> buildTagListing(ByteSource& source, const std::string& fileTitle) {
+std::optional<std::string> buildTagListing(ByteSource &source, const std::string &fileTitle) {
     std::optional<TiffFile> file;
     try {
         file.emplace(source);
-    } catch (const Failure&) {
+    } catch (const Failure &) {
         return std::nullopt;
     }
     ListingText out;
@@ -269,7 +270,7 @@ std::optional<std::string> buildTagListing(ByteSource& source, const std::string
     try {
         addDirectories(out, *file);
         out.add("---- End of TIFF Header ----\r");
-    } catch (const Failure&) {
+    } catch (const Failure &) {
         out.add("\rInvalid Pointer in TIFF Header\r");
     }
     return out.take();

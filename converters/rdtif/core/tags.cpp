@@ -9,7 +9,7 @@ namespace {
 
 struct TagName {
     uint16_t tag;
-    const char* name;
+    const char *name;
 };
 
 // Sorted by tag. The spellings are the ones users of this reader have always seen.
@@ -95,9 +95,9 @@ constexpr TagName kTagNames[] = {
 
 } // namespace
 
-const char* tagName(uint16_t tag) {
+const char *tagName(uint16_t tag) {
     const auto it = std::lower_bound(std::begin(kTagNames), std::end(kTagNames), tag,
-                                     [](const TagName& row, uint16_t t) { return row.tag < t; });
+                                     [](const TagName &row, uint16_t t) { return row.tag < t; });
     return it != std::end(kTagNames) && it->tag == tag ? it->name : nullptr;
 }
 

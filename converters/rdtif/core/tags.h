@@ -43,6 +43,6 @@ enum Tag : uint16_t {
 };
 
 // The name of a tag as the listing and the error texts show it; null for a tag not in the table.
-const char* tagName(uint16_t tag);
+const char *tagName(uint16_t tag);
 
 } // namespace rdtif

@@ -25,7 +25,7 @@ uint32_t typeSize(uint16_t type) {
     }
 }
 
-TiffFile::TiffFile(ByteSource& source) : source_(source), size_(source.size()) {
+TiffFile::TiffFile(ByteSource &source) : source_(source), size_(source.size()) {
     uint8_t header[4];
     if (size_ < 8 || source_.readAt(0, header, 4) != 4)
         fail(kUnknownFormat);
@@ -39,7 +39,7 @@ TiffFile::TiffFile(ByteSource& source) : source_(source), size_(source.size()) {
         fail(kUnknownFormat);
 }
 
-void TiffFile::read(uint64_t offset, void* buffer, size_t size) {
+void TiffFile::read(uint64_t offset, void *buffer, size_t size) {
     if (offset > size_ || size > size_ - offset || source_.readAt(offset, buffer, size) != size)
         fail(kUnexpectedEof);
 }
@@ -117,13 +117,13 @@ Entry TiffFile::readEntry(uint64_t position) {
     return e;
 }
 
-void TiffFile::requireValueInside(const Entry& entry) {
+void TiffFile::requireValueInside(const Entry &entry) {
     const uint64_t bytes = valueBytes(entry);
     if (entry.valuePos > size_ || bytes > size_ - entry.valuePos)
         fail(kUnexpectedEof);
 }
 
-uint32_t TiffFile::value(const Entry& entry, uint32_t index) {
+uint32_t TiffFile::value(const Entry &entry, uint32_t index) {
     const uint64_t at = entry.valuePos + uint64_t(index) * typeSize(entry.type);
     switch (entry.type) {
     case kByte:
@@ -143,7 +143,7 @@ uint32_t TiffFile::value(const Entry& entry, uint32_t index) {
     }
 }
 
-void TiffFile::rational(const Entry& entry, uint32_t index, uint32_t& numerator, uint32_t& denominator) {
+void TiffFile::rational(const Entry &entry, uint32_t index, uint32_t &numerator, uint32_t &denominator) {
     const uint64_t at = entry.valuePos + uint64_t(index) * 8;
     numerator = u32(at);
     denominator = u32(at + 4);

@@ -42,13 +42,13 @@ public:
     static constexpr size_t kMaxDirectories = 65535;
     static constexpr uint16_t kMaxEntries = 200;
 
-    explicit TiffFile(ByteSource& source);
+    explicit TiffFile(ByteSource &source);
 
-    ByteSource& source() { return source_; }
+    ByteSource &source() { return source_; }
     bool bigEndian() const { return bigEndian_; }
     uint64_t fileSize() const { return size_; }
 
-    void read(uint64_t offset, void* buffer, size_t size);
+    void read(uint64_t offset, void *buffer, size_t size);
     uint8_t u8(uint64_t offset);
     uint16_t u16(uint64_t offset);
     uint32_t u32(uint64_t offset);
@@ -64,16 +64,16 @@ public:
     Entry readEntry(uint64_t position);
     uint32_t nextDirectory(uint32_t directory);
 
-    uint64_t valueBytes(const Entry& entry) const { return uint64_t(entry.count) * typeSize(entry.type); }
+    uint64_t valueBytes(const Entry &entry) const { return uint64_t(entry.count) * typeSize(entry.type); }
     // Code 17 unless the entry's whole value lies inside the file.
-    void requireValueInside(const Entry& entry);
+    void requireValueInside(const Entry &entry);
     // Value `index` as an unsigned number: bytes, shorts and longs; 0 for other types.
-    uint32_t value(const Entry& entry, uint32_t index);
+    uint32_t value(const Entry &entry, uint32_t index);
     // Numerator and denominator of rational value `index`.
-    void rational(const Entry& entry, uint32_t index, uint32_t& numerator, uint32_t& denominator);
+    void rational(const Entry &entry, uint32_t index, uint32_t &numerator, uint32_t &denominator);
 
 private:
-    ByteSource& source_;
+    ByteSource &source_;
     bool bigEndian_ = false;
     uint64_t size_ = 0;
 };
