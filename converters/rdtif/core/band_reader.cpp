@@ -50,18 +50,21 @@ void BandReader::readDirect(uint32_t firstRow, uint32_t rows, uint8_t *band) {
         if (source_.readAt(offset, to, bytes) != bytes)
             fail(kUnexpectedEof);
     };
+    // Strip byte counts, where the file gives them, bound what each strip may supply.
+    for (uint32_t r = 0; r < rows;) {
+        const uint32_t row = firstRow + r;
+        const uint32_t inStrip = row % p.tileLength;
+        const uint32_t n = std::min(rows - r, p.tileLength - inStrip);
+        const size_t strip = row / p.tileLength;
+        if (!p.byteCounts.empty() && uint64_t(inStrip + n) * rowBytes > p.byteCounts[strip])
+            fail(kUnexpectedEof);
+        if (p.assembly == Assembly::DirectPerStrip)
+            readAt(p.offsets[strip] + uint64_t(inStrip) * rowBytes, band + size_t(r) * rowBytes, n * rowBytes);
+        r += n;
+    }
     if (p.assembly == Assembly::DirectContiguous) {
         readAt(directPosition_, band, rows * rowBytes);
         directPosition_ += rows * rowBytes;
-    } else {
-        for (uint32_t r = 0; r < rows;) {
-            const uint32_t row = firstRow + r;
-            const uint32_t inStrip = row % p.tileLength;
-            const uint32_t n = std::min(rows - r, p.tileLength - inStrip);
-            readAt(p.offsets[row / p.tileLength] + uint64_t(inStrip) * rowBytes, band + r * rowBytes,
-                   n * rowBytes);
-            r += n;
-        }
     }
     if (p.bits == 16 && p.bigEndian)
         swapSamples16(band, rows * rowBytes);

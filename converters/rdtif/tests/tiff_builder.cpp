@@ -53,6 +53,7 @@ uint32_t size(uint16_t type) { return type == 3 || type == 8 ? 2 : type == 4 || 
 } // namespace
 
 TiffBuilder& TiffBuilder::field(uint16_t tag, uint16_t type, std::vector<uint32_t> values) {
+    std::erase_if(fields_, [&](const Field& f) { return f.tag == tag; });
     fields_.push_back({tag, type, std::move(values), {}});
     return *this;
 }
