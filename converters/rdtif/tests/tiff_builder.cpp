@@ -97,6 +97,7 @@ Bytes TiffBuilder::chain(const std::vector<TiffBuilder>& images) {
             offsets.push_back(uint32_t(w.bytes.size()));
             counts.push_back(uint32_t(d.size()));
             w.bytes.insert(w.bytes.end(), d.begin(), d.end());
+            w.bytes.insert(w.bytes.end(), image.gap_, 0xEE);
         }
         std::vector<Field> fields = image.fields_;
         if (!image.data_.empty()) {

@@ -22,6 +22,11 @@ public:
     // Image data; StripOffsets (or TileOffsets) and the byte counts are written for them.
     TiffBuilder& strips(std::vector<Bytes> data);
     TiffBuilder& tiles(std::vector<Bytes> data);
+    // Unused bytes written after every strip, so that strips do not follow one another.
+    TiffBuilder& gapBetweenStrips(size_t bytes) {
+        gap_ = bytes;
+        return *this;
+    }
     // A grey picture of the given size with one uncompressed strip of `data`.
     static TiffBuilder grey(uint32_t width, uint32_t height, uint32_t bits, Bytes data, bool bigEndian = false);
 
@@ -40,6 +45,7 @@ private:
     std::vector<Field> fields_;
     std::vector<Bytes> data_;
     bool tiled_ = false;
+    size_t gap_ = 0;
 };
 
 // Writes codes most significant bit first.
