@@ -9,7 +9,9 @@ IOStreamException::~IOStreamException() = default;
 CImpExp_FileException::CImpExp_FileException(int cause, int osError, std::string fileName)
     : cause_(cause), osError_(osError), fileName_(std::move(fileName)) {}
 CImpExp_FileException::~CImpExp_FileException() = default;
-int CImpExp_FileException::Cause() const { return cause_; }
+int CImpExp_FileException::Cause() const {
+    return cause_;
+}
 
 int CImpExp_FileException::CauseFromErrno(int error) {
     switch (error) {
@@ -40,28 +42,42 @@ int CImpExp_FileException::CauseFromErrno(int error) {
 }
 
 CAbstractReadWA::CAbstractReadWA() = default;
-CAbstractReadWA::CAbstractReadWA(const CAbstractReadWA&) {}
-CAbstractReadWA& CAbstractReadWA::operator=(const CAbstractReadWA&) { return *this; }
+CAbstractReadWA::CAbstractReadWA(const CAbstractReadWA &) {}
+CAbstractReadWA &CAbstractReadWA::operator=(const CAbstractReadWA &) {
+    return *this;
+}
 CAbstractReadWA::~CAbstractReadWA() = default;
-int CAbstractReadWA::Reserved1(int) { return 0; }
-int CAbstractReadWA::Reserved2(int, int) { return 0; }
-int CAbstractReadWA::Reserved10(int, int, int, int, int) { return 0; }
+int CAbstractReadWA::Reserved1(int) {
+    return 0;
+}
+int CAbstractReadWA::Reserved2(int, int) {
+    return 0;
+}
+int CAbstractReadWA::Reserved10(int, int, int, int, int) {
+    return 0;
+}
 
 CAbstractWriteWA::CAbstractWriteWA() = default;
-CAbstractWriteWA::CAbstractWriteWA(const CAbstractWriteWA&) {}
-CAbstractWriteWA& CAbstractWriteWA::operator=(const CAbstractWriteWA&) { return *this; }
+CAbstractWriteWA::CAbstractWriteWA(const CAbstractWriteWA &) {}
+CAbstractWriteWA &CAbstractWriteWA::operator=(const CAbstractWriteWA &) {
+    return *this;
+}
 CAbstractWriteWA::~CAbstractWriteWA() = default;
-int CAbstractWriteWA::Reserved1(int* value) const {
+int CAbstractWriteWA::Reserved1(int *value) const {
     *value = 1;
     return 0;
 }
-int CAbstractWriteWA::Reserved2(int, int* value) const {
+int CAbstractWriteWA::Reserved2(int, int *value) const {
     *value = 1;
     return 0;
 }
-int CAbstractWriteWA::Reserved10(int, int, int, int, int) const { return 0; }
+int CAbstractWriteWA::Reserved10(int, int, int, int, int) const {
+    return 0;
+}
 
 CProgress::CProgress() = default;
-CProgress::CProgress(const CProgress&) {}
-CProgress& CProgress::operator=(const CProgress&) { return *this; }
+CProgress::CProgress(const CProgress &) {}
+CProgress &CProgress::operator=(const CProgress &) {
+    return *this;
+}
 CProgress::~CProgress() = default;

@@ -12,16 +12,18 @@ namespace imgxio {
 
 static bool failNextRename = false;
 
-void FailNextRenameForTests() { failNextRename = true; }
+void FailNextRenameForTests() {
+    failNextRename = true;
+}
 
-static std::string FolderOf(const std::string& path) {
+static std::string FolderOf(const std::string &path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-TempOutput::TempOutput(const std::string& target) : target_(target) {
+TempOutput::TempOutput(const std::string &target) : target_(target) {
     std::string folder = FolderOf(target);
     std::string pattern = folder + (folder == "/" ? "" : "/") + "~vxXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -78,11 +80,11 @@ bool TempOutput::Commit() {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& target, const void* data, size_t size) {
+bool WriteFileAtomically(const std::string &target, const void *data, size_t size) {
     TempOutput out(target);
     if (!out.Ok())
         return false;
-    auto* bytes = static_cast<const char*>(data);
+    auto *bytes = static_cast<const char *>(data);
     size_t done = 0;
     while (done < size) {
         ssize_t put = ::write(out.Descriptor(), bytes + done, size - done);

@@ -4,12 +4,20 @@
 
 namespace imgxio {
 
-ConverterLibrary::ConverterLibrary(const std::string& path) {
-    if (!path.empty())
-        handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+ConverterLibrary::ConverterLibrary(const std::string &path) {
+    Load(path);
 }
 
-ConverterLibrary::~ConverterLibrary() { Unload(); }
+bool ConverterLibrary::Load(const std::string &path) {
+    Unload();
+    if (!path.empty())
+        handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return handle_ != nullptr;
+}
+
+ConverterLibrary::~ConverterLibrary() {
+    Unload();
+}
 
 void ConverterLibrary::Unload() {
     if (handle_)
@@ -17,7 +25,7 @@ void ConverterLibrary::Unload() {
     handle_ = nullptr;
 }
 
-void* ConverterLibrary::FindSymbol(const char* name) const {
+void *ConverterLibrary::FindSymbol(const char *name) const {
     return handle_ ? ::dlsym(handle_, name) : nullptr;
 }
 

@@ -7,21 +7,21 @@ namespace imgxio {
 class ConverterLibrary {
 public:
     ConverterLibrary() = default;
-    explicit ConverterLibrary(const std::string& path);
-    ConverterLibrary(const ConverterLibrary&) = delete;
-    ConverterLibrary& operator=(const ConverterLibrary&) = delete;
+    explicit ConverterLibrary(const std::string &path);
+    // Loads `path` in place of whatever was loaded; false when it cannot be loaded.
+    bool Load(const std::string &path);
+    ConverterLibrary(const ConverterLibrary &) = delete;
+    ConverterLibrary &operator=(const ConverterLibrary &) = delete;
     ~ConverterLibrary();
 
     bool Loaded() const { return handle_ != nullptr; }
-    void* Handle() const { return handle_; }
-    template <typename Fn> Fn Find(const char* name) const {
-        return reinterpret_cast<Fn>(FindSymbol(name));
-    }
+    void *Handle() const { return handle_; }
+    template <typename Fn> Fn Find(const char *name) const { return reinterpret_cast<Fn>(FindSymbol(name)); }
     void Unload();
 
 private:
-    void* FindSymbol(const char* name) const;
-    void* handle_ = nullptr;
+    void *FindSymbol(const char *name) const;
+    void *handle_ = nullptr;
 };
 
 // Runs a converter call; anything it throws counts as a general conversion error.

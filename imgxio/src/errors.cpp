@@ -18,7 +18,7 @@ namespace imgxio {
 namespace {
 
 // Texts of imgxio's codes 1..20 (index = code), as the user has always seen them.
-constexpr std::array<const char*, 21> kTexts = {
+constexpr std::array<const char *, 21> kTexts = {
     "",
     "Unexpected end of file %s",
     "No enough memory",
@@ -42,7 +42,7 @@ constexpr std::array<const char*, 21> kTexts = {
     "No Suitable Formats for Save",
 };
 
-std::string Format(const char* pattern, const std::string& title) {
+std::string Format(const char *pattern, const std::string &title) {
     std::string text = pattern;
     size_t at = text.find("%s");
     if (at != std::string::npos)
@@ -50,25 +50,27 @@ std::string Format(const char* pattern, const std::string& title) {
     return text;
 }
 
-void DefaultReporter(QWidget* owner, int, const std::string& text) {
-    if (!owner || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+void DefaultReporter(QWidget *owner, int, const std::string &text) {
+    if (!owner || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     QMessageBox::critical(owner, QStringLiteral("Converter Error"), QString::fromStdString(text));
 }
 
-ConverterErrorReporter& CurrentReporter() {
+ConverterErrorReporter &CurrentReporter() {
     static ConverterErrorReporter reporter = DefaultReporter;
     return reporter;
 }
 
 } // namespace
 
-std::string FailureText(Failure failure, const std::string& fileName, void* converter, const std::string& iniPath) {
+std::string FailureText(Failure failure, const std::string &fileName, void *converter,
+                        const std::string &iniPath) {
     std::string title = FileTitle(fileName);
     int code = failure.code;
     bool own = failure.origin == Origin::Imgxio || code < kConvFirstCustom;
     if (own)
-        return code > 0 && code < static_cast<int>(kTexts.size()) ? Format(kTexts[code], title) : std::string();
+        return code > 0 && code < static_cast<int>(kTexts.size()) ? Format(kTexts[code], title)
+                                                                  : std::string();
     if (converter) {
         auto getText = reinterpret_cast<ConvGetErrorStringFn>(::dlsym(converter, "ConvGetErrorString"));
         if (getText) {
@@ -84,7 +86,7 @@ std::string FailureText(Failure failure, const std::string& fileName, void* conv
     return kTexts[kConvGeneral];
 }
 
-void Report(QWidget* owner, Failure failure, const std::string& fileName, void* converter) {
+void Report(QWidget *owner, Failure failure, const std::string &fileName, void *converter) {
     if (failure.code == kConvOk || failure.code == kConvCancelled)
         return;
     std::string iniPath = TheRegistry().IniPath();
@@ -97,6 +99,6 @@ void ImExp_SetErrorReporter(ConverterErrorReporter reporter) {
     imgxio::CurrentReporter() = reporter ? std::move(reporter) : imgxio::DefaultReporter;
 }
 
-void ReportConverterError(QWidget* owner, int code, const char* fileName, void* converter) {
+void ReportConverterError(QWidget *owner, int code, const char *fileName, void *converter) {
     imgxio::Report(owner, imgxio::FromConverter(code), fileName ? fileName : "", converter);
 }

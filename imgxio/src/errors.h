@@ -23,13 +23,18 @@ enum ImgxioCode : int {
     kNoWriter = 20,
 };
 
-inline Failure Own(int code) { return {code, Origin::Imgxio}; }
-inline Failure FromConverter(int code) { return {code, Origin::Converter}; }
+inline Failure Own(int code) {
+    return {code, Origin::Imgxio};
+}
+inline Failure FromConverter(int code) {
+    return {code, Origin::Converter};
+}
 
 // The text of a failure; converter codes of 16 and more are texted by `converter` (a dlopen
 // handle) when it exports ConvGetErrorString, else as code 15.
-std::string FailureText(Failure failure, const std::string& fileName, void* converter, const std::string& iniPath);
+std::string FailureText(Failure failure, const std::string &fileName, void *converter,
+                        const std::string &iniPath);
 // Shows the failure through the current reporter (nothing for code 0 or 12).
-void Report(QWidget* owner, Failure failure, const std::string& fileName, void* converter);
+void Report(QWidget *owner, Failure failure, const std::string &fileName, void *converter);
 
 } // namespace imgxio

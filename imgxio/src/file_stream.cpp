@@ -11,7 +11,7 @@ CImExp_FileStream::~CImExp_FileStream() {
         ::close(fd_);
 }
 
-bool CImExp_FileStream::OpenRead(const std::string& fileName, OpenError* error) {
+bool CImExp_FileStream::OpenRead(const std::string &fileName, OpenError *error) {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
@@ -30,7 +30,7 @@ bool CImExp_FileStream::OpenRead(const std::string& fileName, OpenError* error) 
     return true;
 }
 
-void CImExp_FileStream::Adopt(int fd, const std::string& fileName) {
+void CImExp_FileStream::Adopt(int fd, const std::string &fileName) {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = fd;
@@ -52,10 +52,10 @@ void CImExp_FileStream::Fail(int error, bool withName) const {
                                 withName ? fileName_ : std::string());
 }
 
-uint32_t CImExp_FileStream::Read(void* buffer, uint32_t count) {
+uint32_t CImExp_FileStream::Read(void *buffer, uint32_t count) {
     if (fd_ < 0 || count == 0 || buffer == nullptr)
         return 0;
-    auto* out = static_cast<char*>(buffer);
+    auto *out = static_cast<char *>(buffer);
     uint32_t done = 0;
     while (done < count) {
         ssize_t got = ::read(fd_, out + done, count - done);
@@ -83,10 +83,10 @@ uint16_t CImExp_FileStream::ReadWord() {
     return value;
 }
 
-uint32_t CImExp_FileStream::Write(const void* buffer, uint32_t count) {
+uint32_t CImExp_FileStream::Write(const void *buffer, uint32_t count) {
     if (fd_ < 0 || count == 0 || buffer == nullptr)
         return 0;
-    auto* in = static_cast<const char*>(buffer);
+    auto *in = static_cast<const char *>(buffer);
     uint32_t done = 0;
     while (done < count) {
         ssize_t put = ::write(fd_, in + done, count - done);
@@ -102,10 +102,14 @@ uint32_t CImExp_FileStream::Write(const void* buffer, uint32_t count) {
     return done;
 }
 
-void CImExp_FileStream::WriteByte(const uint8_t* value) { Write(value, 1); }
-void CImExp_FileStream::WriteWord(const uint16_t* value) { Write(value, 2); }
+void CImExp_FileStream::WriteByte(const uint8_t *value) {
+    Write(value, 1);
+}
+void CImExp_FileStream::WriteWord(const uint16_t *value) {
+    Write(value, 2);
+}
 
-bool CImExp_FileStream::Seek(int32_t distance, int origin, uint32_t* newPosition) {
+bool CImExp_FileStream::Seek(int32_t distance, int origin, uint32_t *newPosition) {
     static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (origin < 0 || origin > 2)
         return false;

@@ -9,7 +9,7 @@
 
 namespace imgxio {
 
-static std::string Trim(const std::string& s) {
+static std::string Trim(const std::string &s) {
     size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos)
         return {};
@@ -17,7 +17,7 @@ static std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-IniFile IniFile::Parse(const std::string& text) {
+IniFile IniFile::Parse(const std::string &text) {
     IniFile ini;
     ini.sections_.push_back({});
     std::istringstream in(text);
@@ -44,7 +44,7 @@ IniFile IniFile::Parse(const std::string& text) {
     return ini;
 }
 
-IniFile IniFile::Load(const std::string& path) {
+IniFile IniFile::Load(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Parse({});
@@ -52,41 +52,41 @@ IniFile IniFile::Load(const std::string& path) {
     return Parse(text);
 }
 
-IniFile::Section* IniFile::Find(const std::string& name) {
+IniFile::Section *IniFile::Find(const std::string &name) {
     for (size_t i = 1; i < sections_.size(); ++i)
         if (EqualsNoCase(sections_[i].name, name))
             return &sections_[i];
     return nullptr;
 }
 
-const IniFile::Section* IniFile::Find(const std::string& name) const {
-    return const_cast<IniFile*>(this)->Find(name);
+const IniFile::Section *IniFile::Find(const std::string &name) const {
+    return const_cast<IniFile *>(this)->Find(name);
 }
 
-std::optional<std::string> IniFile::Value(const std::string& section, const std::string& key) const {
-    if (const Section* s = Find(section))
-        for (const Line& line : s->lines)
+std::optional<std::string> IniFile::Value(const std::string &section, const std::string &key) const {
+    if (const Section *s = Find(section))
+        for (const Line &line : s->lines)
             if (!line.key.empty() && EqualsNoCase(line.key, key))
                 return line.value;
     return std::nullopt;
 }
 
-std::vector<std::string> IniFile::Keys(const std::string& section) const {
+std::vector<std::string> IniFile::Keys(const std::string &section) const {
     std::vector<std::string> keys;
-    if (const Section* s = Find(section))
-        for (const Line& line : s->lines)
+    if (const Section *s = Find(section))
+        for (const Line &line : s->lines)
             if (!line.key.empty())
                 keys.push_back(line.key);
     return keys;
 }
 
-void IniFile::SetValue(const std::string& section, const std::string& key, const std::string& value) {
-    Section* s = Find(section);
+void IniFile::SetValue(const std::string &section, const std::string &key, const std::string &value) {
+    Section *s = Find(section);
     if (!s) {
         sections_.push_back({section, "[" + section + "]", {}});
         s = &sections_.back();
     }
-    for (Line& line : s->lines)
+    for (Line &line : s->lines)
         if (!line.key.empty() && EqualsNoCase(line.key, key)) {
             line.value = value;
             line.text = line.key + "=" + value;
@@ -99,7 +99,7 @@ void IniFile::SetValue(const std::string& section, const std::string& key, const
     s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), Line{key + "=" + value, key, value});
 }
 
-void IniFile::RemoveSection(const std::string& section) {
+void IniFile::RemoveSection(const std::string &section) {
     for (size_t i = 1; i < sections_.size(); ++i)
         if (EqualsNoCase(sections_[i].name, section)) {
             sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -112,13 +112,13 @@ std::string IniFile::Text() const {
     for (size_t i = 0; i < sections_.size(); ++i) {
         if (i > 0)
             out += sections_[i].header + "\n";
-        for (const Line& line : sections_[i].lines)
+        for (const Line &line : sections_[i].lines)
             out += line.text + "\n";
     }
     return out;
 }
 
-bool IniFile::Save(const std::string& path) const {
+bool IniFile::Save(const std::string &path) const {
     std::string text = Text();
     return WriteFileAtomically(path, text.data(), text.size());
 }

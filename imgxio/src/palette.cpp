@@ -2,18 +2,20 @@
 
 namespace imgxio {
 
-uint8_t RampTruncated(int i, int n) { return n > 1 ? static_cast<uint8_t>(255 * i / (n - 1)) : 0; }
+uint8_t RampTruncated(int i, int n) {
+    return n > 1 ? static_cast<uint8_t>(255 * i / (n - 1)) : 0;
+}
 uint8_t RampRounded(int i, int n) {
     return n > 1 ? static_cast<uint8_t>((255 * i + (n - 1) / 2) / (n - 1)) : 0;
 }
 
-void ClassifyPalette(int bits, const uint8_t* planes, PaletteFlags& flags) {
+void ClassifyPalette(int bits, const uint8_t *planes, PaletteFlags &flags) {
     if (!flags.palette)
         return;
     flags.inverted = false;
-    const uint8_t* red = planes;
-    const uint8_t* green = planes + kPlaneSize;
-    const uint8_t* blue = planes + 2 * kPlaneSize;
+    const uint8_t *red = planes;
+    const uint8_t *green = planes + kPlaneSize;
+    const uint8_t *blue = planes + 2 * kPlaneSize;
     if (bits == 1) {
         flags.colour = flags.palette = false;
         flags.inverted = red[1] < red[0];
@@ -50,7 +52,7 @@ void ClassifyPalette(int bits, const uint8_t* planes, PaletteFlags& flags) {
     flags.palette = true;
 }
 
-void SettlePalettePlanes(int bits, uint8_t* planes, const PaletteFlags& flags) {
+void SettlePalettePlanes(int bits, uint8_t *planes, const PaletteFlags &flags) {
     if (bits < 1 || bits > 8)
         return;
     int n = 1 << bits;
@@ -67,7 +69,7 @@ void SettlePalettePlanes(int bits, uint8_t* planes, const PaletteFlags& flags) {
     }
 }
 
-void PlanesToEntries(const uint8_t* planes, int count, uint8_t* entries) {
+void PlanesToEntries(const uint8_t *planes, int count, uint8_t *entries) {
     for (int i = 0; i < count; ++i) {
         entries[4 * i] = planes[i];
         entries[4 * i + 1] = planes[kPlaneSize + i];
@@ -76,7 +78,7 @@ void PlanesToEntries(const uint8_t* planes, int count, uint8_t* entries) {
     }
 }
 
-void EntriesToPlanes(const uint8_t* entries, int count, uint8_t* planes) {
+void EntriesToPlanes(const uint8_t *entries, int count, uint8_t *planes) {
     for (int i = 0; i < count; ++i) {
         planes[i] = entries[4 * i];
         planes[kPlaneSize + i] = entries[4 * i + 1];

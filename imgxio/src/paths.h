@@ -12,6 +12,6 @@ std::string UserIniPath();
 // The user's file when it exists, else the shipped one.
 std::string EffectiveIniPath();
 // A converter path as listed: relative (not starting "/") means beside imgxio.
-std::string ResolveConverterPath(const std::string& listed, const std::string& libraryFolder);
+std::string ResolveConverterPath(const std::string &listed, const std::string &libraryFolder);
 
 } // namespace imgxio

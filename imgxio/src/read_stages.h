@@ -31,25 +31,25 @@ struct StageChoice {
     int stage2 = 0;
 };
 
-StageChoice ChooseStages(const ReadLayout& layout);
+StageChoice ChooseStages(const ReadLayout &layout);
 
 struct RowContext {
-    const uint8_t* source = nullptr;
-    uint8_t* intermediate = nullptr; // the source row itself without stage 1
-    uint8_t* output = nullptr;
+    const uint8_t *source = nullptr;
+    uint8_t *intermediate = nullptr; // the source row itself without stage 1
+    uint8_t *output = nullptr;
     size_t width = 0;
     size_t sinkRowLength = 0;
     size_t planeStride = 0;
     size_t alphaOffset = 0;
-    const uint8_t* palette = nullptr;
+    const uint8_t *palette = nullptr;
 };
 
-using RowRoutine = void (*)(const RowContext&);
+using RowRoutine = void (*)(const RowContext &);
 RowRoutine Stage1Routine(int stage); // null for 0 or an unknown stage
 RowRoutine Stage2Routine(int stage);
 
 // Bytes of the intermediate row (0 without stage 1) and of the output row without slack.
-size_t IntermediateRowBytes(const StageChoice& stages, int sinkFormat, bool alpha, size_t width);
-size_t OutputRowBytes(int sinkFormat, bool alpha, size_t width, size_t* alphaOffset);
+size_t IntermediateRowBytes(const StageChoice &stages, int sinkFormat, bool alpha, size_t width);
+size_t OutputRowBytes(int sinkFormat, bool alpha, size_t width, size_t *alphaOffset);
 
 } // namespace imgxio

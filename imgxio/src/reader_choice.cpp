@@ -11,16 +11,18 @@ namespace imgxio {
 
 namespace {
 
-template <typename Char> Char Fold(Char c) { return (c >= 'A' && c <= 'Z') ? static_cast<Char>(c - 'A' + 'a') : c; }
+template <typename Char> Char Fold(Char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<Char>(c - 'A' + 'a') : c;
+}
 
-template <typename Char> bool MatchesMask(const std::basic_string<Char>& name, const char* mask) {
+template <typename Char> bool MatchesMask(const std::basic_string<Char> &name, const char *mask) {
     size_t dot = name.find_last_of(Char('.'));
     if (dot == std::basic_string<Char>::npos)
         return false;
     if (name.find(Char('/'), dot) != std::basic_string<Char>::npos)
         return false;
-    const Char* ext = name.c_str() + dot;
-    const char* p = mask;
+    const Char *ext = name.c_str() + dot;
+    const char *p = mask;
     while (*p) {
         while (*p && *p != '.' && *p != ';')
             ++p;
@@ -29,7 +31,7 @@ template <typename Char> bool MatchesMask(const std::basic_string<Char>& name, c
                 ++p;
             continue;
         }
-        const Char* e = ext;
+        const Char *e = ext;
         bool matched = false;
         for (;;) {
             char m = *p;
@@ -59,15 +61,15 @@ template <typename Char> bool MatchesMask(const std::basic_string<Char>& name, c
 }
 
 template <typename Name>
-int Choose(const Registry& registry, IOStream& stream, const Name& fileName, int preferred) {
-    const auto& list = registry.Converters();
+int Choose(const Registry &registry, IOStream &stream, const Name &fileName, int preferred) {
+    const auto &list = registry.Converters();
     if (list.empty())
         return -1;
     if (registry.At(preferred) && ConverterAccepts(registry, preferred, stream))
         return preferred;
     bool someMaskMatched = false;
     for (size_t i = 0; i < list.size(); ++i) {
-        const ConvDllInfo& info = list[i].info;
+        const ConvDllInfo &info = list[i].info;
         if (!(info.capabilities & kConvReader) || !ExtensionMatches(fileName, info.extensionMask))
             continue;
         someMaskMatched = true;
@@ -77,7 +79,7 @@ int Choose(const Registry& registry, IOStream& stream, const Name& fileName, int
     if (someMaskMatched)
         return -1;
     for (size_t i = 0; i < list.size(); ++i) {
-        const ConvDllInfo& info = list[i].info;
+        const ConvDllInfo &info = list[i].info;
         if ((info.capabilities & kConvReader) && (info.capabilities & kConvProbe) &&
             static_cast<int>(i) != preferred && ConverterAccepts(registry, static_cast<int>(i), stream))
             return static_cast<int>(i);
@@ -87,11 +89,15 @@ int Choose(const Registry& registry, IOStream& stream, const Name& fileName, int
 
 } // namespace
 
-bool ExtensionMatches(const std::string& fileName, const char* mask) { return MatchesMask(fileName, mask); }
-bool ExtensionMatches(const std::wstring& fileName, const char* mask) { return MatchesMask(fileName, mask); }
+bool ExtensionMatches(const std::string &fileName, const char *mask) {
+    return MatchesMask(fileName, mask);
+}
+bool ExtensionMatches(const std::wstring &fileName, const char *mask) {
+    return MatchesMask(fileName, mask);
+}
 
-bool ConverterAccepts(const Registry& registry, int index, IOStream& stream) {
-    const ConverterEntry* entry = registry.At(index);
+bool ConverterAccepts(const Registry &registry, int index, IOStream &stream) {
+    const ConverterEntry *entry = registry.At(index);
     if (!entry)
         return false;
     if (!(entry->info.capabilities & kConvProbe))
@@ -107,24 +113,24 @@ bool ConverterAccepts(const Registry& registry, int index, IOStream& stream) {
     }
 }
 
-int ChooseReader(const Registry& registry, IOStream& stream, const std::string& fileName, int preferred) {
+int ChooseReader(const Registry &registry, IOStream &stream, const std::string &fileName, int preferred) {
     return Choose(registry, stream, fileName, preferred);
 }
 
-int ChooseReader(const Registry& registry, IOStream& stream, const std::wstring& fileName, int preferred) {
+int ChooseReader(const Registry &registry, IOStream &stream, const std::wstring &fileName, int preferred) {
     return Choose(registry, stream, fileName, preferred);
 }
 
 } // namespace imgxio
 
-int FindReader(const char* fileName, char* formatName) {
+int FindReader(const char *fileName, char *formatName) {
     using namespace imgxio;
     if (!fileName)
         return 0;
     CImExp_FileStream stream;
     if (!stream.OpenRead(fileName))
         return 0;
-    Registry& registry = TheRegistry();
+    Registry &registry = TheRegistry();
     int preferred = formatName ? registry.FindByDescription(formatName) : -1;
     int chosen = ChooseReader(registry, stream, fileName, preferred);
     if (chosen < 0)

@@ -15,13 +15,13 @@
 namespace imgxio {
 
 namespace {
-constexpr const char* kConverters = "Converters";
+constexpr const char *kConverters = "Converters";
 // Names of the Converters section's keys are read into a buffer of this size.
 constexpr size_t kKeyNameBuffer = 256;
 } // namespace
 
-bool DescribeConverter(const std::string& path, const std::string& iniPath, bool needDirection,
-                       ConverterEntry& entry) {
+bool DescribeConverter(const std::string &path, const std::string &iniPath, bool needDirection,
+                       ConverterEntry &entry) {
     ConverterLibrary library(path);
     if (!library.Loaded())
         return false;
@@ -56,14 +56,15 @@ bool DescribeConverter(const std::string& path, const std::string& iniPath, bool
     return true;
 }
 
-void Registry::Load(const std::string& iniPath, const std::string& libraryFolder, const std::string& savePath) {
+void Registry::Load(const std::string &iniPath, const std::string &libraryFolder,
+                    const std::string &savePath) {
     converters_.clear();
     iniPath_ = iniPath;
     libraryFolder_ = libraryFolder;
     savePath_ = savePath;
     IniFile ini = IniFile::Load(iniPath);
     size_t used = 1;
-    for (const std::string& key : ini.Keys(kConverters)) {
+    for (const std::string &key : ini.Keys(kConverters)) {
         used += key.size() + 1;
         if (used > kKeyNameBuffer)
             break;
@@ -84,20 +85,20 @@ bool Registry::Save() {
     return SaveIni(ini);
 }
 
-const ConverterEntry* Registry::At(int index) const {
+const ConverterEntry *Registry::At(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= converters_.size())
         return nullptr;
     return &converters_[static_cast<size_t>(index)];
 }
 
-int Registry::FindByDescription(const std::string& description) const {
+int Registry::FindByDescription(const std::string &description) const {
     for (size_t i = 0; i < converters_.size(); ++i)
         if (EqualsNoCase(converters_[i].info.description, description))
             return static_cast<int>(i);
     return -1;
 }
 
-bool Registry::Install(const std::string& path, size_t at) {
+bool Registry::Install(const std::string &path, size_t at) {
     ConverterEntry entry;
     if (!DescribeConverter(path, iniPath_, true, entry))
         return false;
@@ -114,17 +115,17 @@ void Registry::Remove(size_t at) {
     Save();
 }
 
-std::string Registry::Setting(const std::string& section, const std::string& key) const {
+std::string Registry::Setting(const std::string &section, const std::string &key) const {
     return IniFile::Load(iniPath_).Value(section, key).value_or("");
 }
 
-void Registry::SetSetting(const std::string& section, const std::string& key, const std::string& value) {
+void Registry::SetSetting(const std::string &section, const std::string &key, const std::string &value) {
     IniFile ini = IniFile::Load(iniPath_);
     ini.SetValue(section, key, value);
     SaveIni(ini);
 }
 
-bool Registry::SaveIni(const IniFile& ini) {
+bool Registry::SaveIni(const IniFile &ini) {
     QDir().mkpath(QFileInfo(QString::fromStdString(savePath_)).absolutePath());
     if (!ini.Save(savePath_))
         return false;
@@ -132,13 +133,13 @@ bool Registry::SaveIni(const IniFile& ini) {
     return true;
 }
 
-static std::unique_ptr<Registry>& Slot() {
+static std::unique_ptr<Registry> &Slot() {
     static std::unique_ptr<Registry> registry;
     return registry;
 }
 
-Registry& TheRegistry() {
-    auto& slot = Slot();
+Registry &TheRegistry() {
+    auto &slot = Slot();
     if (!slot) {
         slot = std::make_unique<Registry>();
         slot->Load(EffectiveIniPath(), LibraryFolder(), UserIniPath());
@@ -146,7 +147,8 @@ Registry& TheRegistry() {
     return *slot;
 }
 
-void LoadRegistryFrom(const std::string& iniPath, const std::string& libraryFolder, const std::string& savePath) {
+void LoadRegistryFrom(const std::string &iniPath, const std::string &libraryFolder,
+                      const std::string &savePath) {
     auto registry = std::make_unique<Registry>();
     registry->Load(iniPath, libraryFolder, savePath);
     Slot() = std::move(registry);

@@ -7,30 +7,34 @@
 
 namespace imgxio {
 
-std::string ToUtf8(const wchar_t* text) {
+std::string ToUtf8(const wchar_t *text) {
     if (!text)
         return {};
     return QString::fromWCharArray(text).toStdString();
 }
 
-std::wstring ToWide(const std::string& text) { return QString::fromStdString(text).toStdWString(); }
+std::wstring ToWide(const std::string &text) {
+    return QString::fromStdString(text).toStdWString();
+}
 
-void CopyField(char* field, size_t size, const std::string& text) {
+void CopyField(char *field, size_t size, const std::string &text) {
     size_t n = std::min(size - 1, text.size());
     std::memcpy(field, text.data(), n);
     std::memset(field + n, 0, size - n);
 }
 
-std::string FileTitle(const std::string& path) {
+std::string FileTitle(const std::string &path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-static char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+static char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
+bool EqualsNoCase(const std::string &a, const std::string &b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
 }
 
 } // namespace imgxio

@@ -67,13 +67,13 @@ enum ImExpFormat : int {
 
 // One listed converter (348 bytes).
 struct ConvDllInfo {
-    char path[128];             // filled by imgxio before ConvGetDllInfo
-    uint32_t capabilities;      // ConvCapability bits
-    uint32_t writerFormats;     // writer format bits (the layouts a writer stores)
-    uint16_t writerResolution;  // ConvWriterResolution bits
-    char description[128];      // also the format's name
-    char filterName[40];        // file-dialog filter name
-    char extensionMask[40];     // "*.TIF;*.TIFF"
+    char path[128];            // filled by imgxio before ConvGetDllInfo
+    uint32_t capabilities;     // ConvCapability bits
+    uint32_t writerFormats;    // writer format bits (the layouts a writer stores)
+    uint16_t writerResolution; // ConvWriterResolution bits
+    char description[128];     // also the format's name
+    char filterName[40];       // file-dialog filter name
+    char extensionMask[40];    // "*.TIF;*.TIFF"
     char padding[2];
 };
 static_assert(sizeof(ConvDllInfo) == 348);
@@ -93,20 +93,20 @@ enum ConvColorKind : uint16_t {
 
 // One image of a file (240 bytes).
 struct ConvImageInfo {
-    char fileTitle[128];   // imgxio
+    char fileTitle[128]; // imgxio
     char formatName[40];
-    char compression[40];  // empty: uncompressed
-    uint16_t imageCount;   // imgxio
-    uint16_t imageIndex;   // imgxio
+    char compression[40]; // empty: uncompressed
+    uint16_t imageCount;  // imgxio
+    uint16_t imageIndex;  // imgxio
     int32_t width;
     int32_t height;
-    uint16_t colorKind;    // ConvColorKind
+    uint16_t colorKind; // ConvColorKind
     uint16_t bitsPerPixel;
     uint16_t resolutionUnit; // 0 unknown, 1 none, 2 inch, 3 centimetre, 4 screen
     uint16_t padding;
     int32_t xResolution;
     int32_t yResolution;
-    int32_t hasDetails;    // non-zero: RDShowDetails is offered
+    int32_t hasDetails; // non-zero: RDShowDetails is offered
 };
 static_assert(sizeof(ConvImageInfo) == 240);
 
@@ -116,40 +116,40 @@ class IOStream;
 // It holds pointers, so on 64-bit it is larger than the 104 bytes of its 32-bit form; the field
 // order is the contract, and converters use the names, never offsets.
 struct ConvWriteParams {
-    const char* fileName;
-    const char* iniPath;
-    IOStream* stream;          // the source of a read, the output of a write
-    void* owner;               // owner window (QWidget*) for anything the converter shows
-    uint16_t imageIndex;       // always 0
-    uint16_t fixedOne;         // always 1
+    const char *fileName;
+    const char *iniPath;
+    IOStream *stream;    // the source of a read, the output of a write
+    void *owner;         // owner window (QWidget*) for anything the converter shows
+    uint16_t imageIndex; // always 0
+    uint16_t fixedOne;   // always 1
     int32_t width;
     int32_t height;
-    uint16_t colorType;        // ConvColorKind 0..5
-    uint16_t bitsPerPixel;     // of the colour samples: 1..8, 16, 24, 48
-    uint16_t planes;           // 1; 3 for planar 24/48 bits; 4 for four 1-bit planes
+    uint16_t colorType;    // ConvColorKind 0..5
+    uint16_t bitsPerPixel; // of the colour samples: 1..8, 16, 24, 48
+    uint16_t planes;       // 1; 3 for planar 24/48 bits; 4 for four 1-bit planes
     uint16_t padding1;
-    int32_t bytesPerLine;      // of one plane
-    int32_t packed;            // 1: pixels below 8 bits are bit-packed, most significant first
-    int32_t invertedGrey;      // 1: grey without palette has 0 as white
-    int32_t bgrOrder;          // 1: interleaved colour is blue, green, red
-    uint16_t totalBits;        // all samples including extra ones (informational)
+    int32_t bytesPerLine; // of one plane
+    int32_t packed;       // 1: pixels below 8 bits are bit-packed, most significant first
+    int32_t invertedGrey; // 1: grey without palette has 0 as white
+    int32_t bgrOrder;     // 1: interleaved colour is blue, green, red
+    uint16_t totalBits;   // all samples including extra ones (informational)
     uint16_t padding2;
-    uint8_t* palette;          // three planes of 256 bytes: red, green, blue
-    uint16_t resolutionUnit;   // 1 none, 2 inch, 3 centimetre (writes also 0 none, 4 screen)
+    uint8_t *palette;        // three planes of 256 bytes: red, green, blue
+    uint16_t resolutionUnit; // 1 none, 2 inch, 3 centimetre (writes also 0 none, 4 screen)
     uint16_t padding3;
     int32_t xResolution;
     int32_t yResolution;
-    uint16_t bandMode;         // 0: the converter chooses each band; 3: as rowOrder
-    uint16_t rowOrder;         // 2: bottom row first; else top row first
+    uint16_t bandMode;              // 0: the converter chooses each band; 3: as rowOrder
+    uint16_t rowOrder;              // 2: bottom row first; else top row first
     uint16_t converterSetsBandRows; // in imgxio-chosen bands the converter sets bandRows itself
     uint16_t padding4;
-    int32_t maxBandRows;       // largest band the converter takes, at least 1
+    int32_t maxBandRows;        // largest band the converter takes, at least 1
     uint16_t effectiveBandMode; // set by imgxio
     uint16_t padding5;
-    int32_t rowsPerBand;       // set by imgxio
-    int32_t bandFirstRow;      // first row of the band, counted from the top row
-    int32_t bandRows;          // rows in the band
-    void* converterState;      // the converter's private state
+    int32_t rowsPerBand;  // set by imgxio
+    int32_t bandFirstRow; // first row of the band, counted from the top row
+    int32_t bandRows;     // rows in the band
+    void *converterState; // the converter's private state
 };
 
 // The parameter block of one read: the write block followed by the palette planes.
@@ -162,13 +162,13 @@ struct ConvImageParams : ConvWriteParams {
 class IMGXIO_API IOStream {
 public:
     virtual ~IOStream();
-    virtual uint32_t Read(void* buffer, uint32_t count) = 0;
+    virtual uint32_t Read(void *buffer, uint32_t count) = 0;
     virtual uint8_t ReadByte() = 0;
     virtual uint16_t ReadWord() = 0;
-    virtual uint32_t Write(const void* buffer, uint32_t count) = 0;
-    virtual void WriteByte(const uint8_t* value) = 0;
-    virtual void WriteWord(const uint16_t* value) = 0;
-    virtual bool Seek(int32_t distance, int origin, uint32_t* newPosition) = 0;
+    virtual uint32_t Write(const void *buffer, uint32_t count) = 0;
+    virtual void WriteByte(const uint8_t *value) = 0;
+    virtual void WriteWord(const uint16_t *value) = 0;
+    virtual bool Seek(int32_t distance, int origin, uint32_t *newPosition) = 0;
     virtual uint32_t Tell() = 0;
     virtual void Flush() = 0;
 };
@@ -204,7 +204,7 @@ public:
     ~CImpExp_FileException() override;
     int Cause() const override;
     int OsError() const { return osError_; }
-    const std::string& FileName() const { return fileName_; }
+    const std::string &FileName() const { return fileName_; }
     // The cause for an errno value.
     static int CauseFromErrno(int error);
 
@@ -217,23 +217,23 @@ private:
 // Entry points looked up by name in a converter library. `owner` is a QWidget*.
 extern "C" {
 using ConvGetVersionFn = uint32_t (*)();
-using ConvGetDllInfoFn = void (*)(ConvDllInfo* info, const char* iniPath);
-using ConvSetupFn = int (*)(void* owner, const char* iniPath);
-using ConvAboutFn = int (*)(void* owner);
-using ConvGetErrorStringFn = int (*)(int code, const char* fileTitle, const char* iniPath, char* text);
-using RDCheckFileFn = int (*)(IOStream* source, const char* iniPath);
-using RDGetImageCountFn = int (*)(IOStream* source, const char* iniPath, int* count, int* firstOnly);
-using RDGetImageInfoFn = int (*)(IOStream* source, int image, const char* iniPath, ConvImageInfo* info);
-using RDShowDetailsFn = int (*)(void* owner, IOStream* source, const char* iniPath, ConvImageInfo* info);
-using RDReadHeaderFn = int (*)(ConvImageParams* params, char** passThrough, int passThroughValue);
-using RDSetupReadingFn = int (*)(ConvImageParams* params);
-using RDReadBandFn = int (*)(ConvImageParams* params, void* buffer);
-using RDCleanUpFn = void (*)(ConvImageParams* params);
-using WRSetupWritingFn = int (*)(ConvWriteParams* params, char** passThrough, int passThroughValue);
-using WRWriteHeaderFn = int (*)(ConvWriteParams* params);
-using WRWriteBandFn = int (*)(ConvWriteParams* params, void* band);
-using WREndWritingFn = int (*)(ConvWriteParams* params);
-using WRCleanUpFn = void (*)(ConvWriteParams* params);
+using ConvGetDllInfoFn = void (*)(ConvDllInfo *info, const char *iniPath);
+using ConvSetupFn = int (*)(void *owner, const char *iniPath);
+using ConvAboutFn = int (*)(void *owner);
+using ConvGetErrorStringFn = int (*)(int code, const char *fileTitle, const char *iniPath, char *text);
+using RDCheckFileFn = int (*)(IOStream *source, const char *iniPath);
+using RDGetImageCountFn = int (*)(IOStream *source, const char *iniPath, int *count, int *firstOnly);
+using RDGetImageInfoFn = int (*)(IOStream *source, int image, const char *iniPath, ConvImageInfo *info);
+using RDShowDetailsFn = int (*)(void *owner, IOStream *source, const char *iniPath, ConvImageInfo *info);
+using RDReadHeaderFn = int (*)(ConvImageParams *params, char **passThrough, int passThroughValue);
+using RDSetupReadingFn = int (*)(ConvImageParams *params);
+using RDReadBandFn = int (*)(ConvImageParams *params, void *buffer);
+using RDCleanUpFn = void (*)(ConvImageParams *params);
+using WRSetupWritingFn = int (*)(ConvWriteParams *params, char **passThrough, int passThroughValue);
+using WRWriteHeaderFn = int (*)(ConvWriteParams *params);
+using WRWriteBandFn = int (*)(ConvWriteParams *params, void *band);
+using WREndWritingFn = int (*)(ConvWriteParams *params);
+using WRCleanUpFn = void (*)(ConvWriteParams *params);
 }
 
 // Room for a converter's error text, terminating zero included.

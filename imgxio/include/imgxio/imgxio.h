@@ -18,8 +18,8 @@ class QWidget;
 class IMGXIO_API CAbstractReadWA {
 public:
     CAbstractReadWA();
-    CAbstractReadWA(const CAbstractReadWA&);
-    CAbstractReadWA& operator=(const CAbstractReadWA&);
+    CAbstractReadWA(const CAbstractReadWA &);
+    CAbstractReadWA &operator=(const CAbstractReadWA &);
     virtual ~CAbstractReadWA();
     virtual int Reserved1(int);
     virtual int Reserved2(int, int);
@@ -27,10 +27,10 @@ public:
     virtual int SetSize(int, int, int width, int height) = 0;
     virtual int SetFormat(int, int, int format) = 0;
     // Entries of four bytes: red, green, blue, 0.
-    virtual int SetPalette(int, int, const uint8_t* entries, int count) = 0;
+    virtual int SetPalette(int, int, const uint8_t *entries, int count) = 0;
     virtual int SetResolution(int, int, int xDpi, int yDpi) = 0;
-    virtual int PutRow(int, int, int row, const uint8_t* data) = 0;
-    virtual int PutAlphaRow(int, int, int row, const uint8_t* data) = 0;
+    virtual int PutRow(int, int, int row, const uint8_t *data) = 0;
+    virtual int PutAlphaRow(int, int, int row, const uint8_t *data) = 0;
     virtual int SetAlpha(int, int, int hasAlpha) = 0;
     virtual int Reserved10(int, int, int, int, int);
 };
@@ -39,18 +39,18 @@ public:
 class IMGXIO_API CAbstractWriteWA {
 public:
     CAbstractWriteWA();
-    CAbstractWriteWA(const CAbstractWriteWA&);
-    CAbstractWriteWA& operator=(const CAbstractWriteWA&);
+    CAbstractWriteWA(const CAbstractWriteWA &);
+    CAbstractWriteWA &operator=(const CAbstractWriteWA &);
     virtual ~CAbstractWriteWA();
-    virtual int Reserved1(int* value) const;
-    virtual int Reserved2(int, int* value) const;
-    virtual int GetSize(int, int, int* width, int* height) const = 0;
-    virtual int GetFormat(int, int, int* format) const = 0;
+    virtual int Reserved1(int *value) const;
+    virtual int Reserved2(int, int *value) const;
+    virtual int GetSize(int, int, int *width, int *height) const = 0;
+    virtual int GetFormat(int, int, int *format) const = 0;
     // Room for 256 entries of four bytes: red, green, blue, 0.
-    virtual int GetPalette(int, int, uint8_t* entries) const = 0;
-    virtual int GetResolution(int, int, int* xDpi, int* yDpi) const = 0;
-    virtual int GetRow(int, int, int row, uint8_t* buffer) const = 0;
-    virtual int GetAlphaRow(int, int, int row, uint8_t* buffer) const = 0;
+    virtual int GetPalette(int, int, uint8_t *entries) const = 0;
+    virtual int GetResolution(int, int, int *xDpi, int *yDpi) const = 0;
+    virtual int GetRow(int, int, int row, uint8_t *buffer) const = 0;
+    virtual int GetAlphaRow(int, int, int row, uint8_t *buffer) const = 0;
     virtual int HasAlpha(int, int) const = 0;
     virtual int Reserved10(int, int, int, int, int) const;
 };
@@ -59,8 +59,8 @@ public:
 class IMGXIO_API CProgress {
 public:
     CProgress();
-    CProgress(const CProgress&);
-    CProgress& operator=(const CProgress&);
+    CProgress(const CProgress &);
+    CProgress &operator=(const CProgress &);
     virtual ~CProgress();
     virtual void Begin() = 0;
     virtual void End() = 0;
@@ -70,53 +70,55 @@ public:
 // How imgxio shows a failure: the owner window (may be null), the code and the text. The
 // default shows a "Converter Error" box on the owner when there is one; cancellations (code 12)
 // never reach it. Replaceable so tests and tools capture the text; null restores the default.
-using ConverterErrorReporter = std::function<void(QWidget* owner, int code, const std::string& text)>;
+using ConverterErrorReporter = std::function<void(QWidget *owner, int code, const std::string &text)>;
 IMGXIO_API void ImExp_SetErrorReporter(ConverterErrorReporter reporter);
 
 extern "C" {
 // Reads of a file into a sink (`accepted`: set of ImExpFormat codes). The last two arguments go
 // unchanged to the reader. 1 when the whole picture went into the sink.
-IMGXIO_API int ImExp_ReadFile(CAbstractReadWA* sink, QWidget* owner, const char* fileName, int accepted,
-                              CProgress* progress, char** passThrough, int passThroughValue);
-IMGXIO_API int ImExp_ReadFileW(CAbstractReadWA* sink, QWidget* owner, const wchar_t* fileName, int accepted,
-                               CProgress* progress, char** passThrough, int passThroughValue);
+IMGXIO_API int ImExp_ReadFile(CAbstractReadWA *sink, QWidget *owner, const char *fileName, int accepted,
+                              CProgress *progress, char **passThrough, int passThroughValue);
+IMGXIO_API int ImExp_ReadFileW(CAbstractReadWA *sink, QWidget *owner, const wchar_t *fileName, int accepted,
+                               CProgress *progress, char **passThrough, int passThroughValue);
 // The picture shrunk to fit `box`, as 24-bit rows.
-IMGXIO_API int ImExp_ReadThumb(CAbstractReadWA* sink, QWidget* owner, const char* fileName, const RECT* box);
-IMGXIO_API int ImExp_ReadThumbW(CAbstractReadWA* sink, QWidget* owner, const wchar_t* fileName,
-                                const RECT* box);
+IMGXIO_API int ImExp_ReadThumb(CAbstractReadWA *sink, QWidget *owner, const char *fileName, const RECT *box);
+IMGXIO_API int ImExp_ReadThumbW(CAbstractReadWA *sink, QWidget *owner, const wchar_t *fileName,
+                                const RECT *box);
 
 // 1 when some reader takes the file; `formatName` (room for 128 chars, may be null) names a
 // preferred converter on entry and receives the chosen one's description.
-IMGXIO_API int FindReader(const char* fileName, char* formatName);
+IMGXIO_API int FindReader(const char *fileName, char *formatName);
 
 // Writes the source's picture through a writer chosen by the name's extension; the target is
 // replaced only once the whole picture is written.
-IMGXIO_API int ImExp_WriteFile(const CAbstractWriteWA* source, QWidget* owner, const char* fileName,
-                               int* resultSlot, CProgress* progress, char** passThrough, int passThroughValue);
-IMGXIO_API int ImExp_WriteFileW(const CAbstractWriteWA* source, QWidget* owner, const wchar_t* fileName,
-                                int* resultSlot, CProgress* progress, char** passThrough, int passThroughValue);
-IMGXIO_API int FindWriter(const CAbstractWriteWA* source, const char* fileName);
+IMGXIO_API int ImExp_WriteFile(const CAbstractWriteWA *source, QWidget *owner, const char *fileName,
+                               int *resultSlot, CProgress *progress, char **passThrough,
+                               int passThroughValue);
+IMGXIO_API int ImExp_WriteFileW(const CAbstractWriteWA *source, QWidget *owner, const wchar_t *fileName,
+                                int *resultSlot, CProgress *progress, char **passThrough,
+                                int passThroughValue);
+IMGXIO_API int FindWriter(const CAbstractWriteWA *source, const char *fileName);
 
 // Format lists for file dialogs: entries "filter\0mask\0". A null buffer or size 0 measures
 // (characters needed, final zero included); otherwise the number of whole entries written.
-IMGXIO_API int ImExp_FillReadFormatsInfo(char* buffer, unsigned size);
-IMGXIO_API int ImExp_FillReadFormatsInfoW(wchar_t* buffer, unsigned size);
-IMGXIO_API int ImExp_FillSaveFormatsInfo(char* buffer, unsigned size);
-IMGXIO_API int ImExp_FillSaveFormatsInfoW(wchar_t* buffer, unsigned size);
-IMGXIO_API int ImExp_FillSaveFormatsInfoEx(char* buffer, unsigned size, int format);
-IMGXIO_API int ImExp_FillSaveFormatsInfoExW(wchar_t* buffer, unsigned size, int format);
+IMGXIO_API int ImExp_FillReadFormatsInfo(char *buffer, unsigned size);
+IMGXIO_API int ImExp_FillReadFormatsInfoW(wchar_t *buffer, unsigned size);
+IMGXIO_API int ImExp_FillSaveFormatsInfo(char *buffer, unsigned size);
+IMGXIO_API int ImExp_FillSaveFormatsInfoW(wchar_t *buffer, unsigned size);
+IMGXIO_API int ImExp_FillSaveFormatsInfoEx(char *buffer, unsigned size, int format);
+IMGXIO_API int ImExp_FillSaveFormatsInfoExW(wchar_t *buffer, unsigned size, int format);
 
 // Save dialog over the writers that take `format`; `path` (260 chars) proposes and receives the name.
-IMGXIO_API int ImExp_SelectFileToWrite(QWidget* owner, int format, char* path);
-IMGXIO_API int ImExp_SelectFileToWriteW(QWidget* owner, int format, wchar_t* path);
-IMGXIO_API int ImExp_SelectFileAndWrite(const CAbstractWriteWA* source, QWidget* owner, char* path,
-                                        int* resultSlot, CProgress* progress, char** passThrough,
+IMGXIO_API int ImExp_SelectFileToWrite(QWidget *owner, int format, char *path);
+IMGXIO_API int ImExp_SelectFileToWriteW(QWidget *owner, int format, wchar_t *path);
+IMGXIO_API int ImExp_SelectFileAndWrite(const CAbstractWriteWA *source, QWidget *owner, char *path,
+                                        int *resultSlot, CProgress *progress, char **passThrough,
                                         int passThroughValue);
-IMGXIO_API int ImExp_SelectFileAndWriteW(const CAbstractWriteWA* source, QWidget* owner, wchar_t* path,
-                                         int* resultSlot, CProgress* progress, char** passThrough,
+IMGXIO_API int ImExp_SelectFileAndWriteW(const CAbstractWriteWA *source, QWidget *owner, wchar_t *path,
+                                         int *resultSlot, CProgress *progress, char **passThrough,
                                          int passThroughValue);
 
 // Shows the message for `code`; codes of 16 and more are texted by `converter` (a loaded
 // converter's dlopen handle) when given, else as a general conversion error.
-IMGXIO_API void ReportConverterError(QWidget* owner, int code, const char* fileName, void* converter);
+IMGXIO_API void ReportConverterError(QWidget *owner, int code, const char *fileName, void *converter);
 }
