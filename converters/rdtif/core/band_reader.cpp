@@ -59,7 +59,8 @@ void BandReader::readDirect(uint32_t firstRow, uint32_t rows, uint8_t *band) {
         if (!p.byteCounts.empty() && uint64_t(inStrip + n) * rowBytes > p.byteCounts[strip])
             fail(kUnexpectedEof);
         if (p.assembly == Assembly::DirectPerStrip)
-            readAt(p.offsets[strip] + uint64_t(inStrip) * rowBytes, band + size_t(r) * rowBytes, n * rowBytes);
+            readAt(p.offsets[strip] + uint64_t(inStrip) * rowBytes, band + size_t(r) * rowBytes,
+                   n * rowBytes);
         r += n;
     }
     if (p.assembly == Assembly::DirectContiguous) {

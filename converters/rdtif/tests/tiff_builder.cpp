@@ -48,30 +48,35 @@ private:
     bool big_;
 };
 
-uint32_t size(uint16_t type) { return type == 3 || type == 8 ? 2 : type == 4 || type == 9 || type == 11 ? 4 : type == 5 || type == 10 || type == 12 ? 8 : 1; }
+uint32_t size(uint16_t type) {
+    return type == 3 || type == 8                  ? 2
+           : type == 4 || type == 9 || type == 11  ? 4
+           : type == 5 || type == 10 || type == 12 ? 8
+                                                   : 1;
+}
 
 } // namespace
 
-TiffBuilder& TiffBuilder::field(uint16_t tag, uint16_t type, std::vector<uint32_t> values) {
-    std::erase_if(fields_, [&](const Field& f) { return f.tag == tag; });
+TiffBuilder &TiffBuilder::field(uint16_t tag, uint16_t type, std::vector<uint32_t> values) {
+    std::erase_if(fields_, [&](const Field &f) { return f.tag == tag; });
     fields_.push_back({tag, type, std::move(values), {}});
     return *this;
 }
 
-TiffBuilder& TiffBuilder::ascii(uint16_t tag, const std::string& text) {
+TiffBuilder &TiffBuilder::ascii(uint16_t tag, const std::string &text) {
     Bytes raw(text.begin(), text.end());
     raw.push_back(0);
     fields_.push_back({tag, 2, {}, raw});
     return *this;
 }
 
-TiffBuilder& TiffBuilder::strips(std::vector<Bytes> data) {
+TiffBuilder &TiffBuilder::strips(std::vector<Bytes> data) {
     data_ = std::move(data);
     tiled_ = false;
     return *this;
 }
 
-TiffBuilder& TiffBuilder::tiles(std::vector<Bytes> data) {
+TiffBuilder &TiffBuilder::tiles(std::vector<Bytes> data) {
     data_ = std::move(data);
     tiled_ = true;
     return *this;
@@ -83,7 +88,7 @@ TiffBuilder TiffBuilder::grey(uint32_t width, uint32_t height, uint32_t bits, By
     return b;
 }
 
-Bytes TiffBuilder::chain(const std::vector<TiffBuilder>& images) {
+Bytes TiffBuilder::chain(const std::vector<TiffBuilder> &images) {
     const bool big = images.front().bigEndian_;
     Writer w(big);
     w.u8(big ? 'M' : 'I');
@@ -91,9 +96,9 @@ Bytes TiffBuilder::chain(const std::vector<TiffBuilder>& images) {
     w.u16(42);
     w.u32(0);
     size_t linkAt = 4;
-    for (const TiffBuilder& image : images) {
+    for (const TiffBuilder &image : images) {
         std::vector<uint32_t> offsets, counts;
-        for (const Bytes& d : image.data_) {
+        for (const Bytes &d : image.data_) {
             offsets.push_back(uint32_t(w.bytes.size()));
             counts.push_back(uint32_t(d.size()));
             w.bytes.insert(w.bytes.end(), d.begin(), d.end());
@@ -104,7 +109,8 @@ Bytes TiffBuilder::chain(const std::vector<TiffBuilder>& images) {
             fields.push_back({uint16_t(image.tiled_ ? 324 : 273), 4, offsets, {}});
             fields.push_back({uint16_t(image.tiled_ ? 325 : 279), 4, counts, {}});
         }
-        std::stable_sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.tag < b.tag; });
+        std::stable_sort(fields.begin(), fields.end(),
+                         [](const Field &a, const Field &b) { return a.tag < b.tag; });
         if (w.bytes.size() % 2)
             w.u8(0);
         const uint32_t directory = uint32_t(w.bytes.size());
@@ -112,8 +118,8 @@ Bytes TiffBuilder::chain(const std::vector<TiffBuilder>& images) {
         size_t outside = directory + 2 + 12 * fields.size() + 4;
         Writer values(big);
         w.u16(uint16_t(fields.size()));
-        for (const Field& f : fields) {
-            const uint32_t count = f.type == 2 ? uint32_t(f.raw.size())
+        for (const Field &f : fields) {
+            const uint32_t count = f.type == 2                     ? uint32_t(f.raw.size())
                                    : (f.type == 5 || f.type == 10) ? uint32_t(f.values.size() / 2)
                                                                    : uint32_t(f.values.size());
             Writer v(big);
@@ -153,8 +159,8 @@ void BitWriter::put(uint32_t bits, int length) {
     }
 }
 
-void BitWriter::putBits(const char* text) {
-    for (const char* c = text; *c; ++c)
+void BitWriter::putBits(const char *text) {
+    for (const char *c = text; *c; ++c)
         if (*c == '0' || *c == '1')
             put(*c == '1', 1);
 }
@@ -171,11 +177,13 @@ Bytes BitWriter::take() {
 
 namespace {
 
-int widthFor(uint32_t nextFree) { return nextFree < 511 ? 9 : nextFree < 1023 ? 10 : nextFree < 2047 ? 11 : 12; }
+int widthFor(uint32_t nextFree) {
+    return nextFree < 511 ? 9 : nextFree < 1023 ? 10 : nextFree < 2047 ? 11 : 12;
+}
 
 } // namespace
 
-Bytes lzwEncode(const Bytes& data) {
+Bytes lzwEncode(const Bytes &data) {
     BitWriter out;
     std::map<std::pair<uint32_t, uint8_t>, uint32_t> table;
     uint32_t nextFree = 258;
@@ -206,7 +214,7 @@ Bytes lzwEncode(const Bytes& data) {
     return out.take();
 }
 
-Bytes lzwCodes(const std::vector<uint16_t>& codes) {
+Bytes lzwCodes(const std::vector<uint16_t> &codes) {
     BitWriter out;
     out.put(256, 9);
     uint32_t nextFree = 258;
@@ -224,11 +232,11 @@ Bytes lzwCodes(const std::vector<uint16_t>& codes) {
 
 namespace rdtif::test {
 
-Decoded readWhole(const Bytes& file, uint32_t band, int image) {
+Decoded readWhole(const Bytes &file, uint32_t band, int image) {
     Decoded d;
     ReadSession session(std::make_unique<MemorySource>(file), image, d.palette.data());
     d.announcement = session.announcement();
-    const Announcement& a = d.announcement;
+    const Announcement &a = d.announcement;
     band = std::min(band, a.maxBandRows);
     session.setup(band);
     d.rows.resize(size_t(a.height) * a.bytesPerLine);
@@ -237,11 +245,11 @@ Decoded readWhole(const Bytes& file, uint32_t band, int image) {
     return d;
 }
 
-int readCode(const Bytes& file, Failure* failure) {
+int readCode(const Bytes &file, Failure *failure) {
     try {
         readWhole(file);
         return 0;
-    } catch (const Failure& f) {
+    } catch (const Failure &f) {
         if (failure)
             *failure = f;
         return f.code();

@@ -13,26 +13,33 @@ class TiffBuilder {
 public:
     explicit TiffBuilder(bool bigEndian = false) : bigEndian_(bigEndian) {}
 
-    TiffBuilder& shorts(uint16_t tag, std::vector<uint32_t> values) { return field(tag, 3, std::move(values)); }
-    TiffBuilder& longs(uint16_t tag, std::vector<uint32_t> values) { return field(tag, 4, std::move(values)); }
+    TiffBuilder &shorts(uint16_t tag, std::vector<uint32_t> values) {
+        return field(tag, 3, std::move(values));
+    }
+    TiffBuilder &longs(uint16_t tag, std::vector<uint32_t> values) {
+        return field(tag, 4, std::move(values));
+    }
     // Rationals as numerator, denominator pairs.
-    TiffBuilder& rationals(uint16_t tag, std::vector<uint32_t> values) { return field(tag, 5, std::move(values)); }
-    TiffBuilder& field(uint16_t tag, uint16_t type, std::vector<uint32_t> values);
-    TiffBuilder& ascii(uint16_t tag, const std::string& text);
+    TiffBuilder &rationals(uint16_t tag, std::vector<uint32_t> values) {
+        return field(tag, 5, std::move(values));
+    }
+    TiffBuilder &field(uint16_t tag, uint16_t type, std::vector<uint32_t> values);
+    TiffBuilder &ascii(uint16_t tag, const std::string &text);
     // Image data; StripOffsets (or TileOffsets) and the byte counts are written for them.
-    TiffBuilder& strips(std::vector<Bytes> data);
-    TiffBuilder& tiles(std::vector<Bytes> data);
+    TiffBuilder &strips(std::vector<Bytes> data);
+    TiffBuilder &tiles(std::vector<Bytes> data);
     // Unused bytes written after every strip, so that strips do not follow one another.
-    TiffBuilder& gapBetweenStrips(size_t bytes) {
+    TiffBuilder &gapBetweenStrips(size_t bytes) {
         gap_ = bytes;
         return *this;
     }
     // A grey picture of the given size with one uncompressed strip of `data`.
-    static TiffBuilder grey(uint32_t width, uint32_t height, uint32_t bits, Bytes data, bool bigEndian = false);
+    static TiffBuilder grey(uint32_t width, uint32_t height, uint32_t bits, Bytes data,
+                            bool bigEndian = false);
 
     Bytes build() const { return chain({*this}); }
     // Several directories in one file, in order.
-    static Bytes chain(const std::vector<TiffBuilder>& images);
+    static Bytes chain(const std::vector<TiffBuilder> &images);
 
 private:
     struct Field {
@@ -52,7 +59,7 @@ private:
 class BitWriter {
 public:
     void put(uint32_t bits, int length);
-    void putBits(const char* ones_and_zeros); // "0111 10"
+    void putBits(const char *ones_and_zeros); // "0111 10"
     void align();
     Bytes take();
 
@@ -63,9 +70,9 @@ private:
 };
 
 // TIFF LZW (codes MSB first, early change, Clear at the start, End of Information at the end).
-Bytes lzwEncode(const Bytes& data);
+Bytes lzwEncode(const Bytes &data);
 // Writes each code at the width the decoder expects after a Clear.
-Bytes lzwCodes(const std::vector<uint16_t>& codesAfterClear);
+Bytes lzwCodes(const std::vector<uint16_t> &codesAfterClear);
 
 } // namespace rdtif::test
 
@@ -83,8 +90,8 @@ struct Decoded {
 };
 
 // Reads image `image` of `file` through the core, `band` rows at a time.
-Decoded readWhole(const Bytes& file, uint32_t band = 7, int image = 0);
+Decoded readWhole(const Bytes &file, uint32_t band = 7, int image = 0);
 // The code a read of `file` fails with; 0 when it succeeds. `failure` receives the failure.
-int readCode(const Bytes& file, Failure* failure = nullptr);
+int readCode(const Bytes &file, Failure *failure = nullptr);
 
 } // namespace rdtif::test

@@ -12,7 +12,7 @@ namespace {
 using test::Bytes;
 using test::TiffBuilder;
 
-std::vector<uint16_t> samples16(const Bytes& bytes) {
+std::vector<uint16_t> samples16(const Bytes &bytes) {
     std::vector<uint16_t> v(bytes.size() / 2);
     std::memcpy(v.data(), bytes.data(), bytes.size());
     return v;
@@ -27,7 +27,7 @@ TiffBuilder colour(uint32_t photometric, uint32_t samples, uint32_t bits, Bytes 
     return b;
 }
 
-Bytes repeated(const Bytes& pixel, size_t times) {
+Bytes repeated(const Bytes &pixel, size_t times) {
     Bytes out;
     for (size_t i = 0; i < times; ++i)
         out.insert(out.end(), pixel.begin(), pixel.end());
@@ -44,7 +44,8 @@ TEST(BandReader, SixteenBitBigEndianComesOutInMachineOrder) {
         }
         TiffBuilder b = TiffBuilder::grey(4, 3, 16, data, true);
         b.shorts(259, {compression});
-        EXPECT_EQ(samples16(test::readWhole(b.build()).rows), std::vector<uint16_t>(12, 0x1234)) << compression;
+        EXPECT_EQ(samples16(test::readWhole(b.build()).rows), std::vector<uint16_t>(12, 0x1234))
+            << compression;
     }
 }
 
@@ -56,7 +57,8 @@ TEST(BandReader, FiveSampleRgbTakesAlphaFromTheFourthSample) {
 
 TEST(BandReader, GreyWithAlphaKeepsTwoSamples) {
     const auto d = test::readWhole(colour(1, 3, 16, repeated({1, 0, 2, 0, 3, 0}, 9)).build());
-    EXPECT_EQ(samples16(d.rows), (std::vector<uint16_t>{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}));
+    EXPECT_EQ(samples16(d.rows),
+              (std::vector<uint16_t>{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}));
 }
 
 TEST(BandReader, CmykBecomesRgb) {
@@ -70,11 +72,12 @@ TEST(BandReader, CmykBecomesRgb) {
         {{255, 0, 0, 0}, {0, 255, 255}},
         {{100, 50, 0, 51}, {124, 164, 204}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_EQ(test::readWhole(colour(5, 4, 8, repeated(c.cmyk, 9)).build()).rows, repeated(c.rgb, 9));
         // Planar: one strip per ink.
         TiffBuilder planar = colour(5, 4, 8, {});
-        planar.shorts(284, {2}).strips({Bytes(9, c.cmyk[0]), Bytes(9, c.cmyk[1]), Bytes(9, c.cmyk[2]), Bytes(9, c.cmyk[3])});
+        planar.shorts(284, {2}).strips(
+            {Bytes(9, c.cmyk[0]), Bytes(9, c.cmyk[1]), Bytes(9, c.cmyk[2]), Bytes(9, c.cmyk[3])});
         EXPECT_EQ(test::readWhole(planar.build()).rows, repeated(c.rgb, 9));
     }
     const Bytes wide = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
@@ -88,13 +91,10 @@ TEST(BandReader, YCbCrBecomesRgb) {
         Bytes rgb;
     };
     const Case cases[] = {
-        {{128, 128, 128}, {128, 128, 128}},
-        {{255, 128, 128}, {255, 255, 255}},
-        {{0, 128, 128}, {0, 0, 0}},
-        {{76, 85, 255}, {253, 0, 0}},
-        {{0, 0, 0}, {0, 134, 0}},
+        {{128, 128, 128}, {128, 128, 128}}, {{255, 128, 128}, {255, 255, 255}}, {{0, 128, 128}, {0, 0, 0}},
+        {{76, 85, 255}, {253, 0, 0}},       {{0, 0, 0}, {0, 134, 0}},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(test::readWhole(colour(6, 3, 8, repeated(c.ycbcr, 9)).build()).rows, repeated(c.rgb, 9));
     // 16-bit samples centre on 32767; the integer constants (436 - 130 - 49 = 257) lift green.
     const Bytes grey16 = {0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F};
@@ -135,15 +135,17 @@ TEST(BandReader, TiledRowsCarryTheTilePadding) {
     const auto d = test::readWhole(b.build(), 2);
     ASSERT_EQ(d.announcement.bytesPerLine, 96u);
     for (uint32_t row = 0; row < 3; ++row) {
-        EXPECT_TRUE(std::equal(left.begin() + row * 48, left.begin() + row * 48 + 48, d.rows.begin() + row * 96));
         EXPECT_TRUE(
-            std::equal(right.begin() + row * 48, right.begin() + row * 48 + 48, d.rows.begin() + row * 96 + 48));
+            std::equal(left.begin() + row * 48, left.begin() + row * 48 + 48, d.rows.begin() + row * 96));
+        EXPECT_TRUE(std::equal(right.begin() + row * 48, right.begin() + row * 48 + 48,
+                               d.rows.begin() + row * 96 + 48));
     }
 }
 
 TEST(BandReader, PlanarRgbIsInterleaved) {
     TiffBuilder b = colour(2, 3, 8, {});
-    b.shorts(284, {2}).longs(278, {2}).strips({Bytes(6, 1), Bytes(3, 1), Bytes(6, 2), Bytes(3, 2), Bytes(6, 3), Bytes(3, 3)});
+    b.shorts(284, {2}).longs(278, {2}).strips(
+        {Bytes(6, 1), Bytes(3, 1), Bytes(6, 2), Bytes(3, 2), Bytes(6, 3), Bytes(3, 3)});
     EXPECT_EQ(test::readWhole(b.build(), 2).rows, repeated({1, 2, 3}, 9));
 }
 
@@ -178,7 +180,7 @@ TEST(BandReader, BandsMustFollowOneAnother) {
         try {
             session.readBand(c.first, c.rows, band.data());
             ADD_FAILURE() << c.first << " " << c.rows;
-        } catch (const Failure& f) {
+        } catch (const Failure &f) {
             EXPECT_EQ(f.code(), kUnknownError);
         }
     }

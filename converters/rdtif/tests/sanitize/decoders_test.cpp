@@ -26,9 +26,9 @@ Bytes bilevel(uint32_t width, uint32_t height, uint32_t compression, Bytes data,
 }
 
 // Three rows of five pixels: white; two white and three black; five black.
-void putFiveWideRows(BitWriter& w, bool endOfLines) {
-    const char* rows[] = {"1100", "0111 10", "00110101 0011"};
-    for (const char* row : rows) {
+void putFiveWideRows(BitWriter &w, bool endOfLines) {
+    const char *rows[] = {"1100", "0111 10", "00110101 0011"};
+    for (const char *row : rows) {
         if (endOfLines)
             w.putBits("000000000001");
         w.putBits(row);
@@ -55,7 +55,7 @@ TEST(CcittDecoder, LeastSignificantBitFirstReversesEveryByte) {
     BitWriter w;
     putFiveWideRows(w, false);
     Bytes data = w.take();
-    for (uint8_t& b : data) {
+    for (uint8_t &b : data) {
         uint8_t r = 0;
         for (int i = 0; i < 8; ++i)
             r = uint8_t(r | ((b >> i) & 1) << (7 - i));
@@ -77,8 +77,8 @@ TEST(CcittDecoder, FillBitsBeforeEndOfLineNeedTheOption) {
 
 TEST(CcittDecoder, RefusesBadCodes) {
     struct Case {
-        const char* name;
-        const char* bits;
+        const char *name;
+        const char *bits;
         uint32_t compression;
     };
     const Case cases[] = {
@@ -87,7 +87,7 @@ TEST(CcittDecoder, RefusesBadCodes) {
         {"run beyond the row", "0111 0011", 2}, // white 2, black 5 in a row of 5
         {"no such code", "00000000 00000000", 2},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         BitWriter w;
         w.putBits(c.bits);
         for (int i = 0; i < 8; ++i)
@@ -196,11 +196,11 @@ TEST(PackBitsBlock, UnpacksAndRefusesATruncatedRun) {
     Bytes out(6);
     unpackBitsBlock(Bytes{0x02, 1, 2, 3, 0xFD, 4}, out);
     EXPECT_EQ(out, (Bytes{1, 2, 3, 4, 4, 4}));
-    for (const Bytes& bad : {Bytes{0x05, 1, 2}, Bytes{0xFD}, Bytes{0x00, 1}}) {
+    for (const Bytes &bad : {Bytes{0x05, 1, 2}, Bytes{0xFD}, Bytes{0x00, 1}}) {
         try {
             unpackBitsBlock(bad, out);
             ADD_FAILURE() << "accepted a truncated block";
-        } catch (const Failure& f) {
+        } catch (const Failure &f) {
             EXPECT_EQ(f.code(), kPackBitsError);
         }
     }
