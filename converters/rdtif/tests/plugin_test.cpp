@@ -1,0 +1,313 @@
+// The plug-in as imgxio sees it: loaded by name, driven through its exported entry points.
+#include "details_dialog.h"
+#include "tag_listing.h"
+#include "tool_run.h"
+
+#include <imgxio/convert.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <regex>
+
+namespace rdtif {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using test::run;
+using test::ScratchDir;
+
+// imgxio's stream contract over bytes in memory.
+class MemoryStream : public IOStream {
+public:
+    explicit MemoryStream(Bytes bytes) : bytes_(std::move(bytes)) {}
+    uint32_t Read(void *buffer, uint32_t count) override {
+        if (!buffer || pos_ >= bytes_.size())
+            return 0;
+        const uint32_t n = uint32_t(std::min<size_t>(count, bytes_.size() - pos_));
+        std::memcpy(buffer, bytes_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+    uint8_t ReadByte() override {
+        uint8_t b = 0;
+        Read(&b, 1);
+        return b;
+    }
+    uint16_t ReadWord() override {
+        uint16_t w = 0;
+        Read(&w, 2);
+        return w;
+    }
+    uint32_t Write(const void *, uint32_t count) override { return count; }
+    void WriteByte(const uint8_t *) override {}
+    void WriteWord(const uint16_t *) override {}
+    bool Seek(int32_t distance, int origin, uint32_t *newPosition) override {
+        const int64_t base = origin == 0   ? 0
+                             : origin == 1 ? int64_t(pos_)
+                             : origin == 2 ? int64_t(bytes_.size())
+                                           : -1;
+        if (base < 0)
+            return false;
+        pos_ = size_t(std::max<int64_t>(0, base + distance));
+        if (newPosition)
+            *newPosition = uint32_t(pos_);
+        return true;
+    }
+    uint32_t Tell() override { return uint32_t(pos_); }
+    void Flush() override {}
+
+private:
+    Bytes bytes_;
+    size_t pos_ = 0;
+};
+
+class Plugin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        handle_ = dlopen(LACEWYN_BIN_DIR "/rdtif.so", RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle_, nullptr) << dlerror();
+    }
+    void TearDown() override {
+        if (handle_)
+            dlclose(handle_);
+    }
+    template <class Fn> Fn entry(const char *name) {
+        void *symbol = dlsym(handle_, name);
+        EXPECT_NE(symbol, nullptr) << name;
+        return reinterpret_cast<Fn>(symbol);
+    }
+    static Bytes bytesOf(const std::string &path) { return test::readFile(path); }
+
+    // Reads image 0 through the read entry points in bands of `band` rows.
+    int read(const Bytes &file, ConvImageParams &params, Bytes &rows, int band = 5) {
+        MemoryStream stream(file);
+        std::memset(&params, 0, sizeof params);
+        params.stream = &stream;
+        params.palette = params.palettePlanes;
+        params.fixedOne = 1;
+        int code = entry<RDReadHeaderFn>("RDReadHeader")(&params, nullptr, 0);
+        if (code == 0) {
+            params.effectiveBandMode = params.bandMode;
+            params.rowsPerBand = std::min(band, params.maxBandRows);
+            code = entry<RDSetupReadingFn>("RDSetupReading")(&params);
+            rows.assign(size_t(params.height) * size_t(params.bytesPerLine), 0);
+            for (int row = 0; code == 0 && row < params.height; row += params.rowsPerBand) {
+                params.bandFirstRow = row;
+                params.bandRows = std::min(params.rowsPerBand, params.height - row);
+                code = entry<RDReadBandFn>("RDReadBand")(
+                    &params, rows.data() + size_t(row) * size_t(params.bytesPerLine));
+            }
+        }
+        entry<RDCleanUpFn>("RDCleanUp")(&params);
+        EXPECT_EQ(params.converterState, nullptr);
+        return code;
+    }
+
+    void *handle_ = nullptr;
+};
+
+TEST_F(Plugin, DescribesItself) {
+    EXPECT_EQ(entry<ConvGetVersionFn>("ConvGetVersion")(), 0x00010300u);
+    ConvDllInfo info{};
+    entry<ConvGetDllInfoFn>("ConvGetDllInfo")(&info, "");
+    EXPECT_EQ(info.capabilities, 0x35u);
+    EXPECT_STREQ(info.description, "TIFF Import Filter");
+    EXPECT_STREQ(info.filterName, "TIFF Files");
+    EXPECT_STREQ(info.extensionMask, "*.TIF");
+    EXPECT_EQ(dlsym(handle_, "ConvSetup"), nullptr);
+    EXPECT_EQ(dlsym(handle_, "WRSetupWriting"), nullptr);
+    EXPECT_EQ(dlsym(handle_, "DetailsDlgProc"), nullptr);
+}
+
+TEST_F(Plugin, ProbesTheHeader) {
+    auto check = entry<RDCheckFileFn>("RDCheckFile");
+    MemoryStream good(Bytes{'M', 'M', 0, 42, 0, 0, 0, 8});
+    EXPECT_EQ(check(&good, ""), 1);
+    MemoryStream wrongMagic(Bytes{'I', 'I', 43, 0, 8, 0, 0, 0});
+    EXPECT_EQ(check(&wrongMagic, ""), 0);
+    MemoryStream empty(Bytes{});
+    EXPECT_EQ(check(&empty, ""), 0);
+    ConvImageParams params;
+    Bytes rows;
+    EXPECT_EQ(read(Bytes{'I', 'I', 43, 0, 8, 0, 0, 0}, params, rows), kConvUnknownFormat);
+}
+
+TEST_F(Plugin, RefusalsAreTextedWithTheirTagAndValue) {
+    if (!test::haveTool("convert"))
+        GTEST_SKIP();
+    ScratchDir dir;
+    run("convert -size 5x4 xc:gray -depth 8 -compress none " + (dir / "a.tif"));
+    Bytes file = bytesOf(dir / "a.tif");
+    // Patch Compression (259) to 6 in the little-endian directory.
+    uint32_t directory;
+    std::memcpy(&directory, file.data() + 4, 4);
+    const uint16_t count = uint16_t(file[directory] | file[directory + 1] << 8);
+    for (uint16_t i = 0; i < count; ++i) {
+        uint8_t *e = file.data() + directory + 2 + 12 * i;
+        if (e[0] == 0x03 && e[1] == 0x01)
+            e[8] = 6;
+    }
+    ConvImageParams params;
+    Bytes rows;
+    ASSERT_EQ(read(file, params, rows), 27);
+    char text[kConvErrorTextSize];
+    auto errorString = entry<ConvGetErrorStringFn>("ConvGetErrorString");
+    const int length = errorString(27, "scan.tif", "", text);
+    EXPECT_EQ(length, int(std::strlen(text)));
+    EXPECT_STREQ(text, "Unsupported Compression value 6 (0006h)\rscan.tif");
+    errorString(99, "scan.tif", "", text);
+    EXPECT_STREQ(text, "Unknown TIFF Reader Error\rscan.tif");
+    const std::string longTitle(300, 'n');
+    EXPECT_EQ(errorString(17, longTitle.c_str(), "", text), kConvErrorTextSize - 1);
+}
+
+TEST_F(Plugin, CleanUpCopesWithNoState) {
+    ConvImageParams params{};
+    entry<RDCleanUpFn>("RDCleanUp")(&params);
+    entry<RDCleanUpFn>("RDCleanUp")(nullptr);
+    EXPECT_EQ(entry<RDSetupReadingFn>("RDSetupReading")(&params), 16);
+}
+
+TEST_F(Plugin, StreamErrorsBecomeUnexpectedEnd) {
+    struct FailingStream : MemoryStream {
+        using MemoryStream::MemoryStream;
+        uint32_t Read(void *, uint32_t) override {
+            throw CImpExp_FileException(CImpExp_FileException::kHardIO, 5, "x");
+        }
+    };
+    FailingStream stream(Bytes(64));
+    int count = 0, firstOnly = 1;
+    EXPECT_EQ(entry<RDGetImageCountFn>("RDGetImageCount")(&stream, "", &count, &firstOnly), 17);
+}
+
+std::map<std::string, std::string> tiffinfoFields(const std::string &text) {
+    std::map<std::string, std::string> fields;
+    const std::regex width(R"(Image Width: (\d+) Image Length: (\d+))");
+    std::smatch m;
+    if (std::regex_search(text, m, width)) {
+        fields["width"] = m[1];
+        fields["height"] = m[2];
+    }
+    for (const char *key : {"Bits/Sample", "Samples/Pixel", "Compression Scheme"}) {
+        const std::regex line(std::string(key) + R"(: ([^\n]+))");
+        if (std::regex_search(text, m, line))
+            fields[key] = m[1];
+    }
+    return fields;
+}
+
+TEST_F(Plugin, ImageCountAndInfoAgreeWithTiffinfo) {
+    if (!test::haveTool("tiffcp") || !test::haveTool("tiffinfo") || !test::haveTool("convert"))
+        GTEST_SKIP();
+    ScratchDir dir;
+    run("convert -size 31x17 gradient:red-blue -depth 8 -compress none " + (dir / "a.tif"));
+    run("convert -size 13x9 gradient:black-white -colorspace Gray -depth 16 -compress lzw " +
+        (dir / "b.tif"));
+    run("convert -size 40x12 pattern:checkerboard -monochrome -compress none " + (dir / "c.tif"));
+    bool ok = false;
+    run("tiffcp " + (dir / "a.tif") + " " + (dir / "b.tif") + " -c packbits " + (dir / "c.tif") + " " +
+            (dir / "out.tif"),
+        &ok);
+    ASSERT_TRUE(ok);
+    MemoryStream stream(bytesOf(dir / "out.tif"));
+    int count = 0, firstOnly = 1;
+    ASSERT_EQ(entry<RDGetImageCountFn>("RDGetImageCount")(&stream, "", &count, &firstOnly), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(firstOnly, 0);
+    const std::string info = run("tiffinfo " + (dir / "out.tif") + " 2>/dev/null");
+    std::vector<std::string> directories;
+    for (size_t at = info.find("=== TIFF directory"); at != std::string::npos;) {
+        const size_t next = info.find("=== TIFF directory", at + 1);
+        directories.push_back(info.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    ASSERT_EQ(directories.size(), 3u);
+    const std::map<std::string, std::string> names = {{"None", ""}, {"LZW", "LZW"}, {"PackBits", "PackBits"}};
+    for (int image = 0; image < 3; ++image) {
+        ConvImageInfo described{};
+        ASSERT_EQ(entry<RDGetImageInfoFn>("RDGetImageInfo")(&stream, image, "", &described), 0);
+        auto fields = tiffinfoFields(directories[size_t(image)]);
+        EXPECT_EQ(std::to_string(described.width), fields["width"]) << image;
+        EXPECT_EQ(std::to_string(described.height), fields["height"]) << image;
+        EXPECT_EQ(described.bitsPerPixel,
+                  std::stoi(fields["Bits/Sample"]) * std::stoi(fields["Samples/Pixel"]))
+            << image;
+        EXPECT_EQ(std::string(described.compression), names.at(fields["Compression Scheme"])) << image;
+        EXPECT_STREQ(described.formatName, "TIFF");
+        EXPECT_EQ(described.hasDetails, 1);
+    }
+    ConvImageInfo beyond{};
+    EXPECT_EQ(entry<RDGetImageInfoFn>("RDGetImageInfo")(&stream, 3, "", &beyond), kConvWrongImage);
+}
+
+TEST(ListingAgainstTiffdump, OffsetsAndSingleValuesAgree) {
+    if (!test::haveTool("tiffcp") || !test::haveTool("tiffdump") || !test::haveTool("convert"))
+        GTEST_SKIP();
+    ScratchDir dir;
+    run("convert -size 31x17 gradient:red-blue -depth 8 -compress none " + (dir / "a.tif"));
+    run("tiffcp -c lzw:2 -r 5 " + (dir / "a.tif") + " " + (dir / "a.tif") + " " + (dir / "two.tif"));
+    const Bytes file = test::readFile(dir / "two.tif");
+    MemorySource source(file);
+    const std::string listing = buildTagListing(source, "two.tif").value();
+    const std::string dump = run("tiffdump " + (dir / "two.tif"));
+
+    std::vector<unsigned long> dumpOffsets, listedOffsets;
+    const std::regex dumpDirectory(R"(Directory \d+: offset (\d+))");
+    for (std::sregex_iterator it(dump.begin(), dump.end(), dumpDirectory), end; it != end; ++it)
+        dumpOffsets.push_back(std::stoul((*it)[1]));
+    const std::regex listedDirectory(R"(Image Directory #\d+ at ([0-9A-F]{8}))");
+    for (std::sregex_iterator it(listing.begin(), listing.end(), listedDirectory), end; it != end; ++it)
+        listedOffsets.push_back(std::stoul((*it)[1], nullptr, 16));
+    EXPECT_EQ(listedOffsets, dumpOffsets);
+    ASSERT_EQ(dumpOffsets.size(), 2u);
+
+    // Entries with one SHORT or LONG value: tiffdump's "Name (tag) TYPE (n) 1<value>".
+    const std::regex dumpEntry(R"(\((\d+)\) (SHORT|LONG) \(\d\) 1<(\d+)>)");
+    std::vector<std::pair<int, std::string>> dumped;
+    for (std::sregex_iterator it(dump.begin(), dump.end(), dumpEntry), end; it != end; ++it)
+        dumped.emplace_back(std::stoi((*it)[1]), (*it)[3]);
+    ASSERT_GE(dumped.size(), 10u);
+    for (const auto &[tag, value] : dumped) {
+        if (tag == 259 || tag == 262 || tag == 284 || tag == 296 || tag == 317 || tag == 274 || tag == 338)
+            continue; // listed by value name
+        const std::string name = tag == 256   ? "ImageWidth"
+                                 : tag == 257 ? "ImageLength"
+                                 : tag == 277 ? "SamplesPerPixel"
+                                 : tag == 278 ? "RowsPerStrip"
+                                 : tag == 258 ? "BitsPerSample"
+                                              : "";
+        if (name.empty())
+            continue;
+        char expected[80];
+        std::snprintf(expected, sizeof expected, "%-26s: ", name.c_str());
+        const std::regex listed(std::string(expected) + R"((SHORT|LONG) )" + value + "\r\n");
+        EXPECT_TRUE(std::regex_search(listing, listed)) << name << " " << value;
+    }
+}
+
+TEST(DetailsDialog, ShowsTheListingReadOnlyInAFixedFont) {
+    int argc = 1;
+    char name[] = "rdtif_tests";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    auto dialog = makeDetailsDialog(nullptr, "File: a.tif\r\nByteOrder: Intel\r\n");
+    auto *text = dialog->findChild<QPlainTextEdit *>(QStringLiteral("100"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("File: a.tif\nByteOrder: Intel\n"));
+    EXPECT_EQ(text->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("TIFF Tags"));
+}
+
+} // namespace
+} // namespace rdtif
