@@ -1,5 +1,7 @@
 // The converter's exported entry points: each runs the core inside one guard that turns every
 // failure into a result code.
+#include "entry_points.h"
+
 #include "byte_source.h"
 #include "details_dialog.h"
 #include "error_text.h"
@@ -19,8 +21,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-
-#define RDTIF_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
