@@ -50,16 +50,6 @@ uint16_t colourKind(uint32_t photometric, bool extraSamples) {
     }
 }
 
-uint32_t resolution(TiffFile &file, const Entry &e) {
-    if (e.count == 0)
-        return 0;
-    if (e.type != kRational && e.type != kSRational)
-        return file.value(e, 0);
-    uint32_t num, den;
-    file.rational(e, 0, num, den);
-    return den == 0 ? num : num / den;
-}
-
 } // namespace
 
 ImageInfo describeImage(TiffFile &file, int image) {
@@ -92,10 +82,10 @@ ImageInfo describeImage(TiffFile &file, int image) {
             extraSamples = true;
             break;
         case kXResolution:
-            info.xResolution = resolution(file, e);
+            info.xResolution = file.resolution(e);
             break;
         case kYResolution:
-            info.yResolution = resolution(file, e);
+            info.yResolution = file.resolution(e);
             break;
         case kResolutionUnit:
             unit = file.value(e, 0);

@@ -34,13 +34,7 @@ uint32_t valueOr(TiffFile &file, const DirectoryEntries &d, uint16_t tag, uint32
 
 uint32_t resolution(TiffFile &file, const DirectoryEntries &d, uint16_t tag) {
     const Entry *e = d.find(tag);
-    if (!e || e->count == 0)
-        return 0;
-    if (e->type != kRational && e->type != kSRational)
-        return file.value(*e, 0);
-    uint32_t num, den;
-    file.rational(*e, 0, num, den);
-    return num / (den == 0 ? 1 : den);
+    return e ? file.resolution(*e) : 0;
 }
 
 uint32_t checkedBits(TiffFile &file, const DirectoryEntries &d) {

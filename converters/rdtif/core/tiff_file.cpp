@@ -149,4 +149,14 @@ void TiffFile::rational(const Entry &entry, uint32_t index, uint32_t &numerator,
     denominator = u32(at + 4);
 }
 
+uint32_t TiffFile::resolution(const Entry &entry) {
+    if (entry.count == 0)
+        return 0;
+    if (entry.type != kRational && entry.type != kSRational)
+        return value(entry, 0);
+    uint32_t numerator, denominator;
+    rational(entry, 0, numerator, denominator);
+    return numerator / (denominator == 0 ? 1 : denominator);
+}
+
 } // namespace rdtif

@@ -71,6 +71,9 @@ public:
     uint32_t value(const Entry &entry, uint32_t index);
     // Numerator and denominator of rational value `index`.
     void rational(const Entry &entry, uint32_t index, uint32_t &numerator, uint32_t &denominator);
+    // The whole part of a resolution: a rational's quotient (a zero denominator counting as 1),
+    // or an integer value as it stands; 0 without values.
+    uint32_t resolution(const Entry &entry);
 
 private:
     ByteSource &source_;
