@@ -9,8 +9,10 @@
 
 namespace {
 
-// Bands larger than this are not read: the fuzzer looks for faults, not for memory.
+// Bands larger than this are not read, nor rows beyond the first few dozen: the fuzzer looks
+// for faults, and huge pictures with little data only make it slow.
 constexpr size_t kBandBudget = size_t(16) << 20;
+constexpr int kRowsRead = 96;
 
 void readPicture(const std::vector<uint8_t> &bytes, int image) {
     rdtif::MemoryStream stream(bytes);
@@ -24,7 +26,8 @@ void readPicture(const std::vector<uint8_t> &bytes, int image) {
         const size_t bandBytes = size_t(params.rowsPerBand) * size_t(std::max(params.bytesPerLine, 0));
         if (bandBytes > 0 && bandBytes <= kBandBudget && RDSetupReading(&params) == 0) {
             std::vector<uint8_t> band(bandBytes);
-            for (int row = 0; row < params.height && code == 0; row += params.rowsPerBand) {
+            for (int row = 0; row < std::min(params.height, kRowsRead) && code == 0;
+                 row += params.rowsPerBand) {
                 params.bandFirstRow = row;
                 params.bandRows = std::min(params.rowsPerBand, params.height - row);
                 code = RDReadBand(&params, band.data());
