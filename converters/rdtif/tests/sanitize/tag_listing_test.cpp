@@ -109,7 +109,8 @@ TEST(TagListing, LoopingChainsAreListedOnce) {
 }
 
 TEST(TagListing, NothingWithoutATiffHeader) {
-    MemorySource source(Bytes{'I', 'I', 43, 0, 8, 0, 0, 0});
+    const Bytes file = {'I', 'I', 43, 0, 8, 0, 0, 0};
+    MemorySource source(file);
     EXPECT_FALSE(buildTagListing(source, "x").has_value());
 }
 
