@@ -279,7 +279,7 @@ void announce(TiffFile &file, const DirectoryEntries &d, Picture &p) {
     if (p.photometric == kSeparated)
         a.bitsPerPixel = uint16_t(3 * p.bits);
     a.bytesPerLine = uint32_t(p.outputRowBytes);
-    a.allSampleBits = uint16_t(p.samplesPerPixel * p.bits);
+    a.allSampleBits = uint16_t(std::min<uint32_t>(p.samplesPerPixel * p.bits, 0xFFFF));
     const uint32_t unit = valueOr(file, d, kResolutionUnit, 0);
     a.resolutionUnit = uint16_t(unit >= 1 && unit <= 3 ? unit : 0);
     a.xResolution = resolution(file, d, kXResolution);

@@ -24,7 +24,9 @@ void readPicture(const std::vector<uint8_t> &bytes, int image) {
     if (code == 0) {
         params.rowsPerBand = std::min(params.maxBandRows, 13);
         const size_t bandBytes = size_t(params.rowsPerBand) * size_t(std::max(params.bytesPerLine, 0));
-        if (bandBytes > 0 && bandBytes <= kBandBudget && RDSetupReading(&params) == 0) {
+        const size_t decodedBytes = size_t(params.totalBits) * size_t(params.width) / 8 * size_t(kRowsRead);
+        if (bandBytes > 0 && bandBytes <= kBandBudget && decodedBytes <= kBandBudget * 4 &&
+            RDSetupReading(&params) == 0) {
             std::vector<uint8_t> band(bandBytes);
             for (int row = 0; row < std::min(params.height, kRowsRead) && code == 0;
                  row += params.rowsPerBand) {
