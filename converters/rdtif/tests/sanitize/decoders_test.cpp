@@ -243,6 +243,12 @@ TEST(Predictor, OneAndFourBitRowsAccumulate) {
     EXPECT_EQ(nibbles, (Bytes{0x12, 0x13, 0x30}));
 }
 
+TEST(Predictor, FourBitLzwFileAccumulatesNibbles) {
+    TiffBuilder b = TiffBuilder::grey(5, 3, 4, test::lzwEncode({0x11, 0xF2, 0x00, 0x11, 0xF2, 0x00, 0x10, 0x00, 0x00}));
+    b.shorts(259, {5}).shorts(317, {2});
+    EXPECT_EQ(test::readWhole(b.build()).rows, (Bytes{0x12, 0x13, 0x30, 0x12, 0x13, 0x30, 0x11, 0x11, 0x10}));
+}
+
 TEST(Predictor, OneBitLzwFileUsesTheExclusiveOr) {
     Bytes strip = {0b10000000, 0b10000000, 0b01000000};
     TiffBuilder b = TiffBuilder::grey(3, 3, 1, test::lzwEncode(strip));
