@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -17,7 +18,11 @@ namespace {
 struct ReadState {
     QImage image;
     bool packRgb48 = false; // RGBX64 rows handed on as 6-byte pixels
+    bool packRgb32 = false; // opaque 32-bit rows handed on as blue, green, red
 };
+
+// Rows go out in bands this high, so a band stays in cache while imgxio converts it.
+constexpr int kBandRows = 32;
 
 void FillPalette(const QImage &image, uint8_t *planes) {
     const QList<QRgb> table = image.colorTable();
@@ -55,6 +60,9 @@ void Describe(ReadState &state, ConvImageParams *p) {
         image.convertTo(QImage::Format_RGBX64);
         state.packRgb48 = true;
         bits = 48, bytesPerLine = 6 * w;
+    } else if (image.format() == QImage::Format_RGB32) {
+        state.packRgb32 = true;
+        bgr = 1;
     } else {
         image.convertTo(QImage::Format_RGB888);
     }
@@ -77,7 +85,7 @@ void Describe(ReadState &state, ConvImageParams *p) {
     p->bandMode = 1;
     p->rowOrder = 1;
     p->converterSetsBandRows = 0;
-    p->maxBandRows = image.height();
+    p->maxBandRows = std::min(image.height(), kBandRows);
 }
 
 } // namespace
@@ -131,12 +139,19 @@ QTCONV_API int RDReadBand(ConvImageParams *p, void *buffer) {
         if (row < 0 || row >= image.height())
             return kConvGeneral;
         const uchar *line = image.constScanLine(row);
-        if (!state->packRgb48) {
+        if (state->packRgb48) {
+            for (int x = 0; x < image.width(); ++x)
+                std::memcpy(out + 6 * x, line + 8 * x, 6);
+        } else if (state->packRgb32) {
+            const auto *pixels = reinterpret_cast<const QRgb *>(line);
+            for (int x = 0; x < image.width(); ++x) {
+                out[3 * x] = static_cast<uint8_t>(qBlue(pixels[x]));
+                out[3 * x + 1] = static_cast<uint8_t>(qGreen(pixels[x]));
+                out[3 * x + 2] = static_cast<uint8_t>(qRed(pixels[x]));
+            }
+        } else {
             std::memcpy(out, line, static_cast<size_t>(p->bytesPerLine));
-            continue;
         }
-        for (int x = 0; x < image.width(); ++x)
-            std::memcpy(out + 6 * x, line + 8 * x, 6);
     }
     return kConvOk;
 }

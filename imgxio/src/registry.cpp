@@ -115,6 +115,14 @@ void Registry::Remove(size_t at) {
     Save();
 }
 
+void Registry::Refresh(size_t at) {
+    if (at >= converters_.size())
+        return;
+    ConverterEntry entry;
+    if (DescribeConverter(converters_[at].path, iniPath_, false, entry))
+        converters_[at] = std::move(entry);
+}
+
 std::string Registry::Setting(const std::string &section, const std::string &key) const {
     return IniFile::Load(iniPath_).Value(section, key).value_or("");
 }

@@ -31,6 +31,8 @@ public:
     // usable converter.
     bool Install(const std::string &path, size_t at);
     void Remove(size_t at);
+    // Asks converter `at` for its record again (after its own setup dialog).
+    void Refresh(size_t at);
 
     std::string Setting(const std::string &section, const std::string &key) const;
     void SetSetting(const std::string &section, const std::string &key, const std::string &value);

@@ -118,6 +118,9 @@ IMGXIO_API int ImExp_SelectFileAndWriteW(const CAbstractWriteWA *source, QWidget
                                          int *resultSlot, CProgress *progress, char **passThrough,
                                          int passThroughValue);
 
+// The "Converter Setup" dialog; 1 when it was shown, 0 when it could not be or is already open.
+IMGXIO_API int ImExp_ConfigureConverters(QWidget *owner);
+
 // Shows the message for `code`; codes of 16 and more are texted by `converter` (a loaded
 // converter's dlopen handle) when given, else as a general conversion error.
 IMGXIO_API void ReportConverterError(QWidget *owner, int code, const char *fileName, void *converter);

@@ -1,0 +1,29 @@
+#pragma once
+// The behaviour table of a scripted converter: tests fill it with plain functions and the
+// module forwards each entry point to them. The test keeps the module loaded, so the table
+// survives imgxio's per-operation load and unload.
+#include <imgxio/convert.h>
+
+extern "C" {
+
+struct ScriptedTable {
+    uint32_t version;
+    ConvDllInfo info; // everything but the path is copied out by ConvGetDllInfo
+    int dllInfoCalls;
+    int (*check)(IOStream *stream);
+    int checkCalls;
+    int (*readHeader)(ConvImageParams *params);
+    int (*setupReading)(ConvImageParams *params);
+    int (*readBand)(ConvImageParams *params, void *buffer);
+    int cleanUpCalls;
+    int (*wrSetup)(ConvWriteParams *params);
+    int (*wrHeader)(ConvWriteParams *params);
+    int (*wrBand)(ConvWriteParams *params, void *band);
+    int (*wrEnd)(ConvWriteParams *params);
+    int wrCleanUpCalls;
+    const char *errorText; // ConvGetErrorString's text, "%s" for the file title
+};
+
+using ScriptedTableFn = ScriptedTable *(*)();
+using ScriptedResetFn = void (*)();
+}
