@@ -2,6 +2,7 @@
 #include "details_dialog.h"
 #include "memory_stream.h"
 #include "tag_listing.h"
+#include "tiff_builder.h"
 #include "tool_run.h"
 
 #include <imgxio/convert.h>
@@ -98,29 +99,45 @@ TEST_F(Plugin, ProbesTheHeader) {
     EXPECT_EQ(read(Bytes{'I', 'I', 43, 0, 8, 0, 0, 0}, params, rows), kConvUnknownFormat);
 }
 
-TEST_F(Plugin, RefusalsAreTextedWithTheirTagAndValue) {
-    if (!test::haveTool("convert"))
-        GTEST_SKIP();
-    ScratchDir dir;
-    run("convert -size 5x4 xc:gray -depth 8 -compress none " + (dir / "a.tif"));
-    Bytes file = bytesOf(dir / "a.tif");
-    // Patch Compression (259) to 6 in the little-endian directory.
-    uint32_t directory;
-    std::memcpy(&directory, file.data() + 4, 4);
-    const uint16_t count = uint16_t(file[directory] | file[directory + 1] << 8);
-    for (uint16_t i = 0; i < count; ++i) {
-        uint8_t *e = file.data() + directory + 2 + 12 * i;
-        if (e[0] == 0x03 && e[1] == 0x01)
-            e[8] = 6;
-    }
-    ConvImageParams params;
-    Bytes rows;
-    ASSERT_EQ(read(file, params, rows), 27);
-    char text[kConvErrorTextSize];
+TEST_F(Plugin, RefusalTable) {
+    using test::TiffBuilder;
+    auto grey = [] { return TiffBuilder::grey(4, 3, 8, Bytes(12)); };
+    Bytes wrongMagic = grey().build();
+    wrongMagic[2] = 43;
+    struct Case {
+        const char *name;
+        Bytes file;
+        int code;
+        const char *text; // for the reader's own codes
+    };
+    const Case cases[] = {
+        {"magic 43", wrongMagic, kConvUnknownFormat, nullptr},
+        {"width 32753", grey().longs(256, {32753}).build(), 26,
+         "Bad or Missing TIFF Tag ImageWidth\rscan.tif"},
+        {"LZW with FillOrder 2", grey().shorts(259, {5}).shorts(266, {2}).build(), 23,
+         "LSB FillOrder supported only for CCITT compression\rscan.tif"},
+        {"YCbCr 2, 1",
+         grey().shorts(262, {6}).shorts(277, {3}).shorts(258, {8, 8, 8}).shorts(530, {2, 1}).build(), 34,
+         "Subsampled YCbCr unsupported\rscan.tif"},
+        {"compression 6", grey().shorts(259, {6}).build(), 27,
+         "Unsupported Compression value 6 (0006h)\rscan.tif"},
+    };
     auto errorString = entry<ConvGetErrorStringFn>("ConvGetErrorString");
-    const int length = errorString(27, "scan.tif", "", text);
-    EXPECT_EQ(length, int(std::strlen(text)));
-    EXPECT_STREQ(text, "Unsupported Compression value 6 (0006h)\rscan.tif");
+    for (const Case &c : cases) {
+        ConvImageParams params;
+        Bytes rows;
+        EXPECT_EQ(read(c.file, params, rows), c.code) << c.name;
+        MemoryStream stream(c.file);
+        EXPECT_EQ(entry<RDCheckFileFn>("RDCheckFile")(&stream, ""), c.code == kConvUnknownFormat ? 0 : 1)
+            << c.name;
+        if (c.text) {
+            char text[kConvErrorTextSize];
+            const int length = errorString(c.code, "scan.tif", "", text);
+            EXPECT_STREQ(text, c.text) << c.name;
+            EXPECT_EQ(length, int(std::strlen(c.text))) << c.name;
+        }
+    }
+    char text[kConvErrorTextSize];
     errorString(99, "scan.tif", "", text);
     EXPECT_STREQ(text, "Unknown TIFF Reader Error\rscan.tif");
     const std::string longTitle(300, 'n');
