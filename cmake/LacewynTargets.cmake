@@ -90,8 +90,9 @@ function(lacewyn_bench name)
 endfunction()
 
 # lacewyn_fuzz(<name> LABEL label SOURCES ... [LIBS ...] [CORPUS dir]): a libFuzzer target over
-# fuzz/<name>/corpus, or over CORPUS for a component that keeps its fuzz folder beside it. Every build replays the corpus as a sanitize-labelled test (no inputs
-# fails); LACEWYN_FUZZ=ON with clang also builds the real fuzzer fuzz_<name>.
+# fuzz/<name>/corpus, or over CORPUS for a component that keeps its fuzz folder beside it. Every
+# build replays the corpus as a sanitize-labelled test (no inputs fails); LACEWYN_FUZZ=ON with
+# clang also builds the real fuzzer fuzz_<name>.
 function(lacewyn_fuzz name)
     cmake_parse_arguments(ARG "" "LABEL;CORPUS" "SOURCES;LIBS" ${ARGN})
     set(corpus ${CMAKE_SOURCE_DIR}/fuzz/${name}/corpus)
