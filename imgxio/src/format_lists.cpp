@@ -111,12 +111,24 @@ int SelectFileToWrite(QWidget *owner, int format, std::string &path) {
     QStringList filters;
     for (const ConverterEntry *writer : writers)
         filters << NameFilter(writer->info);
-    QString selected = filters[preferred < 0 ? 0 : preferred];
     QString folder = QString::fromStdString(registry.Setting("Settings", "SaveDir"));
-    QString start = path.empty() ? folder : QDir(folder).filePath(QString::fromStdString(path));
-    QString chosen = QFileDialog::getSaveFileName(owner, QString(), start, filters.join(";;"), &selected);
-    if (chosen.isEmpty())
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters[preferred < 0 ? 0 : preferred]);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    dialog.selectFile(QString::fromStdString(path));
+    // Another file type keeps only the bare name, so the new type's extension can follow.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &) {
+        const QStringList chosenFiles = dialog.selectedFiles();
+        if (!chosenFiles.isEmpty())
+            dialog.selectFile(QFileInfo(chosenFiles.first()).completeBaseName());
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return 0;
+    const QString chosen = dialog.selectedFiles().first();
+    const QString selected = dialog.selectedNameFilter();
     std::string name = chosen.toStdString();
     const std::string title = FileTitle(name);
     if (title.find('.') == std::string::npos) {

@@ -4,6 +4,7 @@
 #include "../src/registry.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -86,6 +87,32 @@ TEST_F(SetupDialog, ASecondOpenIsRefusedWithCode10) {
     EXPECT_EQ(inner, 0);
     ASSERT_EQ(reports.entries.size(), 1u);
     EXPECT_EQ(reports.entries[0].text, "Converter in use by other program");
+}
+
+TEST(SaveDialog, AppendsTheSelectedWritersLastExtensionAndRemembersTheFolder) {
+    App();
+    ScriptedModule a("scripted_alpha"), b("scripted_beta");
+    std::snprintf(b->info.extensionMask, sizeof b->info.extensionMask, "*.JPG;*.JPEG");
+    b->info.writerFormats = 0x200;
+    std::string dir = UseConverters({a.Path(), b.Path()});
+    const std::string folder = MakeTempDir();
+    struct Case {
+        const char *typed;
+        std::string expected;
+    } cases[] = {{"picture", folder + "/picture.JPEG"}, {"dotted.", folder + "/dotted."}};
+    for (const Case &c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectNameFilter(dialog->nameFilters().at(1));
+            dialog->selectFile(QString::fromStdString(folder + "/" + c.typed));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        char path[260] = "";
+        ASSERT_EQ(ImExp_SelectFileToWrite(nullptr, kImExp24Bit, path), 1);
+        EXPECT_EQ(std::string(path), c.expected);
+    }
+    EXPECT_NE(ReadText(dir + "/user/CONVERT.INI").find("SaveDir=" + folder), std::string::npos);
 }
 
 } // namespace

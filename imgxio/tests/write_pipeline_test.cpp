@@ -147,6 +147,19 @@ TEST_F(WritePipeline, AlphaWriterThatForgetsTheAlphaInItsLineIsRefused) {
     EXPECT_EQ(FolderEntries(dir).size(), 0u);
 }
 
+TEST_F(WritePipeline, IrregularGreyPaletteKeepsItsPaletteAtEightBits) {
+    writer->info.writerFormats = 0x20;
+    UseConverters({writer.Path()});
+    VectorSource source(kImExp8BitIndexed, 3, {{0, 1, 255}});
+    for (int i = 0; i < 256; ++i)
+        std::memset(&source.palette[4 * i], 255 - i, 3); // an inverted ramp
+    ASSERT_EQ(Write(source), 1);
+    EXPECT_EQ(writerLog.colorType, 2);
+    EXPECT_EQ(writerLog.palette[0], 255);
+    EXPECT_EQ(writerLog.palette[255], 0);
+    EXPECT_EQ(writerLog.bands[0], (std::vector<uint8_t>{0, 1, 255}));
+}
+
 TEST_F(WritePipeline, ResolutionInCentimetres) {
     writer->info.writerResolution = kWrResCentimetre;
     UseConverters({writer.Path()});

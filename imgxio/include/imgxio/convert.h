@@ -4,6 +4,7 @@
 // Converters include this header and link libimgxio.so for the stream exceptions.
 #include <imgxio/export.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -77,6 +78,8 @@ struct ConvDllInfo {
     char padding[2];
 };
 static_assert(sizeof(ConvDllInfo) == 348);
+static_assert(offsetof(ConvDllInfo, writerResolution) == 136 && offsetof(ConvDllInfo, description) == 138 &&
+              offsetof(ConvDllInfo, filterName) == 266 && offsetof(ConvDllInfo, extensionMask) == 306);
 
 // Colour kinds of ConvImageInfo and colour types of ConvImageParams (0..5).
 enum ConvColorKind : uint16_t {
@@ -109,6 +112,8 @@ struct ConvImageInfo {
     int32_t hasDetails; // non-zero: RDShowDetails is offered
 };
 static_assert(sizeof(ConvImageInfo) == 240);
+static_assert(offsetof(ConvImageInfo, imageCount) == 208 && offsetof(ConvImageInfo, colorKind) == 220 &&
+              offsetof(ConvImageInfo, xResolution) == 228 && offsetof(ConvImageInfo, hasDetails) == 236);
 
 class IOStream;
 
