@@ -97,12 +97,16 @@ function(lacewyn_bench name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
 
-# lacewyn_fuzz(<name> LABEL label SOURCES ... [LIBS ...]): a libFuzzer target over
-# fuzz/<name>/corpus. Every build replays the corpus as a sanitize-labelled test (no inputs
-# fails); LACEWYN_FUZZ=ON with clang also builds the real fuzzer fuzz_<name>.
+# lacewyn_fuzz(<name> LABEL label SOURCES ... [LIBS ...] [CORPUS dir]): a libFuzzer target over
+# fuzz/<name>/corpus, or over CORPUS for a component that keeps its fuzz folder beside it. Every
+# build replays the corpus as a sanitize-labelled test (no inputs fails); LACEWYN_FUZZ=ON with
+# clang also builds the real fuzzer fuzz_<name>.
 function(lacewyn_fuzz name)
-    cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;CORPUS" "SOURCES;LIBS" ${ARGN})
     set(corpus ${CMAKE_SOURCE_DIR}/fuzz/${name}/corpus)
+    if(ARG_CORPUS)
+        set(corpus ${ARG_CORPUS})
+    endif()
     add_executable(fuzz_${name}_replay ${ARG_SOURCES} ${LACEWYN_FUZZ_REPLAY_MAIN})
     target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_LIBS})
     add_test(NAME fuzz_${name}_replay

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "row_decoder.h"
+
+#include <array>
+
+namespace rdtif {
+
+// TIFF's LZW: codes most significant bit first, the code width growing one code early.
+class LzwDecoder : public RowDecoder {
+public:
+    LzwDecoder(ByteSource &source, size_t bufferSize);
+    void restart(uint64_t offset, uint64_t limit) override;
+    void decodeRow(uint8_t *row, uint32_t width, size_t rowBytes) override;
+
+    static constexpr size_t kFootprint = 4096 * (2 + 2 + 1 + 1) + 4096;
+
+private:
+    static constexpr uint16_t kClear = 256;
+    static constexpr uint16_t kEnd = 257;
+    static constexpr uint16_t kNoCode = 0xFFFF;
+
+    void resetTable();
+    uint16_t readCode();
+    // Writes the string of `code` (length `length`) backwards ending at `last`.
+    void writeString(uint16_t code, uint8_t *last);
+
+    std::array<uint16_t, 4096> prefix_{};
+    std::array<uint16_t, 4096> length_{};
+    std::array<uint8_t, 4096> suffix_{};
+    std::array<uint8_t, 4096> first_{};
+    std::array<uint8_t, 4096> owed_{};
+    size_t owedPos_ = 0;
+    size_t owedEnd_ = 0;
+    uint32_t bits_ = 0;
+    uint32_t bitCount_ = 0;
+    uint32_t width_ = 9;
+    uint32_t nextFree_ = 258;
+    uint32_t limit_ = 512;
+    uint16_t previous_ = kNoCode;
+    bool ended_ = false;
+};
+
+} // namespace rdtif
