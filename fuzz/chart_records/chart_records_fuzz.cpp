@@ -1,0 +1,47 @@
+// Feeds arbitrary bytes to the chart-model records and the work-area stream; every input must
+// load or be refused with ArchiveException, with no out-of-bounds access or leak.
+#include <lacewyn/document/archive/work_area_stream.h>
+#include <lacewyn/document/model/stitch_elements.h>
+
+#include <QBuffer>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (size < 1)
+        return 0;
+    QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    lacewyn::Archive archive(buffer, lacewyn::Archive::Load);
+    try {
+        switch (data[0] % 5) {
+        case 0: {
+            lacewyn::CBSObArray stitches;
+            stitches.Serialize(archive);
+            break;
+        }
+        case 1: {
+            lacewyn::CBSObArray stitches;
+            stitches.Serialize(archive, lacewyn::BackStitchForm::Old);
+            break;
+        }
+        case 2: {
+            lacewyn::CFKObArray knots;
+            knots.Serialize(archive);
+            break;
+        }
+        case 3: {
+            lacewyn::CFlossColor floss;
+            floss.Serialize(archive);
+            break;
+        }
+        default:
+            lacewyn::ReadWorkArea(archive);
+            break;
+        }
+    } catch (const lacewyn::ArchiveException &) {
+    }
+    return 0;
+}
