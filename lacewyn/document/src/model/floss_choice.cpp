@@ -17,9 +17,9 @@
 
 namespace lacewyn {
 
-namespace {
-
 using KvWA2000::ReadWA;
+
+namespace {
 
 struct Lab8 {
     int l = 0, a = 0, b = 0;
@@ -37,8 +37,9 @@ int ClampWanted(int wanted) {
     return std::clamp(wanted, 1, kMaxFlosses);
 }
 
-// The picture reduced for counting, or the picture itself when it is small enough.
-KvWA2000::CPtr<ReadWA> CountingCopy(const ReadWA &picture) {
+} // namespace
+
+KvWA2000::CPtr<ReadWA> PictureForCounting(const ReadWA &picture) {
     const int width = picture.GetW();
     const int height = picture.GetH();
     const int targetWidth = height < width ? 320 : 240;
@@ -53,8 +54,6 @@ KvWA2000::CPtr<ReadWA> CountingCopy(const ReadWA &picture) {
     }
     return KvWA2000::CPtr<ReadWA>(&picture);
 }
-
-} // namespace
 
 void RemoveDuplicatePaletteColors(uint8_t *rgb4, int *count) {
     int kept = 0;
@@ -82,7 +81,7 @@ void CStitchParams::ChooseColorsForPicture(int wanted, const ReadWA *picture) {
         throw InvalidArgument("the floss choice needs a 24-bit picture");
     platform::WaitCursor wait;
     wanted = ClampWanted(wanted);
-    const KvWA2000::CPtr<ReadWA> copy = CountingCopy(*picture);
+    const KvWA2000::CPtr<ReadWA> copy = PictureForCounting(*picture);
     flosses.clear();
     const CFlossBrand brand(brandPath);
     const FlossArray &brandFlosses = brand.Flosses();

@@ -96,6 +96,10 @@ private:
     std::unique_ptr<StitchBitmaps> bitmaps_ = std::make_unique<StitchBitmaps>();
 };
 
+// The picture the choice counts: reduced to 320 x 240 (240 x 320 when not wider than high) when
+// it is larger both ways, else the picture itself.
+KvWA2000::CPtr<KvWA2000::ReadWA> PictureForCounting(const KvWA2000::ReadWA &picture);
+
 // A brand named by a stored file name: the bare name (no folders, no "..") with ext, looked up
 // without regard to case in the brand folder, the per-user data folder and the program folder;
 // the program folder's spelling when none has it.
