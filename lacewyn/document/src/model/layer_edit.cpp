@@ -4,6 +4,8 @@
 #include <lacewyn/document/model/stitch_params.h>
 #include <lacewyn/picture/nearest_palette.h>
 
+#include <string>
+
 namespace lacewyn {
 
 template <typename Visit> int CLayer::ForEachSelectedCell(const ChartSelection &selection, Visit visit) {
@@ -15,22 +17,37 @@ template <typename Visit> int CLayer::ForEachSelectedCell(const ChartSelection &
         return 0;
     auto firstAccess = first->GetAccess();
     auto secondAccess = second->GetAccess();
+    KvWA2000::CPtr<KvWA2000::ReadWA::Access> maskAccess;
+    if (selection.mask)
+        maskAccess = selection.mask->GetReadAccess();
+    const int maskWidth = selection.mask ? selection.mask->GetW() : 0;
+    const int maskHeight = selection.mask ? selection.mask->GetH() : 0;
     for (int r = area.top(); r <= area.bottom(); ++r) {
-        const int gridY = r * 1000 / scaleY;
+        const int gridY = scaleY == 1000 ? r : r * 1000 / scaleY;
         uint8_t *firstRow = firstAccess->GetWriteRow(gridY);
-        uint8_t *secondRow = secondAccess->GetWriteRow(gridY);
+        const int maskY = position.y() + r - selection.rect.y();
+        const uint8_t *maskRow = maskAccess && maskY >= 0 && maskY < maskHeight ? maskAccess->GetReadRow(maskY) : nullptr;
+        // The second grid's row is unshared only when a visit asks for it.
+        uint8_t *secondRow = nullptr;
+        auto secondCell = [&](int gridX) {
+            if (!secondRow)
+                secondRow = secondAccess->GetWriteRow(gridY);
+            return secondRow + 3 * gridX;
+        };
         for (int i = area.left(); i <= area.right(); ++i) {
-            if (!selection.Selected(position.x() + i, position.y() + r))
+            const int maskX = position.x() + i - selection.rect.x();
+            const bool on = maskRow && maskX >= 0 && maskX < maskWidth && maskRow[maskX] != 0;
+            if (on == selection.inverted)
                 continue;
-            const int gridX = i * 1000 / scaleX;
-            visit(firstRow + 3 * gridX, secondRow + 3 * gridX);
+            const int gridX = scaleX == 1000 ? i : i * 1000 / scaleX;
+            visit(firstRow + 3 * gridX, [&] { return secondCell(gridX); });
         }
     }
     return 1;
 }
 
 int CLayer::FillSelection(const ChartSelection &selection, int floss, int kind) {
-    return ForEachSelectedCell(selection, [&](uint8_t *cell, uint8_t *) {
+    return ForEachSelectedCell(selection, [&](uint8_t *cell, auto) {
         cell[0] = static_cast<uint8_t>(floss);
         cell[1] = static_cast<uint8_t>(kind << 1);
         cell[2] = 0;
@@ -46,7 +63,7 @@ QPoint CLayer::PointCell(int x, int y) const {
 
 void CLayer::ClearSelection(const ChartSelection &selection) {
     textLayer = 0;
-    ForEachSelectedCell(selection, [](uint8_t *cell, uint8_t *) { cell[1] = kEmptyBit; });
+    ForEachSelectedCell(selection, [](uint8_t *cell, auto) { cell[1] = kEmptyBit; });
     auto selected = [&](QPoint cell) {
         return selection.Selected(position.x() + cell.x() * scaleX / 1000,
                                   position.y() + cell.y() * scaleY / 1000);
@@ -64,7 +81,7 @@ void CLayer::ClearSelection(const ChartSelection &selection) {
 }
 
 int CLayer::ReplaceColorInMask(const ChartSelection &selection, int newFloss, int oldFloss) {
-    return ForEachSelectedCell(selection, [&](uint8_t *cell, uint8_t *quarterFlosses) {
+    return ForEachSelectedCell(selection, [&](uint8_t *cell, auto secondCell) {
         if (cell[1] & kEmptyBit)
             return;
         const int kind = (cell[1] >> 1) & 0x7F;
@@ -80,6 +97,7 @@ int CLayer::ReplaceColorInMask(const ChartSelection &selection, int newFloss, in
             }
             return;
         }
+        uint8_t *quarterFlosses = secondCell();
         int covered[4] = {0, 0, 0, 0};
         GetStitchKindQuarters(kind, covered);
         int flosses[4] = {cell[0], quarterFlosses[0], quarterFlosses[1], quarterFlosses[2]};
@@ -115,42 +133,71 @@ void CLayer::RemapToFlosses(const CStitchParams &old, const CStitchParams &now) 
     std::vector<PALETTEENTRY> palette;
     for (const CFlossColor &floss : now.flosses)
         palette.push_back({floss.red, floss.green, floss.blue, 0});
-    std::vector<int> map;
-    for (const CFlossColor &floss : old.flosses)
-        map.push_back(GetNearestPaletteIndex(palette, floss.red, floss.green, floss.blue));
+    // Built once: old index to new index. Cell bytes index it directly.
+    std::array<int, 256> map{};
+    const int oldCount = std::min(old.FlossCount(), 256);
+    for (int i = 0; i < oldCount; ++i) {
+        const CFlossColor &floss = old.flosses[static_cast<size_t>(i)];
+        map[static_cast<size_t>(i)] = GetNearestPaletteIndex(palette, floss.red, floss.green, floss.blue);
+    }
     // Every index is checked before anything changes, so a bad one leaves the layer as it was.
-    auto visitIndices = [&](auto &&visit) {
-        if (textLayer && textFloss >= 0)
-            visit(textFloss);
-        if (first) {
-            auto firstAccess = first->GetAccess();
-            auto secondAccess = second->GetAccess();
-            for (int y = 0; y < GridHeight(); ++y) {
-                uint8_t *cells = firstAccess->GetWriteRow(y);
-                uint8_t *quarters = secondAccess->GetWriteRow(y);
-                for (int x = 0; x < GridWidth(); ++x) {
-                    uint8_t *cell = cells + 3 * x;
-                    if (cell[1] & kEmptyBit)
-                        continue;
-                    visit(cell[0]);
-                    // The second grid means something only for the split kinds.
-                    if (((cell[1] >> 1) & 0x7F) >= kFirstSplitKind)
-                        for (int q = 0; q < 3; ++q)
-                            visit(quarters[3 * x + q]);
+    auto check = [&](int index) {
+        if (index < 0 || index >= oldCount)
+            throw InvalidArgument("floss index " + std::to_string(index) + " outside the old floss list");
+    };
+    if (textLayer && textFloss >= 0)
+        check(textFloss);
+    for (const auto &stitch : backStitches)
+        if (stitch->floss != -1)
+            check(stitch->floss);
+    for (const auto &knot : knots)
+        if (knot->floss != -1)
+            check(knot->floss);
+    // The second grid means something only for the split kinds.
+    auto isSplit = [](const uint8_t *cell) { return !(cell[1] & kEmptyBit) && (cell[1] >> 1) >= kFirstSplitKind; };
+    if (first) {
+        const int width = GridWidth();
+        const int height = GridHeight();
+        const auto firstRead = first->GetReadAccess();
+        const auto secondRead = second->GetReadAccess();
+        for (int y = 0; y < height; ++y) {
+            const uint8_t *cells = firstRead->GetReadRow(y);
+            for (int x = 0; x < width; ++x) {
+                const uint8_t *cell = cells + 3 * x;
+                if (!(cell[1] & kEmptyBit) && cell[0] >= oldCount)
+                    check(cell[0]);
+                if (isSplit(cell)) {
+                    const uint8_t *quarters = secondRead->GetReadRow(y) + 3 * x;
+                    for (int q = 0; q < 3; ++q)
+                        check(quarters[q]);
                 }
             }
         }
-        for (auto &stitch : backStitches)
-            if (stitch->floss != -1)
-                visit(stitch->floss);
-        for (auto &knot : knots)
-            if (knot->floss != -1)
-                visit(knot->floss);
-    };
-    visitIndices([&](const auto &index) { FlossAt(old.flosses, index); });
-    visitIndices([&](auto &index) {
-        index = static_cast<std::remove_reference_t<decltype(index)>>(map[static_cast<size_t>(index)]);
-    });
+        auto firstWrite = first->GetAccess();
+        auto secondWrite = second->GetAccess();
+        for (int y = 0; y < height; ++y) {
+            uint8_t *cells = firstWrite->GetWriteRow(y);
+            for (int x = 0; x < width; ++x) {
+                uint8_t *cell = cells + 3 * x;
+                if (cell[1] & kEmptyBit)
+                    continue;
+                cell[0] = static_cast<uint8_t>(map[cell[0]]);
+                if (isSplit(cell)) {
+                    uint8_t *quarters = secondWrite->GetWriteRow(y) + 3 * x;
+                    for (int q = 0; q < 3; ++q)
+                        quarters[q] = static_cast<uint8_t>(map[quarters[q]]);
+                }
+            }
+        }
+    }
+    if (textLayer && textFloss >= 0)
+        textFloss = map[static_cast<size_t>(textFloss)];
+    for (auto &stitch : backStitches)
+        if (stitch->floss != -1)
+            stitch->floss = map[static_cast<size_t>(stitch->floss)];
+    for (auto &knot : knots)
+        if (knot->floss != -1)
+            knot->floss = map[static_cast<size_t>(knot->floss)];
 }
 
 } // namespace lacewyn
