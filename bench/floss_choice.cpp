@@ -43,12 +43,14 @@ void BM_ChooseColorsForPicture(benchmark::State &state) {
     QFile::copy(QStringLiteral(LACEWYN_BIN_DIR "/DMC.dat"), brand);
     lacewyn::CStitchParams params;
     params.brandPath = brand;
+    Picture(); // made before timing starts
     for (auto _ : state)
         params.ChooseColorsForPicture(32, Picture());
 }
 
 void BM_ResampleAndLabFloor(benchmark::State &state) {
     InitColorTables();
+    Picture();
     for (auto _ : state) {
         KvWA2000::WA *small = ResampleWA(Picture(), 320, 240, 1, 0, {}, nullptr, nullptr);
         auto access = small->GetReadAccess();

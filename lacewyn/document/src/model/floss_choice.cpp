@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
-#include <unordered_map>
 #include <vector>
 
 namespace lacewyn {
@@ -86,7 +85,9 @@ void CStitchParams::ChooseColorsForPicture(int wanted, const ReadWA *picture) {
     const CFlossBrand brand(brandPath);
     const FlossArray &brandFlosses = brand.Flosses();
 
-    InitColorTables();
+    // The tables depend on nothing the choice changes, so they are made once.
+    static const bool tablesReady = (InitColorTables(), true);
+    (void)tablesReady;
     std::vector<Lab8> labs;
     std::vector<int> numbered; // brand positions of the flosses that can be chosen
     for (size_t i = 0; i < brandFlosses.size(); ++i) {
@@ -96,28 +97,37 @@ void CStitchParams::ChooseColorsForPicture(int wanted, const ReadWA *picture) {
     }
     std::vector<int> hits(brandFlosses.size(), 0);
     if (!numbered.empty()) {
-        // The nearest floss of each colour met, found once.
-        std::unordered_map<uint32_t, int> nearest;
+        // The nearest floss of each eight-bit Lab triple met, found once: -1 not yet known.
+        std::vector<int16_t> nearest(size_t(256) * 256 * 256 / 8, -1);
+        auto findNearest = [&](const Lab8 &lab) {
+            double best = 999999999999.0;
+            int found = numbered.front();
+            for (int index : numbered) {
+                const Lab8 &f = labs[static_cast<size_t>(index)];
+                const double dl = lab.l - f.l, da = lab.a - f.a, db = lab.b - f.b;
+                const double distance = dl * dl + da * da + db * db;
+                if (distance <= best) { // of equally near flosses the later wins
+                    best = distance;
+                    found = index;
+                }
+            }
+            return static_cast<int16_t>(found);
+        };
         const auto access = copy->GetReadAccess();
         for (int y = 0; y < copy->GetH(); ++y) {
             const uint8_t *row = access->GetReadRow(y);
             for (int x = 0; x < copy->GetW(); ++x, row += 3) {
-                const uint32_t key = row[0] | row[1] << 8 | row[2] << 16;
-                auto [slot, added] = nearest.try_emplace(key, -1);
-                if (added) {
-                    const Lab8 lab = EightBitLab(row[2], row[1], row[0]);
-                    double best = 999999999999.0;
-                    for (int index : numbered) {
-                        const Lab8 &f = labs[static_cast<size_t>(index)];
-                        const double dl = lab.l - f.l, da = lab.a - f.a, db = lab.b - f.b;
-                        const double distance = dl * dl + da * da + db * db;
-                        if (distance <= best) { // of equally near flosses the later wins
-                            best = distance;
-                            slot->second = index;
-                        }
-                    }
+                const Lab8 lab = EightBitLab(row[2], row[1], row[0]);
+                // L >> 8 stays below 32 for real colours; anything else is searched directly.
+                const size_t key = (size_t(lab.l) << 16) | (size_t(lab.a) << 8) | size_t(lab.b);
+                if (key >= nearest.size()) {
+                    ++hits[static_cast<size_t>(findNearest(lab))];
+                    continue;
                 }
-                ++hits[static_cast<size_t>(slot->second)];
+                int16_t &slot = nearest[key];
+                if (slot < 0)
+                    slot = findNearest(lab);
+                ++hits[static_cast<size_t>(slot)];
             }
         }
     }

@@ -26,7 +26,8 @@ template <typename Visit> int CLayer::ForEachSelectedCell(const ChartSelection &
         const int gridY = scaleY == 1000 ? r : r * 1000 / scaleY;
         uint8_t *firstRow = firstAccess->GetWriteRow(gridY);
         const int maskY = position.y() + r - selection.rect.y();
-        const uint8_t *maskRow = maskAccess && maskY >= 0 && maskY < maskHeight ? maskAccess->GetReadRow(maskY) : nullptr;
+        const uint8_t *maskRow =
+            maskAccess && maskY >= 0 && maskY < maskHeight ? maskAccess->GetReadRow(maskY) : nullptr;
         // The second grid's row is unshared only when a visit asks for it.
         uint8_t *secondRow = nullptr;
         auto secondCell = [&](int gridX) {
@@ -34,9 +35,19 @@ template <typename Visit> int CLayer::ForEachSelectedCell(const ChartSelection &
                 secondRow = secondAccess->GetWriteRow(gridY);
             return secondRow + 3 * gridX;
         };
-        for (int i = area.left(); i <= area.right(); ++i) {
-            const int maskX = position.x() + i - selection.rect.x();
-            const bool on = maskRow && maskX >= 0 && maskX < maskWidth && maskRow[maskX] != 0;
+        int from = area.left(), to = area.right();
+        if (!selection.inverted) { // only cells under the mask can be selected
+            from = std::max(from, selection.rect.x() - position.x());
+            to = std::min(to, selection.rect.x() - position.x() + maskWidth - 1);
+            if (!maskRow)
+                continue;
+        }
+        const int maskOffset = position.x() - selection.rect.x();
+        for (int i = from; i <= to; ++i) {
+            const int maskX = i + maskOffset;
+            // Without inversion the columns already lie under the mask.
+            const bool on = selection.inverted ? maskRow && maskX >= 0 && maskX < maskWidth && maskRow[maskX]
+                                               : maskRow[maskX] != 0;
             if (on == selection.inverted)
                 continue;
             const int gridX = scaleX == 1000 ? i : i * 1000 / scaleX;
@@ -153,25 +164,38 @@ void CLayer::RemapToFlosses(const CStitchParams &old, const CStitchParams &now) 
     for (const auto &knot : knots)
         if (knot->floss != -1)
             check(knot->floss);
-    // The second grid means something only for the split kinds.
-    auto isSplit = [](const uint8_t *cell) { return !(cell[1] & kEmptyBit) && (cell[1] >> 1) >= kFirstSplitKind; };
     if (first) {
         const int width = GridWidth();
         const int height = GridHeight();
+        std::array<uint8_t, 256> byteMap{};
+        for (size_t i = 0; i < byteMap.size(); ++i)
+            byteMap[i] = static_cast<uint8_t>(map[i]);
         const auto firstRead = first->GetReadAccess();
         const auto secondRead = second->GetReadAccess();
+        // A cheap first look: the largest floss in use, and whether any cell is split.
+        int largest = -1;
+        bool anySplit = false;
         for (int y = 0; y < height; ++y) {
             const uint8_t *cells = firstRead->GetReadRow(y);
             for (int x = 0; x < width; ++x) {
                 const uint8_t *cell = cells + 3 * x;
-                if (!(cell[1] & kEmptyBit) && cell[0] >= oldCount)
-                    check(cell[0]);
-                if (isSplit(cell)) {
-                    const uint8_t *quarters = secondRead->GetReadRow(y) + 3 * x;
-                    for (int q = 0; q < 3; ++q)
-                        check(quarters[q]);
-                }
+                const bool filled = !(cell[1] & kEmptyBit);
+                largest = std::max(largest, filled ? int(cell[0]) : -1);
+                anySplit |= filled && (cell[1] >> 1) >= kFirstSplitKind;
             }
+        }
+        if (largest >= 0)
+            check(largest);
+        // The second grid means something only for the split kinds.
+        auto isSplit = [](const uint8_t *cell) {
+            return !(cell[1] & kEmptyBit) && (cell[1] >> 1) >= kFirstSplitKind;
+        };
+        for (int y = 0; anySplit && y < height; ++y) {
+            const uint8_t *cells = firstRead->GetReadRow(y);
+            for (int x = 0; x < width; ++x)
+                if (isSplit(cells + 3 * x))
+                    for (int q = 0; q < 3; ++q)
+                        check(secondRead->GetReadRow(y)[3 * x + q]);
         }
         auto firstWrite = first->GetAccess();
         auto secondWrite = second->GetAccess();
@@ -179,13 +203,13 @@ void CLayer::RemapToFlosses(const CStitchParams &old, const CStitchParams &now) 
             uint8_t *cells = firstWrite->GetWriteRow(y);
             for (int x = 0; x < width; ++x) {
                 uint8_t *cell = cells + 3 * x;
-                if (cell[1] & kEmptyBit)
-                    continue;
-                cell[0] = static_cast<uint8_t>(map[cell[0]]);
-                if (isSplit(cell)) {
+                cell[0] = (cell[1] & kEmptyBit) ? cell[0] : byteMap[cell[0]];
+            }
+            for (int x = 0; anySplit && x < width; ++x) {
+                if (isSplit(cells + 3 * x)) {
                     uint8_t *quarters = secondWrite->GetWriteRow(y) + 3 * x;
                     for (int q = 0; q < 3; ++q)
-                        quarters[q] = static_cast<uint8_t>(map[quarters[q]]);
+                        quarters[q] = byteMap[quarters[q]];
                 }
             }
         }
