@@ -1,6 +1,7 @@
 #include <lacewyn/document/model/stitch_elements.h>
 
 #include <lacewyn/appcontext.h>
+#include <platform/gdi/gdi.h>
 #include <platform/win32/cp1252.h>
 
 #include <QPainter>
@@ -67,12 +68,13 @@ void CFrenchKnot::Draw(QPainter &painter, int cellWidth, int cellHeight, int shi
         const int r = std::max(1, cellWidth / 4);
         const int d = std::max(1, r / 3);
         for (const QPoint offset : {QPoint(0, d), QPoint(-d, -d), QPoint(d, -d)})
-            painter.drawEllipse(QRect(cx - r + offset.x(), cy - r + offset.y(), 2 * r, 2 * r));
+            platform::GdiEllipse(painter, {cx - r + offset.x(), cy - r + offset.y(), cx + r + offset.x(),
+                                           cy + r + offset.y()});
         return;
     }
     const int r = std::max(1, cellWidth / 3);
     const QRect square(cx - r, cy - r, 2 * r, 2 * r);
-    painter.drawEllipse(square);
+    platform::GdiEllipse(painter, {cx - r, cy - r, cx + r, cy + r});
     if (displayMode == 3 || !font)
         return;
     painter.setFont(*font);
