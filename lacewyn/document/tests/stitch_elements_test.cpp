@@ -105,6 +105,23 @@ TEST_F(DrawingTest, KnotStylesFollowTheDisplayMode) {
     EXPECT_EQ(image.pixel(24 - 4, 24), qRgb(0, 0, 0));
 }
 
+TEST_F(DrawingTest, StitchPatternKnotIsThreeSmallCircles) {
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        // cellWidth 2: r = 1, d = 1; centre (10, 10).
+        CFrenchKnot(10, 10, 0, 1, &flosses).Draw(painter, 2, 2, 0, 0, 2, nullptr, 0, 0);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                ink |= QRect(x, y, 1, 1);
+    // Circles in the squares (9, 10)-(11, 12), (8, 8)-(10, 10) and (10, 8)-(12, 10), right and
+    // bottom edges left out.
+    EXPECT_EQ(ink, QRect(QPoint(8, 8), QPoint(11, 11)));
+}
+
 TEST(CFrenchKnot, RepaintRectangleCoversTheKnotAndItsMargin) {
     const CFrenchKnot knot(4, 6, 0, 1, nullptr);
     // Centre (16, 24), r = 2, grown by 2r + 2 on every side.
