@@ -7,11 +7,13 @@
 #include "lacewyn/picture/dib_header.h"
 #include "lacewyn/picture/dib_to_wa.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Keep the pictures small so the fuzzer spends its time on headers, not on huge allocations.
     if (size >= 12) {
-        const int32_t width = static_cast<int32_t>(data[4] | data[5] << 8 | data[6] << 16 | uint32_t{data[7]} << 24);
-        const int32_t height = static_cast<int32_t>(data[8] | data[9] << 8 | data[10] << 16 | uint32_t{data[11]} << 24);
+        const int32_t width =
+            static_cast<int32_t>(data[4] | data[5] << 8 | data[6] << 16 | uint32_t{data[7]} << 24);
+        const int32_t height =
+            static_cast<int32_t>(data[8] | data[9] << 8 | data[10] << 16 | uint32_t{data[11]} << 24);
         if (width > 4096 || height > 4096 || height < -4096)
             return 0;
     }
@@ -19,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const DibLayout layout = ReadPackedDib(block);
         (void)ReadDibColourTable(block, layout);
-    } catch (const DibError&) {
+    } catch (const DibError &) {
     }
-    if (KvWA2000::WA* wa = DIBToWA(block))
+    if (KvWA2000::WA *wa = DIBToWA(block))
         wa->Release();
     return 0;
 }

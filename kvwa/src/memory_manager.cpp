@@ -13,12 +13,14 @@ MemoryManager &MemoryManager::Instance() {
     return *instance;
 }
 
-uint8_t *MemoryManager::Allocate(int64_t size) {
+uint8_t *MemoryManager::Allocate(int64_t size, bool zeroed) {
     std::lock_guard lock(mutex_);
     const int64_t need = size + kHeaderSize;
     if (limit_ != 0 && enabled_ && bytesInUse_ + need > limit_)
         EvictFromOldest(std::max<int64_t>(lowWater_ - need, 0), 0);
-    auto *block = static_cast<uint8_t *>(std::calloc(1, static_cast<size_t>(need)));
+    // Reused heap memory comes back without a zeroing pass when every byte is to be overwritten.
+    auto *block = static_cast<uint8_t *>(zeroed ? std::calloc(1, static_cast<size_t>(need))
+                                                : std::malloc(static_cast<size_t>(need)));
     if (!block)
         return nullptr;
     bytesInUse_ += need;
@@ -38,13 +40,13 @@ void MemoryManager::Release(uint8_t *data) {
     std::free(block);
 }
 
-uint8_t *MemoryManager::Acquire(Page &page, bool forWrite) {
+uint8_t *MemoryManager::Acquire(Page &page, bool forWrite, bool overwriteAll) {
     std::lock_guard lock(mutex_);
     if (page.data) {
         if (forWrite)
             page.swapCurrent = false;
     } else {
-        uint8_t *data = Allocate(page.Size());
+        uint8_t *data = Allocate(page.Size(), !(overwriteAll && forWrite && !page.ownsSlots));
         if (!data)
             throw OutOfMemory();
         if (page.ownsSlots) {
@@ -133,7 +135,7 @@ int32_t MemoryManager::TakeSlot() {
     return slot;
 }
 
-bool MemoryManager::Evict(Page &page) {
+void MemoryManager::Evict(Page &page) {
     if (!page.ownsSlots) {
         const int64_t count = (page.Size() + SwapFile::kSlotSize - 1) / SwapFile::kSlotSize;
         page.slots.clear();
@@ -144,14 +146,14 @@ bool MemoryManager::Evict(Page &page) {
     }
     if (!page.swapCurrent) {
         if (!swapFile_.Open())
-            return false;
+            return;
         int64_t left = page.Size();
         const uint8_t *at = page.data;
         for (int32_t slot : page.slots) {
             const int64_t count = std::min(left, SwapFile::kSlotSize);
             ++slotWrites_;
             if (!swapFile_.WriteSlot(slot, at, count))
-                return false;
+                return;
             at += count;
             left -= count;
         }
@@ -159,7 +161,6 @@ bool MemoryManager::Evict(Page &page) {
     }
     Release(page.data);
     page.data = nullptr;
-    return true;
 }
 
 void MemoryManager::EvictFromOldest(int64_t target, int32_t maxPins) {
@@ -224,6 +225,11 @@ int64_t MemoryManager::BytesInUse() {
 int64_t MemoryManager::LowWaterMark() {
     std::lock_guard lock(mutex_);
     return lowWater_;
+}
+
+bool MemoryManager::SwapFileAttempted() {
+    std::lock_guard lock(mutex_);
+    return swapFile_.Attempted();
 }
 
 int64_t MemoryManager::SlotWrites() {

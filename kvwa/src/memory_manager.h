@@ -19,13 +19,15 @@ public:
     // Lock order: a work area's lock, then a SharedPage's lock, then this one.
     std::recursive_mutex &Mutex() { return mutex_; }
 
-    // Page bytes, zeroed, or null when the process allocator fails. May evict other pages first.
-    uint8_t *Allocate(int64_t size);
+    // Page bytes, zeroed unless the caller overwrites them all, or null when the process allocator
+    // fails. May evict other pages first.
+    uint8_t *Allocate(int64_t size, bool zeroed = true);
     void Release(uint8_t *data);
 
     // Makes the page resident (reading it back from the swap file when it was swapped out) and
-    // pins it once for the caller. Throws OutOfMemory or FileError.
-    uint8_t *Acquire(Page &page, bool forWrite);
+    // pins it once for the caller. A caller that overwrites every byte of a never-touched page says
+    // so and gets its memory unzeroed. Throws OutOfMemory or FileError.
+    uint8_t *Acquire(Page &page, bool forWrite, bool overwriteAll = false);
     void Pin(Page &page);
     void Unpin(Page &page);
 
@@ -45,6 +47,7 @@ public:
     int64_t LowWaterMark();
     int64_t SlotWrites();
     void ResetEvent();
+    bool SwapFileAttempted();
 
 private:
     MemoryManager() = default;
@@ -52,7 +55,7 @@ private:
     static constexpr int64_t kHeaderSize = 16;
 
     // Both under the lock; an eviction that cannot write leaves the page resident.
-    bool Evict(Page &page);
+    void Evict(Page &page);
     void EvictFromOldest(int64_t target, int32_t maxPins);
     int32_t TakeSlot();
     void Unlink(Page &page);

@@ -56,7 +56,7 @@ Ptr<Page> SharedPage::CopyPage(Page &source) {
     if (!source.data && !source.ownsSlots)
         return copy; // never touched: the copy reads as zeros as well
     HeldPage dst;
-    dst.data = manager.Acquire(*copy, true);
+    dst.data = manager.Acquire(*copy, true, true);
     dst.page = copy;
     HeldPage src;
     src.data = manager.Acquire(source, false);

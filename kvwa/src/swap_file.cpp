@@ -23,6 +23,7 @@ std::string SwapFile::Folder() {
         if (QDir().mkpath(folder))
             return QFile::encodeName(folder).toStdString();
     }
+    // An empty answer means no usable folder, never the current or root folder.
     return QFile::encodeName(QDir::tempPath()).toStdString();
 }
 
@@ -30,7 +31,10 @@ bool SwapFile::Open() {
     if (attempted_)
         return fd_ >= 0;
     attempted_ = true;
-    std::string path = Folder() + "/velx40XXXXXX";
+    const std::string folder = Folder();
+    if (folder.empty())
+        return false;
+    std::string path = folder + "/velx40XXXXXX";
     std::vector<char> name(path.begin(), path.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -41,10 +45,13 @@ bool SwapFile::Open() {
     return true;
 }
 
-bool SwapFile::WriteSlot(int32_t slot, const uint8_t *bytes, int64_t count) {
-    off_t offset = static_cast<off_t>(slot) * kSlotSize;
+namespace {
+
+// Loops over short transfers and interrupted calls at 64-bit offsets.
+template <class Transfer, class Bytes>
+bool TransferAll(Transfer transfer, int fd, Bytes bytes, int64_t count, off_t offset) {
     while (count > 0) {
-        const ssize_t done = ::pwrite(fd_, bytes, static_cast<size_t>(count), offset);
+        const ssize_t done = transfer(fd, bytes, static_cast<size_t>(count), offset);
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
@@ -56,19 +63,14 @@ bool SwapFile::WriteSlot(int32_t slot, const uint8_t *bytes, int64_t count) {
     return true;
 }
 
+} // namespace
+
+bool SwapFile::WriteSlot(int32_t slot, const uint8_t *bytes, int64_t count) {
+    return TransferAll(::pwrite, fd_, bytes, count, static_cast<off_t>(slot) * kSlotSize);
+}
+
 bool SwapFile::ReadSlot(int32_t slot, uint8_t *bytes, int64_t count) {
-    off_t offset = static_cast<off_t>(slot) * kSlotSize;
-    while (count > 0) {
-        const ssize_t done = ::pread(fd_, bytes, static_cast<size_t>(count), offset);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        bytes += done;
-        count -= done;
-        offset += done;
-    }
-    return true;
+    return TransferAll(::pread, fd_, bytes, count, static_cast<off_t>(slot) * kSlotSize);
 }
 
 } // namespace KvWA2000

@@ -17,12 +17,13 @@ public:
 
     // Creates the file at the first call; later calls answer whether that worked.
     bool Open();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool Attempted() const { return attempted_; }
     // Whole-slot transfers; false on any failure or short transfer.
     bool WriteSlot(int32_t slot, const uint8_t *bytes, int64_t count);
     bool ReadSlot(int32_t slot, uint8_t *bytes, int64_t count);
 
-    // The folder the file is made in: the per-user cache folder, else the temporary folder.
+    // The folder the file is made in: the per-user cache folder, else the temporary folder; empty
+    // when neither can be had.
     static std::string Folder();
 
 private:

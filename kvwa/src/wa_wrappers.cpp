@@ -17,7 +17,9 @@ WAPIX &WAPIX::operator=(WAPIX &&) noexcept = default;
 WAPIX::~WAPIX() = default;
 
 unsigned char *WAPIX::GetAccessToRow(int y) {
-    return write_ ? write_->GetWriteRow(y) : read_ ? read_->GetReadRow(y) : nullptr;
+    if (writable_ && write_)
+        return write_->GetWriteRow(y);
+    return read_ ? read_->GetReadRow(y) : nullptr;
 }
 
 int WAPIX::GetPixel(int x, int y, unsigned short *c0, unsigned short *c1, unsigned short *c2) const {

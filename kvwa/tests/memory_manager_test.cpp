@@ -213,6 +213,20 @@ TEST_F(MemoryManagerTest, SwapFileIsDeletedAndLivesUnderTheCacheFolder) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(MemoryManagerTest, PagesStayResidentWhenNoSwapFileCanBeMade) {
+    if (Manager().SwapFileAttempted())
+        GTEST_SKIP() << "this process made its swap file already";
+    setenv("XDG_CACHE_HOME", "/proc/no-such-folder", 1);
+    setenv("TMPDIR", "/proc/no-such-folder", 1);
+    Ptr<ActualWA> wa = SwappableImage(4096, 2);
+    FillBand(*wa, 0, 11);
+    FillBand(*wa, 1, 12);
+    SwapOutAll();
+    EXPECT_NE(BandPage(*wa, 0)->data, nullptr);
+    EXPECT_TRUE(BandMatches(*wa, 0, 11));
+    EXPECT_TRUE(BandMatches(*wa, 1, 12));
+}
+
 TEST_F(MemoryManagerTest, FreePhysicalStorageWithTheManagerDisabledReturnsAtOnce) {
     Manager().ResetEvent();
     ReadWA::MM_EnableAll(false);

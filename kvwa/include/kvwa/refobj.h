@@ -46,7 +46,8 @@ private:
     mutable std::atomic<int32_t> count_{0};
 };
 
-// Holds one reference; copying adds one, destruction releases it.
+// Holds one reference; copying adds one, destruction releases it. Assignment takes the new
+// reference before releasing the old one.
 template <class T> class Ptr {
 public:
     Ptr() = default;
@@ -55,6 +56,8 @@ public:
             p_->AddRef();
     }
     Ptr(const Ptr &other) : Ptr(other.p_) {}
+    // Ptr<T> converts to Ptr<const T> and to pointers of base classes.
+    template <class U> Ptr(const Ptr<U> &other) : Ptr(other.get()) {}
     Ptr(Ptr &&other) noexcept : p_(other.p_) { other.p_ = nullptr; }
     ~Ptr() {
         if (p_)
@@ -91,50 +94,7 @@ private:
     T *p_ = nullptr;
 };
 
-// Like Ptr, but gives only const use of the object (read accesses).
-template <class T> class CPtr {
-public:
-    CPtr() = default;
-    CPtr(const T *p) : p_(p) {
-        if (p_)
-            p_->AddRef();
-    }
-    CPtr(const Ptr<T> &p) : CPtr(p.get()) {}
-    CPtr(const CPtr &other) : CPtr(other.p_) {}
-    CPtr(CPtr &&other) noexcept : p_(other.p_) { other.p_ = nullptr; }
-    ~CPtr() {
-        if (p_)
-            p_->Release();
-    }
-    CPtr &operator=(const CPtr &other) { return *this = other.p_; }
-    CPtr &operator=(CPtr &&other) noexcept {
-        if (this != &other) {
-            const T *old = p_;
-            p_ = other.p_;
-            other.p_ = nullptr;
-            if (old)
-                old->Release();
-        }
-        return *this;
-    }
-    CPtr &operator=(const T *p) {
-        if (p != p_) {
-            if (p)
-                p->AddRef();
-            const T *old = p_;
-            p_ = p;
-            if (old)
-                old->Release();
-        }
-        return *this;
-    }
-    const T *operator->() const { return p_; }
-    const T &operator*() const { return *p_; }
-    const T *get() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-
-private:
-    const T *p_ = nullptr;
-};
+// Gives only const use of the object (read accesses).
+template <class T> using CPtr = Ptr<const T>;
 
 } // namespace KvWA2000

@@ -34,7 +34,7 @@ std::vector<uint8_t> NewDibBlock(int width, int height, int bitsPerPixel, size_t
     return block;
 }
 
-CDib::CDib(int width, int height, int bitsPerPixel, const RGBQUAD* table) {
+CDib::CDib(int width, int height, int bitsPerPixel, const RGBQUAD *table) {
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("invalid width or height argument: " + kEightTabs +
                                     " trying to create an empty dib");
@@ -44,7 +44,7 @@ CDib::CDib(int width, int height, int bitsPerPixel, const RGBQUAD* table) {
     if (entries != 0 && !table)
         throw std::invalid_argument("invalid palette argument");
     std::vector<uint8_t> block = NewDibBlock(width, height, bitsPerPixel, entries);
-    auto* out = block.data() + sizeof(BITMAPINFOHEADER);
+    auto *out = block.data() + sizeof(BITMAPINFOHEADER);
     for (size_t i = 0; i < entries; ++i) {
         const RGBQUAD entry{table[i].rgbBlue, table[i].rgbGreen, table[i].rgbRed, 0};
         std::memcpy(out + i * sizeof entry, &entry, sizeof entry);
@@ -52,9 +52,11 @@ CDib::CDib(int width, int height, int bitsPerPixel, const RGBQUAD* table) {
     Adopt(std::move(block));
 }
 
-CDib::CDib(const CDib& other) { Adopt(std::vector<uint8_t>(other.block_.begin(), other.block_.end())); }
+CDib::CDib(const CDib &other) {
+    Adopt(std::vector<uint8_t>(other.block_.begin(), other.block_.end()));
+}
 
-CDib::CDib(const CDib* other) {
+CDib::CDib(const CDib *other) {
     if (!other)
         throw std::invalid_argument("invalid src argument: NULL pointer");
     Adopt(std::vector<uint8_t>(other->block_.begin(), other->block_.end()));
@@ -65,7 +67,7 @@ CDib::CDib(std::span<uint8_t> block, bool copy) {
         throw std::invalid_argument("invalid pbmi argument: NULL pointer");
     try {
         ReadPackedDib(block);
-    } catch (const DibError&) {
+    } catch (const DibError &) {
         throw std::invalid_argument("invalid pbmi argument");
     }
     if (copy)
@@ -96,13 +98,13 @@ BITMAPINFOHEADER CDib::Header() const {
 }
 
 std::span<const RGBQUAD> CDib::ColourTable() const {
-    return {reinterpret_cast<const RGBQUAD*>(block_.data() + tableOffset_), tableEntries_};
+    return {reinterpret_cast<const RGBQUAD *>(block_.data() + tableOffset_), tableEntries_};
 }
 
 int CDib::FlipVertical() {
     const BITMAPINFOHEADER header = Header();
     const int rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-    uint8_t* bits = Bits();
+    uint8_t *bits = Bits();
     for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom)
         std::swap_ranges(bits + top * stride_, bits + (top + 1) * stride_, bits + bottom * stride_);
     return 1;

@@ -120,10 +120,11 @@ DibLayout ReadPackedDib(std::span<const uint8_t> block) {
     return layout;
 }
 
-std::vector<RGBQUAD> ReadDibColourTable(std::span<const uint8_t> header, const DibLayout& layout) {
+std::vector<RGBQUAD> ReadDibColourTable(std::span<const uint8_t> header, const DibLayout &layout) {
     if (layout.tableOffset > header.size() || (header.size() - layout.tableOffset) / 4 < layout.tableEntries)
         throw DibError("DIB colour table runs past the data");
     std::vector<RGBQUAD> table(layout.tableEntries);
-    std::memcpy(table.data(), header.data() + layout.tableOffset, table.size() * sizeof(RGBQUAD));
+    if (!table.empty())
+        std::memcpy(table.data(), header.data() + layout.tableOffset, table.size() * sizeof(RGBQUAD));
     return table;
 }

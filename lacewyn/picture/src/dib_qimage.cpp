@@ -17,7 +17,7 @@ int32_t PixelsPerMetre(int dotsPerMetre) {
 }
 
 // A packed 24-bit DIB holding `image`, whose rows run top-down as Qt stores them.
-std::vector<uint8_t> PackBgr(const QImage& image) {
+std::vector<uint8_t> PackBgr(const QImage &image) {
     const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
     if (bgr.isNull())
         throw std::invalid_argument("invalid Bitmap");
@@ -29,14 +29,14 @@ std::vector<uint8_t> PackBgr(const QImage& image) {
     std::memcpy(block.data(), &header, sizeof header);
     const size_t stride = (static_cast<size_t>(bgr.width()) * 24 + 31) / 32 * 4;
     const size_t length = std::min(stride, static_cast<size_t>(bgr.bytesPerLine()));
-    uint8_t* bits = block.data() + sizeof header;
+    uint8_t *bits = block.data() + sizeof header;
     for (int i = 0; i < bgr.height(); ++i)
         std::memcpy(bits + i * stride, bgr.constScanLine(bgr.height() - 1 - i), length);
     return block;
 }
 
 // The DIB as an upright image, for Qt's scaler.
-QImage ToImage(const CDib& dib) {
+QImage ToImage(const CDib &dib) {
     const DibLayout layout = ReadPackedDib(dib.Packed());
     QImage image(layout.width, layout.height, QImage::Format_RGB32);
     const std::span<const RGBQUAD> table = dib.ColourTable();
@@ -45,8 +45,8 @@ QImage ToImage(const CDib& dib) {
                                     : qRgb(0, 0, 0);
     };
     for (int y = 0; y < layout.height; ++y) {
-        const uint8_t* row = dib.Bits() + layout.RowOffset(layout.height - 1 - y);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const uint8_t *row = dib.Bits() + layout.RowOffset(layout.height - 1 - y);
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < layout.width; ++x) {
             switch (layout.bitCount) {
             case 1:
@@ -76,7 +76,7 @@ QImage ToImage(const CDib& dib) {
 
 } // namespace
 
-CDib::CDib(const QImage& image) {
+CDib::CDib(const QImage &image) {
     if (image.isNull())
         throw std::invalid_argument("invalid Bitmap");
     Adopt(PackBgr(image));
@@ -88,7 +88,8 @@ bool CDib::Resize(int width, int height) {
     const BITMAPINFOHEADER header = Header();
     if (width == header.biWidth && height == std::abs(header.biHeight))
         return true;
-    const QImage scaled = ToImage(*this).scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled =
+        ToImage(*this).scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     std::vector<uint8_t> block = PackBgr(scaled);
     BITMAPINFOHEADER resized;
     std::memcpy(&resized, block.data(), sizeof resized);

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool IsGreyRamp(const std::vector<RGBQUAD>& table) {
+bool IsGreyRamp(const std::vector<RGBQUAD> &table) {
     if (table.size() != 256)
         return false;
     for (int i = 0; i < 256; ++i)
@@ -19,7 +19,7 @@ bool IsGreyRamp(const std::vector<RGBQUAD>& table) {
     return true;
 }
 
-int WorkAreaType(const DibLayout& layout, const std::vector<RGBQUAD>& table) {
+int WorkAreaType(const DibLayout &layout, const std::vector<RGBQUAD> &table) {
     switch (layout.bitCount) {
     case 1:
         return WA_1BIT;
@@ -33,7 +33,7 @@ int WorkAreaType(const DibLayout& layout, const std::vector<RGBQUAD>& table) {
 }
 
 // Red, green and blue planes of 256 bytes; entries past a short table stay black.
-std::array<char, 768> PalettePlanes(const std::vector<RGBQUAD>& table) {
+std::array<char, 768> PalettePlanes(const std::vector<RGBQUAD> &table) {
     std::array<char, 768> planes{};
     for (size_t i = 0; i < std::min<size_t>(table.size(), 256); ++i) {
         planes[i] = static_cast<char>(table[i].rgbRed);
@@ -43,7 +43,7 @@ std::array<char, 768> PalettePlanes(const std::vector<RGBQUAD>& table) {
     return planes;
 }
 
-template <int Bytes> void UnpackMasked(const uint8_t* in, uint8_t* out, const DibLayout& layout) {
+template <int Bytes> void UnpackMasked(const uint8_t *in, uint8_t *out, const DibLayout &layout) {
     for (int x = 0; x < layout.width; ++x) {
         uint32_t pixel = 0;
         for (int i = 0; i < Bytes; ++i)
@@ -54,12 +54,12 @@ template <int Bytes> void UnpackMasked(const uint8_t* in, uint8_t* out, const Di
     }
 }
 
-void CopyRows(std::span<const uint8_t> rows, const DibLayout& layout, KvWA2000::WA& wa) {
+void CopyRows(std::span<const uint8_t> rows, const DibLayout &layout, KvWA2000::WA &wa) {
     const KvWA2000::Ptr<KvWA2000::ReadWA::Access> access = wa.GetAccess();
     const size_t length = std::min<size_t>(layout.stride, static_cast<size_t>(wa.GetBPLine()));
     for (int y = 0; y < layout.height; ++y) {
-        const uint8_t* in = rows.data() + layout.RowOffset(y);
-        uint8_t* out = access->GetWriteRow(y);
+        const uint8_t *in = rows.data() + layout.RowOffset(y);
+        uint8_t *out = access->GetWriteRow(y);
         if (!out)
             continue;
         if (layout.bitCount == 16)
@@ -73,21 +73,21 @@ void CopyRows(std::span<const uint8_t> rows, const DibLayout& layout, KvWA2000::
 
 } // namespace
 
-KvWA2000::WA* DIBToWA(std::span<const uint8_t> packed) noexcept {
+KvWA2000::WA *DIBToWA(std::span<const uint8_t> packed) noexcept {
     try {
         const DibLayout layout = ReadPackedDib(packed);
         const std::vector<RGBQUAD> table =
             layout.bitCount <= 8 ? ReadDibColourTable(packed, layout) : std::vector<RGBQUAD>{};
         const std::array<char, 768> planes = PalettePlanes(table);
         OwnedWorkArea wa(NewWorkArea(WorkAreaType(layout, table), layout.width, layout.height,
-                                     static_cast<const char*>(planes.data())));
+                                     static_cast<const char *>(planes.data())));
         if (!wa)
             return nullptr;
         CopyRows(packed.subspan(layout.bitsOffset), layout, *wa);
         return wa.release();
-    } catch (const DibError&) {
-    } catch (const KvWA2000::Except&) {
-    } catch (const std::bad_alloc&) {
+    } catch (const DibError &) {
+    } catch (const KvWA2000::Except &) {
+    } catch (const std::bad_alloc &) {
     }
     return nullptr;
 }

@@ -22,9 +22,11 @@ template <typename U> int HueFromDistances(U r, U g, U b, U max, U diff) {
     return static_cast<int>(gc) - static_cast<int>(rc) + 4 * kSixth;
 }
 
-int ClampLevel(int v) { return std::clamp(v, 0, 255); }
+int ClampLevel(int v) {
+    return std::clamp(v, 0, 255);
+}
 
-bool HsvToRgbWritten(int hue, int sat, int value, uint16_t* r, uint16_t* g, uint16_t* b) {
+bool HsvToRgbWritten(int hue, int sat, int value, uint16_t *r, uint16_t *g, uint16_t *b) {
     if (sat == 0) {
         *r = *g = *b = static_cast<uint16_t>(value);
         return true;
@@ -52,7 +54,7 @@ bool HsvToRgbWritten(int hue, int sat, int value, uint16_t* r, uint16_t* g, uint
 
 } // namespace
 
-void RgbToHsv(int r, int g, int b, int* hue, int* sat, int* value) {
+void RgbToHsv(int r, int g, int b, int *hue, int *sat, int *value) {
     const auto r16 = static_cast<uint16_t>(r), g16 = static_cast<uint16_t>(g), b16 = static_cast<uint16_t>(b);
     const int max = std::max({r16, g16, b16});
     const int min = std::min({r16, g16, b16});
@@ -71,7 +73,7 @@ void RgbToHsv(int r, int g, int b, int* hue, int* sat, int* value) {
     *hue = h;
 }
 
-void RgbToHls(int r, int g, int b, int* hue, int* sat, int* light) {
+void RgbToHls(int r, int g, int b, int *hue, int *sat, int *light) {
     const auto ru = static_cast<uint32_t>(r), gu = static_cast<uint32_t>(g), bu = static_cast<uint32_t>(b);
     const uint32_t max = std::max({ru, gu, bu});
     const uint32_t min = std::min({ru, gu, bu});
@@ -91,7 +93,7 @@ void RgbToHls(int r, int g, int b, int* hue, int* sat, int* light) {
     *hue = h;
 }
 
-void HsvToRgb(int hue, int sat, int value, uint16_t* r, uint16_t* g, uint16_t* b) {
+void HsvToRgb(int hue, int sat, int value, uint16_t *r, uint16_t *g, uint16_t *b) {
     HsvToRgbWritten(hue, sat, value, r, g, b);
 }
 
@@ -108,7 +110,7 @@ int HlsHueLevel(int hue, int m1, int m2) {
     return m1 + (m2 - m1) * (4 * kSixth - h) / kSixth;
 }
 
-void HlsToRgb(int hue, int sat, int light, int* r, int* g, int* b) {
+void HlsToRgb(int hue, int sat, int light, int *r, int *g, int *b) {
     if (sat == 0) {
         *r = *g = *b = ClampLevel(light);
         return;
@@ -134,20 +136,21 @@ HueTriple RgbToHueTriple(int r, int g, int b) {
     return triple;
 }
 
-void HueTripleToRgb(const HueTriple& triple, int* r, int* g, int* b) {
+void HueTripleToRgb(const HueTriple &triple, int *r, int *g, int *b) {
     if (triple.model == HueModel::Hls) {
         HlsToRgb(triple.hue, triple.sat, triple.third, r, g, b);
         return;
     }
     uint16_t r16 = 0, g16 = 0, b16 = 0;
-    if (HsvToRgbWritten(triple.hue, std::min(triple.sat, 255), std::min(triple.third, 255), &r16, &g16, &b16)) {
+    if (HsvToRgbWritten(triple.hue, std::min(triple.sat, 255), std::min(triple.third, 255), &r16, &g16,
+                        &b16)) {
         *r = r16;
         *g = g16;
         *b = b16;
     }
 }
 
-void RgbToHsvOrHls(int r, int g, int b, int* hue, int* sat, int* third) {
+void RgbToHsvOrHls(int r, int g, int b, int *hue, int *sat, int *third) {
     const HueTriple triple = RgbToHueTriple(r, g, b);
     gLastModel.store(triple.model, std::memory_order_relaxed);
     *hue = triple.hue;
@@ -155,8 +158,10 @@ void RgbToHsvOrHls(int r, int g, int b, int* hue, int* sat, int* third) {
     *third = triple.third;
 }
 
-void HsvOrHlsToRgb(int hue, int sat, int third, int* r, int* g, int* b) {
+void HsvOrHlsToRgb(int hue, int sat, int third, int *r, int *g, int *b) {
     HueTripleToRgb({hue, sat, third, CurrentHueModel()}, r, g, b);
 }
 
-HueModel CurrentHueModel() { return gLastModel.load(std::memory_order_relaxed); }
+HueModel CurrentHueModel() {
+    return gLastModel.load(std::memory_order_relaxed);
+}

@@ -9,10 +9,12 @@ namespace {
 constexpr int64_t kSixth16 = 0x10000;
 constexpr int64_t kCircle16 = 6 * kSixth16;
 
-int64_t Clamp16(int64_t v) { return std::clamp<int64_t>(v, 0, 65535); }
+int64_t Clamp16(int64_t v) {
+    return std::clamp<int64_t>(v, 0, 65535);
+}
 
 // One sixth of the circle per sector; rows give (R, G, B) from the value and p, q, t.
-template <typename T> void PickSector(int sector, T v, T p, T q, T t, int* r, int* g, int* b) {
+template <typename T> void PickSector(int sector, T v, T p, T q, T t, int *r, int *g, int *b) {
     const T table[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
     *r = static_cast<int>(table[sector][0]);
     *g = static_cast<int>(table[sector][1]);
@@ -33,11 +35,13 @@ double RealHueLevel(double h, double m1, double m2) {
     return m1;
 }
 
-int RealToLevel(double v) { return std::clamp(static_cast<int>(v * 255), 0, 255); }
+int RealToLevel(double v) {
+    return std::clamp(static_cast<int>(v * 255), 0, 255);
+}
 
 } // namespace
 
-void RgbToHsvWide(uint32_t r, uint32_t g, uint32_t b, int* hue, int* sat, int* value) {
+void RgbToHsvWide(uint32_t r, uint32_t g, uint32_t b, int *hue, int *sat, int *value) {
     const uint32_t max = std::max({r, g, b});
     const uint32_t min = std::min({r, g, b});
     *value = static_cast<int>(max);
@@ -64,7 +68,7 @@ void RgbToHsvWide(uint32_t r, uint32_t g, uint32_t b, int* hue, int* sat, int* v
     *hue = static_cast<int>(h);
 }
 
-void HsvToRgbFull(int hue, int sat, int value, int* r, int* g, int* b) {
+void HsvToRgbFull(int hue, int sat, int value, int *r, int *g, int *b) {
     if (sat == 0) {
         *r = *g = *b = value;
         return;
@@ -80,7 +84,7 @@ void HsvToRgbFull(int hue, int sat, int value, int* r, int* g, int* b) {
     PickSector<int64_t>(hue / 256, v, p, q, t, r, g, b);
 }
 
-void RgbToHls16(int r, int g, int b, int* hue, int* sat, int* light) {
+void RgbToHls16(int r, int g, int b, int *hue, int *sat, int *light) {
     const int64_t rr = static_cast<uint16_t>(r), gg = static_cast<uint16_t>(g), bb = static_cast<uint16_t>(b);
     const int64_t max = std::max({rr, gg, bb});
     const int64_t min = std::min({rr, gg, bb});
@@ -121,7 +125,7 @@ int HlsHueLevel16(int hue, int m1, int m2) {
     return static_cast<int>(lo + (hi - lo) * (0x40000 - h) / 65536);
 }
 
-void HlsToRgb16(int hue, int sat, int light, int* r, int* g, int* b) {
+void HlsToRgb16(int hue, int sat, int light, int *r, int *g, int *b) {
     if (sat == 0) {
         *r = *g = *b = static_cast<int>(Clamp16(light));
         return;
@@ -130,14 +134,15 @@ void HlsToRgb16(int hue, int sat, int light, int* r, int* g, int* b) {
     const int64_t m2 = l > 32767 ? l + s - s * l / 65536 : l * (s + 65536) / 65536;
     const int64_t m1 = 2 * l - m2;
     const auto level = [&](int64_t h) {
-        return static_cast<int>(Clamp16(HlsHueLevel16(static_cast<int>(h), static_cast<int>(m1), static_cast<int>(m2))));
+        return static_cast<int>(
+            Clamp16(HlsHueLevel16(static_cast<int>(h), static_cast<int>(m1), static_cast<int>(m2))));
     };
     *r = level(int64_t{hue} + 2 * kSixth16);
     *g = level(hue);
     *b = level(int64_t{hue} - 2 * kSixth16);
 }
 
-void RgbToHlsReal(int r, int g, int b, int* hue, int* sat, int* light) {
+void RgbToHlsReal(int r, int g, int b, int *hue, int *sat, int *light) {
     const double rr = r / 255.0, gg = g / 255.0, bb = b / 255.0;
     const double max = std::max({rr, gg, bb});
     const double min = std::min({rr, gg, bb});
@@ -161,7 +166,7 @@ void RgbToHlsReal(int r, int g, int b, int* hue, int* sat, int* light) {
     *light = static_cast<int>(l * 255);
 }
 
-void HlsToRgbReal(int hue, int sat, int light, int* r, int* g, int* b) {
+void HlsToRgbReal(int hue, int sat, int light, int *r, int *g, int *b) {
     const double h = hue / 255.0, s = sat / 255.0, l = light / 255.0;
     const double m2 = l <= 0.5 ? (s + 1) * l : l + s - l * s;
     const double m1 = 2 * l - m2;

@@ -3,7 +3,7 @@
 #include "lacewyn/picture/hue_models.h"
 #include "lacewyn/picture/wa_create.h"
 
-KvWA2000::WA* HueSpectrumWA(int width, int height) {
+KvWA2000::WA *HueSpectrumWA(int width, int height) {
     OwnedWorkArea wa(NewWorkArea(WA_RGB, width, height, nullptr));
     if (!wa)
         return nullptr;
@@ -11,7 +11,7 @@ KvWA2000::WA* HueSpectrumWA(int width, int height) {
         const KvWA2000::Ptr<KvWA2000::ReadWA::Access> access = wa->GetAccess();
         const int half = width / 2;
         for (int y = 0; y < height; ++y) {
-            uint8_t* row = access->GetWriteRow(y);
+            uint8_t *row = access->GetWriteRow(y);
             const int hue = static_cast<int>(int64_t{y} * 1536 / height);
             for (int x = 0; x < width; ++x) {
                 const bool left = x < half;
@@ -24,7 +24,7 @@ KvWA2000::WA* HueSpectrumWA(int width, int height) {
                 row[3 * x + 2] = static_cast<uint8_t>(r);
             }
         }
-    } catch (const KvWA2000::Except&) {
+    } catch (const KvWA2000::Except &) {
         return nullptr;
     }
     return wa.release();

@@ -8,17 +8,15 @@ namespace {
 
 using RealMatrix = std::array<std::array<double, 3>, 3>;
 
-constexpr RealMatrix kRgbToXyz = {{{0.412424, 0.357579, 0.180464},
-                                   {0.212656, 0.715158, 0.0721856},
-                                   {0.0193324, 0.119193, 0.950444}}};
-constexpr RealMatrix kXyzToRgb = {{{3.24071, -1.53726, -0.498571},
-                                   {-0.969258, 1.87599, 0.0415557},
-                                   {0.0556352, -0.203996, 1.05707}}};
+constexpr RealMatrix kRgbToXyz = {
+    {{0.412424, 0.357579, 0.180464}, {0.212656, 0.715158, 0.0721856}, {0.0193324, 0.119193, 0.950444}}};
+constexpr RealMatrix kXyzToRgb = {
+    {{3.24071, -1.53726, -0.498571}, {-0.969258, 1.87599, 0.0415557}, {0.0556352, -0.203996, 1.05707}}};
 constexpr double kScale = 8192.0;
 constexpr int kShift = 13;
 constexpr double kLinearOffset = 0.13793103448275862; // 16 / 116
 
-ColourMatrix Scaled(const RealMatrix& real, const double* white, bool divide) {
+ColourMatrix Scaled(const RealMatrix &real, const double *white, bool divide) {
     ColourMatrix m{};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
@@ -39,9 +37,9 @@ struct LabTables {
 ColourMatrices gMatrices{Scaled(kRgbToXyz, nullptr, false), Scaled(kXyzToRgb, nullptr, false)};
 
 std::once_flag gTablesOnce;
-LabTables* gTables = nullptr;
+LabTables *gTables = nullptr;
 
-const LabTables& Tables() {
+const LabTables &Tables() {
     std::call_once(gTablesOnce, [] {
         static LabTables tables;
         for (int i = 0; i < 65536; ++i) {
@@ -57,13 +55,17 @@ const LabTables& Tables() {
     return *gTables;
 }
 
-int32_t Clamp16(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, 65535)); }
+int32_t Clamp16(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, 0, 65535));
+}
 
-uint16_t ClampReal16(double v) { return static_cast<uint16_t>(std::clamp(v, 0.0, 65535.0)); }
+uint16_t ClampReal16(double v) {
+    return static_cast<uint16_t>(std::clamp(v, 0.0, 65535.0));
+}
 
 // Three products and an arithmetic shift; 64 bits because a white-point matrix or the inverse
 // table's far entries overflow 32.
-int64_t RowTimes(const std::array<int32_t, 3>& row, int64_t x, int64_t y, int64_t z) {
+int64_t RowTimes(const std::array<int32_t, 3> &row, int64_t x, int64_t y, int64_t z) {
     return (row[0] * x + row[1] * y + row[2] * z) >> kShift;
 }
 
@@ -78,16 +80,22 @@ void InitColorTablesWithWhite(const double white[3]) {
     gMatrices = {Scaled(kRgbToXyz, white, false), Scaled(kXyzToRgb, white, true)};
 }
 
-ColourMatrices CurrentColourMatrices() { return gMatrices; }
+ColourMatrices CurrentColourMatrices() {
+    return gMatrices;
+}
 
-std::span<const double, 65536> LabForwardTable() { return Tables().forward; }
-std::span<const int32_t, 65536> LabInverseTable() { return Tables().inverse; }
+std::span<const double, 65536> LabForwardTable() {
+    return Tables().forward;
+}
+std::span<const int32_t, 65536> LabInverseTable() {
+    return Tables().inverse;
+}
 
-void RgbToLab(const RGB16* in, LAB16* out) {
-    const LabTables& tables = Tables();
+void RgbToLab(const RGB16 *in, LAB16 *out) {
+    const LabTables &tables = Tables();
     if (!in || !out)
         return;
-    const ColourMatrix& m = gMatrices.rgbToXyz;
+    const ColourMatrix &m = gMatrices.rgbToXyz;
     const double fx = tables.forward[Clamp16(RowTimes(m[0], in->R, in->G, in->B))];
     const double fy = tables.forward[Clamp16(RowTimes(m[1], in->R, in->G, in->B))];
     const double fz = tables.forward[Clamp16(RowTimes(m[2], in->R, in->G, in->B))];
@@ -96,8 +104,8 @@ void RgbToLab(const RGB16* in, LAB16* out) {
     out->b = ClampReal16((fy - fz) * 12800.0 + 32767.0);
 }
 
-void LabToRgb(const LAB16* in, RGB16* out) {
-    const LabTables& tables = Tables();
+void LabToRgb(const LAB16 *in, RGB16 *out) {
+    const LabTables &tables = Tables();
     if (!in || !out)
         return;
     const int32_t fy = (in->L + 1024) * 64 / 116;
@@ -106,7 +114,7 @@ void LabToRgb(const LAB16* in, RGB16* out) {
     const int64_t x = tables.inverse[Clamp16(int64_t{fx} + 32767)];
     const int64_t y = tables.inverse[Clamp16(int64_t{fy} + 32767)];
     const int64_t z = tables.inverse[Clamp16(int64_t{fz} + 32767)];
-    const ColourMatrix& m = gMatrices.xyzToRgb;
+    const ColourMatrix &m = gMatrices.xyzToRgb;
     out->R = static_cast<uint16_t>(Clamp16(RowTimes(m[0], x, y, z)));
     out->G = static_cast<uint16_t>(Clamp16(RowTimes(m[1], x, y, z)));
     out->B = static_cast<uint16_t>(Clamp16(RowTimes(m[2], x, y, z)));

@@ -21,7 +21,8 @@ NearestPaletteSearch::NearestPaletteSearch(std::span<const PALETTEENTRY> palette
     byGreen_.reserve(palette.size());
     for (size_t i = 0; i < palette.size(); ++i)
         byGreen_.push_back({palette[i].peRed, palette[i].peGreen, palette[i].peBlue, static_cast<int>(i)});
-    std::stable_sort(byGreen_.begin(), byGreen_.end(), [](const Entry& x, const Entry& y) { return x.g < y.g; });
+    std::stable_sort(byGreen_.begin(), byGreen_.end(),
+                     [](const Entry &x, const Entry &y) { return x.g < y.g; });
     size_t pos = 0;
     for (int level = 0; level <= 256; ++level) {
         while (pos < byGreen_.size() && byGreen_[pos].g < level)
@@ -36,7 +37,7 @@ int NearestPaletteSearch::Find(BYTE r, BYTE g, BYTE b) {
         return lastIndex_;
     int best = -1;
     int bestDistance = std::numeric_limits<int>::max();
-    const auto consider = [&](const Entry& e) {
+    const auto consider = [&](const Entry &e) {
         const int dr = e.r - r, dg = e.g - g, db = e.b - b;
         const int distance = dr * dr + dg * dg + db * db;
         if (distance < bestDistance || (distance == bestDistance && e.index < best)) {

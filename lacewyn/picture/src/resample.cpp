@@ -7,13 +7,13 @@
 
 namespace {
 
-int CopyRowByRow(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, RowProgress& progress) {
+int CopyRowByRow(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, RowProgress &progress) {
     SourceRows rows(*src);
     const KvWA2000::Ptr<KvWA2000::ReadWA::Access> out = dst->GetAccess();
     const int length = src->GetBPLine();
     for (int y = 0; y < src->GetH(); ++y) {
-        const uint8_t* in = rows.Row(y);
-        uint8_t* row = out->GetWriteRow(y);
+        const uint8_t *in = rows.Row(y);
+        uint8_t *row = out->GetWriteRow(y);
         if (in && row)
             std::copy(in, in + length, row);
         if (!progress.RowDone())
@@ -22,14 +22,16 @@ int CopyRowByRow(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, RowPro
     return 1;
 }
 
-bool IsPaletteType(int type) { return type == WA_1BIT || type == WA_4BIT || type == WA_8BIT; }
+bool IsPaletteType(int type) {
+    return type == WA_1BIT || type == WA_4BIT || type == WA_8BIT;
+}
 
 } // namespace
 
 namespace {
 
-int Dispatch(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, int method, const ResampleProgress& callback,
-             int* counter, int* range, int* cancelled) {
+int Dispatch(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, int method,
+             const ResampleProgress &callback, int *counter, int *range, int *cancelled) {
     if (!dst || !src || dst->GetType() != src->GetType())
         return 0;
     const int srcW = src->GetW(), srcH = src->GetH(), dstW = dst->GetW(), dstH = dst->GetH();
@@ -63,19 +65,19 @@ int Dispatch(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, int method
 
 } // namespace
 
-int ResampleWAInto(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, int method,
-                   const ResampleProgress& callback, int* counter, int* range, int* cancelled) {
+int ResampleWAInto(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, int method,
+                   const ResampleProgress &callback, int *counter, int *range, int *cancelled) {
     // Page memory or the swap file can fail under any row; that is a failed resample.
     try {
         return Dispatch(dst, src, method, callback, counter, range, cancelled);
-    } catch (const KvWA2000::Except&) {
-    } catch (const std::bad_alloc&) {
+    } catch (const KvWA2000::Except &) {
+    } catch (const std::bad_alloc &) {
     }
     return 0;
 }
 
-KvWA2000::WA* ResampleWA(const KvWA2000::ReadWA* src, int width, int height, int method, int useCallback,
-                         const ResampleProgress& callback, int* range, int* counter) {
+KvWA2000::WA *ResampleWA(const KvWA2000::ReadWA *src, int width, int height, int method, int useCallback,
+                         const ResampleProgress &callback, int *range, int *counter) {
     if (!src || width == 0 || height == 0)
         return nullptr;
     std::vector<PALETTEENTRY> palette;
@@ -83,18 +85,20 @@ KvWA2000::WA* ResampleWA(const KvWA2000::ReadWA* src, int width, int height, int
         palette.resize(size_t{1} << src->GetBPP());
         src->GetPaletteEntries(0, static_cast<unsigned short>(palette.size()), palette.data());
     }
-    OwnedWorkArea dst(NewWorkArea(src->GetType(), width, height,
-                                  palette.empty() ? nullptr : static_cast<const PALETTEENTRY*>(palette.data())));
+    OwnedWorkArea dst(
+        NewWorkArea(src->GetType(), width, height,
+                    palette.empty() ? nullptr : static_cast<const PALETTEENTRY *>(palette.data())));
     if (!dst)
         return nullptr;
     static const ResampleProgress kNoProgress;
     int cancelled = 0;
-    const ResampleProgress& progress = useCallback && callback ? callback : kNoProgress;
+    const ResampleProgress &progress = useCallback && callback ? callback : kNoProgress;
     if (!ResampleWAInto(dst.get(), src, method, progress, counter, range, &cancelled))
         return nullptr;
     return dst.release();
 }
 
-int ResampleDoubling(KvWA2000::ReadWriteWA*, const KvWA2000::ReadWA*, const ResampleProgress&, int*, int*, int*) {
+int ResampleDoubling(KvWA2000::ReadWriteWA *, const KvWA2000::ReadWA *, const ResampleProgress &, int *,
+                     int *, int *) {
     return 0;
 }

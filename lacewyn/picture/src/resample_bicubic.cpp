@@ -35,24 +35,26 @@ Taps TapsAt(int i, int srcSize, int dstSize) {
 }
 
 template <int Channels, bool Wide>
-void CubicRow(const uint8_t* const rows[4], const Taps& vertical, const std::vector<Taps>& columns, uint8_t* out) {
+void CubicRow(const uint8_t *const rows[4], const Taps &vertical, const std::vector<Taps> &columns,
+              uint8_t *out) {
     constexpr double kMax = Wide ? 65535.0 : 255.0;
     for (size_t x = 0; x < columns.size(); ++x) {
-        const Taps& h = columns[x];
+        const Taps &h = columns[x];
         for (int c = 0; c < Channels; ++c) {
             double sum = 0;
             for (int j = 0; j < 4; ++j)
                 for (int i = 0; i < 4; ++i)
-                    sum += ReadSample(rows[j], h.index[i] * Channels + c, Wide) * (h.weight[i] * vertical.weight[j]);
+                    sum += ReadSample(rows[j], h.index[i] * Channels + c, Wide) *
+                           (h.weight[i] * vertical.weight[j]);
             WriteSample(out, static_cast<int>(x) * Channels + c, Wide,
                         static_cast<uint32_t>(std::clamp(sum, 0.0, kMax)));
         }
     }
 }
 
-using RowCubic = void (*)(const uint8_t* const[4], const Taps&, const std::vector<Taps>&, uint8_t*);
+using RowCubic = void (*)(const uint8_t *const[4], const Taps &, const std::vector<Taps> &, uint8_t *);
 
-RowCubic CubicFor(const SampleLayout& layout) {
+RowCubic CubicFor(const SampleLayout &layout) {
     if (layout.wide)
         return layout.channels == 1 ? CubicRow<1, true> : CubicRow<3, true>;
     return layout.channels == 1 ? CubicRow<1, false> : CubicRow<3, false>;
@@ -60,8 +62,8 @@ RowCubic CubicFor(const SampleLayout& layout) {
 
 } // namespace
 
-int ResampleBicubic(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, const ResampleProgress& callback,
-                    int* counter, int* range, int* cancelled) {
+int ResampleBicubic(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, const ResampleProgress &callback,
+                    int *counter, int *range, int *cancelled) {
     SampleLayout layout;
     if (!dst || !src || dst->GetType() != src->GetType() || !SampleLayoutOf(src->GetType(), &layout))
         return 0;
@@ -75,11 +77,11 @@ int ResampleBicubic(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, con
     RowProgress progress(callback, counter, range, cancelled);
     for (int y = 0; y < dstH; ++y) {
         const Taps vertical = TapsAt(y, srcH, dstH);
-        const uint8_t* in[4];
+        const uint8_t *in[4];
         bool complete = true;
         for (int j = 0; j < 4; ++j)
             complete = (in[j] = rows.Row(vertical.index[j])) != nullptr && complete;
-        uint8_t* row = out->GetWriteRow(y);
+        uint8_t *row = out->GetWriteRow(y);
         if (complete && row)
             cubic(in, vertical, columns, row);
         if (!progress.RowDone())

@@ -26,9 +26,10 @@ Tap TapAt(int i, int srcSize, int dstSize) {
 
 // Fraction f weighs f / 15, so fraction 15 puts the whole weight on the second sample.
 template <int Channels, bool Wide>
-void BlendRow(const uint8_t* row0, const uint8_t* row1, int fy, const std::vector<Tap>& columns, uint8_t* out) {
+void BlendRow(const uint8_t *row0, const uint8_t *row1, int fy, const std::vector<Tap> &columns,
+              uint8_t *out) {
     for (size_t x = 0; x < columns.size(); ++x) {
-        const Tap& t = columns[x];
+        const Tap &t = columns[x];
         const int32_t w00 = kProductTable[15 - t.f][15 - fy], w01 = kProductTable[t.f][15 - fy];
         const int32_t w10 = kProductTable[15 - t.f][fy], w11 = kProductTable[t.f][fy];
         for (int c = 0; c < Channels; ++c) {
@@ -40,9 +41,9 @@ void BlendRow(const uint8_t* row0, const uint8_t* row1, int fy, const std::vecto
     }
 }
 
-using RowBlender = void (*)(const uint8_t*, const uint8_t*, int, const std::vector<Tap>&, uint8_t*);
+using RowBlender = void (*)(const uint8_t *, const uint8_t *, int, const std::vector<Tap> &, uint8_t *);
 
-RowBlender BlenderFor(const SampleLayout& layout) {
+RowBlender BlenderFor(const SampleLayout &layout) {
     if (layout.wide)
         return layout.channels == 1 ? BlendRow<1, true> : BlendRow<3, true>;
     return layout.channels == 1 ? BlendRow<1, false> : BlendRow<3, false>;
@@ -50,8 +51,8 @@ RowBlender BlenderFor(const SampleLayout& layout) {
 
 } // namespace
 
-int ResampleBilinear(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, const ResampleProgress& callback,
-                     int* counter, int* range, int* cancelled) {
+int ResampleBilinear(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src,
+                     const ResampleProgress &callback, int *counter, int *range, int *cancelled) {
     SampleLayout layout;
     if (!dst || !src || dst->GetType() != src->GetType() || !SampleLayoutOf(src->GetType(), &layout))
         return 0;
@@ -65,9 +66,9 @@ int ResampleBilinear(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, co
     RowProgress progress(callback, counter, range, cancelled);
     for (int y = 0; y < dstH; ++y) {
         const Tap tap = TapAt(y, srcH, dstH);
-        const uint8_t* row0 = rows.Row(tap.p0);
-        const uint8_t* row1 = rows.Row(tap.p1);
-        uint8_t* row = out->GetWriteRow(y);
+        const uint8_t *row0 = rows.Row(tap.p0);
+        const uint8_t *row1 = rows.Row(tap.p1);
+        uint8_t *row = out->GetWriteRow(y);
         if (row0 && row1 && row)
             blend(row0, row1, tap.f, columns, row);
         if (!progress.RowDone())

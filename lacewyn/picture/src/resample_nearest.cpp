@@ -14,7 +14,7 @@ std::vector<int> SourceColumns(int srcW, int dstW) {
     return columns;
 }
 
-void PickBits(const uint8_t* in, uint8_t* out, const std::vector<int>& columns) {
+void PickBits(const uint8_t *in, uint8_t *out, const std::vector<int> &columns) {
     for (size_t x = 0; x < columns.size(); ++x) {
         const int sx = columns[x];
         const uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
@@ -25,21 +25,22 @@ void PickBits(const uint8_t* in, uint8_t* out, const std::vector<int>& columns) 
     }
 }
 
-void PickNibbles(const uint8_t* in, uint8_t* out, const std::vector<int>& columns) {
+void PickNibbles(const uint8_t *in, uint8_t *out, const std::vector<int> &columns) {
     for (size_t x = 0; x < columns.size(); ++x) {
         const int sx = columns[x];
         const uint8_t nibble = sx % 2 ? in[sx / 2] & 0x0F : in[sx / 2] >> 4;
-        uint8_t& byte = out[x / 2];
-        byte = x % 2 ? static_cast<uint8_t>((byte & 0xF0) | nibble) : static_cast<uint8_t>((byte & 0x0F) | nibble << 4);
+        uint8_t &byte = out[x / 2];
+        byte = x % 2 ? static_cast<uint8_t>((byte & 0xF0) | nibble)
+                     : static_cast<uint8_t>((byte & 0x0F) | nibble << 4);
     }
 }
 
-template <int Bytes> void PickPixels(const uint8_t* in, uint8_t* out, const std::vector<int>& columns) {
+template <int Bytes> void PickPixels(const uint8_t *in, uint8_t *out, const std::vector<int> &columns) {
     for (size_t x = 0; x < columns.size(); ++x)
         std::memcpy(out + x * Bytes, in + static_cast<size_t>(columns[x]) * Bytes, Bytes);
 }
 
-using RowPicker = void (*)(const uint8_t*, uint8_t*, const std::vector<int>&);
+using RowPicker = void (*)(const uint8_t *, uint8_t *, const std::vector<int> &);
 
 RowPicker PickerFor(int type) {
     switch (type) {
@@ -63,8 +64,8 @@ RowPicker PickerFor(int type) {
 
 } // namespace
 
-int ResampleNearest(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, const ResampleProgress& callback,
-                    int* counter, int* range, int* cancelled) {
+int ResampleNearest(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, const ResampleProgress &callback,
+                    int *counter, int *range, int *cancelled) {
     if (!dst || !src || dst->GetType() != src->GetType())
         return 0;
     const RowPicker pick = PickerFor(src->GetType());
@@ -76,8 +77,8 @@ int ResampleNearest(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, con
     const KvWA2000::Ptr<KvWA2000::ReadWA::Access> out = dst->GetAccess();
     RowProgress progress(callback, counter, range, cancelled);
     for (int y = 0; y < dstH; ++y) {
-        const uint8_t* in = rows.Row(static_cast<int>(int64_t{y} * srcH / dstH));
-        uint8_t* row = out->GetWriteRow(y);
+        const uint8_t *in = rows.Row(static_cast<int>(int64_t{y} * srcH / dstH));
+        uint8_t *row = out->GetWriteRow(y);
         if (in && row)
             pick(in, row, columns);
         if (!progress.RowDone())

@@ -1,13 +1,13 @@
 #include "resample_rows.h"
 
-SourceRows::SourceRows(const KvWA2000::ReadWA& wa)
+SourceRows::SourceRows(const KvWA2000::ReadWA &wa)
     : stride_(wa.GetBPLine()), bandSize_(wa.GetBandSize()), wa_(wa) {
     const int bands = (wa.GetH() + bandSize_ - 1) / bandSize_;
     accesses_.resize(bands);
     bandStart_.assign(bands, nullptr);
 }
 
-const uint8_t* SourceRows::Row(int y) {
+const uint8_t *SourceRows::Row(int y) {
     if (y < 0 || y >= wa_.GetH())
         return nullptr;
     const int band = y / bandSize_;
@@ -31,7 +31,7 @@ bool RowProgress::RowDone() {
     return false;
 }
 
-bool SampleLayoutOf(int type, SampleLayout* layout) {
+bool SampleLayoutOf(int type, SampleLayout *layout) {
     switch (type) {
     case WA_GRAY:
         *layout = {1, false};

@@ -11,32 +11,33 @@
 // kept for the whole call and each band's rows stay put.
 class SourceRows {
 public:
-    explicit SourceRows(const KvWA2000::ReadWA& wa);
+    explicit SourceRows(const KvWA2000::ReadWA &wa);
     // Null when the row cannot be had.
-    const uint8_t* Row(int y);
+    const uint8_t *Row(int y);
 
 private:
     int stride_;
     int bandSize_;
     std::vector<KvWA2000::CPtr<KvWA2000::ReadWA::Access>> accesses_;
-    std::vector<const uint8_t*> bandStart_;
-    const KvWA2000::ReadWA& wa_;
+    std::vector<const uint8_t *> bandStart_;
+    const KvWA2000::ReadWA &wa_;
 };
 
 // The caller's progress callback with its counter, range and cancelled flag.
 class RowProgress {
 public:
-    RowProgress(const ResampleProgress& callback, int* counter, int* range, int* cancelled)
-        : callback_(callback), counter_(counter ? counter : &ownCounter_), range_(range), cancelled_(cancelled) {}
+    RowProgress(const ResampleProgress &callback, int *counter, int *range, int *cancelled)
+        : callback_(callback), counter_(counter ? counter : &ownCounter_), range_(range),
+          cancelled_(cancelled) {}
     // False when the callback asked to stop; the cancelled flag is then set.
     bool RowDone();
 
 private:
-    const ResampleProgress& callback_;
+    const ResampleProgress &callback_;
     int ownCounter_ = 0;
-    int* counter_;
-    int* range_;
-    int* cancelled_;
+    int *counter_;
+    int *range_;
+    int *cancelled_;
 };
 
 // Channels of one pixel for the multi-channel resamplers: 8-bit or 16-bit samples.
@@ -45,15 +46,15 @@ struct SampleLayout {
     bool wide;
 };
 // Types 8, 16, 32 and 64; false for any other.
-bool SampleLayoutOf(int type, SampleLayout* layout);
+bool SampleLayoutOf(int type, SampleLayout *layout);
 
-inline uint32_t ReadSample(const uint8_t* row, int index, bool wide) {
+inline uint32_t ReadSample(const uint8_t *row, int index, bool wide) {
     if (wide)
         return uint32_t{row[2 * index]} | uint32_t{row[2 * index + 1]} << 8;
     return row[index];
 }
 
-inline void WriteSample(uint8_t* row, int index, bool wide, uint32_t value) {
+inline void WriteSample(uint8_t *row, int index, bool wide, uint32_t value) {
     if (wide) {
         row[2 * index] = static_cast<uint8_t>(value);
         row[2 * index + 1] = static_cast<uint8_t>(value >> 8);

@@ -13,10 +13,10 @@ namespace {
 
 const std::string kTabs(8, '\t');
 
-std::string ErrorOf(const std::function<void()>& make) {
+std::string ErrorOf(const std::function<void()> &make) {
     try {
         make();
-    } catch (const std::invalid_argument& e) {
+    } catch (const std::invalid_argument &e) {
         return e.what();
     }
     return "no exception";
@@ -31,7 +31,8 @@ TEST(CDib, RejectsBadArgumentsWithItsOwnTexts) {
     EXPECT_EQ(ErrorOf([&] { CDib::Create(10, 10, 16, table); }), bits);
     EXPECT_EQ(ErrorOf([&] { CDib::Create(10, 10, 8, nullptr); }), "invalid palette argument");
     EXPECT_EQ(ErrorOf([&] { CDib dib(QImage{}); }), "invalid Bitmap");
-    EXPECT_EQ(ErrorOf([&] { CDib dib(static_cast<const CDib*>(nullptr)); }), "invalid src argument: NULL pointer");
+    EXPECT_EQ(ErrorOf([&] { CDib dib(static_cast<const CDib *>(nullptr)); }),
+              "invalid src argument: NULL pointer");
     EXPECT_EQ(ErrorOf([&] { CDib dib(std::span<uint8_t>{}, true); }), "invalid pbmi argument: NULL pointer");
     std::vector<uint8_t> shortHeader(40, 0);
     shortHeader[0] = 39;
@@ -83,11 +84,11 @@ TEST(CDib, ImageBecomesBottomUpBgrWithPixelsPerMetre) {
     EXPECT_EQ(header.biXPelsPerMeter, 2835);
     EXPECT_EQ(header.biYPelsPerMeter, 2835);
     // DIB row 0 is the image's bottom row (y = 1); pixels are blue, green, red.
-    const uint8_t* bottom = dib.Bits();
+    const uint8_t *bottom = dib.Bits();
     EXPECT_EQ(bottom[0], 3);
     EXPECT_EQ(bottom[1], 1);
     EXPECT_EQ(bottom[2], 100);
-    const uint8_t* top = dib.Bits() + dib.Stride();
+    const uint8_t *top = dib.Bits() + dib.Stride();
     EXPECT_EQ(top[3 * 2 + 2], 20);
     EXPECT_EQ(top[3 * 2 + 0], 2);
 }

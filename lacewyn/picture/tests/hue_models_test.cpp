@@ -6,10 +6,12 @@ namespace {
 
 struct Triple {
     int a, b, c;
-    bool operator==(const Triple&) const = default;
+    bool operator==(const Triple &) const = default;
 };
 
-void PrintTo(const Triple& t, std::ostream* os) { *os << "(" << t.a << ", " << t.b << ", " << t.c << ")"; }
+void PrintTo(const Triple &t, std::ostream *os) {
+    *os << "(" << t.a << ", " << t.b << ", " << t.c << ")";
+}
 
 Triple Hsv(int r, int g, int b) {
     Triple t{};
@@ -36,7 +38,7 @@ Triple FromHls(int hue, int sat, int light) {
 }
 
 struct RgbCase {
-    const char* name;
+    const char *name;
     Triple rgb;
     Triple hsv;
     Triple hls;
@@ -62,19 +64,19 @@ const RgbCase kRgbCases[] = {
 class RgbToHueModels : public testing::TestWithParam<RgbCase> {};
 
 TEST_P(RgbToHueModels, GivesTheHandComputedTriples) {
-    const RgbCase& c = GetParam();
+    const RgbCase &c = GetParam();
     EXPECT_EQ(Hsv(c.rgb.a, c.rgb.b, c.rgb.c), c.hsv);
     EXPECT_EQ(Hls(c.rgb.a, c.rgb.b, c.rgb.c), c.hls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RgbToHueModels, testing::ValuesIn(kRgbCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Table, RgbToHueModels, testing::ValuesIn(kRgbCases), [](const auto &info) {
     std::string name = info.param.name;
     std::replace(name.begin(), name.end(), ' ', '_');
     return name;
 });
 
 struct HsvBackCase {
-    const char* name;
+    const char *name;
     Triple hsv;
     Triple rgb;
 };
@@ -92,11 +94,11 @@ const HsvBackCase kHsvBackCases[] = {
 class HsvToRgbTable : public testing::TestWithParam<HsvBackCase> {};
 
 TEST_P(HsvToRgbTable, GivesTheHandComputedColour) {
-    const HsvBackCase& c = GetParam();
+    const HsvBackCase &c = GetParam();
     EXPECT_EQ(FromHsv(c.hsv.a, c.hsv.b, c.hsv.c), c.rgb);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HsvToRgbTable, testing::ValuesIn(kHsvBackCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Table, HsvToRgbTable, testing::ValuesIn(kHsvBackCases), [](const auto &info) {
     std::string name = info.param.name;
     std::replace(name.begin(), name.end(), ' ', '_');
     return name;

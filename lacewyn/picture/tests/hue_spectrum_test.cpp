@@ -7,10 +7,10 @@ namespace {
 
 struct Rgb {
     uint32_t r, g, b;
-    bool operator==(const Rgb&) const = default;
+    bool operator==(const Rgb &) const = default;
 };
 
-Rgb PixelAt(const KvWA2000::ReadWA& wa, int x, int y) {
+Rgb PixelAt(const KvWA2000::ReadWA &wa, int x, int y) {
     return {SampleAt(wa, x, y, 2), SampleAt(wa, x, y, 1), SampleAt(wa, x, y, 0)};
 }
 
@@ -29,6 +29,8 @@ TEST(HueSpectrum, RowsClimbTheHueCircleAndHalvesFadeOutwards) {
     EXPECT_EQ(PixelAt(*wa, 4, 3), (Rgb{0, 255, 255}));
 }
 
-TEST(HueSpectrum, RefusesAnEmptySize) { EXPECT_EQ(HueSpectrumWA(0, 5), nullptr); }
+TEST(HueSpectrum, RefusesAnEmptySize) {
+    EXPECT_EQ(HueSpectrumWA(0, 5), nullptr);
+}
 
 } // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 struct LabCase {
-    const char* name;
+    const char *name;
     RGB16 rgb;
     LAB16 lab;
 };
@@ -34,7 +34,7 @@ TEST_P(RgbToLabTable, GivesTheFixedPointLab) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RgbToLabTable, testing::ValuesIn(kLabCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ColourTables, MatricesHoldTheScaledCoefficients) {
     InitColorTables();
@@ -47,8 +47,8 @@ TEST(ColourTables, TablesHoldTheirEdgeEntries) {
     InitColorTables();
     EXPECT_DOUBLE_EQ(LabForwardTable()[0], 0.13793103448275862);
     EXPECT_DOUBLE_EQ(LabForwardTable()[65535], 1.0);
-    EXPECT_EQ(LabInverseTable()[32767 + 4096], 65536);         // u = 1
-    EXPECT_EQ(LabInverseTable()[65535], 33554432);         // u = 8: 512 × 65536
+    EXPECT_EQ(LabInverseTable()[32767 + 4096], 65536); // u = 1
+    EXPECT_EQ(LabInverseTable()[65535], 33554432);     // u = 8: 512 × 65536
 }
 
 TEST(ColourTables, RepeatedInitLeavesIdenticalTables) {
@@ -66,8 +66,8 @@ TEST(ColourTables, RepeatedInitLeavesIdenticalTables) {
 TEST(ColourTables, WhitePointChangesOnlyTheMatricesUntilReset) {
     const double white[3] = {0.5, 1.0, 2.0};
     InitColorTablesWithWhite(white);
-    EXPECT_EQ(CurrentColourMatrices().rgbToXyz[0][0], 1689);   // trunc(0.412424 × 0.5 × 8192)
-    EXPECT_EQ(CurrentColourMatrices().xyzToRgb[2][2], 4329);   // trunc(1.05707 / 2 × 8192)
+    EXPECT_EQ(CurrentColourMatrices().rgbToXyz[0][0], 1689); // trunc(0.412424 × 0.5 × 8192)
+    EXPECT_EQ(CurrentColourMatrices().xyzToRgb[2][2], 4329); // trunc(1.05707 / 2 × 8192)
     InitColorTables();
     EXPECT_EQ(CurrentColourMatrices().rgbToXyz[0][0], 3378);
 }

@@ -2,28 +2,33 @@
 
 #include <utility>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 namespace {
 
-int SamplesPerPixel(int type) { return type == WA_RGB || type == WA_48RGB ? 3 : 1; }
-bool IsWide(int type) { return type == WA_16GRAY || type == WA_48RGB; }
+int SamplesPerPixel(int type) {
+    return type == WA_RGB || type == WA_48RGB ? 3 : 1;
+}
+bool IsWide(int type) {
+    return type == WA_16GRAY || type == WA_48RGB;
+}
 
 } // namespace
 
-OwnedWorkArea MakeWorkArea(int type, int width, int height, const PALETTEENTRY* palette) {
+OwnedWorkArea MakeWorkArea(int type, int width, int height, const PALETTEENTRY *palette) {
     OwnedWorkArea wa(NewWorkArea(type, width, height, palette));
     if (!wa)
         throw std::runtime_error("test work area could not be made");
     return wa;
 }
 
-void FillWorkArea(KvWA2000::WA& wa, const std::function<uint32_t(int, int, int)>& value) {
+void FillWorkArea(KvWA2000::WA &wa, const std::function<uint32_t(int, int, int)> &value) {
     const KvWA2000::Ptr<KvWA2000::ReadWA::Access> access = wa.GetAccess();
     const int type = wa.GetType();
     for (int y = 0; y < wa.GetH(); ++y) {
-        uint8_t* row = access->GetWriteRow(y);
+        uint8_t *row = access->GetWriteRow(y);
         for (int x = 0; x < wa.GetW(); ++x) {
             if (type == WA_1BIT) {
                 const uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
@@ -47,9 +52,9 @@ void FillWorkArea(KvWA2000::WA& wa, const std::function<uint32_t(int, int, int)>
     }
 }
 
-uint32_t SampleAt(const KvWA2000::ReadWA& wa, int x, int y, int c) {
+uint32_t SampleAt(const KvWA2000::ReadWA &wa, int x, int y, int c) {
     const KvWA2000::CPtr<KvWA2000::ReadWA::Access> access = wa.GetReadAccess();
-    const uint8_t* row = access->GetReadRow(y);
+    const uint8_t *row = access->GetReadRow(y);
     const int type = wa.GetType();
     if (type == WA_1BIT)
         return (row[x / 8] >> (7 - x % 8)) & 1;
@@ -61,13 +66,13 @@ uint32_t SampleAt(const KvWA2000::ReadWA& wa, int x, int y, int c) {
     return row[index];
 }
 
-std::vector<uint8_t> RowBytes(const KvWA2000::ReadWA& wa, int y) {
+std::vector<uint8_t> RowBytes(const KvWA2000::ReadWA &wa, int y) {
     const KvWA2000::CPtr<KvWA2000::ReadWA::Access> access = wa.GetReadAccess();
-    const uint8_t* row = access->GetReadRow(y);
+    const uint8_t *row = access->GetReadRow(y);
     return {row, row + wa.GetBPLine()};
 }
 
-std::vector<uint8_t> BuildDib(const DibSpec& spec) {
+std::vector<uint8_t> BuildDib(const DibSpec &spec) {
     const size_t stride = (static_cast<size_t>(spec.width) * spec.bits + 31) / 32 * 4;
     BITMAPINFOHEADER header{};
     header.biSize = spec.headerSize;
@@ -82,11 +87,12 @@ std::vector<uint8_t> BuildDib(const DibSpec& spec) {
     for (uint32_t mask : spec.masks)
         for (int i = 0; i < 4; ++i)
             block.push_back(static_cast<uint8_t>(mask >> (8 * i)));
-    for (const RGBQUAD& entry : spec.table)
+    for (const RGBQUAD &entry : spec.table)
         block.insert(block.end(), {entry.rgbBlue, entry.rgbGreen, entry.rgbRed, entry.rgbReserved});
-    for (const auto& row : spec.rows) {
-        std::vector<uint8_t> padded(stride);
-        std::memcpy(padded.data(), row.data(), std::min(stride, row.size()));
+    for (const auto &row : spec.rows) {
+        // A huge declared width gets its given bytes only: the block is meant to be short.
+        std::vector<uint8_t> padded(std::min(stride, std::max<size_t>(row.size(), 1 << 16)));
+        std::memcpy(padded.data(), row.data(), std::min(padded.size(), row.size()));
         block.insert(block.end(), padded.begin(), padded.end());
     }
     return block;

@@ -8,13 +8,13 @@
 
 #include "lacewyn/picture/wa_create.h"
 
-OwnedWorkArea MakeWorkArea(int type, int width, int height, const PALETTEENTRY* palette = nullptr);
+OwnedWorkArea MakeWorkArea(int type, int width, int height, const PALETTEENTRY *palette = nullptr);
 // Sets every sample: channel c of pixel (x, y) becomes value(x, y, c). 1- and 4-bit work areas
 // take one value per pixel.
-void FillWorkArea(KvWA2000::WA& wa, const std::function<uint32_t(int x, int y, int c)>& value);
+void FillWorkArea(KvWA2000::WA &wa, const std::function<uint32_t(int x, int y, int c)> &value);
 // Sample c of pixel (x, y), read straight from the row bytes.
-uint32_t SampleAt(const KvWA2000::ReadWA& wa, int x, int y, int c = 0);
-std::vector<uint8_t> RowBytes(const KvWA2000::ReadWA& wa, int y);
+uint32_t SampleAt(const KvWA2000::ReadWA &wa, int x, int y, int c = 0);
+std::vector<uint8_t> RowBytes(const KvWA2000::ReadWA &wa, int y);
 
 struct DibSpec {
     DibSpec(int w = 1, int h = 1, int b = 24) : width(w), height(h), bits(b) {}
@@ -43,4 +43,4 @@ private:
         return copy;
     }
 };
-std::vector<uint8_t> BuildDib(const DibSpec& spec);
+std::vector<uint8_t> BuildDib(const DibSpec &spec);

@@ -7,7 +7,7 @@
 
 namespace {
 
-OwnedWorkArea Resampled(const KvWA2000::ReadWA& src, int width, int height, int method) {
+OwnedWorkArea Resampled(const KvWA2000::ReadWA &src, int width, int height, int method) {
     return OwnedWorkArea(ResampleWA(&src, width, height, method, 0, {}, nullptr, nullptr));
 }
 
@@ -53,7 +53,9 @@ TEST(Resample, CallbackIgnoredWithoutTheFlag) {
 }
 
 // Sample values that sum linearly, so a window's average is easy to work out by hand.
-uint32_t Ramp64(int x, int y, int c) { return x % 64 + y % 64 + c; }
+uint32_t Ramp64(int x, int y, int c) {
+    return x % 64 + y % 64 + c;
+}
 
 TEST(Resample, HalvingAveragesAnOddWindowCentredOnTheDoubledPosition) {
     OwnedWorkArea src = MakeWorkArea(WA_RGB, 640, 480);
@@ -68,12 +70,14 @@ TEST(Resample, HalvingAveragesAnOddWindowCentredOnTheDoubledPosition) {
     // At (0, 5) the window's left column repeats column 0: (3 × 1 + 3 × 30) / 9 = 10 (truncated).
     // At (0, 0) both edges repeat: (3 × 1 + 3 × 1) / 9 = 0.
     // At (319, 239): columns 637..639 are 61..63, rows 477..479 are 29..31: (558 + 270) / 9 = 92.
-    for (const Case& c : {Case{10, 7, 36}, Case{0, 5, 12}, Case{0, 0, 2}, Case{319, 239, 94}})
+    for (const Case &c : {Case{10, 7, 36}, Case{0, 5, 12}, Case{0, 0, 2}, Case{319, 239, 94}})
         EXPECT_EQ(SampleAt(*dst, c.x, c.y, 2), c.red) << c.x << ", " << c.y;
     EXPECT_EQ(SampleAt(*dst, 10, 7, 0), 34u);
 }
 
-uint32_t TwiceXPlusY(int x, int y, int) { return 2 * x + y; }
+uint32_t TwiceXPlusY(int x, int y, int) {
+    return 2 * x + y;
+}
 
 TEST(Resample, EnlargingBlendsSixteenthsWithWeightsOverFifteen) {
     OwnedWorkArea src = MakeWorkArea(WA_GRAY, 100, 100);

@@ -10,7 +10,7 @@ TEST(NewWorkArea, AnswersNullForSizesTheLibraryRefuses) {
 }
 
 TEST(NewWorkArea, GivesTheCallerTheOnlyReference) {
-    KvWA2000::WA* wa = NewWorkArea(WA_RGB, 3, 2, nullptr);
+    KvWA2000::WA *wa = NewWorkArea(WA_RGB, 3, 2, nullptr);
     ASSERT_NE(wa, nullptr);
     EXPECT_FALSE(wa->IsShared());
     EXPECT_EQ(wa->GetW(), 3);

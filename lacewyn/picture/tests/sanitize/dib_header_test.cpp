@@ -56,7 +56,7 @@ TEST(DibHeader, MasksGiveTheirTopEightBits) {
 }
 
 struct BadCase {
-    const char* name;
+    const char *name;
     DibSpec spec;
     size_t cut = 0; // bytes dropped from the end
 };
@@ -88,7 +88,7 @@ TEST_P(DibHeaderRejects, WithADibError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DibHeaderRejects, testing::ValuesIn(BadCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DibHeader, MinimumIntHeightIsRejected) {
     DibSpec spec;

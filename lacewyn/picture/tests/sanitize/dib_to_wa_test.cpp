@@ -7,7 +7,9 @@
 
 namespace {
 
-OwnedWorkArea FromDib(const DibSpec& spec) { return OwnedWorkArea(DIBToWA(BuildDib(spec))); }
+OwnedWorkArea FromDib(const DibSpec &spec) {
+    return OwnedWorkArea(DIBToWA(BuildDib(spec)));
+}
 
 std::vector<RGBQUAD> GreyRamp() {
     std::vector<RGBQUAD> table(256);
@@ -18,10 +20,10 @@ std::vector<RGBQUAD> GreyRamp() {
 
 struct Rgb {
     uint32_t r, g, b;
-    bool operator==(const Rgb&) const = default;
+    bool operator==(const Rgb &) const = default;
 };
 
-Rgb ColourAt(const KvWA2000::ReadWA& wa, int x, int y) {
+Rgb ColourAt(const KvWA2000::ReadWA &wa, int x, int y) {
     return {SampleAt(wa, x, y, 2), SampleAt(wa, x, y, 1), SampleAt(wa, x, y, 0)};
 }
 
@@ -91,7 +93,9 @@ TEST(DibToWa, ShortTableFromColoursUsedLeavesTheRestBlack) {
     EXPECT_EQ(entries[2].peRed, 0);
 }
 
-uint16_t Le16Value(const std::vector<uint8_t>& row, int x) { return static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8); }
+uint16_t Le16Value(const std::vector<uint8_t> &row, int x) {
+    return static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8);
+}
 
 TEST(DibToWa, FiveFiveFiveSpreadsEachFieldToEightBits) {
     DibSpec spec = DibSpec(2, 1, 16);
@@ -167,10 +171,10 @@ TEST(DibToWa, BadDibsComeBackNull) {
         DibSpec(1, 1, 8).Compression(1).Table(GreyRamp()).Rows(oneRow),
         DibSpec(1, 1, 8).ColoursUsed(300).Table(GreyRamp()).Rows(oneRow),
         DibSpec(1, 5, 24).Rows(oneRow),
-        DibSpec(0x40000000, 1, 24).Rows(oneRow),
-        DibSpec(0x40000000, 1, 1).Rows(oneRow),
+        DibSpec(0x40000000, 1, 24).Rows({{1, 2, 3}}),
+        DibSpec(0x40000000, 1, 1).Rows({{1, 2, 3}}),
     };
-    for (const DibSpec& spec : bad)
+    for (const DibSpec &spec : bad)
         EXPECT_EQ(DIBToWA(BuildDib(spec)), nullptr);
     EXPECT_EQ(DIBToWA({}), nullptr);
 }

@@ -25,7 +25,8 @@ TEST(HueRoundTrip, EveryEightBitColourComesBackInRange) {
                 RgbToHls(r, g, b, &hue, &sat, &light);
                 HlsToRgb(hue, sat, light, &hr, &hg, &hb);
                 const bool hlsOk = hue >= 0 && hue < 1536 && sat >= 0 && sat <= 256 && light >= 0 &&
-                                   light <= 255 && std::min({hr, hg, hb}) >= 0 && std::max({hr, hg, hb}) <= 255;
+                                   light <= 255 && std::min({hr, hg, hb}) >= 0 &&
+                                   std::max({hr, hg, hb}) <= 255;
 
                 int third = -1, mr = -1, mg = -1, mb = -1;
                 RgbToHsvOrHls(r, g, b, &hue, &sat, &third);

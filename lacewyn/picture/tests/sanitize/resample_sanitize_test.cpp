@@ -5,7 +5,9 @@
 
 namespace {
 
-uint32_t White16(int, int, int) { return 65535; }
+uint32_t White16(int, int, int) {
+    return 65535;
+}
 
 TEST(ResampleLimits, WideEnlargementKeepsItsPositions) {
     // x × srcW × 16 passes 2^31 here.
@@ -30,8 +32,9 @@ TEST(ResampleLimits, WholePictureToOnePixelKeepsItsSum) {
 TEST(ResampleLimits, StopOnTheSecondRowGivesNullWithoutALeak) {
     OwnedWorkArea src = MakeWorkArea(WA_RGB, 10, 10);
     int range = 5, counter = 0;
-    KvWA2000::WA* dst = ResampleWA(src.get(), 5, 5, RESAMPLE_BILINEAR, 1,
-                                   [](int position, int) { return position < 2 ? 1 : 0; }, &range, &counter);
+    KvWA2000::WA *dst = ResampleWA(
+        src.get(), 5, 5, RESAMPLE_BILINEAR, 1, [](int position, int) { return position < 2 ? 1 : 0; }, &range,
+        &counter);
     EXPECT_EQ(dst, nullptr);
     EXPECT_EQ(counter, 2);
 }
@@ -40,9 +43,10 @@ TEST(ResampleLimits, StopSetsTheCancelledFlag) {
     OwnedWorkArea src = MakeWorkArea(WA_GRAY, 3, 3);
     OwnedWorkArea dst = MakeWorkArea(WA_GRAY, 6, 6);
     int cancelled = 0, counter = 0, range = 6;
-    EXPECT_EQ(ResampleWAInto(dst.get(), src.get(), RESAMPLE_BICUBIC, [](int, int) { return 0; }, &counter, &range,
-                             &cancelled),
-              0);
+    EXPECT_EQ(
+        ResampleWAInto(
+            dst.get(), src.get(), RESAMPLE_BICUBIC, [](int, int) { return 0; }, &counter, &range, &cancelled),
+        0);
     EXPECT_EQ(cancelled, 1);
 }
 

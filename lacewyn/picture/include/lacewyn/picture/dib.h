@@ -14,20 +14,20 @@ class QImage;
 class CDib {
 public:
     // A blank DIB of 1, 4, 8 or 24 bits; palette DIBs copy 2^bits entries of `table`.
-    CDib(int width, int height, int bitsPerPixel, const RGBQUAD* table);
-    static CDib Create(int width, int height, int bitsPerPixel, const RGBQUAD* table) {
+    CDib(int width, int height, int bitsPerPixel, const RGBQUAD *table);
+    static CDib Create(int width, int height, int bitsPerPixel, const RGBQUAD *table) {
         return CDib(width, height, bitsPerPixel, table);
     }
     // A 24-bit copy of the image, upright rows turned bottom-up, resolution in pixels per metre.
-    explicit CDib(const QImage& image);
-    CDib(const CDib& other);
-    explicit CDib(const CDib* other);
+    explicit CDib(const QImage &image);
+    CDib(const CDib &other);
+    explicit CDib(const CDib *other);
     // A packed DIB in `block`: copied when `copy` is set, else wrapped (the caller keeps the
     // memory alive and may see it changed).
     CDib(std::span<uint8_t> block, bool copy);
-    CDib& operator=(const CDib&) = delete;
-    CDib(CDib&&) noexcept = default;
-    CDib& operator=(CDib&&) noexcept = default;
+    CDib &operator=(const CDib &) = delete;
+    CDib(CDib &&) noexcept = default;
+    CDib &operator=(CDib &&) noexcept = default;
     ~CDib() = default;
 
     // Reverses the row order in place; answers 1.
@@ -39,8 +39,8 @@ public:
     int State() const { return state_; }
     BITMAPINFOHEADER Header() const;
     std::span<const RGBQUAD> ColourTable() const;
-    uint8_t* Bits() { return block_.data() + bitsOffset_; }
-    const uint8_t* Bits() const { return block_.data() + bitsOffset_; }
+    uint8_t *Bits() { return block_.data() + bitsOffset_; }
+    const uint8_t *Bits() const { return block_.data() + bitsOffset_; }
     size_t Stride() const { return stride_; }
     std::span<const uint8_t> Packed() const { return block_; }
 

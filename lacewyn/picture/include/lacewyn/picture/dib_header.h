@@ -48,9 +48,7 @@ struct DibLayout {
     int32_t yPelsPerMeter = 0;
 
     // Offset of row `row`, counted from the bottom, from the start of the rows.
-    size_t RowOffset(int row) const {
-        return static_cast<size_t>(topDown ? height - 1 - row : row) * stride;
-    }
+    size_t RowOffset(int row) const { return static_cast<size_t>(topDown ? height - 1 - row : row) * stride; }
 };
 
 // Checks the header, masks and colour table at the start of `header`; the rows need not follow.
@@ -59,4 +57,4 @@ DibLayout ReadDibLayout(std::span<const uint8_t> header);
 // The same for a packed block, which must also hold every row.
 DibLayout ReadPackedDib(std::span<const uint8_t> block);
 // The colour table of a block that ReadDibLayout accepted.
-std::vector<RGBQUAD> ReadDibColourTable(std::span<const uint8_t> header, const DibLayout& layout);
+std::vector<RGBQUAD> ReadDibColourTable(std::span<const uint8_t> header, const DibLayout &layout);

@@ -9,4 +9,4 @@
 // well-formed uncompressed (or, at 16 and 32 bits, masked) DIB lying wholly inside `packed`.
 // 1-, 4- and 8-bit DIBs keep their type (a perfect grey ramp becomes grey); 16, 24 and 32 bits
 // become 24-bit colour. Rows keep their bottom-up order; a top-down DIB is turned over.
-KvWA2000::WA* DIBToWA(std::span<const uint8_t> packed) noexcept;
+KvWA2000::WA *DIBToWA(std::span<const uint8_t> packed) noexcept;

@@ -25,9 +25,9 @@ void InitColorTables();
 // Matrices for another white point; the Lab tables are untouched.
 void InitColorTablesWithWhite(const double white[3]);
 // Both pointers null only makes sure the forward table exists.
-void RgbToLab(const RGB16* in, LAB16* out);
+void RgbToLab(const RGB16 *in, LAB16 *out);
 // Both pointers null only makes sure the inverse table exists.
-void LabToRgb(const LAB16* in, RGB16* out);
+void LabToRgb(const LAB16 *in, RGB16 *out);
 
 // The process-wide tables, for callers that convert many colours and for tests.
 using ColourMatrix = std::array<std::array<int32_t, 3>, 3>;

@@ -21,25 +21,25 @@ using ResampleProgress = std::function<int(int position, int range)>;
 // A new work area of the given size, or null when src is null, a size is 0, the work area
 // cannot be made, the resampling fails or the progress callback stops it. The callback is used
 // only when useCallback is set. `range` and `counter` belong to the caller.
-KvWA2000::WA* ResampleWA(const KvWA2000::ReadWA* src, int width, int height, int method, int useCallback,
-                         const ResampleProgress& callback, int* range, int* counter);
+KvWA2000::WA *ResampleWA(const KvWA2000::ReadWA *src, int width, int height, int method, int useCallback,
+                         const ResampleProgress &callback, int *range, int *counter);
 
 // Resamples src into the existing dst of the same type; answers 1 or 0. A stop sets *cancelled.
-int ResampleWAInto(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, int method,
-                   const ResampleProgress& callback, int* counter, int* range, int* cancelled);
+int ResampleWAInto(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, int method,
+                   const ResampleProgress &callback, int *counter, int *range, int *cancelled);
 
 // The individual resamplers, each with the same contract as ResampleWAInto for its method.
-int ResampleNearest(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, const ResampleProgress& callback,
-                    int* counter, int* range, int* cancelled);
-int ResampleBilinear(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, const ResampleProgress& callback,
-                     int* counter, int* range, int* cancelled);
-int ResampleBicubic(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, const ResampleProgress& callback,
-                    int* counter, int* range, int* cancelled);
-int ResampleBoxReduce(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, const ResampleProgress& callback,
-                      int* counter, int* range, int* cancelled);
+int ResampleNearest(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, const ResampleProgress &callback,
+                    int *counter, int *range, int *cancelled);
+int ResampleBilinear(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src,
+                     const ResampleProgress &callback, int *counter, int *range, int *cancelled);
+int ResampleBicubic(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, const ResampleProgress &callback,
+                    int *counter, int *range, int *cancelled);
+int ResampleBoxReduce(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src,
+                      const ResampleProgress &callback, int *counter, int *range, int *cancelled);
 // Repeated doubling is not part of this library yet: it answers 0.
-int ResampleDoubling(KvWA2000::ReadWriteWA* dst, const KvWA2000::ReadWA* src, const ResampleProgress& callback,
-                     int* counter, int* range, int* cancelled);
+int ResampleDoubling(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src,
+                     const ResampleProgress &callback, int *counter, int *range, int *cancelled);
 
 // Entry [i][j] = i × j for sixteenth-pixel weights, shared with the transform engine. A constant,
 // so no caller ever sees it half built.
