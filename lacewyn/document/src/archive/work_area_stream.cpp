@@ -133,7 +133,7 @@ void DeflateRow(z_stream &stream, const uint8_t *row, size_t stride, std::vector
             break;
         out.resize(out.size() * 2);
     }
-    out.resize(produced);
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(std::min(produced, out.size())), out.end());
 }
 
 void InflateRow(z_stream &stream, std::vector<uint8_t> &chunk, uint8_t *row, size_t stride) {
@@ -159,7 +159,7 @@ void WriteWorkArea(Archive &archive, const ReadWA *workArea) {
     WriteHeader(archive, workArea);
     if (!workArea)
         return;
-    const size_t stride = static_cast<size_t>(workArea->GetBPLine());
+    const size_t stride = static_cast<uint32_t>(workArea->GetBPLine());
     Deflater deflater;
     std::vector<uint8_t> chunk;
     const auto access = workArea->GetReadAccess();
@@ -177,7 +177,7 @@ WAPtr ReadWorkArea(Archive &archive) {
     WAPtr workArea = ReadHeader(archive, 4);
     if (!workArea)
         return workArea;
-    const size_t stride = static_cast<size_t>(workArea->GetBPLine());
+    const size_t stride = static_cast<uint32_t>(workArea->GetBPLine());
     const int64_t maxChunk = 2 * static_cast<int64_t>(stride) + 64;
     Inflater inflater;
     std::vector<uint8_t> chunk;
@@ -187,7 +187,7 @@ WAPtr ReadWorkArea(Archive &archive) {
         if (length < 0 || length > maxChunk)
             Archive::Fail(ArchiveException::BadFormat, "invalid compressed row length");
         archive.Require(static_cast<uint64_t>(length));
-        chunk.resize(static_cast<size_t>(length));
+        chunk.resize(static_cast<uint32_t>(length));
         archive.ReadBytes(chunk);
         InflateRow(inflater.stream, chunk, access->GetWriteRow(y), stride);
     }
@@ -207,7 +207,7 @@ WAPtr ReadWorkAreaRaw(Archive &archive) {
     WAPtr workArea = ReadHeader(archive, minRow);
     if (!workArea)
         return workArea;
-    const size_t stride = static_cast<size_t>(workArea->GetBPLine());
+    const size_t stride = static_cast<uint32_t>(workArea->GetBPLine());
     const auto access = workArea->GetAccess();
     for (int y = 0; y < workArea->GetH(); ++y)
         archive.ReadBytes(std::span(access->GetWriteRow(y), stride));

@@ -22,7 +22,8 @@ std::optional<CellBitmap> LoadCellBitmap(int id) {
     CellBitmap block{};
     if (bytes.size() != kFileHeaderBytes + static_cast<qsizetype>(block.size()))
         return std::nullopt;
-    std::copy_n(bytes.constData() + kFileHeaderBytes, block.size(), reinterpret_cast<char *>(block.data()));
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<uint8_t>(bytes.at(kFileHeaderBytes + static_cast<qsizetype>(i)));
     return block;
 }
 
