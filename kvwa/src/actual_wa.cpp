@@ -1,0 +1,121 @@
+#include "actual_wa.h"
+
+#include "actual_access.h"
+#include "actual_band.h"
+#include "memory_manager.h"
+#include "pixel_type.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+namespace KvWA2000 {
+
+int CheckedStride(int type, int width, int height) {
+    const int bits = BitsPerPixel(type);
+    if (bits == 0 || width < 1 || height < 1)
+        throw BadParams();
+    const int64_t stride = RowStride(width, bits);
+    if (stride > std::numeric_limits<int32_t>::max())
+        throw BadParams();
+    return static_cast<int>(stride);
+}
+
+ActualWA::ActualWA(int type, int width, int height, std::vector<PALETTEENTRY> palette)
+    : type_(type), width_(width), height_(height), bpp_(BitsPerPixel(type)),
+      stride_(CheckedStride(type, width, height)), palette_(std::move(palette)) {
+    palette_.resize(static_cast<size_t>(PaletteSizeOf(type)));
+    const int bandCount = (height + kBandRows - 1) / kBandRows;
+    bands_.reserve(static_cast<size_t>(bandCount));
+    for (int band = 0; band < bandCount; ++band) {
+        const int rows = std::min(kBandRows, height - band * kBandRows);
+        Ptr<Page> page(new Page(static_cast<int64_t>(stride_) * rows));
+        bands_.emplace_back(new SharedPage(std::move(page)));
+    }
+}
+
+ActualWA::ActualWA(const ActualWA &source)
+    : ReadWriteWA(), type_(source.type_), width_(source.width_), height_(source.height_), bpp_(source.bpp_),
+      stride_(source.stride_), xRes_(source.xRes_.load()), yRes_(source.yRes_.load()) {
+    {
+        std::lock_guard lock(source.ObjectMutex());
+        palette_ = source.palette_;
+    }
+    bands_.reserve(source.bands_.size());
+    for (const Ptr<SharedPage> &band : source.bands_)
+        bands_.push_back(band->CopyForNewImage());
+}
+
+// SharedPages unpin what their swap locks pinned as they go.
+ActualWA::~ActualWA() = default;
+
+int ActualWA::GetPaletteSize() const {
+    return static_cast<int>(palette_.size());
+}
+
+int ActualWA::GetPaletteEntries(unsigned short first, unsigned short count, PALETTEENTRY *out) const {
+    std::lock_guard lock(ObjectMutex());
+    const int size = static_cast<int>(palette_.size());
+    const int n = std::max(0, std::min<int>(count, size - first));
+    if (n > 0 && out)
+        std::memcpy(out, palette_.data() + first, sizeof(PALETTEENTRY) * n);
+    return out ? n : 0;
+}
+
+int ActualWA::SetPaletteEntries(unsigned short first, unsigned short count, const PALETTEENTRY *in) {
+    if ((type_ != WA_4BIT && type_ != WA_8BIT) || !in)
+        return 0;
+    std::lock_guard lock(ObjectMutex());
+    const int size = static_cast<int>(palette_.size());
+    const int n = std::max(0, std::min<int>(count, size - first));
+    if (n > 0)
+        std::memcpy(palette_.data() + first, in, sizeof(PALETTEENTRY) * n);
+    return n;
+}
+
+int ActualWA::SetXRes(int x) {
+    std::lock_guard lock(ObjectMutex());
+    return xRes_.exchange(x);
+}
+
+int ActualWA::SetYRes(int y) {
+    std::lock_guard lock(ObjectMutex());
+    return yRes_.exchange(y);
+}
+
+CPtr<ReadWA::Access> ActualWA::GetReadAccess() const {
+    return CPtr<Access>(new ActualAccess(*this));
+}
+
+Ptr<ReadWA::Access> ActualWA::GetAccess() {
+    return Ptr<Access>(new ActualAccess(*this));
+}
+
+Ptr<ReadWriteWA::Band> ActualWA::GetBand(int first, int count, unsigned short flags) {
+    if (count < 1 || first < 0 || static_cast<int64_t>(first) + count > height_)
+        throw BadParams();
+    const bool oneBand = first / kBandRows == (first + count - 1) / kBandRows;
+    if (!(flags & BAND_COPY) && oneBand)
+        return Ptr<Band>(new ActualBand1(*this, first));
+    return Ptr<Band>(new ActualBand2(*this, first, count, (flags & BAND_WRITE_BACK) != 0));
+}
+
+void ActualWA::MM_Using() const {
+    for (const Ptr<SharedPage> &band : bands_)
+        band->MarkUsed();
+}
+
+void ActualWA::MM_Enable(bool on) const {
+    swappable_ = on;
+    for (const Ptr<SharedPage> &band : bands_) {
+        if (on)
+            band->SwapUnlock();
+        else
+            band->SwapLock();
+    }
+    if (on)
+        MemoryManager::Instance().SetEvent();
+}
+
+} // namespace KvWA2000

@@ -1,0 +1,241 @@
+#include "memory_manager.h"
+
+#include <kvwa/refobj.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace KvWA2000 {
+
+MemoryManager &MemoryManager::Instance() {
+    static MemoryManager *const instance = new MemoryManager;
+    return *instance;
+}
+
+uint8_t *MemoryManager::Allocate(int64_t size, bool zeroed) {
+    std::lock_guard lock(mutex_);
+    const int64_t need = size + kHeaderSize;
+    if (limit_ != 0 && enabled_ && bytesInUse_ + need > limit_)
+        EvictFromOldest(std::max<int64_t>(lowWater_ - need, 0), 0);
+    // Reused heap memory comes back without a zeroing pass when every byte is to be overwritten.
+    auto *block = static_cast<uint8_t *>(zeroed ? std::calloc(1, static_cast<size_t>(need))
+                                                : std::malloc(static_cast<size_t>(need)));
+    if (!block)
+        return nullptr;
+    bytesInUse_ += need;
+    std::memcpy(block, &need, sizeof need);
+    SetEvent();
+    return block + kHeaderSize;
+}
+
+void MemoryManager::Release(uint8_t *data) {
+    if (!data)
+        return;
+    std::lock_guard lock(mutex_);
+    uint8_t *block = data - kHeaderSize;
+    int64_t total = 0;
+    std::memcpy(&total, block, sizeof total);
+    bytesInUse_ -= total;
+    std::free(block);
+}
+
+uint8_t *MemoryManager::Acquire(Page &page, bool forWrite, bool overwriteAll) {
+    std::lock_guard lock(mutex_);
+    if (page.data) {
+        if (forWrite)
+            page.swapCurrent = false;
+    } else {
+        uint8_t *data = Allocate(page.Size(), !(overwriteAll && forWrite && !page.ownsSlots));
+        if (!data)
+            throw OutOfMemory();
+        if (page.ownsSlots) {
+            int64_t left = page.Size();
+            uint8_t *at = data;
+            for (int32_t slot : page.slots) {
+                const int64_t count = std::min(left, SwapFile::kSlotSize);
+                if (!swapFile_.ReadSlot(slot, at, count)) {
+                    Release(data);
+                    throw FileError();
+                }
+                at += count;
+                left -= count;
+            }
+        }
+        page.data = data;
+        page.swapCurrent = page.ownsSlots && !forWrite;
+    }
+    ++page.pins;
+    return page.data;
+}
+
+void MemoryManager::Pin(Page &page) {
+    std::lock_guard lock(mutex_);
+    ++page.pins;
+}
+
+void MemoryManager::Unpin(Page &page) {
+    std::lock_guard lock(mutex_);
+    --page.pins;
+}
+
+void MemoryManager::LinkNewPage(Page &page) {
+    std::lock_guard lock(mutex_);
+    LinkAtHead(page);
+}
+
+void MemoryManager::DestroyPage(Page &page) {
+    std::lock_guard lock(mutex_);
+    Release(page.data);
+    page.data = nullptr;
+    if (page.ownsSlots)
+        freeSlots_.insert(freeSlots_.end(), page.slots.begin(), page.slots.end());
+    Unlink(page);
+}
+
+void MemoryManager::MarkUsed(Page &page) {
+    std::lock_guard lock(mutex_);
+    if (page.pins != 0 || newest_ == &page)
+        return;
+    Unlink(page);
+    LinkAtHead(page);
+}
+
+void MemoryManager::LinkAtHead(Page &page) {
+    page.older = newest_;
+    page.newer = nullptr;
+    if (newest_)
+        newest_->newer = &page;
+    newest_ = &page;
+    if (!oldest_)
+        oldest_ = &page;
+    page.linked = true;
+}
+
+void MemoryManager::Unlink(Page &page) {
+    if (!page.linked)
+        return;
+    if (page.newer)
+        page.newer->older = page.older;
+    else
+        newest_ = page.older;
+    if (page.older)
+        page.older->newer = page.newer;
+    else
+        oldest_ = page.newer;
+    page.newer = page.older = nullptr;
+    page.linked = false;
+}
+
+int32_t MemoryManager::TakeSlot() {
+    if (freeSlots_.empty())
+        return nextSlot_++;
+    const int32_t slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    return slot;
+}
+
+bool MemoryManager::Evict(Page &page) {
+    if (!page.ownsSlots) {
+        const int64_t count = (page.Size() + SwapFile::kSlotSize - 1) / SwapFile::kSlotSize;
+        page.slots.clear();
+        for (int64_t i = 0; i < count; ++i)
+            page.slots.push_back(TakeSlot());
+        page.ownsSlots = true;
+        page.swapCurrent = false;
+    }
+    if (!page.swapCurrent) {
+        if (!swapFile_.Open())
+            return false;
+        int64_t left = page.Size();
+        const uint8_t *at = page.data;
+        for (int32_t slot : page.slots) {
+            const int64_t count = std::min(left, SwapFile::kSlotSize);
+            ++slotWrites_;
+            if (!swapFile_.WriteSlot(slot, at, count))
+                return false;
+            at += count;
+            left -= count;
+        }
+        page.swapCurrent = true;
+    }
+    Release(page.data);
+    page.data = nullptr;
+    return true;
+}
+
+void MemoryManager::EvictFromOldest(int64_t target, int32_t maxPins) {
+    for (Page *page = oldest_; page && bytesInUse_ > target; page = page->newer) {
+        if (page->data && page->pins <= maxPins)
+            Evict(*page);
+    }
+}
+
+void MemoryManager::SetMemoryLimits(unsigned int limit) {
+    std::lock_guard lock(mutex_);
+    limit_ = limit;
+    if (limit != 0)
+        lowWater_ = (static_cast<int64_t>(limit) + 1) / 2;
+    if (bytesInUse_ > 0)
+        SetEvent();
+}
+
+void MemoryManager::EnableAll(bool on) {
+    std::lock_guard lock(mutex_);
+    enabled_ = on;
+    if (on && bytesInUse_ > 0)
+        SetEvent();
+}
+
+bool MemoryManager::IsAllEnabled() {
+    std::lock_guard lock(mutex_);
+    return enabled_;
+}
+
+void MemoryManager::FreePhysicalStorage() {
+    if (!IsAllEnabled())
+        return;
+    {
+        // Waits without the manager lock, so the thread that sets the event can take it.
+        std::unique_lock lock(eventMutex_);
+        eventCondition_.wait(lock, [this] { return eventSet_; });
+        eventSet_ = false;
+    }
+    std::lock_guard lock(mutex_);
+    EvictFromOldest(0, 0);
+}
+
+void MemoryManager::SetEvent() {
+    {
+        std::lock_guard lock(eventMutex_);
+        eventSet_ = true;
+    }
+    eventCondition_.notify_one();
+}
+
+void MemoryManager::ResetEvent() {
+    std::lock_guard lock(eventMutex_);
+    eventSet_ = false;
+}
+
+int64_t MemoryManager::BytesInUse() {
+    std::lock_guard lock(mutex_);
+    return bytesInUse_;
+}
+
+int64_t MemoryManager::LowWaterMark() {
+    std::lock_guard lock(mutex_);
+    return lowWater_;
+}
+
+bool MemoryManager::SwapFileAttempted() {
+    std::lock_guard lock(mutex_);
+    return swapFile_.Attempted();
+}
+
+int64_t MemoryManager::SlotWrites() {
+    std::lock_guard lock(mutex_);
+    return slotWrites_;
+}
+
+} // namespace KvWA2000

@@ -1,0 +1,81 @@
+#pragma once
+// The process-wide page memory manager: counts page memory, keeps pages in least-recently-used
+// order and swaps unpinned pages to a file when a limit asks for it.
+#include "page.h"
+#include "swap_file.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace KvWA2000 {
+
+class MemoryManager {
+public:
+    // Never destroyed, so pages freed by other modules' static destructors still find it.
+    static MemoryManager &Instance();
+
+    // Lock order: a work area's lock, then a SharedPage's lock, then this one.
+    std::recursive_mutex &Mutex() { return mutex_; }
+
+    // Page bytes, zeroed unless the caller overwrites them all, or null when the process allocator
+    // fails. May evict other pages first.
+    uint8_t *Allocate(int64_t size, bool zeroed = true);
+    void Release(uint8_t *data);
+
+    // Makes the page resident (reading it back from the swap file when it was swapped out) and
+    // pins it once for the caller. A caller that overwrites every byte of a never-touched page says
+    // so and gets its memory unzeroed. Throws OutOfMemory or FileError.
+    uint8_t *Acquire(Page &page, bool forWrite, bool overwriteAll = false);
+    void Pin(Page &page);
+    void Unpin(Page &page);
+
+    void LinkNewPage(Page &page);
+    void DestroyPage(Page &page);
+    // Moves an unpinned page to the most recently used end.
+    void MarkUsed(Page &page);
+
+    void SetMemoryLimits(unsigned int limit);
+    void EnableAll(bool on);
+    bool IsAllEnabled();
+    void FreePhysicalStorage();
+    void SetEvent();
+
+    // Observations for tests and diagnostics.
+    int64_t BytesInUse();
+    int64_t LowWaterMark();
+    int64_t SlotWrites();
+    void ResetEvent();
+    bool SwapFileAttempted();
+
+private:
+    MemoryManager() = default;
+
+    static constexpr int64_t kHeaderSize = 16;
+
+    // Both under the lock; an eviction that cannot write leaves the page resident.
+    bool Evict(Page &page);
+    void EvictFromOldest(int64_t target, int32_t maxPins);
+    int32_t TakeSlot();
+    void Unlink(Page &page);
+    void LinkAtHead(Page &page);
+
+    std::recursive_mutex mutex_;
+    std::mutex eventMutex_;
+    std::condition_variable eventCondition_;
+    bool eventSet_ = false;
+
+    int64_t bytesInUse_ = 0;
+    int64_t limit_ = 0;
+    int64_t lowWater_ = 0;
+    bool enabled_ = true;
+    Page *newest_ = nullptr;
+    Page *oldest_ = nullptr;
+    std::vector<int32_t> freeSlots_;
+    int32_t nextSlot_ = 0;
+    int64_t slotWrites_ = 0;
+    SwapFile swapFile_;
+};
+
+} // namespace KvWA2000
