@@ -1,0 +1,8 @@
+#include "feather.h"
+
+namespace kvfrg {
+
+void ResetFeathering(FRAGMENT) {}
+void NoteMoved(FRAGMENT) {}
+
+} // namespace kvfrg
