@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kvfrg {
 struct FeatherState;
+}
 
 constexpr uint32_t kFrgMagic = 0x4B564652; // "KVFR"
 
@@ -18,7 +20,7 @@ struct FrgRecord {
     int32_t inverted;
     int32_t swapping;
     // Feathering state lives behind this pointer; a clone starts without it.
-    FeatherState *feather;
+    kvfrg::FeatherState *feather;
     int32_t edgeWidth;
     int32_t edgeFlags;
     uint32_t magic;

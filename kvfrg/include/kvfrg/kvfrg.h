@@ -99,3 +99,19 @@ KVFRG_API int GetComplexFrgItem(FRAGMENT complex, int index, FRGITEM *out);
 KVFRG_API int GetComplexFrgItemNum(FRAGMENT complex);
 KVFRG_API FRAGMENT GetComplexFrgMask(FRAGMENT complex);
 }
+
+class QObject;
+// Row accessor of a feathered selection edge, owned by the caller.
+struct SmoothEdgeAccessor;
+
+extern "C" {
+// Feathered edges. The worker's completion notice is a QEvent of type kSmoothEdgeEvent
+// (a SmoothEdgeEvent, <kvfrg/smooth_edge_event.h>) posted to the last window given.
+KVFRG_API int SetSmoothEdge(FRAGMENT f, int width, int flags, QObject *window);
+KVFRG_API int GetSmoothEdgeVal(FRAGMENT f);
+KVFRG_API SmoothEdgeAccessor *InitAccessToSmoothedEdge(FRAGMENT f, const int *width);
+KVFRG_API int GetSmoothedEdgeRow(uint8_t *row, int y, int x, int n, SmoothEdgeAccessor *accessor);
+KVFRG_API void FreeAccessToSmoothedEdge(SmoothEdgeAccessor *accessor);
+KVFRG_API FRAGMENT GetSmoothMask(FRAGMENT f);
+KVFRG_API int TerminateEdgeSmoothing(FRAGMENT f);
+}
