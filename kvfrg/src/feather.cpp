@@ -1,6 +1,7 @@
 // Feathered edges: state, waiting, row accessors and the smoothed mask.
 #include "feather.h"
 
+#include "edge_accessor.h"
 #include "feather_worker.h"
 #include "type_ops.h"
 
@@ -21,7 +22,9 @@ struct SmoothEdgeAccessor {
     Ptr<WA> source;
     POINT sourceOrigin{};
     KvWA2000::CPtr<KvWA2000::ReadWA::Access> reader;
+    std::unique_ptr<EdgeAccessor> distances;
     ~SmoothEdgeAccessor() {
+        distances.reset();
         reader = nullptr;
         DeleteFragment(fragment);
     }
@@ -92,6 +95,34 @@ bool EnsureSource(FRAGMENT f, FeatherState &s) {
     if (s.maskRect.width == 0 || s.maskRect.height == 0)
         s.maskRect = {s.sourceRect.x, s.sourceRect.y, 0, 0};
     return true;
+}
+
+// The feathered mask whose edges the distances measure; dithering is left out, since a dithered
+// mask has no runs worth measuring.
+FRAGMENT FeatheredMaskForDistances(FRAGMENT f) {
+    if (!(f->edgeFlags & 2))
+        return GetSmoothMask(f);
+    FRAGMENT clone = CreateFragmentIndirect(f);
+    if (!clone)
+        return nullptr;
+    QObject *window = NoticeWindow();
+    SetSmoothEdge(clone, f->edgeWidth, f->edgeFlags & ~2, nullptr);
+    SetNoticeWindow(window);
+    FRAGMENT mask = GetSmoothMask(clone);
+    DeleteFragment(clone);
+    return mask;
+}
+
+std::unique_ptr<EdgeAccessor> DistanceAccessor(FRAGMENT f) {
+    if (f->edgeWidth == 0)
+        if (auto own = MakeTypeAccessor(f, 0))
+            return own;
+    FRAGMENT mask = f->edgeWidth == 0 ? GetSmoothMask(f) : FeatheredMaskForDistances(f);
+    if (!mask)
+        return nullptr;
+    auto accessor = MakeMaskAccessor(mask, 0);
+    DeleteFragment(mask);
+    return accessor;
 }
 
 } // namespace
@@ -204,6 +235,18 @@ int GetSmoothedEdgeRow(uint8_t *row, int y, int x, int n, SmoothEdgeAccessor *a)
             row[px - x] = inverted ? v : uint8_t(255 - v);
         }
         return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int GetDistanceToSmoothedEdges(const VXEdgeDistances *out, int y, int x, int n, SmoothEdgeAccessor *a) {
+    if (!a)
+        return 0;
+    try {
+        if (!a->distances)
+            a->distances = DistanceAccessor(a->fragment);
+        return a->distances ? GetDistanceToEdges(out, y, x, n, a->distances.get()) : 0;
     } catch (...) {
         return 0;
     }

@@ -213,6 +213,8 @@ bool DrawnSource(FeatherState &s, FRAGMENT f, const VXRect &bound, int code) {
 
 void SetNoticeWindow(QObject *window) { gNoticeWindow = window; }
 
+QObject *NoticeWindow() { return gNoticeWindow.data(); }
+
 void PostNotice(FRAGMENT f) {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)

@@ -12,5 +12,6 @@ bool TakeSource(FRAGMENT f, FeatherState &s);
 // Posts the completion notice to the notification window, from any thread.
 void PostNotice(FRAGMENT f);
 void SetNoticeWindow(QObject *window);
+QObject *NoticeWindow();
 
 } // namespace kvfrg

@@ -115,3 +115,25 @@ KVFRG_API void FreeAccessToSmoothedEdge(SmoothEdgeAccessor *accessor);
 KVFRG_API FRAGMENT GetSmoothMask(FRAGMENT f);
 KVFRG_API int TerminateEdgeSmoothing(FRAGMENT f);
 }
+
+// Edge ramps and distances to edges.
+struct EdgeAccessor;
+
+// Four arrays of one entry per pixel; -1 in left marks a pixel outside the shape.
+struct VXEdgeDistances {
+    int32_t *left;
+    int32_t *top;
+    int32_t *right;
+    int32_t *bottom;
+};
+
+extern "C" {
+KVFRG_API EdgeAccessor *InitSmoothEdge(FRAGMENT f, int width);
+KVFRG_API int GetSmoothEdge(uint8_t *row, int y, int x, int n, int rampWidth, EdgeAccessor *accessor);
+KVFRG_API int GetDistanceToEdges(const VXEdgeDistances *out, int y, int x, int n, EdgeAccessor *accessor);
+KVFRG_API void EndSmoothEdge(EdgeAccessor *accessor);
+KVFRG_API int GetDistanceToSmoothedEdges(const VXEdgeDistances *out, int y, int x, int n,
+                                         SmoothEdgeAccessor *accessor);
+// a * b / c with a 64-bit product, rounded half away from zero; -1 when c is 0.
+KVFRG_API int MulDiv(int a, int b, int c);
+}
