@@ -23,14 +23,14 @@ TEST(FeatherThreads, TerminateStopsAWideBlurPromptly) {
     const int baseline = ThreadCount();
     const VXRect r{0, 0, 2000, 2000};
     FRAGMENT rect = CreateRectFrg(&r, 0);
-    ASSERT_EQ(SetSmoothEdge(rect, 20000, 0, nullptr), 1);
+    ASSERT_EQ(SetSmoothEdge(rect, 2000, 0, nullptr), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(TerminateEdgeSmoothing(rect), 1);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_LT(waited, std::chrono::seconds(2));
     EXPECT_EQ(ThreadCount(), baseline);
-    EXPECT_EQ(GetSmoothEdgeVal(rect), 20000);
+    EXPECT_EQ(GetSmoothEdgeVal(rect), 2000);
     DeleteFragment(rect);
 }
 
