@@ -6,20 +6,48 @@ namespace kvfrg {
 
 namespace {
 
-// Window minima of every run of n samples along a line (van Herk / Gil-Werman): out[i] is the
-// smallest of in[i .. i + n - 1], for i from 0 to len - n. Costs three comparisons per sample
-// whatever n is.
-void SlidingMin(const uint8_t *in, std::ptrdiff_t step, int len, int n, uint8_t *out, std::ptrdiff_t outStep,
-                std::vector<uint8_t> &prefix, std::vector<uint8_t> &suffix) {
+// Window minima of every run of n samples along a row (van Herk / Gil-Werman): out[i] is the
+// smallest of in[i .. i + n - 1], for i from 0 to len - n. Block-wise prefix and suffix minima
+// make it three comparisons per sample whatever n is.
+void RowMin(const uint8_t *in, int len, int n, uint8_t *out, std::vector<uint8_t> &prefix,
+            std::vector<uint8_t> &suffix) {
     prefix.resize(std::size_t(len));
     suffix.resize(std::size_t(len));
-    for (int i = 0; i < len; ++i)
-        prefix[std::size_t(i)] = (i % n == 0) ? in[i * step] : std::min(prefix[std::size_t(i - 1)], in[i * step]);
-    for (int i = len - 1; i >= 0; --i)
-        suffix[std::size_t(i)] = (i % n == n - 1 || i == len - 1) ? in[i * step]
-                                                                   : std::min(suffix[std::size_t(i + 1)], in[i * step]);
+    for (int start = 0; start < len; start += n) {
+        const int end = std::min(start + n, len);
+        prefix[std::size_t(start)] = in[start];
+        for (int i = start + 1; i < end; ++i)
+            prefix[std::size_t(i)] = std::min(prefix[std::size_t(i - 1)], in[i]);
+        suffix[std::size_t(end - 1)] = in[end - 1];
+        for (int i = end - 2; i >= start; --i)
+            suffix[std::size_t(i)] = std::min(suffix[std::size_t(i + 1)], in[i]);
+    }
     for (int i = 0; i + n <= len; ++i)
-        out[i * outStep] = std::min(suffix[std::size_t(i)], prefix[std::size_t(i + n - 1)]);
+        out[i] = std::min(suffix[std::size_t(i)], prefix[std::size_t(i + n - 1)]);
+}
+
+// The same down the columns of a width by len plane, a whole row at a time so memory is read
+// in order: out row i is the minimum of rows i .. i + n - 1.
+void ColumnMin(const uint8_t *in, int width, int len, int n, uint8_t *out, std::ptrdiff_t outStride) {
+    std::vector<uint8_t> prefix(std::size_t(width) * len), suffix(std::size_t(width) * len);
+    auto row = [width](auto *plane, int y) { return plane + std::size_t(y) * width; };
+    for (int start = 0; start < len; start += n) {
+        const int end = std::min(start + n, len);
+        std::copy_n(row(in, start), width, row(prefix.data(), start));
+        for (int y = start + 1; y < end; ++y)
+            for (int x = 0; x < width; ++x)
+                row(prefix.data(), y)[x] = std::min(row(prefix.data(), y - 1)[x], row(in, y)[x]);
+        std::copy_n(row(in, end - 1), width, row(suffix.data(), end - 1));
+        for (int y = end - 2; y >= start; --y)
+            for (int x = 0; x < width; ++x)
+                row(suffix.data(), y)[x] = std::min(row(suffix.data(), y + 1)[x], row(in, y)[x]);
+    }
+    for (int y = 0; y + n <= len; ++y) {
+        const uint8_t *s = row(suffix.data(), y), *p = row(prefix.data(), y + n - 1);
+        uint8_t *o = out + y * outStride;
+        for (int x = 0; x < width; ++x)
+            o[x] = std::min(s[x], p[x]);
+    }
 }
 
 } // namespace
@@ -36,10 +64,8 @@ std::vector<uint8_t> SmoothMaskRamp(const std::vector<uint8_t> &pixels, int widt
     std::vector<uint8_t> rowMin(std::size_t(width) * ph), eroded(std::size_t(pw) * ph, 0);
     std::vector<uint8_t> prefix, suffix;
     for (int y = 0; y < ph; ++y)
-        SlidingMin(padded.data() + std::size_t(y) * pw, 1, pw, n, rowMin.data() + std::size_t(y) * width, 1, prefix,
-                   suffix);
-    for (int x = 0; x < width; ++x)
-        SlidingMin(rowMin.data() + x, width, ph, n, eroded.data() + std::size_t(h) * pw + h + x, pw, prefix, suffix);
+        RowMin(padded.data() + std::size_t(y) * pw, pw, n, rowMin.data() + std::size_t(y) * width, prefix, suffix);
+    ColumnMin(rowMin.data(), width, ph, n, eroded.data() + std::size_t(h) * pw + h, pw);
     // Average: running sums along rows, then along columns.
     std::vector<uint32_t> rowSum(std::size_t(width) * ph);
     for (int y = 0; y < ph; ++y) {
