@@ -17,10 +17,21 @@ int ThreadCount() {
     return n;
 }
 
+// Threads of this process once one worker has come and gone (a sanitizer runtime may start
+// its own helper thread with the first thread).
+int BaselineThreads() {
+    const VXRect r{0, 0, 8, 8};
+    FRAGMENT warmUp = CreateRectFrg(&r, 0);
+    SetSmoothEdge(warmUp, 20, 0, nullptr);
+    DeleteFragment(GetSmoothMask(warmUp));
+    DeleteFragment(warmUp);
+    return ThreadCount();
+}
+
 } // namespace
 
 TEST(FeatherThreads, TerminateStopsAWideBlurPromptly) {
-    const int baseline = ThreadCount();
+    const int baseline = BaselineThreads();
     const VXRect r{0, 0, 2000, 2000};
     FRAGMENT rect = CreateRectFrg(&r, 0);
     ASSERT_EQ(SetSmoothEdge(rect, 2000, 0, nullptr), 1);
@@ -35,7 +46,7 @@ TEST(FeatherThreads, TerminateStopsAWideBlurPromptly) {
 }
 
 TEST(FeatherThreads, DeletingAFragmentStopsItsWorker) {
-    const int baseline = ThreadCount();
+    const int baseline = BaselineThreads();
     for (int i = 0; i < 6; ++i) {
         const VXRect r{0, 0, 300 + i * 50, 300};
         FRAGMENT ellipse = CreateEllipticFrg(&r, 0);
