@@ -55,42 +55,59 @@ uint8_t ToByte(double v) { return uint8_t(std::clamp(std::lrintf(float(v)), 0L, 
 // data[k * step + l * laneStep]. Working arrays hold n * lanes doubles.
 void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, int n, int lanes,
                  const Coefficients &c, std::vector<double> &causal, std::vector<double> &anti) {
-    causal.assign(std::size_t(n) * lanes, 0.0);
-    anti.assign(std::size_t(n) * lanes, 0.0);
+    causal.resize(std::size_t(n) * lanes);
+    anti.resize(std::size_t(n) * lanes);
     auto x = [&](int k, int l) { return double(data[k * step + l * laneStep]); };
-    for (int k = 0; k < n; ++k) {
+    // The first and last four samples see the line's end; their sums follow the equations
+    // term by term, the rest run the four-tap recurrence straight.
+    const int head = std::min(n, 4);
+    for (int k = 0; k < head; ++k)
         for (int l = 0; l < lanes; ++l) {
             double y = 0;
-            for (int j = 0; j <= std::min(k, 4); ++j)
+            for (int j = 0; j <= k; ++j)
                 y += c.p[j] * x(k - j, l) - c.d[j] * causal[std::size_t(k - j) * lanes + l];
-            if (k < 4) {
-                double edge = 0;
-                for (int j = k + 1; j <= 4; ++j)
-                    edge += c.e[j];
-                y += x(0, l) * edge;
-            }
-            causal[std::size_t(k) * lanes + l] = y;
+            double edge = 0;
+            for (int j = k + 1; j <= 4; ++j)
+                edge += c.e[j];
+            causal[std::size_t(k) * lanes + l] = y + x(0, l) * edge;
+        }
+    for (int k = 4; k < n; ++k) {
+        const uint8_t *x0 = data + k * step;
+        double *y = causal.data() + std::size_t(k) * lanes;
+        for (int l = 0; l < lanes; ++l) {
+            const uint8_t *xs = x0 + l * laneStep;
+            const double *ys = y + l;
+            y[l] = c.p[0] * xs[0] + c.p[1] * xs[-step] + c.p[2] * xs[-2 * step] + c.p[3] * xs[-3 * step] -
+                   c.d[1] * ys[-lanes] - c.d[2] * ys[-2 * lanes] - c.d[3] * ys[-3 * lanes] - c.d[4] * ys[-4 * lanes];
         }
     }
-    for (int k = n - 1; k >= 0; --k) {
+    for (int k = n - 1; k >= std::max(n - 4, 0); --k) {
         const int back = n - 1 - k;
         for (int l = 0; l < lanes; ++l) {
             double y = 0;
-            for (int j = 1; j <= std::min(back, 4); ++j)
+            for (int j = 1; j <= back; ++j)
                 y += c.q[j] * x(k + j, l) - c.d[j] * anti[std::size_t(k + j) * lanes + l];
-            if (back < 4) {
-                double edge = 0;
-                for (int j = back + 1; j <= 4; ++j)
-                    edge += c.f[j];
-                y += x(n - 1, l) * edge;
-            }
-            anti[std::size_t(k) * lanes + l] = y;
+            double edge = 0;
+            for (int j = back + 1; j <= 4; ++j)
+                edge += c.f[j];
+            anti[std::size_t(k) * lanes + l] = y + x(n - 1, l) * edge;
         }
     }
-    for (int k = 0; k < n; ++k)
+    for (int k = n - 5; k >= 0; --k) {
+        const uint8_t *x0 = data + k * step;
+        double *y = anti.data() + std::size_t(k) * lanes;
+        for (int l = 0; l < lanes; ++l) {
+            const uint8_t *xs = x0 + l * laneStep;
+            const double *ys = y + l;
+            y[l] = c.q[1] * xs[step] + c.q[2] * xs[2 * step] + c.q[3] * xs[3 * step] + c.q[4] * xs[4 * step] -
+                   c.d[1] * ys[lanes] - c.d[2] * ys[2 * lanes] - c.d[3] * ys[3 * lanes] - c.d[4] * ys[4 * lanes];
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        const double *yc = causal.data() + std::size_t(k) * lanes, *ya = anti.data() + std::size_t(k) * lanes;
         for (int l = 0; l < lanes; ++l)
-            data[k * step + l * laneStep] =
-                ToByte(causal[std::size_t(k) * lanes + l] + anti[std::size_t(k) * lanes + l]);
+            data[k * step + l * laneStep] = ToByte(yc[l] + ya[l]);
+    }
 }
 
 constexpr int kColumnBlock = 16;
