@@ -32,7 +32,8 @@ const std::vector<POINT> &Star() {
 
 FRAGMENT Shape(int which) {
     const VXRect box{100, 300, 3800, 3400};
-    return which == 0 ? CreatePolygonFrg(Star().data(), int(Star().size()), 1, 0) : CreateEllipticFrg(&box, 0);
+    return which == 0 ? CreatePolygonFrg(Star().data(), int(Star().size()), 1, 0)
+                      : CreateEllipticFrg(&box, 0);
 }
 
 void BM_Kvfrg(benchmark::State &state) {

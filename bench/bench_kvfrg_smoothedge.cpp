@@ -23,4 +23,6 @@ BENCHMARK(BM_SmoothEdge)->Arg(5)->Arg(101)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) { return RunWithRatios(argc, argv, {{"BM_SmoothEdge/101", "BM_SmoothEdge/5"}}); }
+int main(int argc, char **argv) {
+    return RunWithRatios(argc, argv, {{"BM_SmoothEdge/101", "BM_SmoothEdge/5"}});
+}

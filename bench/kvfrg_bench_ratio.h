@@ -37,7 +37,8 @@ private:
 };
 
 // Runs the registered benchmarks and prints the ratios.
-inline int RunWithRatios(int argc, char **argv, const std::vector<std::pair<std::string, std::string>> &pairs) {
+inline int RunWithRatios(int argc, char **argv,
+                         const std::vector<std::pair<std::string, std::string>> &pairs) {
     benchmark::Initialize(&argc, argv);
     KvfrgRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -72,7 +72,8 @@ void Ramps(FRAGMENT f, Input &in) {
         return;
     const int x = in.small(-60, 60), y = in.small(-60, 60), n = in.small(0, 80);
     std::vector<uint8_t> row(std::size_t(n) + 1);
-    std::vector<int32_t> l(std::size_t(n) + 1), t(std::size_t(n) + 1), r(std::size_t(n) + 1), b(std::size_t(n) + 1);
+    std::vector<int32_t> l(std::size_t(n) + 1), t(std::size_t(n) + 1), r(std::size_t(n) + 1),
+        b(std::size_t(n) + 1);
     const VXEdgeDistances d{l.data(), t.data(), r.data(), b.data()};
     GetSmoothEdge(row.data(), y, x, n, in.small(-1, 6), a);
     GetDistanceToEdges(&d, y, x, n, a);
@@ -93,10 +94,13 @@ void Trace(FRAGMENT f, Input &in) {
         }
     }
     const bool inverted = in.byte() & 1;
-    const kvfrg::ContourSource source{pixels.data(), rect.width, rect.height, inverted,
-                                      QRect(in.small(-2, 2), in.small(-2, 2), rect.width + in.small(-2, 3),
-                                            rect.height + in.small(-2, 3)),
-                                      (in.byte() & 1) != 0};
+    const kvfrg::ContourSource source{
+        pixels.data(),
+        rect.width,
+        rect.height,
+        inverted,
+        QRect(in.small(-2, 2), in.small(-2, 2), rect.width + in.small(-2, 3), rect.height + in.small(-2, 3)),
+        (in.byte() & 1) != 0};
     kvfrg::TraceContours(source);
     DeleteFragment(mask);
 }

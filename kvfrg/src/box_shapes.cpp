@@ -45,37 +45,36 @@ bool Within(int64_t v, int64_t lo, int64_t hi) {
     return lo <= v && v < hi;
 }
 
-int RectHit(FRAGMENT f, POINT p) {
-    const Box k = BoxOf(As<RectRecord>(f)->rect);
-    int hit = Within(p.x, k.l, k.r) && Within(p.y, k.t, k.b) ? 1 : 0;
-    const bool rows = Within(p.y, k.t - 1, k.b + 1), cols = Within(p.x, k.l - 1, k.r + 1);
-    if (Within(p.x, k.l - 1, k.l + 1) && rows)
-        hit |= 0x10;
-    if (Within(p.x, k.r - 1, k.r + 1) && rows)
-        hit |= 0x20;
-    if (cols && Within(p.y, k.t - 1, k.t + 1))
-        hit |= 0x40;
-    if (cols && Within(p.y, k.b - 1, k.b + 1))
-        hit |= 0x80;
-    return hit;
+// Edge bits of a box: left and right sides within the given rows, top and bottom sides within
+// the given columns.
+int EdgeBits(const Box &k, POINT p, bool sideRows, bool sideColumns) {
+    int bits = 0;
+    if (Within(p.x, k.l - 1, k.l + 1) && sideRows)
+        bits |= 0x10;
+    if (Within(p.x, k.r - 1, k.r + 1) && sideRows)
+        bits |= 0x20;
+    if (sideColumns && Within(p.y, k.t - 1, k.t + 1))
+        bits |= 0x40;
+    if (sideColumns && Within(p.y, k.b - 1, k.b + 1))
+        bits |= 0x80;
+    return bits;
 }
 
+int RectHit(FRAGMENT f, POINT p) {
+    const Box k = BoxOf(As<RectRecord>(f)->rect);
+    const int inside = Within(p.x, k.l, k.r) && Within(p.y, k.t, k.b) ? 1 : 0;
+    return inside | EdgeBits(k, p, Within(p.y, k.t - 1, k.b + 1), Within(p.x, k.l - 1, k.r + 1));
+}
+
+// Edge zones of an ellipse lie in the middle of each side.
 int EllipseHit(FRAGMENT f, POINT p) {
     const VXRect &v = As<EllipseRecord>(f)->rect;
     const Box k = BoxOf(v);
-    int hit = v.width > 0 && v.height > 0 && InEllipse(p.x - k.l, p.y - k.t, v.width, v.height) ? 1 : 0;
+    const int inside =
+        v.width > 0 && v.height > 0 && InEllipse(p.x - k.l, p.y - k.t, v.width, v.height) ? 1 : 0;
     const int64_t cx = (k.l + k.r) / 2, cy = (k.t + k.b) / 2;
     const int64_t hz = std::max(v.height / 12, 3), wz = std::max(v.width / 12, 3);
-    const bool middleRows = Within(p.y, cy - hz, cy + hz), middleCols = Within(p.x, cx - wz, cx + wz);
-    if (Within(p.x, k.l - 1, k.l + 1) && middleRows)
-        hit |= 0x10;
-    if (Within(p.x, k.r - 1, k.r + 1) && middleRows)
-        hit |= 0x20;
-    if (middleCols && Within(p.y, k.t - 1, k.t + 1))
-        hit |= 0x40;
-    if (middleCols && Within(p.y, k.b - 1, k.b + 1))
-        hit |= 0x80;
-    return hit;
+    return inside | EdgeBits(k, p, Within(p.y, cy - hz, cy + hz), Within(p.x, cx - wz, cx + wz));
 }
 
 void DrawExactEllipse(MaskRows &rows, const VXRect &v, uint8_t value) {
@@ -168,10 +167,7 @@ int PutEllipse(FRAGMENT mask, FRAGMENT f, int code) {
 }
 
 int EllipseAntialias(FRAGMENT f, int on) {
-    auto *e = As<EllipseRecord>(f);
-    const int previous = e->antialias;
-    e->antialias = on;
-    return previous;
+    return SwapFlag(As<EllipseRecord>(f)->antialias, on);
 }
 
 FRAGMENT CreateBox(int type, const VXRect *r, int inverted) {

@@ -7,7 +7,9 @@ namespace kvfrg {
 
 namespace {
 
-uint64_t Key(QPoint p) { return (uint64_t(uint32_t(p.x())) << 32) | uint32_t(p.y()); }
+uint64_t Key(QPoint p) {
+    return (uint64_t(uint32_t(p.x())) << 32) | uint32_t(p.y());
+}
 
 QPoint Step(uint8_t direction) {
     switch (direction) {

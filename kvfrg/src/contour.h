@@ -25,8 +25,8 @@ struct ContourSource {
     const uint8_t *pixels; // mask values, row by row
     int width, height;
     bool inverted;
-    QRect area;      // the traced area in mask coordinates
-    bool borderOff;  // the area's border counts as not selected
+    QRect area;     // the traced area in mask coordinates
+    bool borderOff; // the area's border counts as not selected
 };
 
 // Traces every boundary; a chain that reaches the code limit ends there and the boundary goes on

@@ -49,7 +49,9 @@ Coefficients Make(int edgeWidth) {
     return c;
 }
 
-uint8_t ToByte(double v) { return uint8_t(std::clamp(std::lrintf(float(v)), 0L, 255L)); }
+uint8_t ToByte(double v) {
+    return uint8_t(std::clamp(std::lrintf(float(v)), 0L, 255L));
+}
 
 // Filters `lanes` interleaved lines of n samples at once: sample k of lane l is at
 // data[k * step + l * laneStep]. Working arrays hold n * lanes doubles.
@@ -78,7 +80,8 @@ void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, in
             const uint8_t *xs = x0 + l * laneStep;
             const double *ys = y + l;
             y[l] = c.p[0] * xs[0] + c.p[1] * xs[-step] + c.p[2] * xs[-2 * step] + c.p[3] * xs[-3 * step] -
-                   c.d[1] * ys[-lanes] - c.d[2] * ys[-2 * lanes] - c.d[3] * ys[-3 * lanes] - c.d[4] * ys[-4 * lanes];
+                   c.d[1] * ys[-lanes] - c.d[2] * ys[-2 * lanes] - c.d[3] * ys[-3 * lanes] -
+                   c.d[4] * ys[-4 * lanes];
         }
     }
     for (int k = n - 1; k >= std::max(n - 4, 0); --k) {
@@ -100,7 +103,8 @@ void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, in
             const uint8_t *xs = x0 + l * laneStep;
             const double *ys = y + l;
             y[l] = c.q[1] * xs[step] + c.q[2] * xs[2 * step] + c.q[3] * xs[3 * step] + c.q[4] * xs[4 * step] -
-                   c.d[1] * ys[lanes] - c.d[2] * ys[2 * lanes] - c.d[3] * ys[3 * lanes] - c.d[4] * ys[4 * lanes];
+                   c.d[1] * ys[lanes] - c.d[2] * ys[2 * lanes] - c.d[3] * ys[3 * lanes] -
+                   c.d[4] * ys[4 * lanes];
         }
     }
     for (int k = 0; k < n; ++k) {

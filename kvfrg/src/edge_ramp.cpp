@@ -37,7 +37,8 @@ std::unique_ptr<EdgeAccessor> MakeMaskAccessor(FRAGMENT mask, int width) {
 std::unique_ptr<EdgeAccessor> MakeTypeAccessor(FRAGMENT f, int width) {
     if (f->type == FRG_MASK)
         return MakeMaskAccessor(f, width);
-    const bool circle = f->type == FRG_ELLIPSE && As<EllipseRecord>(f)->rect.width == As<EllipseRecord>(f)->rect.height &&
+    const bool circle = f->type == FRG_ELLIPSE &&
+                        As<EllipseRecord>(f)->rect.width == As<EllipseRecord>(f)->rect.height &&
                         As<EllipseRecord>(f)->rect.width < 128;
     if (f->type != FRG_RECT && !circle)
         return nullptr;
@@ -53,9 +54,13 @@ std::unique_ptr<EdgeAccessor> MakeTypeAccessor(FRAGMENT f, int width) {
 
 namespace {
 
-bool Inverted(const EdgeAccessor &a) { return a.type == FRG_MASK ? a.maskInverted : a.fragment->inverted != 0; }
+bool Inverted(const EdgeAccessor &a) {
+    return a.type == FRG_MASK ? a.maskInverted : a.fragment->inverted != 0;
+}
 
-int Factor(int distance, int w) { return distance > w ? 255 : std::clamp(MulDiv(distance, 255, w + 1), 0, 255); }
+int Factor(int distance, int w) {
+    return distance > w ? 255 : std::clamp(MulDiv(distance, 255, w + 1), 0, 255);
+}
 
 void RectDegrees(const EdgeAccessor &a, int y, int64_t from, int64_t to, int w, uint8_t *degrees) {
     const VXRect &b = a.bound;
@@ -125,7 +130,8 @@ const std::vector<int> &HalfChords(EdgeAccessor &a) {
     return a.halfChord;
 }
 
-void CircleDistances(EdgeAccessor &a, const VXEdgeDistances &out, int y, int64_t from, int64_t to, int64_t skip) {
+void CircleDistances(EdgeAccessor &a, const VXEdgeDistances &out, int y, int64_t from, int64_t to,
+                     int64_t skip) {
     const std::vector<int> &chord = HalfChords(a);
     const int f = a.bound.width;
     const int v = 2 * (y - a.bound.y) - f + 1;
@@ -145,7 +151,8 @@ void CircleDistances(EdgeAccessor &a, const VXEdgeDistances &out, int y, int64_t
     }
 }
 
-void MaskDistances(EdgeAccessor &a, const VXEdgeDistances &out, int y, int64_t from, int64_t to, int64_t skip) {
+void MaskDistances(EdgeAccessor &a, const VXEdgeDistances &out, int y, int64_t from, int64_t to,
+                   int64_t skip) {
     const int w = a.rect.width, h = a.rect.height;
     const int my = y - a.rect.y;
     auto at = [&](int x, int yy) { return a.pixels[std::size_t(yy) * w + x]; };
@@ -210,7 +217,8 @@ int GetSmoothEdge(uint8_t *row, int y, int x, int n, int rampWidth, EdgeAccessor
     if (y < b.y || y >= int64_t(b.y) + b.height)
         return 1;
     // Columns of the bound, counted from its left edge, that the row covers.
-    const int64_t from = std::max<int64_t>(x, b.x) - b.x, to = std::min<int64_t>(int64_t(x) + n, int64_t(b.x) + b.width) - b.x;
+    const int64_t from = std::max<int64_t>(x, b.x) - b.x,
+                  to = std::min<int64_t>(int64_t(x) + n, int64_t(b.x) + b.width) - b.x;
     if (to <= from)
         return 1;
     std::vector<uint8_t> degrees(std::size_t(b.width));
@@ -238,7 +246,8 @@ int GetDistanceToEdges(const VXEdgeDistances *out, int y, int x, int n, EdgeAcce
     const VXRect &b = a->bound;
     if (y < b.y || y >= int64_t(b.y) + b.height)
         return 1;
-    const int64_t from = std::max<int64_t>(x, b.x) - b.x, to = std::min<int64_t>(int64_t(x) + n, int64_t(b.x) + b.width) - b.x;
+    const int64_t from = std::max<int64_t>(x, b.x) - b.x,
+                  to = std::min<int64_t>(int64_t(x) + n, int64_t(b.x) + b.width) - b.x;
     const int64_t skip = int64_t(b.x) - x;
     switch (a->type) {
     case FRG_RECT:
@@ -259,6 +268,8 @@ int GetDistanceToEdges(const VXEdgeDistances *out, int y, int x, int n, EdgeAcce
     return 1;
 }
 
-void EndSmoothEdge(EdgeAccessor *a) { delete a; }
+void EndSmoothEdge(EdgeAccessor *a) {
+    delete a;
+}
 
 } // extern "C"

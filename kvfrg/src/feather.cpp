@@ -190,8 +190,8 @@ SmoothEdgeAccessor *InitAccessToSmoothedEdge(FRAGMENT f, const int *width) {
             return accessor.release();
         }
         const int m = Margin(f->edgeWidth, f->edgeFlags);
-        accessor->rect = {int32_t(s.maskRect.x - m), int32_t(s.maskRect.y - m), int32_t(s.maskRect.width + 2 * m),
-                          int32_t(s.maskRect.height + 2 * m)};
+        accessor->rect = {int32_t(s.maskRect.x - m), int32_t(s.maskRect.y - m),
+                          int32_t(s.maskRect.width + 2 * m), int32_t(s.maskRect.height + 2 * m)};
         if (s.moved) {
             const POINT origin = FeatherOrigin(f, s, true);
             OffsetVXRect(&accessor->rect, origin.x - (s.sourceRect.x - m), origin.y - (s.sourceRect.y - m));
@@ -214,7 +214,8 @@ int GetSmoothedEdgeRow(uint8_t *row, int y, int x, int n, SmoothEdgeAccessor *a)
     const VXRect &r = a->rect;
     if (y < r.y || y >= int64_t(r.y) + r.height)
         return 1;
-    const int64_t from = std::max<int64_t>(x, r.x), to = std::min<int64_t>(int64_t(x) + n, int64_t(r.x) + r.width);
+    const int64_t from = std::max<int64_t>(x, r.x),
+                  to = std::min<int64_t>(int64_t(x) + n, int64_t(r.x) + r.width);
     try {
         const uint8_t *values = nullptr;
         int64_t base = 0;
@@ -252,7 +253,9 @@ int GetDistanceToSmoothedEdges(const VXEdgeDistances *out, int y, int x, int n, 
     }
 }
 
-void FreeAccessToSmoothedEdge(SmoothEdgeAccessor *a) { delete a; }
+void FreeAccessToSmoothedEdge(SmoothEdgeAccessor *a) {
+    delete a;
+}
 
 FRAGMENT GetSmoothMask(FRAGMENT f) {
     if (!IsValid(f) || f->type == FRG_EMPTY)

@@ -44,6 +44,8 @@ FeatherState &StateOf(FRAGMENT f);
 void WaitForWorker(FeatherState &s);
 
 // Edge margin: width / 10, or 0 when flag bit 0 asks for no blur.
-inline int Margin(int width, int flags) { return (flags & 1) ? 0 : width / 10; }
+inline int Margin(int width, int flags) {
+    return (flags & 1) ? 0 : width / 10;
+}
 
 } // namespace kvfrg

@@ -57,7 +57,9 @@ struct Job {
     int flags;
 };
 
-bool Aborted(const FeatherState &s) { return s.abort.load(std::memory_order_relaxed); }
+bool Aborted(const FeatherState &s) {
+    return s.abort.load(std::memory_order_relaxed);
+}
 
 // Fills the buffer over r: zero outside the mask rectangle, source pixels inside.
 bool FillBuffer(FeatherState &s, const VXRect &r, FeatherBuffer &b) {
@@ -140,12 +142,14 @@ void CopyToResult(const Job &job, const VXRect &r, const FeatherBuffer &b) {
 bool Work(const Job &job) {
     FeatherState &s = *job.state;
     const int m = Margin(job.width, job.flags);
-    const int64_t w = int64_t(s.maskRect.width) + 2 * int64_t(m), h = int64_t(s.maskRect.height) + 2 * int64_t(m);
+    const int64_t w = int64_t(s.maskRect.width) + 2 * int64_t(m),
+                  h = int64_t(s.maskRect.height) + 2 * int64_t(m);
     const int64_t stride = (w + 3) / 4 * 4;
     // Sizes that do not fit end the worker without a result.
     if (w <= 0 || h <= 0 || w > INT32_MAX - 3 || h > INT32_MAX || stride * h > int64_t(1) << 40)
         return false;
-    const VXRect r{int32_t(s.maskRect.x - int64_t(m)), int32_t(s.maskRect.y - int64_t(m)), int32_t(w), int32_t(h)};
+    const VXRect r{int32_t(s.maskRect.x - int64_t(m)), int32_t(s.maskRect.y - int64_t(m)), int32_t(w),
+                   int32_t(h)};
     if (Aborted(s))
         return false;
     if (!s.buffer || s.buffer.use_count() > 1 || s.buffer->bytes.size() < std::size_t(stride * h))
@@ -211,9 +215,13 @@ bool DrawnSource(FeatherState &s, FRAGMENT f, const VXRect &bound, int code) {
 
 } // namespace
 
-void SetNoticeWindow(QObject *window) { gNoticeWindow = window; }
+void SetNoticeWindow(QObject *window) {
+    gNoticeWindow = window;
+}
 
-QObject *NoticeWindow() { return gNoticeWindow.data(); }
+QObject *NoticeWindow() {
+    return gNoticeWindow.data();
+}
 
 void PostNotice(FRAGMENT f) {
     QCoreApplication *app = QCoreApplication::instance();
@@ -222,7 +230,8 @@ void PostNotice(FRAGMENT f) {
     if (QThread::currentThread() == app->thread())
         PostFromGuiThread(f);
     else
-        QMetaObject::invokeMethod(app, [f] { PostFromGuiThread(f); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [f] { PostFromGuiThread(f); }, Qt::QueuedConnection);
 }
 
 bool TakeSource(FRAGMENT f, FeatherState &s) {

@@ -48,9 +48,15 @@ struct FrgBoundData {
 
 namespace {
 
-bool IsContour(int method) { return method == kContourCopy || method == kContourInvert; }
-bool KeepsCopy(int method) { return !IsContour(method); }
-bool DrawsByInversion(int method) { return method != kContourCopy && method != kFrameCopy; }
+bool IsContour(int method) {
+    return method == kContourCopy || method == kContourInvert;
+}
+bool KeepsCopy(int method) {
+    return !IsContour(method);
+}
+bool DrawsByInversion(int method) {
+    return method != kContourCopy && method != kFrameCopy;
+}
 
 int ChooseMethod(const FRGBOUND &b) {
     const int type = GetFragmentType(b.fragment);
@@ -74,9 +80,13 @@ int ChooseMethod(const FRGBOUND &b) {
     }
 }
 
-QRect ClientRect(QWidget *window) { return window ? window->rect() : QRect(); }
+QRect ClientRect(QWidget *window) {
+    return window ? window->rect() : QRect();
+}
 
-QRect PictureWindow(const FRGBOUND &b) { return ToWindow(b.xform, b.picture, 64); }
+QRect PictureWindow(const FRGBOUND &b) {
+    return ToWindow(b.xform, b.picture, 64);
+}
 
 // A fragment's area in the window: its bound mapped and clipped to the picture, widened by 1;
 // the client rectangle when it is inverted or has no bound.
@@ -169,7 +179,8 @@ bool PaintContour(FRGBOUND &b, FrgBoundData &d, QPainter &painter) {
     const bool inverted = IsFrgInverted(b.fragment) != 0;
     if (d.traced && d.tracedInverted != inverted)
         d.traced = false;
-    const bool rebuild = d.method == kContourCopy ? (d.state & kChanged) || !d.mask : (d.state & kRebuild) != 0;
+    const bool rebuild =
+        d.method == kContourCopy ? (d.state & kChanged) || !d.mask : (d.state & kRebuild) != 0;
     if (d.method == kContourInvert && !rebuild && (d.state & kOnlyMoved) && d.mask && d.remembered) {
         VXRect now{};
         if (GetFragmentBoundRect(b.fragment, &now)) {
@@ -212,7 +223,8 @@ bool PaintContour(FRGBOUND &b, FrgBoundData &d, QPainter &painter) {
     painter.save();
     SelectPattern(painter, b.phase);
     const ContourPaint paint{&b.xform, ToQRect(b.picture), QPoint(d.maskRect.x, d.maskRect.y),
-                             d.method == kContourCopy, d.method == kContourCopy ? Rop::PatCopy : Rop::PatInvert};
+                             d.method == kContourCopy,
+                             d.method == kContourCopy ? Rop::PatCopy : Rop::PatInvert};
     DrawContours(painter, d.chains, paint);
     painter.restore();
     if (d.method == kContourCopy)
@@ -276,14 +288,16 @@ bool SameLine(FRAGMENT a, FRAGMENT b) {
     return a0.x == b0.x && a0.y == b0.y && a1.x == b1.x && a1.y == b1.y;
 }
 
-int Change(FRGBOUND &b, FrgBoundData &d, const QRegion *update, QRegion &erase, QRegion &paint, QWidget *window) {
+int Change(FRGBOUND &b, FrgBoundData &d, const QRegion *update, QRegion &erase, QRegion &paint,
+           QWidget *window) {
     const QRect client = ClientRect(window);
     const bool fragment = IsValid(b.fragment);
     const bool inverted = fragment && IsFrgInverted(b.fragment);
     VXRect bound{};
     if (fragment)
         GetFragmentBoundRect(b.fragment, &bound);
-    const QRect updateBox = update && !update->isEmpty() ? update->boundingRect().adjusted(-1, -1, 1, 1) : QRect();
+    const QRect updateBox =
+        update && !update->isEmpty() ? update->boundingRect().adjusted(-1, -1, 1, 1) : QRect();
     switch (d.method) {
     case kContourCopy:
     case kFrameCopy: {
@@ -292,7 +306,8 @@ int Change(FRGBOUND &b, FrgBoundData &d, const QRegion *update, QRegion &erase, 
             VXRect old{};
             if (d.copy)
                 GetFragmentBoundRect(d.copy, &old);
-            const bool differs = d.copy && fragment && (!EqualVXRect(&old, &bound) || IsFrgInverted(d.copy) != inverted);
+            const bool differs =
+                d.copy && fragment && (!EqualVXRect(&old, &bound) || IsFrgInverted(d.copy) != inverted);
             needErase = (d.copy && !fragment) || differs;
             needPaint = (fragment && !d.copy) || differs || (fragment && b.phase != d.phase);
             rebuild = needErase || (fragment && !d.copy) || differs;
@@ -315,7 +330,8 @@ int Change(FRGBOUND &b, FrgBoundData &d, const QRegion *update, QRegion &erase, 
         return 1;
     }
     case kContourInvert: {
-        const bool changed = d.remembered && fragment && (d.rememberedInverted != inverted || b.phase != d.phase);
+        const bool changed =
+            d.remembered && fragment && (d.rememberedInverted != inverted || b.phase != d.phase);
         if (fragment && !d.remembered)
             paint += client;
         else if (d.remembered && !fragment)
@@ -378,8 +394,9 @@ int Erase(FRGBOUND &b, FrgBoundData &d, QPainter *painter, const QRegion &region
         if (painter && d.traced) {
             painter->save();
             SelectPattern(*painter, d.phase);
-            DrawContours(*painter, d.chains,
-                         {&b.xform, ToQRect(b.picture), QPoint(d.maskRect.x, d.maskRect.y), false, Rop::PatInvert});
+            DrawContours(
+                *painter, d.chains,
+                {&b.xform, ToQRect(b.picture), QPoint(d.maskRect.x, d.maskRect.y), false, Rop::PatInvert});
             painter->restore();
         }
         if (!IsValid(b.fragment))

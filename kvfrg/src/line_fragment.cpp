@@ -133,10 +133,7 @@ int Put(FRAGMENT mask, FRAGMENT f, int code) {
 }
 
 int Antialias(FRAGMENT f, int on) {
-    auto *l = As<LineRecord>(f);
-    const int previous = l->antialias;
-    l->antialias = on;
-    return previous;
+    return SwapFlag(As<LineRecord>(f)->antialias, on);
 }
 
 } // namespace

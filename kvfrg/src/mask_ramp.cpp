@@ -58,13 +58,15 @@ std::vector<uint8_t> SmoothMaskRamp(const std::vector<uint8_t> &pixels, int widt
     // The mask padded with zeros by h on every side.
     std::vector<uint8_t> padded(std::size_t(pw) * ph, 0);
     for (int y = 0; y < height; ++y)
-        std::copy_n(pixels.data() + std::size_t(y) * width, width, padded.data() + std::size_t(y + h) * pw + h);
+        std::copy_n(pixels.data() + std::size_t(y) * width, width,
+                    padded.data() + std::size_t(y + h) * pw + h);
     // Erosion: minima along rows, then along columns; the eroded mask sits at (h, h) of a
     // zero-padded plane of the same size.
     std::vector<uint8_t> rowMin(std::size_t(width) * ph), eroded(std::size_t(pw) * ph, 0);
     std::vector<uint8_t> prefix, suffix;
     for (int y = 0; y < ph; ++y)
-        RowMin(padded.data() + std::size_t(y) * pw, pw, n, rowMin.data() + std::size_t(y) * width, prefix, suffix);
+        RowMin(padded.data() + std::size_t(y) * pw, pw, n, rowMin.data() + std::size_t(y) * width, prefix,
+               suffix);
     ColumnMin(rowMin.data(), width, ph, n, eroded.data() + std::size_t(h) * pw + h, pw);
     // Average: running sums along rows, then along columns.
     std::vector<uint32_t> rowSum(std::size_t(width) * ph);

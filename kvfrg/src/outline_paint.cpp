@@ -87,9 +87,13 @@ void DrawFrame(QPainter &painter, const QRect &r, Rop rop) {
         FillStrip(painter, QRect(r.left(), r.bottom(), w, 1), rop);
 }
 
-QRect ToQRect(const RECT &r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QRect ToQRect(const RECT &r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
 
-RECT ToRECT(const VXRect &r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+RECT ToRECT(const VXRect &r) {
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
 
 QRect ToWindow(const KVXFORM &xform, RECT r, int options) {
     xform.RevXForm(r, options);
@@ -101,8 +105,9 @@ QRect ToWindow(const KVXFORM &xform, RECT r, int options) {
 }
 
 void DrawContours(QPainter &painter, const std::vector<Chain> &chains, const ContourPaint &p) {
-    const QRect pictureWindow = ToWindow(*p.xform, {p.pictureInPicture.left(), p.pictureInPicture.top(),
-                                                    p.pictureInPicture.right() + 1, p.pictureInPicture.bottom() + 1},
+    const QRect pictureWindow = ToWindow(*p.xform,
+                                         {p.pictureInPicture.left(), p.pictureInPicture.top(),
+                                          p.pictureInPicture.right() + 1, p.pictureInPicture.bottom() + 1},
                                          64);
     if (p.clip)
         painter.setClipRect(pictureWindow, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -127,8 +132,12 @@ void DrawContours(QPainter &painter, const std::vector<Chain> &chains, const Con
                 r = {at.x(), at.y() - n, at.x() + 1, at.y()};
                 break;
             }
-            at += QPoint(direction == kEast ? n : direction == kWest ? -n : 0,
-                         direction == kSouth ? n : direction == kNorth ? -n : 0);
+            at += QPoint(direction == kEast   ? n
+                         : direction == kWest ? -n
+                                              : 0,
+                         direction == kSouth   ? n
+                         : direction == kNorth ? -n
+                                               : 0);
             const QRect inPicture = ToQRect(r);
             if (p.clip && !inPicture.intersects(p.pictureInPicture))
                 continue;

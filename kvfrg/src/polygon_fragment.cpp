@@ -124,10 +124,7 @@ int HitTest(FRAGMENT f, POINT pt) {
 }
 
 int Antialias(FRAGMENT f, int on) {
-    auto *p = As<PolygonRecord>(f);
-    const int previous = p->antialias;
-    p->antialias = on;
-    return previous;
+    return SwapFlag(As<PolygonRecord>(f)->antialias, on);
 }
 
 } // namespace

@@ -38,6 +38,13 @@ extern const TypeOps kEmptyOps;
 bool FragmentBound(FRAGMENT f, VXRect *out);
 // Hit code of a mask's stored pixels: 1 inside (nonzero pixel), 0 outside.
 int MaskPixelHit(FRAGMENT mask, POINT p);
+// Stores a flag and answers its previous value.
+inline int SwapFlag(int32_t &field, int on) {
+    const int previous = field;
+    field = on;
+    return previous;
+}
+
 // Deletes a fragment owned by another record; null is allowed.
 void DropOwned(FRAGMENT &f);
 

@@ -162,8 +162,11 @@ TEST(FragmentCore, MovingPutsTheBoundCornerOnThePoint) {
     LOGFONTA font{};
     font.lfHeight = -20;
     std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "DejaVu Sans");
-    FRAGMENT shapes[] = {CreateRectFrg(&r, 0), CreateEllipticFrg(&r, 0), CreatePolygonFrg(pts, 3, 1, 0),
-                         CreateLineFrg(1, 2, 30, 40, 3, 0, 0), CreateTextFrg(10, 40, &font, "Ag", 0),
+    FRAGMENT shapes[] = {CreateRectFrg(&r, 0),
+                         CreateEllipticFrg(&r, 0),
+                         CreatePolygonFrg(pts, 3, 1, 0),
+                         CreateLineFrg(1, 2, 30, 40, 3, 0, 0),
+                         CreateTextFrg(10, 40, &font, "Ag", 0),
                          CreateEmptyMask(&r)};
     SetMaskPixel(shapes[5], 6, 9, 200);
     FRGITEM items[] = {{14, shapes[0]}, {14, shapes[2]}};

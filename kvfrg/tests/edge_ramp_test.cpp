@@ -29,7 +29,7 @@ std::vector<uint8_t> Ramp(EdgeAccessor *a, int y, int x, int n, int w) {
 TEST(EdgeRamp, MulDivRoundsHalfAwayFromZero) {
     struct Case {
         int a, b, c, expected;
-    } cases[] = {{1, 255, 5, 51}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {3, 1, -2, -2}, {5, 5, 0, -1},
+    } cases[] = {{1, 255, 5, 51},          {1, 1, 2, 1}, {-1, 1, 2, -1}, {3, 1, -2, -2}, {5, 5, 0, -1},
                  {INT_MAX, 2, 2, INT_MAX}, {7, 1, 3, 2}};
     for (const Case &c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
@@ -65,7 +65,8 @@ TEST(EdgeRamp, RectangleDistances) {
     const VXEdgeDistances arrays = d.Arrays();
     ASSERT_EQ(GetDistanceToEdges(&arrays, 12, 9, 7, a), 1);
     EXPECT_EQ(d.left, (std::vector<int32_t>{-1, 0, 1, 2, 3, 4, -1}));
-    EXPECT_EQ(std::vector<int32_t>(d.right.begin() + 1, d.right.end() - 1), (std::vector<int32_t>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(std::vector<int32_t>(d.right.begin() + 1, d.right.end() - 1),
+              (std::vector<int32_t>{4, 3, 2, 1, 0}));
     for (int i = 1; i < 6; ++i) {
         EXPECT_EQ(d.top[std::size_t(i)], 2);
         EXPECT_EQ(d.bottom[std::size_t(i)], 2);
@@ -129,7 +130,9 @@ TEST(EdgeRamp, MaskRampEqualsErosionThenAverage) {
                     SetMaskPixel(mask, area.x + x, area.y + y, uint8_t(v));
             }
         const int n = width | 1, half = n / 2;
-        auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : pixels[std::size_t(y * w + x)]; };
+        auto at = [&](int x, int y) {
+            return x < 0 || y < 0 || x >= w || y >= h ? 0 : pixels[std::size_t(y * w + x)];
+        };
         auto eroded = [&](int x, int y) {
             if (x < 0 || y < 0 || x >= w || y >= h)
                 return 0;
@@ -150,7 +153,8 @@ TEST(EdgeRamp, MaskRampEqualsErosionThenAverage) {
                 for (int j = -half; j <= half; ++j)
                     for (int i = -half; i <= half; ++i)
                         sum += eroded(x - area.x + i, y - area.y + j);
-                ASSERT_EQ(255 - row[std::size_t(x - bound.x)], sum / (n * n)) << width << ": " << x << "," << y;
+                ASSERT_EQ(255 - row[std::size_t(x - bound.x)], sum / (n * n))
+                    << width << ": " << x << "," << y;
             }
         }
         EndSmoothEdge(a);

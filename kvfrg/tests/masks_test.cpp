@@ -18,7 +18,9 @@ FRAGMENT RandomMask(const VXRect &area, std::mt19937 &random) {
     return mask;
 }
 
-bool Selected(FRAGMENT mask, int x, int y) { return (MaskPixel(mask, x, y) != 0) != (IsFrgInverted(mask) != 0); }
+bool Selected(FRAGMENT mask, int x, int y) {
+    return (MaskPixel(mask, x, y) != 0) != (IsFrgInverted(mask) != 0);
+}
 
 } // namespace
 
@@ -150,8 +152,8 @@ TEST(Masks, CombinationCodesAgreeWithTheirBooleanFunctions) {
                 for (int y = 0; y < area.height; ++y)
                     for (int x = 0; x < area.width; ++x, ++i)
                         ASSERT_EQ(Selected(destination, x, y), expected[i] != 0)
-                            << "code " << code << " inverted " << sourceInverted << destinationInverted << " at " << x
-                            << "," << y;
+                            << "code " << code << " inverted " << sourceInverted << destinationInverted
+                            << " at " << x << "," << y;
             }
 }
 
@@ -174,7 +176,8 @@ TEST(Masks, IncrementalComplexMaskEqualsItsRebuild) {
         for (int y = bound.y; y < bound.y + bound.height; ++y)
             for (int x = bound.x; x < bound.x + bound.width; ++x)
                 ASSERT_EQ(Selected(copy, x, y), Selected(rebuilt, x, y)) << step << ": " << x << "," << y;
-        for (const POINT p : {POINT{bound.x, bound.y}, POINT{bound.x + bound.width / 2, bound.y + bound.height / 2}})
+        for (const POINT p :
+             {POINT{bound.x, bound.y}, POINT{bound.x + bound.width / 2, bound.y + bound.height / 2}})
             EXPECT_EQ(PointInFragment(complex, &p) & 3, Selected(rebuilt, p.x, p.y) ? 1 : 2);
     }
 }

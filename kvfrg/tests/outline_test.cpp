@@ -43,7 +43,8 @@ QImage Canvas(int w = 64, int h = 48) {
 TEST(Outline, InversionDrawnOutlinesEraseByDrawingAgain) {
     const VXRect r{5, 6, 30, 20};
     const POINT pts[] = {{3, 3}, {40, 10}, {20, 40}};
-    Frg rect(CreateRectFrg(&r, 0)), ellipse(CreateEllipticFrg(&r, 0)), line(CreateLineFrg(2, 3, 50, 40, 1, 0, 0));
+    Frg rect(CreateRectFrg(&r, 0)), ellipse(CreateEllipticFrg(&r, 0)),
+        line(CreateLineFrg(2, 3, 50, 40, 1, 0, 0));
     Frg polygon(CreatePolygonFrg(pts, 3, 1, 0));
     Frg mask(CreateMaskIndirect(ellipse, nullptr));
     FRGITEM items[] = {{14, rect}, {2, ellipse}};
@@ -192,12 +193,15 @@ TEST(Outline, LongBoundariesContinueInNewChains) {
     std::vector<uint8_t> pixels(std::size_t(w) * h);
     for (uint8_t &p : pixels)
         p = random() % 3 != 0 ? 255 : 0;
-    auto selected = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && pixels[std::size_t(y) * w + x]; };
+    auto selected = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && pixels[std::size_t(y) * w + x];
+    };
     long expected = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (selected(x, y))
-                expected += !selected(x - 1, y) + !selected(x + 1, y) + !selected(x, y - 1) + !selected(x, y + 1);
+                expected +=
+                    !selected(x - 1, y) + !selected(x + 1, y) + !selected(x, y - 1) + !selected(x, y + 1);
     const kvfrg::ContourSource source{pixels.data(), w, h, false, QRect(0, 0, w, h), false};
     const auto chains = kvfrg::TraceContours(source);
     long steps = 0;

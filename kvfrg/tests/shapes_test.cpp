@@ -234,8 +234,8 @@ TEST(Shapes, HitTestsAgreeWithMasksOnRandomShapes) {
         for (POINT &p : pts)
             p = {uniform(-30, 30), uniform(-30, 30)};
         shapes.push_back(CreatePolygonFrg(pts.data(), int(pts.size()), 1 + i % 2, 0));
-        shapes.push_back(
-            CreateLineFrg(uniform(-20, 20), uniform(-20, 20), uniform(-20, 20), uniform(-20, 20), uniform(1, 7), 0, 0));
+        shapes.push_back(CreateLineFrg(uniform(-20, 20), uniform(-20, 20), uniform(-20, 20), uniform(-20, 20),
+                                       uniform(1, 7), 0, 0));
     }
     for (int escapement : {0, 450, 900, 2700}) {
         const LOGFONTA font = Font(-uniform(10, 30), escapement);

@@ -21,7 +21,8 @@ struct FRGBOUND {
 
 extern "C" {
 KVFRG_API int PaintFrgBound(FRGBOUND *bound, QPainter *painter, const QRegion *region, QWidget *window);
-KVFRG_API int ChangeFrgBound(FRGBOUND *bound, const QRegion *update, QRegion *erase, QRegion *paint, QWidget *window);
+KVFRG_API int ChangeFrgBound(FRGBOUND *bound, const QRegion *update, QRegion *erase, QRegion *paint,
+                             QWidget *window);
 KVFRG_API int DeleteFrgBound(FRGBOUND *bound, QPainter *painter, const QRegion *region, QWidget *window);
 KVFRG_API int GetFrgBoundMethodFlags(FRGBOUND *bound);
 KVFRG_API void FreeFrgBoundPrivateData(FRGBOUND *bound);

@@ -8,7 +8,8 @@ constexpr int kSmoothEdgeEvent = 1248;
 
 class SmoothEdgeEvent : public QEvent {
 public:
-    explicit SmoothEdgeEvent(FRAGMENT fragment) : QEvent(QEvent::Type(kSmoothEdgeEvent)), fragment_(fragment) {}
+    explicit SmoothEdgeEvent(FRAGMENT fragment)
+        : QEvent(QEvent::Type(kSmoothEdgeEvent)), fragment_(fragment) {}
     FRAGMENT Fragment() const { return fragment_; }
 
 private:
