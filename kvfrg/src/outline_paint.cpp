@@ -22,11 +22,15 @@ const QBrush &PatternBrush() {
     return brush;
 }
 
-// Strips along one device line are gathered and drawn as one.
+// Strips along one device line are gathered into one; all strips are then drawn in one call,
+// each on its own, so an inverting raster operation still applies once per strip.
 class StripGatherer {
 public:
     StripGatherer(QPainter &painter, Rop rop) : painter_(painter), rop_(rop) {}
-    ~StripGatherer() { Flush(); }
+    ~StripGatherer() {
+        Flush();
+        FillStrips(painter_, strips_, rop_);
+    }
     void Add(const QRect &r) {
         if (r.isEmpty())
             return;
@@ -47,12 +51,13 @@ public:
 private:
     void Flush() {
         if (!pending_.isEmpty())
-            FillStrip(painter_, pending_, rop_);
+            strips_.push_back(pending_);
         pending_ = QRect();
     }
     QPainter &painter_;
     Rop rop_;
     QRect pending_;
+    std::vector<QRect> strips_;
 };
 
 } // namespace
@@ -63,14 +68,19 @@ void SelectPattern(QPainter &painter, int phase) {
 }
 
 void FillStrip(QPainter &painter, const QRect &r, Rop rop) {
-    if (rop == Rop::PatCopy) {
-        painter.fillRect(r, painter.brush());
+    FillStrips(painter, {r}, rop);
+}
+
+void FillStrips(QPainter &painter, const std::vector<QRect> &strips, Rop rop) {
+    if (strips.empty())
         return;
-    }
-    const QPainter::CompositionMode mode = painter.compositionMode();
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.fillRect(r, painter.brush());
-    painter.setCompositionMode(mode);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (rop == Rop::PatInvert)
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.drawRects(strips.data(), int(strips.size()));
+    painter.restore();
 }
 
 void DrawFrame(QPainter &painter, const QRect &r, Rop rop) {

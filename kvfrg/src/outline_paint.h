@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QRect>
 
+#include <vector>
+
 namespace kvfrg {
 
 enum class Rop { PatCopy, PatInvert };
@@ -15,6 +17,8 @@ enum class Rop { PatCopy, PatInvert };
 // The 8 by 8 stripe, aligned so that its origin is (phase & 7, 0).
 void SelectPattern(QPainter &painter, int phase);
 void FillStrip(QPainter &painter, const QRect &r, Rop rop);
+// Fills each strip on its own with the selected brush.
+void FillStrips(QPainter &painter, const std::vector<QRect> &strips, Rop rop);
 // The one-pixel frame of a rectangle: top row, side columns, bottom row.
 void DrawFrame(QPainter &painter, const QRect &r, Rop rop);
 
