@@ -57,9 +57,7 @@ public:
             Unregister(appendTo);
             AddCode(c.back, direction);
             c.end = b;
-            if (prependTo >= 0)
-                Join(appendTo, prependTo);
-            Register(appendTo);
+            Register(prependTo >= 0 ? Join(appendTo, prependTo) : appendTo);
         } else if (prependTo >= 0) {
             OpenChain &c = chains_[std::size_t(prependTo)];
             Unregister(prependTo);
@@ -108,6 +106,8 @@ private:
 
     void Register(int i) {
         OpenChain &c = chains_[std::size_t(i)];
+        if (c.done)
+            return;
         if (c.Size() >= kMaxChainCodes - 1) {
             c.done = true; // the boundary continues in a new chain
             return;
@@ -126,26 +126,37 @@ private:
             ends_.erase(e);
     }
 
-    // Appends chain `from` to chain `to` (whose end is from's start) and empties `from`.
-    void Join(int to, int from) {
-        OpenChain &a = chains_[std::size_t(to)];
-        OpenChain &b = chains_[std::size_t(from)];
-        Unregister(from);
+    // Joins chain `first` (whose end is second's start) and chain `second` into whichever is
+    // longer, copying only the shorter one's codes; answers the chain that holds both.
+    int Join(int first, int second) {
+        OpenChain &a = chains_[std::size_t(first)];
+        OpenChain &b = chains_[std::size_t(second)];
+        Unregister(second);
         if (a.Size() + b.Size() >= kMaxChainCodes - 1) {
-            Register(from);
-            return;
+            Register(second);
+            return first;
         }
-        for (auto it = b.front.rbegin(); it != b.front.rend(); ++it)
-            a.back.push_back(*it);
-        a.back.insert(a.back.end(), b.back.begin(), b.back.end());
-        a.end = b.end;
-        b.front.clear();
-        b.back.clear();
-        b.done = true;
-        if (a.end == a.start) {
-            a.closed = true;
-            a.done = true;
+        int survivor = first;
+        if (a.Size() >= b.Size()) {
+            a.back.insert(a.back.end(), b.front.rbegin(), b.front.rend());
+            a.back.insert(a.back.end(), b.back.begin(), b.back.end());
+            a.end = b.end;
+        } else {
+            b.front.insert(b.front.end(), a.back.rbegin(), a.back.rend());
+            b.front.insert(b.front.end(), a.front.begin(), a.front.end());
+            b.start = a.start;
+            survivor = second;
         }
+        OpenChain &gone = chains_[std::size_t(survivor == first ? second : first)];
+        gone.front.clear();
+        gone.back.clear();
+        gone.done = true;
+        OpenChain &kept = chains_[std::size_t(survivor)];
+        if (kept.end == kept.start) {
+            kept.closed = true;
+            kept.done = true;
+        }
+        return survivor;
     }
 
     std::vector<OpenChain> chains_;
