@@ -12,6 +12,9 @@
 
 namespace KvWA2000 {
 
+namespace {
+
+// Checks type and size and answers the stride, which must fit 32 bits; throws BadParams.
 int CheckedStride(int type, int width, int height) {
     const int bits = BitsPerPixel(type);
     if (bits == 0 || width < 1 || height < 1)
@@ -21,6 +24,8 @@ int CheckedStride(int type, int width, int height) {
         throw BadParams();
     return static_cast<int>(stride);
 }
+
+} // namespace
 
 ActualWA::ActualWA(int type, int width, int height, std::vector<PALETTEENTRY> palette)
     : type_(type), width_(width), height_(height), bpp_(BitsPerPixel(type)),

@@ -53,7 +53,4 @@ private:
     mutable std::atomic<bool> swappable_{false};
 };
 
-// Checks type and size and answers the stride; throws BadParams.
-int CheckedStride(int type, int width, int height);
-
 } // namespace KvWA2000

@@ -135,7 +135,7 @@ int32_t MemoryManager::TakeSlot() {
     return slot;
 }
 
-bool MemoryManager::Evict(Page &page) {
+void MemoryManager::Evict(Page &page) {
     if (!page.ownsSlots) {
         const int64_t count = (page.Size() + SwapFile::kSlotSize - 1) / SwapFile::kSlotSize;
         page.slots.clear();
@@ -146,14 +146,14 @@ bool MemoryManager::Evict(Page &page) {
     }
     if (!page.swapCurrent) {
         if (!swapFile_.Open())
-            return false;
+            return;
         int64_t left = page.Size();
         const uint8_t *at = page.data;
         for (int32_t slot : page.slots) {
             const int64_t count = std::min(left, SwapFile::kSlotSize);
             ++slotWrites_;
             if (!swapFile_.WriteSlot(slot, at, count))
-                return false;
+                return;
             at += count;
             left -= count;
         }
@@ -161,7 +161,6 @@ bool MemoryManager::Evict(Page &page) {
     }
     Release(page.data);
     page.data = nullptr;
-    return true;
 }
 
 void MemoryManager::EvictFromOldest(int64_t target, int32_t maxPins) {

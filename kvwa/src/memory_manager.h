@@ -55,7 +55,7 @@ private:
     static constexpr int64_t kHeaderSize = 16;
 
     // Both under the lock; an eviction that cannot write leaves the page resident.
-    bool Evict(Page &page);
+    void Evict(Page &page);
     void EvictFromOldest(int64_t target, int32_t maxPins);
     int32_t TakeSlot();
     void Unlink(Page &page);

@@ -17,7 +17,6 @@ public:
 
     // Creates the file at the first call; later calls answer whether that worked.
     bool Open();
-    bool IsOpen() const { return fd_ >= 0; }
     bool Attempted() const { return attempted_; }
     // Whole-slot transfers; false on any failure or short transfer.
     bool WriteSlot(int32_t slot, const uint8_t *bytes, int64_t count);
