@@ -63,6 +63,8 @@ void PaintPass::RenderRect(const QRect &rect, const std::vector<Target> &targets
     if (reduced) {
         RECT wa = ToRECT(rect);
         xf.XForm(wa, KVXF_MODE_COVERING);
+        // Only picture pixels are rendered; a covering edge past the picture would be smeared in.
+        wa = RECT{std::max(wa.left, 0), std::max(wa.top, 0), std::min(wa.right, W), std::min(wa.bottom, H)};
         g.xf = KVXFORM(RECT{0, 0, W, H}, RECT{0, H, W, 0});
         g.xf.RevXForm(wa, KVXF_MODE_COVERING);
         rows = QRect(QPoint(wa.left, wa.top), QPoint(wa.right - 1, wa.bottom - 1));
