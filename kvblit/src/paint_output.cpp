@@ -99,7 +99,10 @@ void DrawStrip(KvDC &dc, const QImage &strip, int width, int height, const QRect
     if (reduced) {
         const Qt::TransformationMode mode =
             strip.format() == QImage::Format_Indexed8 ? Qt::FastTransformation : Qt::SmoothTransformation;
-        shown = strip.copy(0, 0, width, height).scaled(target.size(), Qt::IgnoreAspectRatio, mode);
+        // A read-only view of the rendered part, so the strip is not copied before shrinking.
+        QImage part(strip.constBits(), width, height, strip.bytesPerLine(), strip.format());
+        part.setColorTable(strip.colorTable());
+        shown = part.scaled(target.size(), Qt::IgnoreAspectRatio, mode);
     } else {
         shown = strip.width() == width && strip.height() == height ? strip : strip.copy(0, 0, width, height);
     }

@@ -4,6 +4,17 @@
 
 namespace kvblit {
 
+namespace {
+
+thread_local QImage spareStrip;
+
+} // namespace
+
+StripBuffers::~StripBuffers() {
+    if (!strip_.isNull() && strip_.sizeInBytes() >= spareStrip.sizeInBytes())
+        spareStrip = std::move(strip_);
+}
+
 QImage &StripBuffers::Grow(QImage &buffer, int width, int height, QImage::Format format) {
     if (buffer.isNull() || buffer.width() < width || buffer.height() < height) {
         // Strip sizes are checked in 64 bits so a huge rectangle fails instead of wrapping.
@@ -19,8 +30,11 @@ QImage &StripBuffers::Grow(QImage &buffer, int width, int height, QImage::Format
 }
 
 QImage &StripBuffers::Strip(int width, int height, const StripFormat &format) {
-    if (format.bits == 24)
+    if (format.bits == 24) {
+        if (strip_.isNull() && spareStrip.width() >= width && spareStrip.height() >= height)
+            strip_ = std::move(spareStrip);
         return Grow(strip_, width, height, QImage::Format_RGB32);
+    }
     QImage &image = Grow(indexed_, width, height, QImage::Format_Indexed8);
     image.setColorTable(format.table);
     return image;

@@ -15,6 +15,13 @@ struct StripFormat {
 // colour-managed rows.
 class StripBuffers {
 public:
+    StripBuffers() = default;
+    StripBuffers(const StripBuffers &) = delete;
+    StripBuffers &operator=(const StripBuffers &) = delete;
+    // Hands the true-colour strip to the next context made on this thread, which then need not
+    // fault in fresh pages when contexts are made per paint.
+    ~StripBuffers();
+
     // A strip of at least width x height in the format; throws bltbadparams when it cannot be made.
     QImage &Strip(int width, int height, const StripFormat &format);
     QImage &Second(int width, int height);
