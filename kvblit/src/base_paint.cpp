@@ -84,6 +84,8 @@ void PaintPass::RenderRect(const QRect &rect, const std::vector<Target> &targets
     row24_.resize(size_t(width) * 3 + 8);
     const bool mayRepeat = !renderer.rowDependent() && !c_.correction_;
     int previousRow = -1;
+    // 24-bit rows nobody corrects go from the work area straight into the strip.
+    const bool inPlaceAllowed = mayRepeat && outBits == 24 && c_.gammaIsNeutral();
     for (int y = rows.bottom(); y >= rows.top(); --y) {
         BYTE *line = strip.scanLine(y - rows.top());
         const int waRow = renderer.WorkAreaRow(y);
@@ -94,6 +96,12 @@ void PaintPass::RenderRect(const QRect &rect, const std::vector<Target> &targets
         }
         previousRow = waRow;
         BYTE *out = outBits == 24 ? row24_.data() : line;
+        if (inPlaceAllowed) {
+            if (const BYTE *in = renderer.RowInPlace(y)) {
+                ExpandToRGB32(in, reinterpret_cast<QRgb *>(line), width);
+                continue;
+            }
+        }
         renderer.RenderRow(y, out);
         c_.CorrectOutputPixels(g.xf, out, outBits, g.left, g.right, y);
         c_.CorrectOutputRow(out, outBits, width);

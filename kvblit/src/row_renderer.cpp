@@ -232,6 +232,12 @@ void RowRenderer::ReduceUndithered(const BYTE *composed, BYTE *output) const {
     }
 }
 
+const BYTE *RowRenderer::RowInPlace(int y) {
+    if (!source_.empty() || rowDependent())
+        return nullptr;
+    return image_.ContiguousRow(WorkAreaRow(y));
+}
+
 void RowRenderer::RenderRow(int y, BYTE *output) {
     if (source_.empty()) {
         Compose(y, output);

@@ -47,6 +47,9 @@ public:
     // The work-area row that window row y shows.
     int WorkAreaRow(int y) const { return image_.MapRow(geometry_.xf.GetYFactor(), y); }
     void RenderRow(int y, BYTE *output);
+    // The composed row of window row y read in place from the work area, when composing would
+    // only copy it; else null.
+    const BYTE *RowInPlace(int y);
 
 private:
     struct LayerSource {

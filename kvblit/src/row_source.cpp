@@ -96,6 +96,13 @@ const unsigned char *RowSource::Row(int y) {
     return out;
 }
 
+const unsigned char *RowSource::ContiguousRow(int waRow) {
+    if (!contiguous_ || waRow < 0)
+        return nullptr;
+    const unsigned char *row = Row(waRow);
+    return row ? row + size_t(columns_[0]) * BytesPerPixel(mode_) : nullptr;
+}
+
 void RowSource::StretchRow(int waRow, unsigned char *out) {
     const size_t count = columns_.size();
     const int bpp = BytesPerPixel(mode_);

@@ -26,6 +26,9 @@ public:
     // Writes the mapped columns of work-area row waRow into out.
     void StretchRow(int waRow, unsigned char *out);
     int mode() const { return mode_; }
+    // The work-area row itself when the mapped columns are one contiguous run of it in the read
+    // format, else null.
+    const unsigned char *ContiguousRow(int waRow);
 
 private:
     const unsigned char *Row(int y);
