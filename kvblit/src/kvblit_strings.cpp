@@ -1,11 +1,15 @@
 #include "kvblit_strings.h"
 
-#include <map>
+#include <algorithm>
+#include <iterator>
 
 namespace kvblit {
 
 QString KvblitString(int id) {
-    static const std::map<int, const char *> texts = {
+    static const struct {
+        int id;
+        const char *text;
+    } texts[] = {
         {512, "1-bit"},
         {513, "1-bit with dithering"},
         {514, "3-level grey"},
@@ -62,8 +66,9 @@ QString KvblitString(int id) {
               "SLOW. To replace it by another option which is FASTER but still enough close to the selected "
               "one, check \"Fast view\" box."},
     };
-    const auto it = texts.find(id);
-    return it == texts.end() ? QString() : QString::fromLatin1(it->second);
+    const auto it =
+        std::find_if(std::begin(texts), std::end(texts), [id](const auto &t) { return t.id == id; });
+    return it == std::end(texts) ? QString() : QString::fromLatin1(it->text);
 }
 
 } // namespace kvblit
