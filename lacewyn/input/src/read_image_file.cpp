@@ -10,6 +10,7 @@
 
 #include <QImageReader>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -27,8 +28,20 @@ bool IsGreyRamp(const QList<QRgb> &table) {
 struct PlainPicture {
     QImage image;
     int type = 0;
-    QList<QRgb> palette; // handed to the sink when not empty
+    QList<QRgb> palette;       // handed to the sink when not empty
+    bool toColourRows = false; // rows still to be turned into blue, green, red
 };
+
+constexpr int kBandRows = 16;
+
+// Rows first to first + count - 1 as blue, green, red. Colour is converted a band at a time, so
+// the converted rows are still in the cache when the sink copies them.
+QImage ColourBand(const QImage &image, int first, int count) {
+    QImage view(image.constScanLine(first), image.width(), count, image.bytesPerLine(), image.format());
+    if (image.colorCount() > 0)
+        view.setColorTable(image.colorTable());
+    return view.convertToFormat(QImage::Format_BGR888);
+}
 
 // The picture in the layout the sink takes, or a null image when imgxio should read it.
 PlainPicture DecodePlain(QImageReader &reader, int accepted) {
@@ -50,7 +63,8 @@ PlainPicture DecodePlain(QImageReader &reader, int accepted) {
     }
     switch (picture.type) {
     case WA_RGB:
-        picture.image = decoded.convertToFormat(QImage::Format_BGR888);
+        picture.image = decoded;
+        picture.toColourRows = decoded.format() != QImage::Format_BGR888;
         break;
     case WA_1BIT:
         picture.image = decoded.convertToFormat(QImage::Format_Mono);
@@ -99,10 +113,21 @@ int ReadPlain(CAbstractReadWA &sink, const QString &path, int accepted, CProgres
     sink.SetFormat(0, 0, picture.type);
     sink.SetResolution(0, 0, static_cast<int>(image.dotsPerMeterX() * 0.0254),
                        static_cast<int>(image.dotsPerMeterY() * 0.0254));
+    QImage band;
+    int bandFirst = 0;
     for (int r = 0; r < height; ++r) {
         if (progress && progress->Step(r, height) == 0)
             return 0;
-        if (sink.PutRow(0, 0, r, image.constScanLine(height - 1 - r)) != 0)
+        const int y = height - 1 - r;
+        const uint8_t *row = image.constScanLine(y);
+        if (picture.toColourRows) {
+            if (band.isNull() || y < bandFirst) {
+                bandFirst = std::max(0, y - kBandRows + 1);
+                band = ColourBand(image, bandFirst, y - bandFirst + 1);
+            }
+            row = band.constScanLine(y - bandFirst);
+        }
+        if (!row || sink.PutRow(0, 0, r, row) != 0)
             return 0;
     }
     if (progress)

@@ -23,7 +23,8 @@ TEST_F(CodecLoader, SixteenBitPngBecomesFortyEightBitWithBlueGreenRedWords) {
     wide.setPixelColor(1, 0, QColor::fromRgba64(0x1234, 0x5678, 0x9ABC)); // top row
     ASSERT_TRUE(wide.save(env_.Path("wide.png")));
     PathSink sink;
-    ASSERT_EQ(ReadImageFile(&sink, nullptr, env_.Path("wide.png"), WA_48RGB | WA_RGB, nullptr, nullptr, 0), 1);
+    ASSERT_EQ(ReadImageFile(&sink, nullptr, env_.Path("wide.png"), WA_48RGB | WA_RGB, nullptr, nullptr, 0),
+              1);
     EXPECT_TRUE(sink.codecPath);
     const auto picture = sink.TakePicture();
     ASSERT_TRUE(picture);
@@ -94,11 +95,13 @@ TEST_F(CodecLoader, ScaledPictureFitsTheBoxUpright) {
 TEST_F(CodecLoader, AbortStopsTheLoadAndThumbnailUsesThePicture) {
     TestPicture(40, 40).save(env_.Path("small.png"));
     int width = 0, height = 0, bits = 0, full = 0;
-    EXPECT_EQ(LoadScaledPicture(env_.Path("small.png"), {10, 10}, &width, &height, &bits, [](int) { return 1; }),
-              nullptr);
+    EXPECT_EQ(
+        LoadScaledPicture(env_.Path("small.png"), {10, 10}, &width, &height, &bits, [](int) { return 1; }),
+        nullptr);
     CodecPictureInfo info;
     info.exposureTime = "stale";
-    const auto thumb = LoadThumbnailWithInfo(env_.Path("small.png"), {10, 10}, &width, &height, &bits, &full, &info);
+    const auto thumb =
+        LoadThumbnailWithInfo(env_.Path("small.png"), {10, 10}, &width, &height, &bits, &full, &info);
     ASSERT_NE(thumb, nullptr);
     EXPECT_EQ(full, 1);
     EXPECT_TRUE(info.exposureTime.empty());
@@ -127,8 +130,9 @@ TEST(ExposureText, TakesOutFactorsOfTenAndNeedsPositiveParts) {
         const char *exposure;
         const char *fNumber;
     };
-    for (const Case c : {Case{10, 1000, "1/100", "0.01"}, Case{15, 10, "15/10", "1.5"}, Case{110, 10, "11/1", "11"},
-                         Case{28, 10, "28/10", "2.8"}, Case{0, 10, "", ""}, Case{5, -1, "", ""}}) {
+    for (const Case c :
+         {Case{10, 1000, "1/100", "0.01"}, Case{15, 10, "15/10", "1.5"}, Case{110, 10, "11/1", "11"},
+          Case{28, 10, "28/10", "2.8"}, Case{0, 10, "", ""}, Case{5, -1, "", ""}}) {
         EXPECT_EQ(FormatExposureTime(c.n, c.d), c.exposure) << c.n << "/" << c.d;
         EXPECT_EQ(FormatFNumber(c.n, c.d), c.fNumber) << c.n << "/" << c.d;
     }
