@@ -1,0 +1,79 @@
+#include "plain_formats.h"
+
+#include <QImageReader>
+
+namespace lacewyn::input {
+
+std::optional<int> PlainFormatType(QImage::Format format) {
+    switch (format) {
+    // Qt decodes colour JPEGs to RGB32: counted as 24-bit colour, not as 32 bits without alpha.
+    case QImage::Format_RGB32:
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
+    case QImage::Format_RGB16:
+    case QImage::Format_RGB555:
+    case QImage::Format_RGB666:
+    case QImage::Format_RGB444:
+    case QImage::Format_RGBX8888:
+        return WA_RGB;
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        return WA_1BIT;
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+        return WA_8BIT;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<int> CodecFormatType(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_Grayscale16:
+        return WA_16GRAY;
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return WA_48RGB;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        return WA_RGB;
+    default:
+        return PlainFormatType(format);
+    }
+}
+
+QImage::Format ProbeFormat(QImageReader &reader, QImage &decoded) {
+    const QImage::Format announced = reader.imageFormat();
+    if (announced != QImage::Format_Invalid)
+        return announced;
+    decoded = reader.read();
+    return decoded.format();
+}
+
+int TypeBitsPerPixel(int type) {
+    switch (type) {
+    case WA_1BIT:
+        return 1;
+    case WA_4BIT:
+        return 4;
+    case WA_8BIT:
+    case WA_GRAY:
+        return 8;
+    case WA_16GRAY:
+        return 16;
+    case WA_48RGB:
+        return 48;
+    default:
+        return 24;
+    }
+}
+
+void PrepareReader(QImageReader &reader) {
+    reader.setAutoTransform(false);
+    QImageReader::setAllocationLimit(1024);
+}
+
+} // namespace lacewyn::input

@@ -1,0 +1,28 @@
+#pragma once
+// How Qt's decoded formats meet the work-area types.
+#include <kvwa/kvwa.h>
+
+#include <QImage>
+#include <QImageReader>
+
+#include <optional>
+
+namespace lacewyn::input {
+
+// The type of the plain formats read without imgxio: 24-bit colour, 1 bit, 8-bit index or grey.
+std::optional<int> PlainFormatType(QImage::Format format);
+
+// The type the codec loader gives a decoded format, or none.
+std::optional<int> CodecFormatType(QImage::Format format);
+
+// The format a picture decodes into: the plug-in's answer when it gives one, else `decoded`
+// (filled by reading the picture).
+QImage::Format ProbeFormat(QImageReader &reader, QImage &decoded);
+
+// Bits a pixel of a work-area type; 24 for colour and for unknown codes.
+int TypeBitsPerPixel(int type);
+
+// A reader for one call: no orientation applied (the EXIF module owns it) and room for large scans.
+void PrepareReader(QImageReader &reader);
+
+} // namespace lacewyn::input

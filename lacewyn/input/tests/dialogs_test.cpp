@@ -1,0 +1,163 @@
+#include <lacewyn/input/picture_dialogs.h>
+#include <lacewyn/input/picture_files.h>
+#include <lacewyn/input/sinks.h>
+
+#include "picture_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <wahelpers/wa_helpers.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <functional>
+
+using namespace picturefiles::test;
+
+namespace {
+
+// Runs `step` on the file dialog once it is open.
+void OnDialog(std::function<void(QFileDialog &)> step) {
+    QTimer::singleShot(0, [step] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        step(*dialog);
+    });
+}
+
+QString NameBox(QFileDialog &dialog) {
+    const auto *edit = dialog.findChild<QLineEdit *>("fileNameEdit");
+    return edit ? edit->text() : QString();
+}
+
+const QString kFiles = "FILES";
+
+TEST(SaveDialog, FirstUseOpensThePicturesFolderWithUntitledAndTheFirstExtension) {
+    PictureEnvironment env;
+    CMySaveFileDlg dialog;
+    QString folder, name;
+    OnDialog([&](QFileDialog &d) {
+        folder = d.directory().absolutePath();
+        name = NameBox(d);
+        d.reject();
+    });
+    EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+    ASSERT_FALSE(dialog.Entries().empty());
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    EXPECT_EQ(folder, QDir(pictures).absolutePath());
+    EXPECT_TRUE(QDir(pictures).exists());
+    EXPECT_EQ(name, "Untitled." + dialog.Entries().front().patterns.front().mid(2));
+    EXPECT_TRUE(env.Context().Settings().GetProfileString(kFiles, "DEFAULTSAVEDIR").isEmpty());
+}
+
+TEST(SaveDialog, JpegNamePreselectsTheJpegEntryWithItsOwnSuffix) {
+    PictureEnvironment env;
+    CMySaveFileDlg dialog("photo.jpg");
+    QString filter, suffix;
+    OnDialog([&](QFileDialog &d) {
+        filter = d.selectedNameFilter();
+        suffix = d.defaultSuffix();
+        d.reject();
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(filter.contains("*.JPG *.jpg *.JPEG *.jpeg")) << filter.toStdString();
+    EXPECT_EQ(suffix, "jpg");
+}
+
+TEST(SaveDialog, TypeSwitchReplacesOnlyTheLastExtension) {
+    PictureEnvironment env;
+    CMySaveFileDlg dialog("b.old.png");
+    QString name, suffix;
+    OnDialog([&](QFileDialog &d) {
+        const QStringList filters = d.nameFilters();
+        const auto jpeg = std::find_if(filters.begin(), filters.end(),
+                                       [](const QString &f) { return f.contains("*.JPG"); });
+        ASSERT_NE(jpeg, filters.end());
+        d.selectNameFilter(*jpeg);
+        emit d.filterSelected(*jpeg);
+        name = NameBox(d);
+        suffix = d.defaultSuffix();
+        d.reject();
+    });
+    dialog.DoModal();
+    EXPECT_EQ(name, "b.old.JPG");
+    EXPECT_EQ(suffix, "JPG");
+}
+
+TEST(SaveDialog, NextDialogOpensInTheLastConfirmedFolder) {
+    PictureEnvironment env;
+    const QString chosen = env.Path("albums/summer");
+    QDir().mkpath(chosen);
+    QString path;
+    OnDialog([&](QFileDialog &d) {
+        d.selectFile(chosen + "/beach.png");
+        static_cast<QDialog &>(d).accept();
+    });
+    ASSERT_TRUE(AskSaveImageFile(path));
+    EXPECT_EQ(path, chosen + "/beach.png");
+    EXPECT_EQ(env.Context().Settings().GetProfileString(kFiles, "DEFAULTSAVEDIR"), chosen);
+    CMySaveFileDlg next;
+    QString folder;
+    OnDialog([&](QFileDialog &d) {
+        folder = d.directory().absolutePath();
+        d.reject();
+    });
+    next.DoModal();
+    EXPECT_EQ(folder, chosen);
+}
+
+TEST(WriteImageFileDialog, ConfirmedNameIsWrittenAndCancelWritesNothing) {
+    PictureEnvironment env;
+    KvWA2000::ReadWriteWA *picture = WACreate(WA_RGB, 4, 3, nullptr);
+    CWriteFileWA source(picture);
+    WARelease(picture);
+    QString path;
+    int slot = 0;
+    OnDialog([](QFileDialog &d) { d.reject(); });
+    EXPECT_EQ(WriteImageFile(&source, nullptr, path, &slot, nullptr, nullptr, 1), 0);
+    OnDialog([&](QFileDialog &d) {
+        d.selectFile(env.Path("out.bmp"));
+        static_cast<QDialog &>(d).accept();
+    });
+    EXPECT_EQ(WriteImageFile(&source, nullptr, path, &slot, nullptr, nullptr, 1), 1);
+    EXPECT_EQ(path, env.Path("out.bmp"));
+    EXPECT_EQ(QImage(path).size(), QSize(4, 3));
+}
+
+TEST(OpenDialog, ListsEveryReaderPlusAllSupportedAndRemembersTheChoice) {
+    PictureEnvironment env;
+    TestPicture(3, 3).save(env.Path("pick.png"));
+    QStringList filters;
+    OnDialog([&](QFileDialog &d) {
+        filters = d.nameFilters();
+        d.selectNameFilter(filters.front());
+        d.selectFile(env.Path("pick.png"));
+        static_cast<QDialog &>(d).accept();
+    });
+    QString path;
+    ASSERT_TRUE(AskOpenImageFile(path));
+    EXPECT_EQ(path, env.Path("pick.png"));
+    ASSERT_GE(filters.size(), 2);
+    EXPECT_TRUE(filters.back().startsWith("All supported files (")) << filters.back().toStdString();
+    EXPECT_TRUE(filters.back().contains("*.png"));
+    EXPECT_EQ(env.Context().Settings().GetProfileString(kFiles, "DEFAULTOPENDIR"),
+              QDir(env.Path("")).absolutePath());
+    EXPECT_EQ(env.Context().Settings().GetProfileInt(kFiles, "DEFAULTOPENFORMAT", 0), 1);
+}
+
+TEST(FormatList, ParsesEntriesAndBuildsFiltersInBothCases) {
+    const std::wstring list(L"JPEG\0*.JPG;*.JPEG\0PNG\0*.PNG\0\0", 30);
+    const auto entries = lacewyn::input::ParseFormatList(list);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].patterns, QStringList({"*.JPG", "*.JPEG"}));
+    EXPECT_EQ(lacewyn::input::DialogFilter(entries[0]), "JPEG (*.JPG *.jpg *.JPEG *.jpeg)");
+    EXPECT_TRUE(lacewyn::input::ParseFormatList(std::wstring()).empty());
+    EXPECT_TRUE(lacewyn::input::ParseFormatList(std::wstring(L"Name only", 9)).empty());
+    EXPECT_EQ(lacewyn::input::ReplaceExtension("/a.b/c", "PNG"), "/a.b/c.PNG");
+    EXPECT_EQ(lacewyn::input::ReplaceExtension("/x/.hidden", "PNG"), "/x/.hidden.PNG");
+}
+
+} // namespace

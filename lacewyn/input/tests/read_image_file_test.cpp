@@ -1,0 +1,133 @@
+#include <lacewyn/input/picture_files.h>
+
+#include "path_sink.h"
+#include "picture_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QImageReader>
+
+using namespace picturefiles::test;
+
+namespace {
+
+class ReadImageFileTest : public ::testing::Test {
+protected:
+    // Reads `name` and answers the result; the picture stays in sink_.
+    int Read(const QString &name, int accepted, CProgress *progress = nullptr) {
+        return ReadImageFile(&sink_, nullptr, env_.Path(name), accepted, progress, nullptr, 0);
+    }
+    QString MakeJpeg(const QString &name, int width, int height) {
+        TestPicture(width, height).save(env_.Path("source.ppm"));
+        EXPECT_TRUE(
+            RunTool("cjpeg", {"-quality", "90", "-outfile", env_.Path(name), env_.Path("source.ppm")}));
+        return env_.Path(name);
+    }
+
+    PictureEnvironment env_;
+    PathSink sink_;
+};
+
+TEST_F(ReadImageFileTest, JpegArrivesAsColourBottomRowFirstEqualToDjpeg) {
+    MakeJpeg("photo.jpg", 37, 23);
+    ASSERT_TRUE(RunTool("djpeg", {"-bmp", "-outfile", env_.Path("photo.bmp"), env_.Path("photo.jpg")}));
+    ASSERT_TRUE(IsGdiplusImageFile(env_.Path("photo.jpg")));
+    ASSERT_EQ(Read("photo.jpg", WA_RGB), 1);
+    EXPECT_TRUE(sink_.plainPath);
+    const auto picture = sink_.TakePicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetType(), WA_RGB);
+    EXPECT_EQ(picture->GetW(), 37);
+    EXPECT_EQ(picture->GetH(), 23);
+    // A 24-bit BMP holds its rows bottom-up, padded to four bytes, blue first: the sink's layout.
+    const QByteArray bmp = ReadBytes(env_.Path("photo.bmp"));
+    ASSERT_GT(bmp.size(), 54);
+    const uint32_t offset = *reinterpret_cast<const uint32_t *>(bmp.constData() + 10);
+    const int rowBytes = 112; // (24 * 37 + 31) / 32 * 4
+    ASSERT_GE(static_cast<size_t>(bmp.size()), offset + size_t{23} * rowBytes);
+    for (int row = 0; row < 23; ++row) {
+        const std::vector<uint8_t> got = WorkAreaRow(*picture, row);
+        const auto *expected = reinterpret_cast<const uint8_t *>(bmp.constData() + offset + row * rowBytes);
+        ASSERT_TRUE(std::equal(expected, expected + 37 * 3, got.begin())) << "row " << row;
+    }
+}
+
+TEST_F(ReadImageFileTest, PaletteGifArrivesAsColour) {
+    TestPicture(20, 10).save(env_.Path("source.png"));
+    ASSERT_TRUE(RunTool("convert", {env_.Path("source.png"), "-colors", "16", env_.Path("palette.gif")}));
+    ASSERT_EQ(Read("palette.gif", WA_RGB), 1);
+    EXPECT_TRUE(sink_.plainPath);
+    const auto picture = sink_.TakePicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetType(), WA_RGB);
+    const QImage expected = QImage(env_.Path("palette.gif")).convertToFormat(QImage::Format_RGB888);
+    const std::vector<uint8_t> bottom = WorkAreaRow(*picture, 0);
+    const QRgb corner = expected.pixel(0, 9);
+    EXPECT_EQ(bottom[0], qBlue(corner));
+    EXPECT_EQ(bottom[1], qGreen(corner));
+    EXPECT_EQ(bottom[2], qRed(corner));
+}
+
+TEST_F(ReadImageFileTest, GreyPngArrivesAsGreyOnlyWhenEightBitIsAccepted) {
+    QImage grey = TestPicture(9, 4).convertToFormat(QImage::Format_Grayscale8);
+    grey.save(env_.Path("grey.png"));
+    struct Case {
+        int accepted;
+        int type;
+    };
+    for (const Case c : {Case{WA_8BIT | WA_RGB, WA_GRAY}, Case{WA_RGB, WA_RGB}}) {
+        PathSink sink;
+        ASSERT_EQ(ReadImageFile(&sink, nullptr, env_.Path("grey.png"), c.accepted, nullptr, nullptr, 0), 1);
+        EXPECT_TRUE(sink.plainPath);
+        const auto picture = sink.TakePicture();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->GetType(), c.type);
+        const std::vector<uint8_t> top = WorkAreaRow(*picture, 3);
+        EXPECT_EQ(top[c.type == WA_GRAY ? 5 : 15], qGray(grey.pixel(5, 0)));
+    }
+}
+
+TEST_F(ReadImageFileTest, AlphaAndSixteenBitPicturesGoToImgxio) {
+    struct Case {
+        const char *name;
+        QImage::Format format;
+    };
+    for (const Case c :
+         {Case{"alpha.png", QImage::Format_ARGB32}, Case{"grey16.png", QImage::Format_Grayscale16},
+          Case{"rgb48.png", QImage::Format_RGBX64}}) {
+        ASSERT_TRUE(TestPicture(6, 5).convertToFormat(c.format).save(env_.Path(c.name)));
+        EXPECT_FALSE(IsGdiplusImageFile(env_.Path(c.name))) << c.name;
+        PathSink sink;
+        EXPECT_EQ(ReadImageFile(&sink, nullptr, env_.Path(c.name), WA_RGB, nullptr, nullptr, 0), 1) << c.name;
+        EXPECT_FALSE(sink.plainPath) << c.name;
+        const auto picture = sink.TakePicture();
+        ASSERT_TRUE(picture) << c.name;
+        EXPECT_EQ(picture->GetType(), WA_RGB);
+    }
+    EXPECT_TRUE(env_.reports.empty());
+}
+
+TEST_F(ReadImageFileTest, ProgressStoppingAtTheFirstRowGivesNothingAndNoEnd) {
+    MakeJpeg("photo.jpg", 8, 8);
+    RecordingProgress progress;
+    progress.stopAt = 0;
+    EXPECT_EQ(Read("photo.jpg", WA_RGB, &progress), 0);
+    EXPECT_EQ(progress.calls, std::vector<std::string>({"Begin", "Step0"}));
+}
+
+TEST_F(ReadImageFileTest, ProgressSeesEveryRowBeforeItAndEnd) {
+    MakeJpeg("photo.jpg", 4, 3);
+    RecordingProgress progress;
+    EXPECT_EQ(Read("photo.jpg", WA_RGB, &progress), 1);
+    EXPECT_EQ(progress.calls, std::vector<std::string>({"Begin", "Step0", "Step1", "Step2", "End"}));
+}
+
+TEST_F(ReadImageFileTest, DriveLetterPathIsRefusedWithoutMessage) {
+    EXPECT_EQ(CheckFileDrive("Q:\\pictures\\a.jpg"), 2);
+    EXPECT_EQ(CheckFileDrive("/home/a.jpg"), 0);
+    EXPECT_EQ(CheckFileDrive(""), 0);
+    EXPECT_EQ(ReadImageFile(&sink_, nullptr, "Q:\\pictures\\a.jpg", WA_RGB, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(env_.reports.empty());
+}
+
+} // namespace
