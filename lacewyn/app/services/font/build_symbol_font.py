@@ -60,20 +60,9 @@ def centred_glyph(glyph_set, glyph_name):
     return pen.glyph()
 
 
-def notdef_glyph():
-    pen = TTGlyphPen(None)
-    left, right = (ADVANCE - BOX) // 2, (ADVANCE + BOX) // 2
-    bottom, top = BOX_CENTRE_Y - BOX // 2, BOX_CENTRE_Y + BOX // 2
-    for x0, y0, x1, y1, clockwise in ((left, bottom, right, top, True),
-                                      (left + 96, bottom + 96, right - 96, top - 96, False)):
-        points = [(x0, y0), (x0, y1), (x1, y1), (x1, y0)]
-        if not clockwise:
-            points.reverse()
-        pen.moveTo(points[0])
-        for point in points[1:]:
-            pen.lineTo(point)
-        pen.closePath()
-    return pen.glyph()
+def empty_glyph():
+    # An unmapped code draws nothing rather than a box that could pass for a symbol.
+    return TTGlyphPen(None).glyph()
 
 
 def main(table_path, source_path, font_path, licence_path):
@@ -84,7 +73,7 @@ def main(table_path, source_path, font_path, licence_path):
     licence = source["name"].getDebugName(13)
 
     names = [".notdef"]
-    glyphs = {".notdef": notdef_glyph()}
+    glyphs = {".notdef": empty_glyph()}
     cmap = {}
     for code, source_code in read_table(table_path):
         if source_code not in source_cmap:
