@@ -17,7 +17,9 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 struct KV_CORRECTCOLORS; // the display library's colour-correction record
 
@@ -174,6 +176,29 @@ struct AppFolders {
     QString ini;      // the program's INI file (a file, not a folder)
 };
 
+// The bar menu (menu 199) as data: pop-ups by index, each a list of command ids and texts. The
+// main frame fills it; the item text of a command is the caption of its bar button.
+struct BarMenuItem {
+    int command;
+    QString text;
+};
+
+struct BarMenu {
+    std::vector<std::vector<BarMenuItem>> popups;
+
+    const std::vector<BarMenuItem> *Popup(int index) const {
+        return index >= 0 && index < static_cast<int>(popups.size()) ? &popups[index] : nullptr;
+    }
+    // The text of the first item with this command, in menu order.
+    std::optional<QString> Caption(int command) const {
+        for (const auto &popup : popups)
+            for (const BarMenuItem &item : popup)
+                if (item.command == command)
+                    return item.text;
+        return std::nullopt;
+    }
+};
+
 class AppContext {
 public:
     using HelpHook = std::function<void(int helpId)>;
@@ -213,6 +238,10 @@ public:
     KV_CORRECTCOLORS *ColorCorrection() const { return colorCorrection_; }
     void SetColorCorrection(KV_CORRECTCOLORS *correction) { colorCorrection_ = correction; }
 
+    // The bar menu of the skinned bars; empty until the main frame fills it.
+    const BarMenu &BarMenuData() const { return barMenu_; }
+    void SetBarMenu(BarMenu menu) { barMenu_ = std::move(menu); }
+
     // F1 and help buttons call ShowHelp; it does nothing until a hook is set.
     void SetHelpHook(HelpHook hook) { helpHook_ = std::move(hook); }
     void ShowHelp(int helpId) const {
@@ -222,6 +251,7 @@ public:
 
 private:
     KV_CORRECTCOLORS *colorCorrection_ = nullptr;
+    BarMenu barMenu_;
     HelpHook helpHook_;
 };
 
