@@ -2,6 +2,7 @@
 
 #include <lacewyn/services/app_folders.h>
 #include <lacewyn/services/brand_copy.h>
+#include <lacewyn/services/kv_message_box.h>
 #include <lacewyn/services/profile_store.h>
 #include <lacewyn/services/resource_modules.h>
 #include <lacewyn/services/standard_message_box.h>
@@ -72,7 +73,13 @@ int ProgramContext::StandardMessageBox(const QString &text, unsigned style) {
 }
 
 int ProgramContext::KvMessageBox(const QString &text, unsigned style) {
-    return StandardMessageBox(text, style);
+    // A set the skinned box does not offer would show no button at all.
+    if (options_.winInterface != kSkinnedLook || !KvMessageBoxHasButtonSet(style))
+        return StandardMessageBox(text, style);
+    CKvMessageBox box;
+    box.SetText(text);
+    box.SetStyle(style);
+    return box.exec();
 }
 
 void ProgramContext::SetStatusText(const QString &text) {
