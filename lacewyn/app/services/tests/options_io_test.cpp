@@ -11,9 +11,14 @@ namespace {
 
 class OptionsIoTest : public ::testing::Test {
 protected:
-    QString IniPath() const { return dir_.filePath(QStringLiteral("profile.ini")); }
+    // QSettings shares what it read of a file until its time or size changes, so every stored
+    // profile gets a file of its own.
+    QString IniPath() const { return dir_.filePath(QStringLiteral("profile%1.ini").arg(generation_)); }
     Profile Open() const { return Profile(std::make_unique<QSettings>(IniPath(), QSettings::IniFormat)); }
-    void Store(const QByteArray &ini) { test::WriteAll(IniPath(), ini); }
+    void Store(const QByteArray &ini) {
+        ++generation_;
+        test::WriteAll(IniPath(), ini);
+    }
     AppOptions ReadAll() const {
         const Profile profile = Open();
         AppOptions options;
@@ -23,6 +28,7 @@ protected:
     }
 
     QTemporaryDir dir_;
+    int generation_ = 0;
 };
 
 // Every option with the value it gets from an empty profile and one stored value.
