@@ -1,0 +1,58 @@
+#include <lacewyn/services/brand_copy.h>
+
+#include <platform/atomicfile/atomic_file.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QtDebug>
+
+namespace lacewyn {
+namespace {
+
+QStringList BrandNames(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+bool CopyOne(const QString &source, const QString &target, platform::FileOps &ops) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning("cannot read the brand file %s", qUtf8Printable(source));
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    try {
+        platform::AtomicFile out(target.toStdString(), "~brand", platform::CommitMode::NoReplace, ops);
+        out.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        out.Commit();
+        return true;
+    } catch (const platform::AtomicFileError &error) {
+        if (!error.TargetExists())
+            qWarning("cannot copy the brand file %s: %s", qUtf8Printable(source), error.what());
+        return false;
+    }
+}
+
+} // namespace
+
+QStringList CopyBrandFiles(const QStringList &sourceFolders, const QString &brandFolder,
+                           platform::FileOps &ops) {
+    QSet<QString> taken;
+    for (const QString &name : QDir(brandFolder).entryList(QDir::Files | QDir::Hidden))
+        taken.insert(name.toLower());
+    QStringList copied;
+    for (const QString &folder : sourceFolders) {
+        if (QDir(folder) == QDir(brandFolder))
+            continue;
+        for (const QString &name : BrandNames(folder)) {
+            if (taken.contains(name.toLower()))
+                continue;
+            taken.insert(name.toLower());
+            if (CopyOne(QDir(folder).filePath(name), QDir(brandFolder).filePath(name), ops))
+                copied << name;
+        }
+    }
+    return copied;
+}
+
+} // namespace lacewyn
