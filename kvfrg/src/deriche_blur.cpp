@@ -1,0 +1,134 @@
+#include "deriche_blur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kvfrg {
+
+namespace {
+
+struct Coefficients {
+    double p[5], q[5], d[5], e[5], f[5];
+};
+
+Coefficients Make(int edgeWidth) {
+    const double s = std::fabs(float(edgeWidth) / 10.0f) + 1.0;
+    const double sigma = s / std::sqrt(-2.0 * std::log(1.0 / 255.0));
+    const double k = std::sqrt(2.0 * M_PI) * sigma;
+    const double a0 = 1.6803 / k, a1 = 3.735 / k, c0 = -0.6803 / k, c1 = -0.2598 / k;
+    const double b0 = 1.783 / sigma, b1 = 1.723 / sigma, w0 = 0.6318 / sigma, w1 = 1.997 / sigma;
+    Coefficients c{};
+    c.p[0] = a0 + c0;
+    c.p[1] = std::exp(-b1) * (c1 * std::sin(w1) - (c0 + 2 * a0) * std::cos(w1)) +
+             std::exp(-b0) * (a1 * std::sin(w0) - (2 * c0 + a0) * std::cos(w0));
+    c.p[2] = 2 * std::exp(-(b0 + b1)) *
+                 ((a0 + c0) * std::cos(w1) * std::cos(w0) - std::cos(w1) * a1 * std::sin(w0) -
+                  std::cos(w0) * c1 * std::sin(w1)) +
+             c0 * std::exp(-2 * b0) + a0 * std::exp(-2 * b1);
+    c.p[3] = std::exp(-(b1 + 2 * b0)) * (c1 * std::sin(w1) - c0 * std::cos(w1)) +
+             std::exp(-(b0 + 2 * b1)) * (a1 * std::sin(w0) - a0 * std::cos(w0));
+    c.p[4] = 0;
+    c.d[0] = 0;
+    c.d[1] = -2 * std::exp(-b1) * std::cos(w1) - 2 * std::exp(-b0) * std::cos(w0);
+    c.d[2] = 4 * std::cos(w1) * std::cos(w0) * std::exp(-(b0 + b1)) + std::exp(-2 * b1) + std::exp(-2 * b0);
+    c.d[3] = -2 * std::cos(w0) * std::exp(-(b0 + 2 * b1)) - 2 * std::cos(w1) * std::exp(-(b1 + 2 * b0));
+    c.d[4] = std::exp(-(2 * b0 + 2 * b1));
+    c.q[0] = 0;
+    double sp = c.p[0], sq = 0, sd = 0;
+    for (int i = 1; i < 5; ++i) {
+        c.q[i] = c.p[i] - c.d[i] * c.p[0];
+        sp += c.p[i];
+        sq += c.q[i];
+        sd += c.d[i];
+    }
+    for (int i = 0; i < 5; ++i) {
+        c.e[i] = (1 - sp / (1 + sd)) * c.d[i];
+        c.f[i] = (1 - sq / (1 + sd)) * c.d[i];
+    }
+    return c;
+}
+
+uint8_t ToByte(double v) { return uint8_t(std::clamp(std::lrintf(float(v)), 0L, 255L)); }
+
+// Filters `lanes` interleaved lines of n samples at once: sample k of lane l is at
+// data[k * step + l * laneStep]. Working arrays hold n * lanes doubles.
+void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, int n, int lanes,
+                 const Coefficients &c, std::vector<double> &causal, std::vector<double> &anti) {
+    causal.resize(std::size_t(n) * lanes);
+    anti.resize(std::size_t(n) * lanes);
+    auto x = [&](int k, int l) { return double(data[k * step + l * laneStep]); };
+    // The first and last four samples see the line's end; their sums follow the equations
+    // term by term, the rest run the four-tap recurrence straight.
+    const int head = std::min(n, 4);
+    for (int k = 0; k < head; ++k)
+        for (int l = 0; l < lanes; ++l) {
+            double y = 0;
+            for (int j = 0; j <= k; ++j)
+                y += c.p[j] * x(k - j, l) - c.d[j] * causal[std::size_t(k - j) * lanes + l];
+            double edge = 0;
+            for (int j = k + 1; j <= 4; ++j)
+                edge += c.e[j];
+            causal[std::size_t(k) * lanes + l] = y + x(0, l) * edge;
+        }
+    for (int k = 4; k < n; ++k) {
+        const uint8_t *x0 = data + k * step;
+        double *y = causal.data() + std::size_t(k) * lanes;
+        for (int l = 0; l < lanes; ++l) {
+            const uint8_t *xs = x0 + l * laneStep;
+            const double *ys = y + l;
+            y[l] = c.p[0] * xs[0] + c.p[1] * xs[-step] + c.p[2] * xs[-2 * step] + c.p[3] * xs[-3 * step] -
+                   c.d[1] * ys[-lanes] - c.d[2] * ys[-2 * lanes] - c.d[3] * ys[-3 * lanes] - c.d[4] * ys[-4 * lanes];
+        }
+    }
+    for (int k = n - 1; k >= std::max(n - 4, 0); --k) {
+        const int back = n - 1 - k;
+        for (int l = 0; l < lanes; ++l) {
+            double y = 0;
+            for (int j = 1; j <= back; ++j)
+                y += c.q[j] * x(k + j, l) - c.d[j] * anti[std::size_t(k + j) * lanes + l];
+            double edge = 0;
+            for (int j = back + 1; j <= 4; ++j)
+                edge += c.f[j];
+            anti[std::size_t(k) * lanes + l] = y + x(n - 1, l) * edge;
+        }
+    }
+    for (int k = n - 5; k >= 0; --k) {
+        const uint8_t *x0 = data + k * step;
+        double *y = anti.data() + std::size_t(k) * lanes;
+        for (int l = 0; l < lanes; ++l) {
+            const uint8_t *xs = x0 + l * laneStep;
+            const double *ys = y + l;
+            y[l] = c.q[1] * xs[step] + c.q[2] * xs[2 * step] + c.q[3] * xs[3 * step] + c.q[4] * xs[4 * step] -
+                   c.d[1] * ys[lanes] - c.d[2] * ys[2 * lanes] - c.d[3] * ys[3 * lanes] - c.d[4] * ys[4 * lanes];
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        const double *yc = causal.data() + std::size_t(k) * lanes, *ya = anti.data() + std::size_t(k) * lanes;
+        for (int l = 0; l < lanes; ++l)
+            data[k * step + l * laneStep] = ToByte(yc[l] + ya[l]);
+    }
+}
+
+constexpr int kColumnBlock = 16;
+
+} // namespace
+
+bool DericheBlur(uint8_t *pixels, int width, int height, int stride, int edgeWidth,
+                 const std::atomic<bool> &abort) {
+    const Coefficients c = Make(edgeWidth);
+    std::vector<double> causal, anti;
+    for (int x = 0; x < width; x += kColumnBlock) {
+        FilterLines(pixels + x, stride, 1, height, std::min(kColumnBlock, width - x), c, causal, anti);
+        if (abort.load(std::memory_order_relaxed))
+            return false;
+    }
+    for (int y = 0; y < height; ++y) {
+        FilterLines(pixels + std::ptrdiff_t(y) * stride, 1, 0, width, 1, c, causal, anti);
+        if (abort.load(std::memory_order_relaxed))
+            return false;
+    }
+    return true;
+}
+
+} // namespace kvfrg

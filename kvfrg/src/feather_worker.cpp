@@ -1,0 +1,285 @@
+#include "feather_worker.h"
+
+#include "complex_mask.h"
+#include "deriche_blur.h"
+#include "mask_rows.h"
+#include "type_ops.h"
+
+#include <kvfrg/smooth_edge_event.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+using KvWA2000::Ptr;
+using KvWA2000::WA;
+
+namespace kvfrg {
+
+namespace {
+
+// Read and written on the GUI thread only; the worker asks the GUI thread to post.
+QPointer<QObject> gNoticeWindow;
+
+Ptr<WA> Adopt(WA *wa) {
+    Ptr<WA> held(wa);
+    if (wa)
+        wa->Release();
+    return held;
+}
+
+void PostFromGuiThread(FRAGMENT f) {
+    if (QObject *window = gNoticeWindow.data())
+        QCoreApplication::postEvent(window, new SmoothEdgeEvent(f));
+}
+
+// Numbers for dithering repeat from run to run.
+class Dither {
+public:
+    int Next() {
+        state_ = state_ * 214013u + 2531011u;
+        return int((state_ >> 16) & 0x7FFF) & 0xFF;
+    }
+
+private:
+    uint32_t state_ = 1;
+};
+
+struct Job {
+    FRAGMENT fragment;
+    FeatherState *state;
+    int width;
+    int flags;
+};
+
+bool Aborted(const FeatherState &s) { return s.abort.load(std::memory_order_relaxed); }
+
+// Fills the buffer over r: zero outside the mask rectangle, source pixels inside.
+bool FillBuffer(FeatherState &s, const VXRect &r, FeatherBuffer &b) {
+    std::fill(b.bytes.begin(), b.bytes.end(), uint8_t(0));
+    if (s.source->GetType() != WA_GRAY)
+        return false;
+    auto access = s.source->GetReadAccess();
+    const int sw = s.source->GetW(), sh = s.source->GetH();
+    for (int y = 0; y < s.maskRect.height; ++y) {
+        const int64_t sy = int64_t(s.maskRect.y) + y - s.sourceOrigin.y;
+        if (sy < 0 || sy >= sh)
+            continue;
+        const uint8_t *from = access->GetReadRow(int(sy));
+        uint8_t *to = b.bytes.data() + std::size_t(int64_t(s.maskRect.y) + y - r.y) * b.stride;
+        for (int x = 0; x < s.maskRect.width; ++x) {
+            const int64_t sx = int64_t(s.maskRect.x) + x - s.sourceOrigin.x;
+            if (sx >= 0 && sx < sw)
+                to[int64_t(s.maskRect.x) + x - r.x] = from[sx];
+        }
+    }
+    return true;
+}
+
+bool Finish(const Job &job, FeatherBuffer &b) {
+    FeatherState &s = *job.state;
+    const bool blurred = !(job.flags & 1);
+    if (blurred && !DericheBlur(b.bytes.data(), b.width, b.height, b.stride, job.width, s.abort))
+        return false;
+    if (job.flags & 2) {
+        Dither dither;
+        const int flat = std::clamp(job.width / 10, 0, 255);
+        for (int y = 0; y < b.height; ++y) {
+            uint8_t *row = b.bytes.data() + std::size_t(y) * b.stride;
+            for (int x = 0; x < b.width; ++x) {
+                uint8_t &p = row[x];
+                if (blurred) {
+                    if (p != 0 && p != 255)
+                        p = p >= dither.Next() ? 255 : 0;
+                } else if (p != 0) {
+                    p = flat != 0 && flat >= dither.Next() ? 0 : 255;
+                }
+            }
+            if (Aborted(s))
+                return false;
+        }
+    } else if (!blurred) {
+        // The flat value; widths of 2560 and more stay at the lowest selection instead of wrapping.
+        const uint8_t flat = uint8_t(255 - std::clamp(job.width / 10, 0, 255));
+        for (uint8_t &p : b.bytes)
+            p = p == 255 ? flat : 0;
+    }
+    return true;
+}
+
+void CopyToResult(const Job &job, const VXRect &r, const FeatherBuffer &b) {
+    FeatherState &s = *job.state;
+    const int m = Margin(job.width, job.flags);
+    const VXRect out{s.sourceRect.x - m, s.sourceRect.y - m, s.sourceRect.width + 2 * m,
+                     s.sourceRect.height + 2 * m};
+    if (s.result && (s.result->GetW() != out.width || s.result->GetH() != out.height))
+        s.result = nullptr;
+    if (!s.result)
+        s.result = Adopt(new WA(WA_GRAY, std::max(out.width, 1), std::max(out.height, 1), nullptr, true));
+    auto access = s.result->GetAccess();
+    for (int y = 0; y < s.result->GetH(); ++y) {
+        uint8_t *row = access->GetWriteRow(y);
+        std::fill(row, row + s.result->GetW(), uint8_t(0));
+        const int64_t by = int64_t(out.y) + y - r.y;
+        if (by < 0 || by >= b.height)
+            continue;
+        const uint8_t *from = b.bytes.data() + std::size_t(by) * b.stride;
+        for (int x = 0; x < s.result->GetW(); ++x) {
+            const int64_t bx = int64_t(out.x) + x - r.x;
+            if (bx >= 0 && bx < b.width)
+                row[x] = from[bx];
+        }
+    }
+}
+
+bool Work(const Job &job) {
+    FeatherState &s = *job.state;
+    const int m = Margin(job.width, job.flags);
+    const int64_t w = int64_t(s.maskRect.width) + 2 * int64_t(m), h = int64_t(s.maskRect.height) + 2 * int64_t(m);
+    const int64_t stride = (w + 3) / 4 * 4;
+    // Sizes that do not fit end the worker without a result.
+    if (w <= 0 || h <= 0 || w > INT32_MAX - 3 || h > INT32_MAX || stride * h > int64_t(1) << 40)
+        return false;
+    const VXRect r{int32_t(s.maskRect.x - int64_t(m)), int32_t(s.maskRect.y - int64_t(m)), int32_t(w), int32_t(h)};
+    if (Aborted(s))
+        return false;
+    if (!s.buffer || s.buffer.use_count() > 1 || s.buffer->bytes.size() < std::size_t(stride * h))
+        s.buffer = std::make_shared<FeatherBuffer>();
+    FeatherBuffer &b = *s.buffer;
+    b.bytes.resize(std::size_t(stride * h));
+    b.width = int(w);
+    b.height = int(h);
+    b.stride = int(stride);
+    if (!FillBuffer(s, r, b) || Aborted(s) || !Finish(job, b) || Aborted(s))
+        return false;
+    CopyToResult(job, r, b);
+    return true;
+}
+
+void RunWorker(Job job) {
+    FeatherState &s = *job.state;
+    const bool empty = s.maskRect.width == 0 || s.maskRect.height == 0;
+    bool notify = empty;
+    if (!empty && s.source && job.width != 0) {
+        try {
+            notify = Work(job);
+        } catch (...) {
+            notify = false;
+        }
+    }
+    if (notify)
+        PostNotice(job.fragment);
+    s.running.store(false);
+}
+
+bool TakeMaskSource(FeatherState &s, FRAGMENT mask, const VXRect &bound) {
+    auto *m = As<MaskRecord>(mask);
+    if (m->wa->GetW() == bound.width && m->wa->GetH() == bound.height) {
+        s.source = m->wa;
+        GetMaskRect(mask, &s.sourceRect);
+        s.maskRect = bound;
+        s.sourceOrigin = {m->x, m->y};
+        s.inPlace = true;
+        return true;
+    }
+    s.inPlace = false;
+    return false;
+}
+
+bool DrawnSource(FeatherState &s, FRAGMENT f, const VXRect &bound, int code) {
+    FRAGMENT mask = CreateEmptyMask(&bound);
+    if (!mask)
+        return false;
+    const int saved = f->inverted;
+    // The source is the shape itself; the inverted flag is applied by the readers.
+    f->inverted = 0;
+    const bool done = PutFragmentToMask(mask, f, code) != 0;
+    f->inverted = saved;
+    if (done) {
+        s.source = As<MaskRecord>(mask)->wa;
+        s.sourceRect = s.maskRect = bound;
+        s.sourceOrigin = {bound.x, bound.y};
+    }
+    DeleteFragment(mask);
+    return done;
+}
+
+} // namespace
+
+void SetNoticeWindow(QObject *window) { gNoticeWindow = window; }
+
+QObject *NoticeWindow() { return gNoticeWindow.data(); }
+
+void PostNotice(FRAGMENT f) {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (QThread::currentThread() == app->thread())
+        PostFromGuiThread(f);
+    else
+        QMetaObject::invokeMethod(app, [f] { PostFromGuiThread(f); }, Qt::QueuedConnection);
+}
+
+bool TakeSource(FRAGMENT f, FeatherState &s) {
+    s.moved = false;
+    s.inPlace = false;
+    VXRect bound{};
+    if (f->type == FRG_EMPTY || !FragmentBound(f, &bound))
+        return false;
+    switch (f->type) {
+    case FRG_COMPLEX: {
+        FRAGMENT cache = CombinedMask(f);
+        if (!cache)
+            return false;
+        s.source = As<MaskRecord>(cache)->wa;
+        s.sourceRect = bound;
+        GetMaskRect(cache, &s.maskRect);
+        s.sourceOrigin = {s.maskRect.x, s.maskRect.y};
+        s.inPlace = s.sourceRect.x == s.maskRect.x && s.sourceRect.y == s.maskRect.y;
+        return true;
+    }
+    case FRG_MASK:
+        return TakeMaskSource(s, f, bound) || DrawnSource(s, f, bound, 12);
+    case FRG_TEXT:
+        if (FRAGMENT cache = As<TextRecord>(f)->cache) {
+            VXRect cacheBound{};
+            if (!FragmentBound(cache, &cacheBound))
+                return false;
+            return TakeMaskSource(s, cache, cacheBound) || DrawnSource(s, cache, cacheBound, 12);
+        }
+        return DrawnSource(s, f, bound, 14);
+    default:
+        return DrawnSource(s, f, bound, 14);
+    }
+}
+
+bool StartWorker(FRAGMENT f) {
+    FeatherState &s = StateOf(f);
+    if (f->type == FRG_EMPTY || f->edgeWidth == 0) {
+        PostNotice(f);
+        return false;
+    }
+    if (!s.running.load() && !s.source) {
+        if (!TakeSource(f, s))
+            s.source = nullptr;
+        if (s.maskRect.width == 0 || s.maskRect.height == 0)
+            s.maskRect = {s.sourceRect.x, s.sourceRect.y, 0, 0};
+    }
+    WaitForWorker(s);
+    s.abort.store(false);
+    s.running.store(true);
+    try {
+        s.worker = std::thread(RunWorker, Job{f, &s, f->edgeWidth, f->edgeFlags});
+    } catch (...) {
+        s.running.store(false);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kvfrg
