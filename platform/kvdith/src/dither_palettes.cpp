@@ -1,0 +1,54 @@
+#include "dither_palettes.h"
+
+namespace kvdith {
+
+void FillGreyRamp(KDLOGPALETTE &palette, int count) {
+    palette.palNumEntries = WORD(count);
+    for (int i = 0; i < count; ++i) {
+        const BYTE v = BYTE((i * 255 + (count - 1) / 2) / (count - 1));
+        palette.palPalEntry[i] = PALETTEENTRY{v, v, v, 0};
+    }
+}
+
+void FillVga16(KDLOGPALETTE &palette) {
+    static constexpr BYTE kColours[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                             {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                             {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                             {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    palette.palNumEntries = 16;
+    for (int i = 0; i < 16; ++i)
+        palette.palPalEntry[i] = PALETTEENTRY{kColours[i][0], kColours[i][1], kColours[i][2], 0};
+}
+
+void FillUniform216(KDLOGPALETTE &palette) {
+    palette.palNumEntries = 216;
+    for (int i = 0; i < 216; ++i)
+        palette.palPalEntry[i] = PALETTEENTRY{BYTE(i / 36 * 51), BYTE(i / 6 % 6 * 51), BYTE(i % 6 * 51), 0};
+}
+
+NearestEntry::NearestEntry(const KDLOGPALETTE &palette) : palette_(palette) {
+    keys_.fill(0xFFFFFFFFu);
+}
+
+int NearestEntry::find(int red, int green, int blue) {
+    const uint32_t key = uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
+    const uint32_t slot = (key * 2654435761u) >> 20;
+    if (keys_[slot] == key)
+        return answers_[slot];
+    int best = 0;
+    int bestDistance = 1 << 30;
+    for (int i = 0; i < palette_.palNumEntries; ++i) {
+        const PALETTEENTRY &e = palette_.palPalEntry[i];
+        const int dr = red - e.peRed, dg = green - e.peGreen, db = blue - e.peBlue;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    keys_[slot] = key;
+    answers_[slot] = uint8_t(best);
+    return best;
+}
+
+} // namespace kvdith
