@@ -1,0 +1,105 @@
+#include "error_handler.h"
+
+#include "library_strings.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace kvapi {
+
+ErrorHandler::ErrorHandler(KV_SITE *site) : site_(site) {
+    KV_HOSTERROROUT *out = site->errorOut;
+    KV_HOSTSTATUSBAR *bar = site->statusBar;
+    if (!out || !out->table->GetSBSourceValues || !bar || !bar->table->RegisterSBSource)
+        return;
+    int32_t first = 0, second = 0;
+    out->table->GetSBSourceValues(out, &first, &second);
+    statusSource_ = bar->table->RegisterSBSource(bar, first, second, 1);
+}
+
+ErrorHandler::~ErrorHandler() {
+    KV_HOSTSTATUSBAR *bar = site_->statusBar;
+    if (statusSource_ && bar && bar->table->UnregisterSBSource)
+        bar->table->UnregisterSBSource(bar, statusSource_);
+}
+
+void ErrorHandler::Clear() {
+    pending_ = false;
+    code_ = 0;
+}
+
+int ErrorHandler::Record(int code, const char *source, int line, bool keep) {
+    if (Frozen())
+        return code;
+    if (keep && pending_)
+        return code_;
+    Clear();
+    if (code == 0)
+        return 0;
+    pending_ = true;
+    source_ = source ? std::filesystem::path(source).filename().string().substr(0, 127) : std::string();
+    line_ = line;
+    code_ = code;
+    return code;
+}
+
+int ErrorHandler::Freeze() {
+    freezeCount_ = freezeCount_ < 0 ? 1 : freezeCount_ + 1;
+    return freezeCount_;
+}
+
+int ErrorHandler::Unfreeze() {
+    if (freezeCount_ > 0)
+        return --freezeCount_;
+    const int old = freezeCount_;
+    freezeCount_ = 0;
+    return old;
+}
+
+bool ErrorHandler::MaySetArgument(int index, bool onlyIfClear) const {
+    return index >= 0 && index < 4 && !Frozen() && !(onlyIfClear && pending_);
+}
+
+void ErrorHandler::SetInt(int index, int value, bool onlyIfClear) {
+    if (MaySetArgument(index, onlyIfClear))
+        ints_[index] = value;
+}
+
+void ErrorHandler::SetLong(int index, long value, bool onlyIfClear) {
+    if (MaySetArgument(index, onlyIfClear))
+        longs_[index] = value;
+}
+
+void ErrorHandler::SetString(int index, const char *value, bool onlyIfClear) {
+    if (MaySetArgument(index, onlyIfClear))
+        strings_[index] = value ? value : "";
+}
+
+int ErrorHandler::RegistrationBox(int code, const std::string &argument) {
+    std::string text;
+    if (const char *row = RegistrationMessage(code)) {
+        text = kRegistrationErrorHead;
+        text += FormatOneString(row, argument);
+    } else {
+        text = kRegistrationUnknown;
+    }
+    return ShowBox(site_, text, std::to_string(code).c_str(), 0);
+}
+
+std::string BoxCaption(KV_SITE *site) {
+    char name[260] = {};
+    KV_HOSTAPP *app = site->app;
+    if (app && app->table->GetHostName)
+        app->table->GetHostName(app, name, sizeof name);
+    name[sizeof name - 1] = 0;
+    return name[0] ? std::string(name) : std::string(kToolManagerCaption);
+}
+
+int ShowBox(KV_SITE *site, const std::string &text, const char *detail, uint32_t flags) {
+    KV_HOSTERROROUT *out = site->errorOut;
+    if (!out || !out->table->ErrorMessageBox)
+        return 0;
+    return out->table->ErrorMessageBox(out, nullptr, text.c_str(), BoxCaption(site).c_str(), detail, flags);
+}
+
+} // namespace kvapi

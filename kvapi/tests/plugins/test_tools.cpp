@@ -1,0 +1,72 @@
+// Test tool libraries, one source for several plug-ins:
+//   KVAPI_TEST_PLUGIN_TOOLS           three tools: 7- and 5-entry tables, a "-12" declarer, a group with "&"
+//   KVAPI_TEST_PLUGIN_NO_ENTRY        no ToolEntryPoint
+//   KVAPI_TEST_PLUGIN_FAILS           ToolEntryPoint answers 1
+//   KVAPI_TEST_PLUGIN_MISSING_EXPORT  registers a tool whose entry-point string names no export
+#include <kvapi.h>
+#include <platform/module/module_strings.h>
+
+#define TOOL_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+const platform::KvModuleString kStrings[] = {
+    {100, "TestBlur"},    {101, "&Filters"},    {102, "&Blur softly"}, {103, "Blurs"}, {104, "Blurring..."},
+    {110, "TestSharpen"}, {111, "Filters"},     {112, "Sharpen"},      {120, "TestLevels"},
+    {121, "Adjust"},      {150, "BLURICON"},    {200, "TestHelp"},     {201, "TestInit"},
+    {203, "TestGetParameter"},                  {210, "NotExported"},
+};
+
+} // namespace
+
+KV_EXPORT_MODULE_STRINGS(kStrings);
+
+TOOL_EXPORT intptr_t TestHelp() {
+    return -1;
+}
+TOOL_EXPORT intptr_t TestInit() {
+    return 0;
+}
+TOOL_EXPORT intptr_t TestGetParameter() {
+    return 0;
+}
+
+#ifndef KVAPI_TEST_PLUGIN_NO_ENTRY
+namespace {
+
+const uint32_t kSevenFragment[7] = {1, 2, 3, 4, 5, 6, 7};
+const uint32_t kSevenMethod[7] = {11, 12, 13, 14, 15, 16, 17};
+const uint32_t kSevenCaps[7] = {0, 0, 0, 0, 0x400, 0, 0x800};
+const uint32_t kFiveFragment[5] = {21, 22, 23, 24, 25};
+const uint32_t kFiveCaps[5] = {1, 1, 1, 1, 1};
+const uint32_t kDirectCaps[5] = {4, 4, 4, 4, 4};
+
+const KV_TOOLDLGDESC kBlurDialog = {7, 8, 1, 203, 300, 0};
+const KV_TOOLDLGDESC *const kBlurDialogs[] = {&kBlurDialog, nullptr};
+
+const KV_TOOLPARAMDESC kAcceptable = {-12, 0, 0, 1, 0, 0, 0};
+const KV_TOOLPARAMDESC kStrength = {1, 5, 2, 1, 0, 4, 0};
+const KV_TOOLPARAMDESC kInputs = {-4, 0, 11, 2, 0, 8, 0};
+const KV_TOOLPARAMDESC *const kLevelsParams[] = {&kAcceptable, &kStrength, &kInputs, nullptr};
+
+} // namespace
+
+TOOL_EXPORT int ToolEntryPoint(KV_SITE *site) {
+#if defined(KVAPI_TEST_PLUGIN_FAILS)
+    (void)site;
+    return 1;
+#elif defined(KVAPI_TEST_PLUGIN_MISSING_EXPORT)
+    KV_TOOLREG broken = {0, 0, 100, 0, 210, 0, 8, nullptr, nullptr, nullptr, nullptr, nullptr};
+    return VXRegisterTool(site, &broken);
+#else
+    const KV_TOOLREG blur = {0x21,         0,           100,        150,     200, 16, 1 | 2 | 4 | 8 | 16 | 32 | 64,
+                             kSevenFragment, kSevenMethod, kSevenCaps, nullptr, kBlurDialogs};
+    const KV_TOOLREG sharpen = {0, 0, 110, 0, 200, 0, 8 | 16, kFiveFragment, nullptr, kFiveCaps, nullptr, nullptr};
+    const KV_TOOLREG levels = {0, 0, 120, 0, 200, 24, 16, nullptr, nullptr, kDirectCaps, kLevelsParams, nullptr};
+    for (const KV_TOOLREG *reg : {&blur, &sharpen, &levels})
+        if (const int answer = VXRegisterTool(site, reg))
+            return answer;
+    return 0;
+#endif
+}
+#endif
