@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
+#include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -153,8 +156,9 @@ TEST_F(RegistryTest, LockUnlockAndEntryPoints) {
     EXPECT_NE(entries[3], nullptr);
     EXPECT_NE(VXGetRegToolModule(site, "TestBlur", kKvKeyName), nullptr);
     VXUnlockRegToolLibrary(site, "TestBlur", kKvKeyName);
-    EXPECT_NE(dlopen(Plugin("tools").c_str(), RTLD_NOLOAD | RTLD_NOW), nullptr);
-    dlclose(dlopen(Plugin("tools").c_str(), RTLD_NOLOAD | RTLD_NOW));
+    void *stillLoaded = dlopen(Plugin("tools").c_str(), RTLD_NOLOAD | RTLD_NOW);
+    ASSERT_NE(stillLoaded, nullptr);
+    dlclose(stillLoaded);
     VXUnlockRegToolLibrary(site, "TestBlur", kKvKeyName);
     EXPECT_EQ(dlopen(Plugin("tools").c_str(), RTLD_NOLOAD | RTLD_NOW), nullptr);
     EXPECT_EQ(VXLockRegToolLibrary(site, "Nothing", kKvKeyName), 0);
@@ -280,7 +284,7 @@ TEST_F(RegistryTest, RelativeValuesResolveBesideTheProgram) {
 }
 
 TEST_F(RegistryTest, OverlongResolvedPathIsSkippedWithABox) {
-    WriteTools({"/" + std::string(300, 'a') + ".so", Plugin("tools")});
+    WriteTools({std::string(250, 'a') + ".so", Plugin("tools")});
     auto host = Start();
     EXPECT_EQ(VXGetRegToolNumber(host->Site()), 3);
     ASSERT_EQ(host->Boxes().size(), 1u);
@@ -316,6 +320,60 @@ TEST_F(RegistryTest, KvtoolregSaysWhereTheToolsCameFrom) {
     };
     EXPECT_EQ(lastLine(), "3 tools rebuilt\n");
     EXPECT_EQ(lastLine(), "3 tools from cache\n");
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path &path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The written cache against the hand-made fixture, its library path and times patched in.
+TEST_F(RegistryTest, WrittenCacheMatchesTheFixture) {
+    WriteTools({Plugin("tools")});
+    Start();
+    const std::vector<uint8_t> written = ReadBytes(cache_);
+    std::vector<uint8_t> expected = ReadBytes(fs::path(LACEWYN_TEST_DATA) / "tools_cache.DDT");
+    ASSERT_EQ(written.size(), expected.size());
+    const std::string placeholder = "@LIBRARY@";
+    const std::string library = Plugin("tools");
+    for (auto at = expected.begin();
+         (at = std::search(at, expected.end(), placeholder.begin(), placeholder.end())) != expected.end();) {
+        std::fill(at, at + 260, 0);
+        at = std::copy(library.begin(), library.end(), at);
+    }
+    std::copy_n(written.begin() + 2, 8, expected.begin() + 2);     // program time
+    std::copy_n(written.begin() + 274, 8, expected.begin() + 274); // library time
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(RegistryTest, FailedCacheWriteLeavesNoFile) {
+    WriteTools({Plugin("tools")});
+    Start();
+    ASSERT_TRUE(fs::exists(cache_));
+    const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+    const fs::path program = dir_ / "program.so";
+    fs::copy_file(Plugin("no_entry"), program);
+    ASSERT_EQ(utimensat(AT_FDCWD, program.c_str(), times, 0), 0);
+    void *module = dlopen(program.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    {
+        TestHost host(dir_ / "h.INI", cache_);
+        host.SetProgramModule(module);
+        EXPECT_EQ(host.Init(), 1);
+        rlimit small = old;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        host.Free();
+        setrlimit(RLIMIT_FSIZE, &old);
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    dlclose(module);
+    EXPECT_FALSE(fs::exists(cache_));
+    for (const auto &entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().rfind("~vx", 0), std::string::npos) << entry.path();
 }
 
 } // namespace

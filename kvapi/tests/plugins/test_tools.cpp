@@ -14,7 +14,7 @@ const platform::KvModuleString kStrings[] = {
     {100, "TestBlur"},    {101, "&Filters"},    {102, "&Blur softly"}, {103, "Blurs"}, {104, "Blurring..."},
     {110, "TestSharpen"}, {111, "Filters"},     {112, "Sharpen"},      {120, "TestLevels"},
     {121, "Adjust"},      {150, "BLURICON"},    {200, "TestHelp"},     {201, "TestInit"},
-    {203, "TestGetParameter"},                  {210, "NotExported"},
+    {203, "TestGetParameter"},                  {400, "NotExported"},
 };
 
 } // namespace
@@ -56,7 +56,7 @@ TOOL_EXPORT int ToolEntryPoint(KV_SITE *site) {
     (void)site;
     return 1;
 #elif defined(KVAPI_TEST_PLUGIN_MISSING_EXPORT)
-    KV_TOOLREG broken = {0, 0, 100, 0, 210, 0, 8, nullptr, nullptr, nullptr, nullptr, nullptr};
+    KV_TOOLREG broken = {0, 0, 100, 0, 400, 0, 8, nullptr, nullptr, nullptr, nullptr, nullptr};
     return VXRegisterTool(site, &broken);
 #else
     const KV_TOOLREG blur = {0x21,         0,           100,        150,     200, 16, 1 | 2 | 4 | 8 | 16 | 32 | 64,
