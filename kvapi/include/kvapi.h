@@ -80,11 +80,21 @@ struct KV_HOSTSERVICES_TABLE {
 };
 static_assert(sizeof(KV_HOSTSERVICES_TABLE) == 16 * sizeof(void *));
 
-// Tables whose callbacks arrive with the dialogs, selection and document work.
+// Document objects: the library only adds and drops references (positions 1 and 2); the other
+// positions are reached by their forwarding exports.
+struct KV_HOSTDOCUMENT;
+struct KV_HOSTDOCUMENT_TABLE {
+    void *(*GetImageObj)(KV_HOSTDOCUMENT *self, QWidget *window);
+    int (*AddRefObj)(KV_HOSTDOCUMENT *self, void *object);
+    int (*ReleaseObj)(KV_HOSTDOCUMENT *self, void *object);
+    intptr_t (*Others[34])(); // positions 3 to 36
+};
+static_assert(sizeof(KV_HOSTDOCUMENT_TABLE) == 37 * sizeof(void *));
+
+// Tables whose callbacks arrive with the dialogs, selection and image-window work.
 struct KV_HOSTDIALOGS_TABLE;
 struct KV_HOSTSELHANDLER_TABLE;
 struct KV_HOSTIMAGEWND_TABLE;
-struct KV_HOSTDOCUMENT_TABLE;
 
 #define KV_HOST_INTERFACE(name)                                                                              \
     struct name {                                                                                            \
@@ -162,6 +172,21 @@ struct KV_TOOLREG {
 
 inline constexpr int kKvImageTypeCount = 7;
 
+// One per dialog descriptor of a tool instance; the tuner code fills the last four fields.
+struct KV_TUNER {
+    int32_t open;
+    int32_t position;
+    int32_t busy;
+    int32_t key; // the descriptor's dialog id
+    int32_t value;
+    int32_t kind;
+    int32_t procNameId;
+    uint16_t templateOrMask;
+    void *block;
+    void *node;
+    void *proc;
+};
+
 struct KV_REGTOOLINFO {
     uint16_t toolFlags;
     int32_t stringBase;
@@ -178,8 +203,31 @@ struct KV_REGTOOLINFO {
     KV_TOOLDLGDESC *dialogs;
 };
 
-using KV_TOOLENTRY = intptr_t (*)();
+// An entry point of a tool library; each is called through its own signature.
+using KV_TOOLENTRY = void (*)();
 inline constexpr int kKvToolEntryCount = 13;
+
+// A tool instance; its private data (parameter values and the tool's own) follows the record.
+struct KV_TOOL {
+    int32_t refCount;
+    int32_t state; // bit 0: being deleted
+    int32_t toolId;
+    KV_TOOLENTRY entries[kKvToolEntryCount];
+    int32_t tunerCount;
+    KV_TUNER *tuners;
+};
+
+// Parameter types.
+enum : int32_t {
+    kKvParamString = 6,
+    kKvParamPoint = 8,
+    kKvParamRect = 9,
+    kKvParamFragment = 10,
+    kKvParamWorkArea = 11,
+    kKvParamTool = 12,
+    kKvParamPane = 13,
+    kKvParamDocument = 14,
+};
 
 // Slot flags of a registered tool.
 enum : uint32_t {
@@ -208,6 +256,7 @@ KVAPI_API void VXSetErrorIntExt(KV_SITE *site, int index, int value, int onlyIfC
 KVAPI_API void VXSetErrorLongExt(KV_SITE *site, int index, long value, int onlyIfClear);
 KVAPI_API void VXSetErrorStringExt(KV_SITE *site, int index, const char *value, int onlyIfClear);
 KVAPI_API void VXResetError(KV_SITE *site);
+KVAPI_API KV_TOOL *VXResetErrorToolHandle(KV_SITE *site, KV_TOOL *tool);
 KVAPI_API int VXFreezeError(KV_SITE *site);
 KVAPI_API int VXUnfreezeError(KV_SITE *site);
 KVAPI_API int VXRegisterErrorHandler(KV_SITE *site, int code, ...);
@@ -245,6 +294,29 @@ KVAPI_API int VXGetGroup(KV_SITE *site, uint16_t group);
 KVAPI_API int VXGetGroupIDName(KV_SITE *site, int group, char *buffer, int size);
 KVAPI_API int VXGetGroupIDNumber(KV_SITE *site, const char *name);
 KVAPI_API int VXGetGroupType(KV_SITE *site, int group);
+
+// Tool instances and parameters.
+KVAPI_API int VXDLLErrorCode(KV_SITE *site, KV_TOOL *tool, int code);
+KVAPI_API char *VXAllocString(KV_SITE *site, const char *text);
+KVAPI_API void VXDeleteString(KV_SITE *site, char *text);
+KVAPI_API KV_TOOL *VXCreateTool(KV_SITE *site, const char *idName);
+KVAPI_API KV_TOOL *VXCreateToolByIDNumber(KV_SITE *site, int idNumber);
+KVAPI_API KV_TOOL *VXCreateToolIndirect(KV_SITE *site, KV_TOOL *tool);
+KVAPI_API KV_TOOL *VXAddToolRef(KV_SITE *site, KV_TOOL *tool);
+KVAPI_API void VXDeleteTool(KV_SITE *site, KV_TOOL *tool);
+KVAPI_API void *VXGetDataAddress(KV_SITE *site, KV_TOOL *tool);
+KVAPI_API int VXGetToolID(KV_SITE *site, KV_TOOL *tool);
+KVAPI_API int VXGetToolInfo(KV_SITE *site, KV_TOOL *tool, KV_REGTOOLINFO *info);
+KVAPI_API int VXGetParameter(KV_SITE *site, KV_TOOL *tool, int id, int index, void *destination);
+KVAPI_API int VXGetParameterByRef(KV_SITE *site, KV_TOOL *tool, int id, int index, void *destination);
+KVAPI_API int VXSetParameter(KV_SITE *site, KV_TOOL *tool, int id, int index, const void *value);
+KVAPI_API int VXSetParameterByRef(KV_SITE *site, KV_TOOL *tool, int id, int index, const void *value);
+KVAPI_API int VXDefGetParameter(KV_SITE *site, KV_TOOL *tool, int id, int index, void *destination);
+KVAPI_API int VXDefSetParameter(KV_SITE *site, KV_TOOL *tool, int id, int index, const void *value);
+KVAPI_API int VXGetParamDimension(KV_SITE *site, KV_TOOL *tool, int id);
+KVAPI_API int VXCopyParameter(KV_SITE *site, void *destination, const void *source, int type, int share);
+KVAPI_API void VXDeleteParameter(KV_SITE *site, void *value, int type);
+KVAPI_API int VXCopyToolParams(KV_SITE *site, KV_TOOL *destination, KV_TOOL *source);
 }
 
 // A registered-tool key by number, for the key/kind queries.

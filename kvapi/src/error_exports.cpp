@@ -51,6 +51,11 @@ KVAPI_API void VXResetError(KV_SITE *site) {
         errors->Clear();
 }
 
+KVAPI_API KV_TOOL *VXResetErrorToolHandle(KV_SITE *site, KV_TOOL *tool) {
+    ErrorHandler *errors = ErrorsOf(site);
+    return errors ? errors->ResetToolHandle(tool) : nullptr;
+}
+
 KVAPI_API int VXFreezeError(KV_SITE *site) {
     ErrorHandler *errors = ErrorsOf(site);
     return errors ? errors->Freeze() : 0;

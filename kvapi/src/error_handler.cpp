@@ -23,9 +23,39 @@ ErrorHandler::~ErrorHandler() {
         bar->table->UnregisterSBSource(bar, statusSource_);
 }
 
+// A tool whose own error goes away hears Help 11.
 void ErrorHandler::Clear() {
+    constexpr int kErrorInTool = 512;
+    if (pending_ && code_ == kErrorInTool && toolId_ && tool_ && tool_->entries[0])
+        reinterpret_cast<intptr_t (*)(KV_SITE *, int, KV_TOOL *)>(tool_->entries[0])(site_, 11, tool_);
     pending_ = false;
+    tool_ = nullptr;
+    toolId_ = 0;
     code_ = 0;
+}
+
+int ErrorHandler::RecordToolAnswer(KV_TOOL *tool, int toolId, int code) {
+    if (Frozen())
+        return code;
+    if (code == 0) {
+        Clear();
+        return 0;
+    }
+    if (code != 512 && pending_)
+        return code_;
+    Clear();
+    tool_ = tool;
+    toolId_ = toolId;
+    code_ = code;
+    pending_ = true;
+    return code;
+}
+
+KV_TOOL *ErrorHandler::ResetToolHandle(KV_TOOL *tool) {
+    KV_TOOL *old = tool_;
+    if (tool_ == tool)
+        tool_ = nullptr;
+    return old;
 }
 
 int ErrorHandler::Record(int code, const char *source, int line, bool keep) {

@@ -19,7 +19,14 @@ public:
 
     // Records a library error; answers the code in force afterwards.
     int Record(int code, const char *source, int line, bool keep);
-    void StoreCode(int code) { if (!Frozen()) code_ = code; }
+    // Records a code a tool answered; answers the code in force afterwards.
+    int RecordToolAnswer(KV_TOOL *tool, int toolId, int code);
+    // Forgets tool as the error's tool; answers the tool recorded before.
+    KV_TOOL *ResetToolHandle(KV_TOOL *tool);
+    void StoreCode(int code) {
+        if (!Frozen())
+            code_ = code;
+    }
     void Clear();
     int Freeze();
     int Unfreeze();
@@ -44,6 +51,8 @@ private:
 
     KV_SITE *site_;
     bool pending_ = false;
+    KV_TOOL *tool_ = nullptr;
+    int toolId_ = 0;
     int code_ = 0;
     std::string source_;
     int line_ = 0;

@@ -22,7 +22,10 @@ TestHost::TestHost(std::filesystem::path ini, const std::string &cache) : ini_(s
     servicesTable_.GetProfileString = &GetProfileString;
     servicesTable_.WriteProfileInt = &WriteProfileInt;
     servicesTable_.WriteProfileString = &WriteProfileString;
+    documentTable_.AddRefObj = &AddRefObj;
+    documentTable_.ReleaseObj = &ReleaseObj;
     app_ = {{&appTable_, Version(13)}, this};
+    document_ = {{&documentTable_, Version(37)}, this};
     errorOut_ = {{&errorTable_, Version(2)}, this};
     services_ = {{&servicesTable_, Version(16)}, this};
     site_.version = 1;
@@ -31,6 +34,7 @@ TestHost::TestHost(std::filesystem::path ini, const std::string &cache) : ini_(s
     site_.app = &app_.iface;
     site_.errorOut = &errorOut_.iface;
     site_.services = &services_.iface;
+    site_.document = &document_.iface;
 }
 
 TestHost::~TestHost() {
@@ -64,6 +68,15 @@ int TestHost::ErrorMessageBox(KV_HOSTERROROUT *self, QWidget *, const char *text
                               const char *detail, uint32_t flags) {
     HostOf(self).boxes_.push_back({text ? text : "", caption ? caption : "", detail ? detail : "", flags});
     return 1;
+}
+
+int TestHost::AddRefObj(KV_HOSTDOCUMENT *self, void *object) {
+    ++HostOf(self).documentAddRefs_;
+    return ++HostOf(self).documentRefs_[object];
+}
+
+int TestHost::ReleaseObj(KV_HOSTDOCUMENT *self, void *object) {
+    return --HostOf(self).documentRefs_[object];
 }
 
 int TestHost::GetProfileInt(KV_HOSTSERVICES *self, const char *section, const char *key, int fallback) {

@@ -4,6 +4,7 @@
 #include <kvapi.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ public:
     void SetProgramModule(void *module) { program_ = module; }
     void SetHostName(std::string name) { hostName_ = std::move(name); }
     const std::filesystem::path &Ini() const { return ini_; }
+    int DocumentReferencesTaken() const { return documentAddRefs_; }
+    // References the library holds on each host document object.
+    int DocumentReferences(void *object) const {
+        auto found = documentRefs_.find(object);
+        return found == documentRefs_.end() ? 0 : found->second;
+    }
 
     // VXInitSitePrivateData, remembered for the destructor's VXFreeSitePrivateData.
     int Init();
@@ -48,6 +55,8 @@ private:
     static void *GetInstance(KV_HOSTAPP *self);
     static int ErrorMessageBox(KV_HOSTERROROUT *self, QWidget *owner, const char *text, const char *caption,
                                const char *detail, uint32_t flags);
+    static int AddRefObj(KV_HOSTDOCUMENT *self, void *object);
+    static int ReleaseObj(KV_HOSTDOCUMENT *self, void *object);
     static int GetProfileInt(KV_HOSTSERVICES *self, const char *section, const char *key, int fallback);
     static int GetProfileString(KV_HOSTSERVICES *self, const char *section, const char *key, const char *fallback,
                                 char *buffer, int size);
@@ -58,12 +67,16 @@ private:
     std::string hostName_;
     void *program_ = nullptr;
     std::vector<RecordedBox> boxes_;
+    std::map<void *, int> documentRefs_;
+    int documentAddRefs_ = 0;
     KV_HOSTAPP_TABLE appTable_{};
     KV_HOSTERROROUT_TABLE errorTable_{};
     KV_HOSTSERVICES_TABLE servicesTable_{};
+    KV_HOSTDOCUMENT_TABLE documentTable_{};
     Bound<KV_HOSTAPP> app_{};
     Bound<KV_HOSTERROROUT> errorOut_{};
     Bound<KV_HOSTSERVICES> services_{};
+    Bound<KV_HOSTDOCUMENT> document_{};
     KV_SITE site_{};
 };
 

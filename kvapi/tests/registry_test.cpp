@@ -150,7 +150,7 @@ TEST_F(RegistryTest, LockUnlockAndEntryPoints) {
     ASSERT_EQ(VXLockRegToolLibrary(site, "TestBlur", kKvKeyName), 1);
     ASSERT_EQ(VXGetRegToolInterface(site, "TestBlur", kKvKeyName, entries), 1);
     ASSERT_NE(entries[0], nullptr);
-    EXPECT_EQ(entries[0](), -1);
+    EXPECT_EQ(reinterpret_cast<intptr_t (*)()>(entries[0])(), -1);
     EXPECT_NE(entries[1], nullptr);
     EXPECT_EQ(entries[2], nullptr); // no string for entry 2
     EXPECT_NE(entries[3], nullptr);

@@ -40,7 +40,7 @@ def tool(group, idname, menu, icon, flags, toolflags, base, iconid, private, typ
 
 blur_params, blur_size = appended(KIND0, 16)
 sharpen_params, sharpen_size = appended(KIND0, 0)
-levels_params = (param(-12, 0, 1, 0, 0) + param(1, 2, 1, 0, 4, value=5) + param(-4, 11, 2, 0, 8) +
+levels_params = (param(-12, 0, 1, 0, 0) + param(1, 2, 1, 4, 4, value=5) + param(-4, 11, 2, 0, 8) +
                  param(-32, 12, 1, 0, 24) + param(-10, 13, 1, 0, 32))
 
 data = struct.pack("<HQ", 769, 0)

@@ -3,6 +3,7 @@
 //   KVAPI_TEST_PLUGIN_NO_ENTRY        no ToolEntryPoint
 //   KVAPI_TEST_PLUGIN_FAILS           ToolEntryPoint answers 1
 //   KVAPI_TEST_PLUGIN_MISSING_EXPORT  registers a tool whose entry-point string names no export
+#include <cstdlib>
 #include <kvapi.h>
 #include <platform/module/module_strings.h>
 
@@ -21,13 +22,22 @@ const platform::KvModuleString kStrings[] = {
 
 KV_EXPORT_MODULE_STRINGS(kStrings);
 
-TOOL_EXPORT intptr_t TestHelp() {
+TOOL_EXPORT intptr_t TestHelp(KV_SITE *, int, KV_TOOL *) {
     return -1;
 }
-TOOL_EXPORT intptr_t TestInit() {
-    return 0;
+// Fails when the environment asks, after taking a host document reference (-21) that the
+// library must give back.
+TOOL_EXPORT intptr_t TestInit(KV_SITE *site, KV_TOOL *tool) {
+    const char *document = getenv("KVAPI_TEST_INIT_FAILS");
+    if (!document)
+        return 0;
+    const void *object = document;
+    VXSetParameter(site, tool, -21, 0, &object);
+    return 77;
 }
-TOOL_EXPORT intptr_t TestGetParameter() {
+// Parameter 1 of TestLevels answers through here: always 42.
+TOOL_EXPORT intptr_t TestGetParameter(KV_SITE *, KV_TOOL *, int, int, void *destination) {
+    *static_cast<int32_t *>(destination) = 42;
     return 0;
 }
 
@@ -45,7 +55,7 @@ const KV_TOOLDLGDESC kBlurDialog = {7, 8, 1, 203, 300, 0};
 const KV_TOOLDLGDESC *const kBlurDialogs[] = {&kBlurDialog, nullptr};
 
 const KV_TOOLPARAMDESC kAcceptable = {-12, 0, 0, 1, 0, 0, 0};
-const KV_TOOLPARAMDESC kStrength = {1, 5, 2, 1, 0, 4, 0};
+const KV_TOOLPARAMDESC kStrength = {1, 5, 2, 1, 4, 4, 0};
 const KV_TOOLPARAMDESC kInputs = {-4, 0, 11, 2, 0, 8, 0};
 const KV_TOOLPARAMDESC *const kLevelsParams[] = {&kAcceptable, &kStrength, &kInputs, nullptr};
 
