@@ -22,7 +22,8 @@ struct Setup {
         out << "[TOOLS]\nTOOLNUMBER=3\n";
         for (int i = 0; i < 3; ++i) {
             const fs::path copy = dir / ("tools" + std::to_string(i) + ".so");
-            fs::copy_file(fs::path(LACEWYN_BIN_DIR) / "kvapi_test_tools.so", copy, fs::copy_options::overwrite_existing);
+            fs::copy_file(fs::path(LACEWYN_BIN_DIR) / "kvapi_test_tools.so", copy,
+                          fs::copy_options::overwrite_existing);
             out << "TOOL" << i << "=" << copy.string() << "\n";
         }
     }

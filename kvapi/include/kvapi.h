@@ -114,8 +114,8 @@ KV_HOST_INTERFACE(KV_HOSTSERVICES);
 
 // The host allocates the site zero-filled, fills it and keeps it alive while it is initialised.
 struct KV_SITE {
-    int32_t version;       // 1
-    char cachePath[128];   // the tool registration cache; empty runs without a cache
+    int32_t version;     // 1
+    char cachePath[128]; // the tool registration cache; empty runs without a cache
     KV_HOSTAPP *app;
     KV_HOSTDIALOGS *dialogs;
     KV_HOSTSELHANDLER *selHandler;

@@ -5,8 +5,9 @@
 
 namespace kvapi {
 
-inline constexpr char kToolNumberMissing[] = "Total number of tool not specified or invalid.\n\nTo set tool "
-                                             "number,\nuse keyword TOOLNUMBER in section\n[TOOLS] of INI file.";
+inline constexpr char kToolNumberMissing[] =
+    "Total number of tool not specified or invalid.\n\nTo set tool "
+    "number,\nuse keyword TOOLNUMBER in section\n[TOOLS] of INI file.";
 inline constexpr char kToolManagerCaption[] = "Vellix API Tool Manager";
 inline constexpr char kRegistrationUnknown[] = "Registration ERROR:\nUnknown internal error!";
 inline constexpr char kRegistrationErrorHead[] = "Registration ERROR:\n";

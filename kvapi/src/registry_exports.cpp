@@ -75,7 +75,8 @@ KVAPI_API int VXGetRegToolGroupName(KV_SITE *site, const void *key, int kind, ch
 }
 
 KVAPI_API int VXGetRegToolDLLName(KV_SITE *site, const void *key, int kind, char *buffer, int size) {
-    return CopyToolField(site, key, kind, buffer, size, [](const ToolSlot &t) { return t.libraryPath.View(); });
+    return CopyToolField(site, key, kind, buffer, size,
+                         [](const ToolSlot &t) { return t.libraryPath.View(); });
 }
 
 KVAPI_API int VXGetRegToolIconBitmap(KV_SITE *site, const void *key, int kind, char *buffer, int size) {
@@ -175,7 +176,7 @@ KVAPI_API int VXGetGroupType(KV_SITE *site, int group) {
     const GroupRecord *record = tools ? tools->Group(group) : nullptr;
     if (!record)
         return 0;
-    return (record->fromLibrary ? 1 : 0) | (record->fromLibrary < record->tools ? 2 : 0) | (record->direct ? 4 : 0) |
-           (record->rows ? 8 : 0);
+    return (record->fromLibrary ? 1 : 0) | (record->fromLibrary < record->tools ? 2 : 0) |
+           (record->direct ? 4 : 0) | (record->rows ? 8 : 0);
 }
 }

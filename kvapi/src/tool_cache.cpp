@@ -23,8 +23,8 @@ public:
             return false;
         std::make_unsigned_t<T> bits = 0;
         for (size_t i = 0; i < sizeof(T); ++i)
-            bits |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(bytes_[position_ + i])
-                                                         << (8 * i));
+            bits |= static_cast<std::make_unsigned_t<T>>(
+                static_cast<std::make_unsigned_t<T>>(bytes_[position_ + i]) << (8 * i));
         position_ += sizeof(T);
         value = static_cast<T>(bits);
         return true;
@@ -153,8 +153,9 @@ bool ReadTool(Reader &in, ToolSlot &tool) {
         return false;
     if (!tool.used)
         return true;
-    return in.Left() >= kUsedToolBytes && in.Read(tool.group) && in.Read(tool.idName) && in.Read(tool.menuName) &&
-           in.Read(tool.libraryPath) && in.Read(tool.iconName) && in.Read(tool.flags) && ReadInfo(in, tool);
+    return in.Left() >= kUsedToolBytes && in.Read(tool.group) && in.Read(tool.idName) &&
+           in.Read(tool.menuName) && in.Read(tool.libraryPath) && in.Read(tool.iconName) &&
+           in.Read(tool.flags) && ReadInfo(in, tool);
 }
 
 } // namespace
@@ -175,7 +176,8 @@ std::optional<RegistryData> ParseToolCache(std::span<const uint8_t> bytes) {
         return std::nullopt;
     data.groups.resize(count);
     for (GroupRecord &g : data.groups)
-        if (!(in.Read(g.name) && in.Read(g.tools) && in.Read(g.direct) && in.Read(g.rows) && in.Read(g.fromLibrary)))
+        if (!(in.Read(g.name) && in.Read(g.tools) && in.Read(g.direct) && in.Read(g.rows) &&
+              in.Read(g.fromLibrary)))
             return std::nullopt;
     if (!in.ReadCount(count, sizeof(uint32_t), kMaxToolSlots))
         return std::nullopt;

@@ -213,7 +213,7 @@ int ToolDatabase::Register(const KV_TOOLREG &reg) {
     info.entryBase = reg.entryBase;
     info.imageTypes = reg.imageTypes;
     const size_t entries = (reg.imageTypes & (32 | 64)) ? 7 : 5;
-    auto copyTable = [entries](const uint32_t *from, uint32_t (&to)[kKvImageTypeCount]) {
+    auto copyTable = [entries](const uint32_t *from, uint32_t(&to)[kKvImageTypeCount]) {
         if (from)
             std::copy(from, from + entries, to);
     };
@@ -233,7 +233,8 @@ int ToolDatabase::Register(const KV_TOOLREG &reg) {
     const uint32_t method = info.capsFlags[0] & 7;
     tool.flags |= (method == 4 || method == 5) ? kKvToolMethodDirect : kKvToolMethodRows;
 
-    auto freeSlot = std::find_if(data_.tools.begin(), data_.tools.end(), [](const ToolSlot &t) { return !t.used; });
+    auto freeSlot =
+        std::find_if(data_.tools.begin(), data_.tools.end(), [](const ToolSlot &t) { return !t.used; });
     if (freeSlot == data_.tools.end()) {
         if (data_.tools.size() + kToolGrowth > kMaxToolSlots)
             return 100;
@@ -262,7 +263,8 @@ int ToolDatabase::JoinGroup(const ToolSlot &tool) {
         count(data_.groups[found - 1]);
         return found;
     }
-    auto unused = std::find_if(data_.groups.begin(), data_.groups.end(), [](const GroupRecord &g) { return !g.tools; });
+    auto unused =
+        std::find_if(data_.groups.begin(), data_.groups.end(), [](const GroupRecord &g) { return !g.tools; });
     if (unused == data_.groups.end()) {
         if (data_.groups.size() >= kMaxGroups)
             return 0;

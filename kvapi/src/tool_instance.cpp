@@ -30,7 +30,8 @@ const ToolSlot *SlotOf(KV_SITE *site, const KV_TOOL *tool) {
 }
 
 // Runs an entry point with the instance referenced and its answer routed as a tool's.
-template <typename Entry, typename... Args> int CallEntry(KV_SITE *site, KV_TOOL *tool, int which, Args... args) {
+template <typename Entry, typename... Args>
+int CallEntry(KV_SITE *site, KV_TOOL *tool, int which, Args... args) {
     auto entry = reinterpret_cast<Entry>(tool->entries[which]);
     ++tool->refCount;
     const int answer = static_cast<int>(entry(site, tool, args...));
@@ -152,11 +153,14 @@ KVAPI_API KV_TOOL *VXCreateToolByIDNumber(KV_SITE *site, int idNumber) {
         tool->tunerCount = static_cast<int32_t>(slot->dialogs.size());
         for (size_t i = 0; i < slot->dialogs.size(); ++i) {
             const KV_TOOLDLGDESC &d = slot->dialogs[i];
-            tool->tuners[i] = {0, 0, 0, d.dialogId, d.value, d.kind, d.procNameId, d.templateOrMask, nullptr, nullptr, nullptr};
+            tool->tuners[i] = {
+                0,       0,       0,      d.dialogId, d.value, d.kind, d.procNameId, d.templateOrMask,
+                nullptr, nullptr, nullptr};
         }
     }
     if (tool->entries[kEntryInit]) {
-        const int answer = static_cast<int>(reinterpret_cast<InitEntry>(tool->entries[kEntryInit])(site, tool));
+        const int answer =
+            static_cast<int>(reinterpret_cast<InitEntry>(tool->entries[kEntryInit])(site, tool));
         if (answer) {
             VXStoreErrorCode(site, VXDLLErrorCode(site, tool, answer));
             VXResetErrorToolHandle(site, tool);

@@ -83,11 +83,12 @@ int TestHost::GetProfileInt(KV_HOSTSERVICES *self, const char *section, const ch
     return platform::GetPrivateProfileInt(section, key, fallback, HostOf(self).ini_);
 }
 
-int TestHost::GetProfileString(KV_HOSTSERVICES *self, const char *section, const char *key, const char *fallback,
-                               char *buffer, int size) {
+int TestHost::GetProfileString(KV_HOSTSERVICES *self, const char *section, const char *key,
+                               const char *fallback, char *buffer, int size) {
     if (!buffer || size < 1)
         return 0;
-    const std::string value = platform::GetPrivateProfileString(section, key, fallback ? fallback : "", HostOf(self).ini_);
+    const std::string value =
+        platform::GetPrivateProfileString(section, key, fallback ? fallback : "", HostOf(self).ini_);
     const size_t length = std::min(value.size(), static_cast<size_t>(size - 1));
     std::memcpy(buffer, value.data(), length);
     buffer[length] = 0;
@@ -95,10 +96,12 @@ int TestHost::GetProfileString(KV_HOSTSERVICES *self, const char *section, const
 }
 
 int TestHost::WriteProfileInt(KV_HOSTSERVICES *self, const char *section, const char *key, int value) {
-    return platform::WritePrivateProfileString(section, key, std::to_string(value), HostOf(self).ini_) ? 1 : 0;
+    return platform::WritePrivateProfileString(section, key, std::to_string(value), HostOf(self).ini_) ? 1
+                                                                                                       : 0;
 }
 
-int TestHost::WriteProfileString(KV_HOSTSERVICES *self, const char *section, const char *key, const char *text) {
+int TestHost::WriteProfileString(KV_HOSTSERVICES *self, const char *section, const char *key,
+                                 const char *text) {
     return platform::WritePrivateProfileString(section, key, text ? text : "", HostOf(self).ini_) ? 1 : 0;
 }
 

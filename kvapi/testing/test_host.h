@@ -58,10 +58,11 @@ private:
     static int AddRefObj(KV_HOSTDOCUMENT *self, void *object);
     static int ReleaseObj(KV_HOSTDOCUMENT *self, void *object);
     static int GetProfileInt(KV_HOSTSERVICES *self, const char *section, const char *key, int fallback);
-    static int GetProfileString(KV_HOSTSERVICES *self, const char *section, const char *key, const char *fallback,
-                                char *buffer, int size);
+    static int GetProfileString(KV_HOSTSERVICES *self, const char *section, const char *key,
+                                const char *fallback, char *buffer, int size);
     static int WriteProfileInt(KV_HOSTSERVICES *self, const char *section, const char *key, int value);
-    static int WriteProfileString(KV_HOSTSERVICES *self, const char *section, const char *key, const char *text);
+    static int WriteProfileString(KV_HOSTSERVICES *self, const char *section, const char *key,
+                                  const char *text);
 
     std::filesystem::path ini_;
     std::string hostName_;

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <csignal>
 #include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -248,8 +248,8 @@ TEST_F(RegistryTest, ChangesMakeTheNextStartRebuild) {
     EXPECT_TRUE(rebuilds());
     EXPECT_FALSE(rebuilds());
     // More INI entries than cached libraries.
-    WriteIni("TOOLNUMBER=4\nTOOL0=" + copy.string() + "\nTOOL1=\nTOOL2=" + Plugin("tools") + "\nTOOL3=" +
-             Plugin("fails") + "\n");
+    WriteIni("TOOLNUMBER=4\nTOOL0=" + copy.string() + "\nTOOL1=\nTOOL2=" + Plugin("tools") +
+             "\nTOOL3=" + Plugin("fails") + "\n");
     EXPECT_TRUE(rebuilds());
     // The program module changing.
     const fs::path program = dir_ / "program.so";
@@ -307,8 +307,8 @@ TEST_F(RegistryTest, WithoutACachePathEveryStartRebuilds) {
 
 TEST_F(RegistryTest, KvtoolregSaysWhereTheToolsCameFrom) {
     WriteTools({Plugin("tools")});
-    const std::string command = std::string(LACEWYN_BIN_DIR) + "/kvtoolreg " + (dir_ / "h.INI").string() + " " +
-                                cache_ + " | tail -1";
+    const std::string command = std::string(LACEWYN_BIN_DIR) + "/kvtoolreg " + (dir_ / "h.INI").string() +
+                                " " + cache_ + " | tail -1";
     auto lastLine = [&] {
         std::string out;
         FILE *pipe = popen(command.c_str(), "r");

@@ -21,13 +21,14 @@ bool SameIdentity(const std::optional<std::pair<ino_t, timespec>> &a,
                   const std::optional<std::pair<ino_t, timespec>> &b) {
     if (!a || !b)
         return !a && !b;
-    return a->first == b->first && a->second.tv_sec == b->second.tv_sec && a->second.tv_nsec == b->second.tv_nsec;
+    return a->first == b->first && a->second.tv_sec == b->second.tv_sec &&
+           a->second.tv_nsec == b->second.tv_nsec;
 }
 
 void PrintBoxes(const kvapi::testing::TestHost &host) {
     for (const auto &box : host.Boxes())
-        std::fprintf(stderr, "%s: %s%s%s\n", box.caption.c_str(), box.text.c_str(), box.detail.empty() ? "" : " #",
-                     box.detail.c_str());
+        std::fprintf(stderr, "%s: %s%s%s\n", box.caption.c_str(), box.text.c_str(),
+                     box.detail.empty() ? "" : " #", box.detail.c_str());
 }
 
 } // namespace
@@ -52,7 +53,8 @@ int main(int argc, char **argv) {
     }
     KV_SITE *site = host.Site();
     const int count = VXGetRegToolNumber(site);
-    for (int slot = VXGetRegToolItem(site, 0); slot; slot = VXGetRegToolItem(site, static_cast<uint16_t>(slot))) {
+    for (int slot = VXGetRegToolItem(site, 0); slot;
+         slot = VXGetRegToolItem(site, static_cast<uint16_t>(slot))) {
         char id[20], menu[50], group[80], library[260];
         VXGetRegToolIDName(site, slot, id, sizeof id);
         VXGetRegToolMenuName(site, kvapi::KvToolKey(slot), kKvKeyNumber, menu, sizeof menu);

@@ -12,10 +12,10 @@
 namespace {
 
 const platform::KvModuleString kStrings[] = {
-    {100, "TestBlur"},    {101, "&Filters"},    {102, "&Blur softly"}, {103, "Blurs"}, {104, "Blurring..."},
-    {110, "TestSharpen"}, {111, "Filters"},     {112, "Sharpen"},      {120, "TestLevels"},
-    {121, "Adjust"},      {150, "BLURICON"},    {200, "TestHelp"},     {201, "TestInit"},
-    {203, "TestGetParameter"},                  {400, "NotExported"},
+    {100, "TestBlur"},    {101, "&Filters"},         {102, "&Blur softly"}, {103, "Blurs"},
+    {104, "Blurring..."}, {110, "TestSharpen"},      {111, "Filters"},      {112, "Sharpen"},
+    {120, "TestLevels"},  {121, "Adjust"},           {150, "BLURICON"},     {200, "TestHelp"},
+    {201, "TestInit"},    {203, "TestGetParameter"}, {400, "NotExported"},
 };
 
 } // namespace
@@ -69,10 +69,13 @@ TOOL_EXPORT int ToolEntryPoint(KV_SITE *site) {
     KV_TOOLREG broken = {0, 0, 100, 0, 400, 0, 8, nullptr, nullptr, nullptr, nullptr, nullptr};
     return VXRegisterTool(site, &broken);
 #else
-    const KV_TOOLREG blur = {0x21,         0,           100,        150,     200, 16, 1 | 2 | 4 | 8 | 16 | 32 | 64,
-                             kSevenFragment, kSevenMethod, kSevenCaps, nullptr, kBlurDialogs};
-    const KV_TOOLREG sharpen = {0, 0, 110, 0, 200, 0, 8 | 16, kFiveFragment, nullptr, kFiveCaps, nullptr, nullptr};
-    const KV_TOOLREG levels = {0, 0, 120, 0, 200, 24, 16, nullptr, nullptr, kDirectCaps, kLevelsParams, nullptr};
+    const KV_TOOLREG blur = {
+        0x21,         0,          100,     150,         200, 16, 1 | 2 | 4 | 8 | 16 | 32 | 64, kSevenFragment,
+        kSevenMethod, kSevenCaps, nullptr, kBlurDialogs};
+    const KV_TOOLREG sharpen = {0,       0,         110,     0,      200, 0, 8 | 16, kFiveFragment,
+                                nullptr, kFiveCaps, nullptr, nullptr};
+    const KV_TOOLREG levels = {0,  0,       120,     0,           200,           24,
+                               16, nullptr, nullptr, kDirectCaps, kLevelsParams, nullptr};
     for (const KV_TOOLREG *reg : {&blur, &sharpen, &levels})
         if (const int answer = VXRegisterTool(site, reg))
             return answer;

@@ -20,7 +20,8 @@ protected:
 };
 
 TEST_F(ModuleTest, FileNameIsTheLoadedPath) {
-    EXPECT_EQ(std::filesystem::canonical(platform::ModuleFileName(module_)), std::filesystem::canonical(kSample));
+    EXPECT_EQ(std::filesystem::canonical(platform::ModuleFileName(module_)),
+              std::filesystem::canonical(kSample));
 }
 
 TEST(ModuleProgram, FileNameIsTheExecutable) {
