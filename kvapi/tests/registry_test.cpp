@@ -202,6 +202,15 @@ TEST_F(RegistryTest, BadPluginsShowTheirBoxesAndOthersStillRegister) {
     }
 }
 
+TEST_F(RegistryTest, AThirtyFifthGroupIsRefused) {
+    WriteTools({Plugin("groups")});
+    auto host = Start();
+    EXPECT_TRUE(host->Boxes().empty()); // the plug-in saw 99 for its 35th tool
+    EXPECT_EQ(VXGetRegToolNumber(host->Site()), 34);
+    EXPECT_EQ(VXGetGroupNumber(host->Site()), 34);
+    EXPECT_EQ(VXGetRegToolIDNumber(host->Site(), "Grouped34"), 0);
+}
+
 TEST_F(RegistryTest, MissingToolNumberFailsTheStart) {
     WriteIni("TOOL0=x.so\n");
     auto host = Start(0);
@@ -219,12 +228,15 @@ TEST_F(RegistryTest, MissingToolNumberFailsTheStart) {
 
 TEST_F(RegistryTest, ZeroToolsRebuildEveryTime) {
     WriteIni("TOOLNUMBER=0\n");
-    { auto host = Start(); }
-    const auto written = fs::last_write_time(cache_);
+    Start();
+    struct stat first {};
+    ASSERT_EQ(stat(cache_.c_str(), &first), 0);
     auto host = Start();
     EXPECT_EQ(VXGetRegToolNumber(host->Site()), 0);
     host.reset();
-    EXPECT_NE(fs::last_write_time(cache_), written);
+    struct stat second {};
+    ASSERT_EQ(stat(cache_.c_str(), &second), 0);
+    EXPECT_NE(first.st_ino, second.st_ino);
 }
 
 // A start that rebuilds writes a new cache file; a cached start leaves it alone.

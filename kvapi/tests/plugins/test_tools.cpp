@@ -3,6 +3,7 @@
 //   KVAPI_TEST_PLUGIN_NO_ENTRY        no ToolEntryPoint
 //   KVAPI_TEST_PLUGIN_FAILS           ToolEntryPoint answers 1
 //   KVAPI_TEST_PLUGIN_MISSING_EXPORT  registers a tool whose entry-point string names no export
+//   KVAPI_TEST_PLUGIN_GROUPS          35 tools in 35 groups; answers 0 only when the 35th is refused
 #include <cstdlib>
 #include <kvapi.h>
 #include <platform/module/module_strings.h>
@@ -16,6 +17,45 @@ const platform::KvModuleString kStrings[] = {
     {104, "Blurring..."}, {110, "TestSharpen"},      {111, "Filters"},      {112, "Sharpen"},
     {120, "TestLevels"},  {121, "Adjust"},           {150, "BLURICON"},     {200, "TestHelp"},
     {201, "TestInit"},    {203, "TestGetParameter"}, {400, "NotExported"},
+#ifdef KVAPI_TEST_PLUGIN_GROUPS
+    // clang-format off
+    {1000, "Grouped0"}, {1001, "Group 0"},
+    {1002, "Grouped1"}, {1003, "Group 1"},
+    {1004, "Grouped2"}, {1005, "Group 2"},
+    {1006, "Grouped3"}, {1007, "Group 3"},
+    {1008, "Grouped4"}, {1009, "Group 4"},
+    {1010, "Grouped5"}, {1011, "Group 5"},
+    {1012, "Grouped6"}, {1013, "Group 6"},
+    {1014, "Grouped7"}, {1015, "Group 7"},
+    {1016, "Grouped8"}, {1017, "Group 8"},
+    {1018, "Grouped9"}, {1019, "Group 9"},
+    {1020, "Grouped10"}, {1021, "Group 10"},
+    {1022, "Grouped11"}, {1023, "Group 11"},
+    {1024, "Grouped12"}, {1025, "Group 12"},
+    {1026, "Grouped13"}, {1027, "Group 13"},
+    {1028, "Grouped14"}, {1029, "Group 14"},
+    {1030, "Grouped15"}, {1031, "Group 15"},
+    {1032, "Grouped16"}, {1033, "Group 16"},
+    {1034, "Grouped17"}, {1035, "Group 17"},
+    {1036, "Grouped18"}, {1037, "Group 18"},
+    {1038, "Grouped19"}, {1039, "Group 19"},
+    {1040, "Grouped20"}, {1041, "Group 20"},
+    {1042, "Grouped21"}, {1043, "Group 21"},
+    {1044, "Grouped22"}, {1045, "Group 22"},
+    {1046, "Grouped23"}, {1047, "Group 23"},
+    {1048, "Grouped24"}, {1049, "Group 24"},
+    {1050, "Grouped25"}, {1051, "Group 25"},
+    {1052, "Grouped26"}, {1053, "Group 26"},
+    {1054, "Grouped27"}, {1055, "Group 27"},
+    {1056, "Grouped28"}, {1057, "Group 28"},
+    {1058, "Grouped29"}, {1059, "Group 29"},
+    {1060, "Grouped30"}, {1061, "Group 30"},
+    {1062, "Grouped31"}, {1063, "Group 31"},
+    {1064, "Grouped32"}, {1065, "Group 32"},
+    {1066, "Grouped33"}, {1067, "Group 33"},
+    {1068, "Grouped34"}, {1069, "Group 34"},
+    // clang-format on
+#endif
 };
 
 } // namespace
@@ -65,6 +105,15 @@ TOOL_EXPORT int ToolEntryPoint(KV_SITE *site) {
 #if defined(KVAPI_TEST_PLUGIN_FAILS)
     (void)site;
     return 1;
+#elif defined(KVAPI_TEST_PLUGIN_GROUPS)
+    for (int i = 0; i < 35; ++i) {
+        const KV_TOOLREG reg = {0, 0,       1000 + 2 * i, 0,       200,     0,
+                                8, nullptr, nullptr,      nullptr, nullptr, nullptr};
+        const int answer = VXRegisterTool(site, &reg);
+        if (answer != (i < 34 ? 0 : 99))
+            return 1;
+    }
+    return 0;
 #elif defined(KVAPI_TEST_PLUGIN_MISSING_EXPORT)
     KV_TOOLREG broken = {0, 0, 100, 0, 400, 0, 8, nullptr, nullptr, nullptr, nullptr, nullptr};
     return VXRegisterTool(site, &broken);
