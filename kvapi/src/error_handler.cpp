@@ -113,7 +113,9 @@ int ErrorHandler::RegistrationBox(int code, const std::string &argument) {
     } else {
         text = kRegistrationUnknown;
     }
-    return ShowBox(site_, text, std::to_string(code).c_str(), 0);
+    char detail[16];
+    std::snprintf(detail, sizeof detail, "%d", code);
+    return ShowBox(site_, text, detail, 0);
 }
 
 std::string BoxCaption(KV_SITE *site) {

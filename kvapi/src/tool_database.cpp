@@ -10,6 +10,7 @@
 #include <platform/module/module.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -81,8 +82,9 @@ int ToolDatabase::ToolNumber() const {
 
 std::string ToolDatabase::ToolValue(int n) const {
     char buffer[kPathChars] = {};
-    const std::string key = "TOOL" + std::to_string(n);
-    VXGetProfileString(site_, "TOOLS", key.c_str(), "", buffer, sizeof buffer);
+    char key[16];
+    std::snprintf(key, sizeof key, "TOOL%d", n);
+    VXGetProfileString(site_, "TOOLS", key, "", buffer, sizeof buffer);
     buffer[sizeof buffer - 1] = 0;
     return buffer;
 }
