@@ -1,0 +1,70 @@
+#pragma once
+// The per-site error state: one recorded error with its location and message arguments, kept
+// until it is shown or cleared; while frozen nothing overwrites it.
+#include <kvapi.h>
+
+#include <array>
+#include <cstdarg>
+#include <optional>
+#include <string>
+
+namespace kvapi {
+
+class ErrorHandler {
+public:
+    explicit ErrorHandler(KV_SITE *site);
+    ~ErrorHandler();
+    ErrorHandler(const ErrorHandler &) = delete;
+    ErrorHandler &operator=(const ErrorHandler &) = delete;
+
+    // Records a library error; answers the code in force afterwards.
+    int Record(int code, const char *source, int line, bool keep);
+    // Records a code a tool answered; answers the code in force afterwards.
+    int RecordToolAnswer(KV_TOOL *tool, int toolId, int code);
+    // Forgets tool as the error's tool; answers the tool recorded before.
+    KV_TOOL *ResetToolHandle(KV_TOOL *tool);
+    void StoreCode(int code) {
+        if (!Frozen())
+            code_ = code;
+    }
+    void Clear();
+    int Freeze();
+    int Unfreeze();
+    bool Frozen() const { return freezeCount_ > 0; }
+
+    void SetInt(int index, int value, bool onlyIfClear);
+    void SetLong(int index, long value, bool onlyIfClear);
+    void SetString(int index, const char *value, bool onlyIfClear);
+
+    // Shows a registration failure box at once; answers the box's answer.
+    int RegistrationBox(int code, const std::string &argument);
+
+    bool Pending() const { return pending_; }
+    int Code() const { return code_; }
+    const std::string &Source() const { return source_; }
+    int Line() const { return line_; }
+    const std::optional<std::string> &StringArgument(int index) const { return strings_.at(index); }
+
+private:
+    bool MaySetArgument(int index, bool onlyIfClear) const;
+    std::string Caption() const;
+
+    KV_SITE *site_;
+    bool pending_ = false;
+    KV_TOOL *tool_ = nullptr;
+    int toolId_ = 0;
+    int code_ = 0;
+    std::string source_;
+    int line_ = 0;
+    int freezeCount_ = 0;
+    int statusSource_ = 0;
+    std::array<int, 4> ints_{};
+    std::array<long, 4> longs_{};
+    std::array<std::optional<std::string>, 4> strings_;
+};
+
+// The caption of every box: the host's name, else the library's own.
+std::string BoxCaption(KV_SITE *site);
+int ShowBox(KV_SITE *site, const std::string &text, const char *detail, uint32_t flags);
+
+} // namespace kvapi

@@ -1,0 +1,44 @@
+#pragma once
+// The library's state per site, hung off KV_SITE::priv.
+#include "error_handler.h"
+#include "tool_database.h"
+
+#include <kvapi.h>
+
+#include <memory>
+
+namespace kvapi {
+
+// Hooks come with the hook chain; the list exists so its exports can tell an initialised site.
+struct HookList {};
+
+// The three values the host's window-menu callbacks gave at start.
+struct WindowMenu {
+    intptr_t first = 0;
+    uint16_t second = 0;
+    intptr_t third = 0;
+};
+
+} // namespace kvapi
+
+struct KV_SITEPRIVATE {
+    std::unique_ptr<kvapi::HookList> hooks;
+    std::unique_ptr<kvapi::WindowMenu> windowMenu;
+    std::unique_ptr<kvapi::ToolDatabase> tools;
+    void *panes = nullptr; // tool panes come later
+    std::unique_ptr<kvapi::ErrorHandler> errors;
+};
+
+namespace kvapi {
+
+inline ErrorHandler *ErrorsOf(const KV_SITE *site) {
+    return site->priv ? site->priv->errors.get() : nullptr;
+}
+inline ToolDatabase *ToolsOf(const KV_SITE *site) {
+    return site->priv ? site->priv->tools.get() : nullptr;
+}
+
+// Records an error with a string argument 0, for the library's own failures.
+void RecordError(KV_SITE *site, int code, const char *source, int line, const char *argument = nullptr);
+
+} // namespace kvapi

@@ -1,0 +1,80 @@
+#include <platform/module/module.h>
+
+#include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
+#include <link.h>
+
+namespace platform {
+
+Module LoadModule(const std::string &path) {
+    return path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void FreeModule(Module module) {
+    if (module)
+        dlclose(module);
+}
+
+Module ProgramModule() {
+    static Module program = dlopen(nullptr, RTLD_NOW);
+    return program;
+}
+
+static const link_map *LinkMapOf(Module module) {
+    link_map *map = nullptr;
+    if (!module || dlinfo(module, RTLD_DI_LINKMAP, &map) != 0)
+        return nullptr;
+    return map;
+}
+
+std::string ModuleFileName(Module module) {
+    const link_map *map = LinkMapOf(module);
+    if (!map)
+        return {};
+    if (map->l_name && map->l_name[0])
+        return map->l_name;
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.string();
+}
+
+void *ModuleSymbol(Module module, const char *name) {
+    const link_map *map = LinkMapOf(module);
+    if (!map || !name)
+        return nullptr;
+    dlerror();
+    void *symbol = dlsym(module, name);
+    if (!symbol)
+        return nullptr;
+    // A handle also searches the libraries the module depends on.
+    Dl_info info;
+    link_map *owner = nullptr;
+    if (!dladdr1(symbol, &info, reinterpret_cast<void **>(&owner), RTLD_DL_LINKMAP) || owner != map)
+        return nullptr;
+    return symbol;
+}
+
+const KvModuleStringTable *ModuleStrings(Module module) {
+    auto *table = static_cast<const KvModuleStringTable *>(ModuleSymbol(module, kModuleStringsSymbol));
+    if (!table || (table->count && !table->entries) ||
+        !IsStrictlySorted(std::span(table->entries, table->count)))
+        return nullptr;
+    return table;
+}
+
+int LoadString(Module module, int id, char *buffer, int size) {
+    if (!buffer || size < 1)
+        return 0;
+    buffer[0] = 0;
+    const KvModuleStringTable *table = ModuleStrings(module);
+    const char *text = table ? FindModuleString(*table, id) : nullptr;
+    if (!text)
+        return 0;
+    const size_t length = std::min(std::strlen(text), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, text, length);
+    buffer[length] = 0;
+    return static_cast<int>(length);
+}
+
+} // namespace platform
