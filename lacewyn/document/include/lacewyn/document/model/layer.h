@@ -1,0 +1,104 @@
+#pragma once
+// One layer of a chart: its own pair of stitch grids, back stitches and knots, a position and a
+// scale on the chart, and for a text layer the text it was rendered from. Grid rows count up from
+// the bottom; back-stitch and knot y count down from the layer's top.
+#include <lacewyn/document/archive/work_area_stream.h>
+#include <lacewyn/document/model/stitch_elements.h>
+
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace lacewyn {
+
+class CStitchParams;
+
+inline constexpr int kThumbnailSize = 64;
+inline constexpr int kThumbnailBufferBytes = 64 * 67 * 3;
+
+// A selection: a one-byte-per-cell mask (type 8 work area) covering rect (x, y, width, height) in
+// chart cells, mask row 0 at rect.y(); pixels not 0 are selected, or 0 ones when inverted.
+struct ChartSelection {
+    QRect rect;
+    const KvWA2000::ReadWA *mask = nullptr;
+    bool inverted = false;
+    // Whether the chart cell (x, y) is selected; outside the mask reads as 0.
+    bool Selected(int x, int y) const;
+};
+
+class CLayer {
+public:
+    CLayer() = default;
+    // Grids of width x height, every cell empty.
+    CLayer(int width, int height);
+    CLayer(const CLayer &other);
+    CLayer &operator=(const CLayer &other);
+
+    static constexpr char kClassName[] = "CLayer";
+    void Serialize(Archive &archive);
+    void SetFlossArray(const FlossArray *flosses);
+
+    int GridWidth() const { return first ? first->GetW() : 0; }
+    int GridHeight() const { return first ? first->GetH() : 0; }
+    QPoint ChartToLayerCell(QPoint chart) const;
+    QPoint ChartToLayerHalfCell(QPoint chartHalfCell, int chartHeight) const;
+    // The layer's rectangle on the chart, in cells.
+    QRect GetRect() const;
+
+    void RemapToFlosses(const CStitchParams &old, const CStitchParams &now);
+    // Sizes of 0 leave the layer unchanged.
+    void Resize(int oldWidth, int oldHeight, int newWidth, int newHeight, int keepPosition);
+    void ResizeToContent(int width, int height) { Resize(GridWidth(), GridHeight(), width, height, 1); }
+    void Rotate(double degrees);
+    void ApplyScale();
+
+    int FillSelection(const ChartSelection &selection, int floss, int kind);
+    void ClearSelection(const ChartSelection &selection);
+    int ReplaceColorInMask(const ChartSelection &selection, int newFloss, int oldFloss);
+
+    int HitTestBackStitch(QPoint chartCell) const;
+    int FindBackStitchEnd(int x, int y, int *whichEnd) const;
+    int HitTestHandle() const { return 0; }
+
+    // Renders the first grid into the thumbnail within 64 x 60 pixels.
+    void UpdateThumbnail(const CStitchParams &params);
+
+    int32_t visible = 1;
+    QPoint position{0, 0};
+    int32_t scaleX = 1000;
+    int32_t scaleY = 1000;
+    int32_t current = 0;
+    QString text;
+    int32_t textLayer = 0;
+    int32_t textFloss = -1;
+    double angle = 0.0;
+    int32_t textColorMode = 0;
+    int32_t startIndex = 0;
+    int32_t flossCount = 0;
+    int32_t randomSeed = 0;
+    int32_t cycleCounter = 0;
+    CBSObArray backStitches;
+    CFKObArray knots;
+    WAPtr first;
+    WAPtr second;
+    QSize thumbnailExtent{0, 0};
+    std::vector<uint8_t> thumbnail = std::vector<uint8_t>(kThumbnailBufferBytes, 0);
+
+private:
+    // The grid cells of the selection, as layer cells, with their chart cells.
+    template <typename Visit> int ForEachSelectedCell(const ChartSelection &selection, Visit visit);
+    QPoint PointCell(int x, int y) const;
+};
+
+// Pair of new grids: the first empty, the second zero.
+std::pair<WAPtr, WAPtr> NewStitchGrids(int width, int height);
+
+// Renders a grid's flosses into bottom-up 24-bit rows (rows padded to 4 bytes): the rectangle is
+// first shrunk to the largest one of the grid's aspect ratio that fits, then sampled by nearest
+// cell; empty cells take the canvas colour. Throws InvalidArgument for a floss outside the array.
+void RenderChartColors(const CStitchParams &params, const KvWA2000::ReadWA &grid, QRect *rect,
+                       uint8_t *pixels);
+
+} // namespace lacewyn

@@ -1,0 +1,110 @@
+#pragma once
+// Back stitches between grid points and French knots on half cells, and the owning arrays that
+// keep at most one of each per position. Their y coordinates count down from the chart's top,
+// unlike the grid rows.
+#include <lacewyn/document/model/floss_color.h>
+
+#include <QRect>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QFont;
+
+namespace lacewyn {
+
+class Archive;
+
+// Only the reader of "Lacewyn30" projects reads the old five-value back stitches.
+enum class BackStitchForm { Current, Old };
+
+struct CBackStitch {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int32_t floss = -1;
+    const FlossArray *flosses = nullptr; // the pattern's array itself; not owned, not stored
+    int32_t thickness = 1;
+
+    CBackStitch() = default;
+    CBackStitch(int x1, int y1, int x2, int y2, int floss, int thickness, const FlossArray *flosses)
+        : x1(x1), y1(y1), x2(x2), y2(y2), floss(floss), flosses(flosses), thickness(thickness) {}
+
+    static constexpr char kClassName[] = "CBackStitch";
+    void Serialize(Archive &archive, BackStitchForm form = BackStitchForm::Current);
+    // A pen 2 x thickness wide in the floss colour.
+    void Draw(QPainter &painter, int cellWidth, int cellHeight, int shiftX, int shiftY, int originX,
+              int originY) const;
+};
+
+struct CFrenchKnot {
+    int32_t x = 0, y = 0;
+    int32_t floss = -1;
+    const FlossArray *flosses = nullptr;
+    int32_t value = 1;
+
+    CFrenchKnot() = default;
+    CFrenchKnot(int x, int y, int floss, int value, const FlossArray *flosses)
+        : x(x), y(y), floss(floss), flosses(flosses), value(value) {}
+
+    static constexpr char kClassName[] = "CFrenchKnot";
+    void Serialize(Archive &archive);
+    // symbol: the text drawn in the knot for display modes other than 2 and 3 (empty: none).
+    void Draw(QPainter &painter, int cellWidth, int cellHeight, int shiftX, int shiftY, int displayMode,
+              const QFont *font, int originX, int originY) const;
+    QRect GetRect(int cellWidth, int cellHeight, int shiftX, int shiftY, int originX, int originY) const;
+};
+
+// An owning array of elements, stored as the framework's object array.
+template <typename Element> class ElementArray {
+public:
+    ElementArray() = default;
+    ElementArray(const ElementArray &other) { *this = other; }
+    ElementArray &operator=(const ElementArray &other) {
+        if (this != &other) {
+            items_.clear();
+            for (const auto &item : other.items_)
+                items_.push_back(std::make_unique<Element>(*item));
+        }
+        return *this;
+    }
+    ElementArray(ElementArray &&) noexcept = default;
+    ElementArray &operator=(ElementArray &&) noexcept = default;
+
+    int GetSize() const { return static_cast<int>(items_.size()); }
+    bool IsEmpty() const { return items_.empty(); }
+    // Checked: throws InvalidArgument outside the array.
+    Element &At(int index);
+    const Element &At(int index) const;
+    void Append(std::unique_ptr<Element> element) { items_.push_back(std::move(element)); }
+    void RemoveAt(int index);
+    void RemoveAll() { items_.clear(); }
+    // Points every element at the pattern's floss array (after loading or copying).
+    void SetFlossArray(const FlossArray *flosses) {
+        for (auto &item : items_)
+            item->flosses = flosses;
+    }
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+protected:
+    std::vector<std::unique_ptr<Element>> items_;
+};
+
+class CBSObArray : public ElementArray<CBackStitch> {
+public:
+    // A stitch with the same end points (either way round) takes the new floss and thickness;
+    // answers the index of the stitch that now stands for it.
+    int AddUnique(std::unique_ptr<CBackStitch> stitch);
+    void Serialize(Archive &archive, BackStitchForm form = BackStitchForm::Current);
+};
+
+class CFKObArray : public ElementArray<CFrenchKnot> {
+public:
+    // A knot at the same place takes the new floss only; answers its index.
+    int AddKnot(std::unique_ptr<CFrenchKnot> knot);
+    void Serialize(Archive &archive);
+};
+
+} // namespace lacewyn

@@ -1,0 +1,241 @@
+#include <lacewyn/document/model/stitch_params.h>
+
+#include <lacewyn/document/model/floss_brand.h>
+#include <lacewyn/document/model/palette_helpers.h>
+#include <lacewyn/picture/hue_models.h>
+#include <lacewyn/picture/lab_colour.h>
+#include <lacewyn/picture/resample.h>
+
+#include <platform/waitcursor/wait_cursor.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+namespace lacewyn {
+
+using KvWA2000::ReadWA;
+
+namespace {
+
+struct Lab8 {
+    int l = 0, a = 0, b = 0;
+};
+
+Lab8 EightBitLab(int red, int green, int blue) {
+    const RGB16 rgb{static_cast<uint16_t>(red << 8), static_cast<uint16_t>(green << 8),
+                    static_cast<uint16_t>(blue << 8)};
+    LAB16 lab{};
+    RgbToLab(&rgb, &lab);
+    return {lab.L >> 8, lab.a >> 8, lab.b >> 8};
+}
+
+int ClampWanted(int wanted) {
+    return std::clamp(wanted, 1, kMaxFlosses);
+}
+
+} // namespace
+
+KvWA2000::CPtr<ReadWA> PictureForCounting(const ReadWA &picture) {
+    const int width = picture.GetW();
+    const int height = picture.GetH();
+    const int targetWidth = height < width ? 320 : 240;
+    const int targetHeight = height < width ? 240 : 320;
+    if (width > targetWidth && height > targetHeight) {
+        KvWA2000::WA *reduced = ResampleWA(&picture, targetWidth, targetHeight, 1, 0, {}, nullptr, nullptr);
+        if (!reduced)
+            throw std::bad_alloc();
+        KvWA2000::CPtr<ReadWA> copy(reduced);
+        reduced->Release(); // ResampleWA's own reference
+        return copy;
+    }
+    return KvWA2000::CPtr<ReadWA>(&picture);
+}
+
+void RemoveDuplicatePaletteColors(uint8_t *rgb4, int *count) {
+    int kept = 0;
+    for (int i = 0; i < *count; ++i) {
+        bool seen = false;
+        for (int j = 0; j < kept && !seen; ++j)
+            seen = std::memcmp(rgb4 + 4 * j, rgb4 + 4 * i, 3) == 0;
+        if (!seen) {
+            std::memmove(rgb4 + 4 * kept, rgb4 + 4 * i, 4);
+            ++kept;
+        }
+    }
+    *count = std::max(kept, 0);
+}
+
+void CStitchParams::SortPaletteByBrightness(uint8_t *rgb4, int count) {
+    std::vector<std::array<uint8_t, 4>> entries(static_cast<size_t>(std::max(count, 0)));
+    std::memcpy(entries.data(), rgb4, entries.size() * 4);
+    std::ranges::stable_sort(entries, {}, [](const auto &e) { return e[0] + e[1] + e[2]; });
+    std::memcpy(rgb4, entries.data(), entries.size() * 4);
+}
+
+void CStitchParams::ChooseColorsForPicture(int wanted, const ReadWA *picture) {
+    if (!picture || picture->GetType() != WA_RGB)
+        throw InvalidArgument("the floss choice needs a 24-bit picture");
+    platform::WaitCursor wait;
+    wanted = ClampWanted(wanted);
+    const KvWA2000::CPtr<ReadWA> copy = PictureForCounting(*picture);
+    flosses.clear();
+    const CFlossBrand brand(brandPath);
+    const FlossArray &brandFlosses = brand.Flosses();
+
+    // The tables depend on nothing the choice changes, so they are made once.
+    static const bool tablesReady = (InitColorTables(), true);
+    (void)tablesReady;
+    std::vector<Lab8> labs;
+    std::vector<int> numbered; // brand positions of the flosses that can be chosen
+    for (size_t i = 0; i < brandFlosses.size(); ++i) {
+        labs.push_back(EightBitLab(brandFlosses[i].red, brandFlosses[i].green, brandFlosses[i].blue));
+        if (brandFlosses[i].number >= 1)
+            numbered.push_back(static_cast<int>(i));
+    }
+    std::vector<int> hits(brandFlosses.size(), 0);
+    if (!numbered.empty()) {
+        // The nearest floss of each eight-bit Lab triple met, found once: -1 not yet known.
+        std::vector<int16_t> nearest(size_t(256) * 256 * 256 / 8, -1);
+        auto findNearest = [&](const Lab8 &lab) {
+            double best = 999999999999.0;
+            int found = numbered.front();
+            for (int index : numbered) {
+                const Lab8 &f = labs[static_cast<size_t>(index)];
+                const double dl = lab.l - f.l, da = lab.a - f.a, db = lab.b - f.b;
+                const double distance = dl * dl + da * da + db * db;
+                if (distance <= best) { // of equally near flosses the later wins
+                    best = distance;
+                    found = index;
+                }
+            }
+            return static_cast<int16_t>(found);
+        };
+        const auto access = copy->GetReadAccess();
+        for (int y = 0; y < copy->GetH(); ++y) {
+            const uint8_t *row = access->GetReadRow(y);
+            for (int x = 0; x < copy->GetW(); ++x, row += 3) {
+                const Lab8 lab = EightBitLab(row[2], row[1], row[0]);
+                // L >> 8 stays below 32 for real colours; anything else is searched directly.
+                const size_t key = (size_t(lab.l) << 16) | (size_t(lab.a) << 8) | size_t(lab.b);
+                if (key >= nearest.size()) {
+                    ++hits[static_cast<size_t>(findNearest(lab))];
+                    continue;
+                }
+                int16_t &slot = nearest[key];
+                if (slot < 0)
+                    slot = findNearest(lab);
+                ++hits[static_cast<size_t>(slot)];
+            }
+        }
+    }
+    std::vector<int> order(brandFlosses.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, std::greater<>(), [&](int i) { return hits[static_cast<size_t>(i)]; });
+    const int limit = std::min<int>(wanted, static_cast<int>(order.size()));
+    for (int i = 0; i < limit && hits[static_cast<size_t>(order[static_cast<size_t>(i)])] > 0; ++i) {
+        CFlossColor floss = brandFlosses[static_cast<size_t>(order[static_cast<size_t>(i)])];
+        floss.symbol = i + 1;
+        flosses.push_back(std::move(floss));
+    }
+    if (!flosses.empty())
+        flossesChosen = 1;
+    BuildStitchBitmaps();
+}
+
+void CStitchParams::ChooseColorsForBrand(int wanted) {
+    platform::WaitCursor wait;
+    wanted = ClampWanted(wanted);
+    const CFlossBrand brand(brandPath);
+    const FlossArray &brandFlosses = brand.Flosses();
+    flosses.clear();
+    std::vector<int> positions;
+    if (brand.Count() <= wanted) {
+        for (int i = 0; i < brand.Count(); ++i) {
+            CFlossColor floss = brandFlosses[static_cast<size_t>(i)];
+            floss.symbol = i;
+            flosses.push_back(std::move(floss));
+            positions.push_back(i);
+        }
+    } else {
+        struct Record {
+            int hue;
+            int position;
+        };
+        std::vector<Record> records;
+        for (int i = 0; i < brand.Count(); ++i) {
+            const CFlossColor &f = brandFlosses[static_cast<size_t>(i)];
+            records.push_back({RgbToHueTriple(f.red, f.green, f.blue).hue, i});
+        }
+        std::ranges::stable_sort(records, {}, &Record::hue);
+        flossesChosen = 0;
+        size_t cursor = 0;
+        for (int k = 0; k < wanted && cursor < records.size(); ++k) {
+            const int upper = 1536 * (k + 1) / wanted;
+            ++cursor; // the interval takes the record at the cursor whatever its hue
+            while (cursor < records.size() && records[cursor].hue <= upper)
+                ++cursor;
+            const int position = records[cursor - 1].position;
+            CFlossColor floss = brandFlosses[static_cast<size_t>(position)];
+            floss.symbol = FlossCount();
+            flosses.push_back(std::move(floss));
+            positions.push_back(position);
+        }
+    }
+    if (!flosses.empty()) {
+        flossesChosen = 1;
+        SyncCurrentColor(positions.data());
+    }
+    BuildStitchBitmaps();
+}
+
+void CStitchParams::MatchPaletteToBrand(int count, uint8_t *rgb4) {
+    platform::WaitCursor wait;
+    count = std::clamp(count, 0, kMaxFlosses);
+    SortPaletteByBrightness(rgb4, count);
+    const CFlossBrand brand(brandPath);
+    const FlossArray &brandFlosses = brand.Flosses();
+    flossesChosen = 0;
+    int n = std::min(count, brand.Count());
+    for (int i = 0; i < n; ++i) {
+        uint8_t *entry = rgb4 + 4 * i;
+        int best = 195075;
+        const CFlossColor *nearest = nullptr;
+        for (const CFlossColor &f : brandFlosses) {
+            const int distance =
+                std::abs(entry[0] - f.red) + std::abs(entry[1] - f.green) + std::abs(entry[2] - f.blue);
+            if (distance < best) { // the first of equally near flosses wins
+                best = distance;
+                nearest = &f;
+            }
+        }
+        if (nearest) {
+            entry[0] = nearest->red;
+            entry[1] = nearest->green;
+            entry[2] = nearest->blue;
+        }
+    }
+    RemoveDuplicatePaletteColors(rgb4, &n);
+    flosses.clear();
+    std::vector<int> positions;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t *entry = rgb4 + 4 * i;
+        for (int p = 0; p < brand.Count(); ++p) {
+            const CFlossColor &f = brandFlosses[static_cast<size_t>(p)];
+            if (f.red == entry[0] && f.green == entry[1] && f.blue == entry[2]) {
+                flosses.push_back(f);
+                positions.push_back(p);
+                break;
+            }
+        }
+    }
+    if (!flosses.empty()) {
+        flossesChosen = 1;
+        SyncCurrentColor(positions.data());
+    }
+    BuildStitchBitmaps();
+}
+
+} // namespace lacewyn

@@ -1,0 +1,94 @@
+#include <lacewyn/document/model/stitch_elements.h>
+
+#include <lacewyn/appcontext.h>
+#include <platform/gdi/gdi.h>
+#include <platform/win32/cp1252.h>
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace lacewyn {
+
+namespace {
+
+QColor ToQColor(COLORREF color) {
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+// Restores the painter's pen, brush and font however the drawing ends.
+class PainterState {
+public:
+    explicit PainterState(QPainter &painter) : painter_(painter) { painter_.save(); }
+    ~PainterState() { painter_.restore(); }
+    PainterState(const PainterState &) = delete;
+    PainterState &operator=(const PainterState &) = delete;
+
+private:
+    QPainter &painter_;
+};
+
+QString KnotText(const CFrenchKnot &knot) {
+    if (App().Options().symbolsAsDigits)
+        return QString::number(knot.floss);
+    if (knot.floss < 0 || !knot.flosses)
+        return {};
+    const int symbol = FlossAt(*knot.flosses, knot.floss).symbol;
+    if (symbol < 0 || symbol > 255)
+        return {}; // an index no symbol has shows nothing
+    return QString(QChar(cp1252::ToUnicode(App().SymbolTable()[static_cast<size_t>(symbol)])));
+}
+
+} // namespace
+
+void CBackStitch::Draw(QPainter &painter, int cellWidth, int cellHeight, int shiftX, int shiftY, int originX,
+                       int originY) const {
+    const QColor color = ToQColor(ElementColor(flosses, floss));
+    PainterState state(painter);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(color, 2 * thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine((x1 - originX) * cellWidth - shiftX, (y1 - originY) * cellHeight - shiftY,
+                     (x2 - originX) * cellWidth - shiftX, (y2 - originY) * cellHeight - shiftY);
+}
+
+void CFrenchKnot::Draw(QPainter &painter, int cellWidth, int cellHeight, int shiftX, int shiftY,
+                       int displayMode, const QFont *font, int originX, int originY) const {
+    const int cx = (cellWidth * x) / 2 - cellWidth * originX - shiftX;
+    const int cy = (cellHeight * y) / 2 - cellHeight * originY - shiftY;
+    const QRect area(QPoint(cx - cellWidth, cy - cellHeight),
+                     QPoint(cx + cellWidth - 1, cy + cellHeight - 1));
+    if (painter.hasClipping() && !painter.clipBoundingRect().toAlignedRect().intersects(area))
+        return;
+    const QColor color = ToQColor(ElementColor(flosses, floss));
+    PainterState state(painter);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(displayMode == 1 ? QBrush(Qt::NoBrush) : QBrush(color));
+    if (displayMode == 2) {
+        const int r = std::max(1, cellWidth / 4);
+        const int d = std::max(1, r / 3);
+        for (const QPoint offset : {QPoint(0, d), QPoint(-d, -d), QPoint(d, -d)})
+            platform::GdiEllipse(painter, {cx - r + offset.x(), cy - r + offset.y(), cx + r + offset.x(),
+                                           cy + r + offset.y()});
+        return;
+    }
+    const int r = std::max(1, cellWidth / 3);
+    const QRect square(cx - r, cy - r, 2 * r, 2 * r);
+    platform::GdiEllipse(painter, {cx - r, cy - r, cx + r, cy + r});
+    if (displayMode == 3 || !font)
+        return;
+    painter.setFont(*font);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.drawText(square, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, KnotText(*this));
+}
+
+QRect CFrenchKnot::GetRect(int cellWidth, int cellHeight, int shiftX, int shiftY, int originX,
+                           int originY) const {
+    const int cx = (cellWidth * x) / 2 - cellWidth * originX - shiftX;
+    const int cy = (cellHeight * y) / 2 - cellHeight * originY - shiftY;
+    const int r = std::max(1, cellWidth / 4);
+    const int grow = 2 * r + 2;
+    return QRect(QPoint(cx - r - grow, cy - r - grow), QPoint(cx + r + grow - 1, cy + r + grow - 1));
+}
+
+} // namespace lacewyn
