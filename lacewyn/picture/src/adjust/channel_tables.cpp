@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lacewyn/picture/rgb_picture.h"
+#include "masked_apply.h"
 
 uint8_t ClampLevel(double value) {
     return static_cast<uint8_t>(std::clamp(value, 0.0, 255.0));
@@ -38,42 +38,9 @@ ChannelTable StraightContrastTable(int b, double x) {
 
 KvWA2000::WA *ApplyChannelTables(const KvWA2000::WA *picture, const SelectionShape *selection,
                                  const ChannelTables &tables) {
-    OwnedWorkArea result = RgbCopyOf(picture);
-    if (!result)
-        return nullptr;
-    const AffectedArea area = AffectedAreaOf(selection, result->GetW(), result->GetH());
-    if (IsEmptyRect(area.rect))
-        return result.release();
-    OwnedWorkArea mask;
-    if (selection) {
-        mask = selection->MakeMask(area.rect);
-        if (!mask)
-            return nullptr;
-    }
-    // A second copy keeps the unchanged levels to read while the result's rows are unshared.
-    OwnedWorkArea source(NewWorkArea(*result));
-    if (!source)
-        return nullptr;
-    auto read = source->GetReadAccess();
-    auto write = result->GetAccess();
-    KvWA2000::CPtr<KvWA2000::ReadWA::Access> maskRead;
-    if (mask)
-        maskRead = mask->GetReadAccess();
-    for (int y = area.rect.top; y < area.rect.bottom; ++y) {
-        const unsigned char *maskRow = mask ? maskRead->GetReadRow(y - area.rect.top) : nullptr;
-        const unsigned char *src = read->GetReadRow(y);
-        unsigned char *dst = write->GetWriteRow(y);
-        if (!src || !dst || (mask && !maskRow))
-            continue;
-        for (int x = area.rect.left; x < area.rect.right; ++x) {
-            if (maskRow && !area.Selects(maskRow[x - area.rect.left]))
-                continue;
-            const unsigned char *s = src + 3 * x;
-            unsigned char *d = dst + 3 * x;
-            d[0] = tables.blue[s[0]];
-            d[1] = tables.green[s[1]];
-            d[2] = tables.red[s[2]];
-        }
-    }
-    return result.release();
+    return ApplyMasked(picture, selection, [&tables](const unsigned char *s, unsigned char *d) {
+        d[0] = tables.blue[s[0]];
+        d[1] = tables.green[s[1]];
+        d[2] = tables.red[s[2]];
+    });
 }
