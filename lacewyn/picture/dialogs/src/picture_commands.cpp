@@ -6,10 +6,12 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/picture/channel_tables.h>
+#include <lacewyn/picture/colour_reduction.h>
 #include <lacewyn/picture/picture_adjust.h>
 #include <lacewyn/picture/resample.h>
 #include <lacewyn/picture/transform.h>
 #include <lacewyn/picture/wa_create.h>
+#include <platform/waitcursor/wait_cursor.h>
 
 #include "lacewyn/picture/dialogs/adjust_dialogs.h"
 
@@ -111,6 +113,23 @@ KvWA2000::WA *SmartTuneWA(const KvWA2000::WA *picture, const SelectionShape *sel
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return ReportedResult(ApplyChannelTables(picture, selection, dialog.Tables()), picture);
+}
+
+KvWA2000::WA *ReduceColorsWA(const KvWA2000::WA *picture, const SelectionShape *selection, QWidget *parent) {
+    if (!picture)
+        return nullptr;
+    const QString section = QStringLiteral("REDUCECOLORS");
+    const QString key = QStringLiteral("NUMCOLORS");
+    CReduceColDlg dialog(App().Settings().GetProfileInt(section, key, 32), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    App().Settings().WriteProfileInt(section, key, dialog.Colours());
+    KvWA2000::WA *result = nullptr;
+    {
+        platform::WaitCursor wait;
+        result = ApplyColourReduction(picture, selection, dialog.Colours());
+    }
+    return ReportedResult(result, picture);
 }
 
 } // namespace lacewyn

@@ -90,5 +90,38 @@ TEST(PictureCommands, CropWithoutSelectionAsksForOne) {
     ASSERT_EQ(TestApp().ShownMessages().size(), before + 1);
 }
 
+TEST(PictureCommands, ColourCountIsStoredOnlyAfterOk) {
+    OwnedWorkArea picture = Picture(4, 3);
+    Profile &profile = TestApp().Settings();
+    profile.WriteProfileInt("REDUCECOLORS", "NUMCOLORS", 40);
+    WhenDialogOpens([](QDialog &dialog) {
+        Control<QSpinBox>(dialog, 1157)->setValue(8);
+        dialog.reject();
+    });
+    EXPECT_EQ(ReduceColorsWA(picture.get(), nullptr), nullptr);
+    EXPECT_EQ(profile.GetProfileInt("REDUCECOLORS", "NUMCOLORS", 0), 40);
+    WhenDialogOpens([](QDialog &dialog) {
+        Control<QSpinBox>(dialog, 1157)->setValue(8);
+        dialog.accept();
+    });
+    OwnedWorkArea result(ReduceColorsWA(picture.get(), nullptr));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(profile.GetProfileInt("REDUCECOLORS", "NUMCOLORS", 0), 8);
+}
+
+TEST(PictureCommands, OutOfRangeColourCountsFromTheProfileAreClamped) {
+    OwnedWorkArea picture = Picture(4, 3);
+    for (const auto &[stored, shown] : {std::pair{999, 256}, std::pair{-5, 2}}) {
+        TestApp().Settings().WriteProfileInt("REDUCECOLORS", "NUMCOLORS", stored);
+        int seen = 0;
+        WhenDialogOpens([&seen](QDialog &dialog) {
+            seen = Control<QSpinBox>(dialog, 1157)->value();
+            dialog.reject();
+        });
+        EXPECT_EQ(ReduceColorsWA(picture.get(), nullptr), nullptr);
+        EXPECT_EQ(seen, shown);
+    }
+}
+
 } // namespace
 } // namespace lacewyn

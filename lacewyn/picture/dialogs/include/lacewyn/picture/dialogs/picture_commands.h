@@ -18,4 +18,9 @@ KvWA2000::WA *PosterizeWA(const KvWA2000::WA *picture, const SelectionShape *sel
 KvWA2000::WA *SmartTuneWA(const KvWA2000::WA *picture, const SelectionShape *selection, QWidget *preview,
                           QWidget *parent = nullptr);
 
+// Asks for the number of colours (kept in the profile, stored only after OK) and reduces the
+// picture to that many inside the selection.
+KvWA2000::WA *ReduceColorsWA(const KvWA2000::WA *picture, const SelectionShape *selection,
+                             QWidget *parent = nullptr);
+
 } // namespace lacewyn
