@@ -153,6 +153,15 @@ TEST(TransformRotate, CancelOnTheThirdRowLeavesThreeRows) {
     EXPECT_TRUE(progress.Cancelled());
     EXPECT_EQ(progress.Count(), 3);
     ASSERT_NE(s.transform.Result(), nullptr);
+    const KvWA2000::WA &result = *s.transform.Result();
+    auto rowHasPicture = [&](int y) {
+        for (int x = 0; x < result.GetW(); ++x)
+            if (SampleAt(result, x, y) != 0)
+                return true;
+        return false;
+    };
+    for (int y = 0; y < result.GetH(); ++y)
+        EXPECT_EQ(rowHasPicture(y), y < 3) << "row " << y;
 }
 
 TEST(TransformRotate, NoSourceOrEmptyRectangleFails) {
