@@ -18,6 +18,28 @@ enum WATYPE : int {
     WA_48RGB = 64,
 };
 
+// Bits per pixel of a pixel type code; 0 for a code that is not one of the seven. Inline, so every
+// module that stores or converts rows uses the same rule without linking kvwa for it.
+constexpr int WATypeBitsPerPixel(int type) {
+    switch (type) {
+    case WA_1BIT:
+        return 1;
+    case WA_4BIT:
+        return 4;
+    case WA_8BIT:
+    case WA_GRAY:
+        return 8;
+    case WA_16GRAY:
+        return 16;
+    case WA_RGB:
+        return 24;
+    case WA_48RGB:
+        return 48;
+    default:
+        return 0;
+    }
+}
+
 struct WAINFO {
     int32_t type;
     int32_t width;

@@ -54,21 +54,9 @@ QImage::Format ProbeFormat(QImageReader &reader, QImage &decoded) {
 }
 
 int TypeBitsPerPixel(int type) {
-    switch (type) {
-    case WA_1BIT:
-        return 1;
-    case WA_4BIT:
-        return 4;
-    case WA_8BIT:
-    case WA_GRAY:
-        return 8;
-    case WA_16GRAY:
-        return 16;
-    case WA_48RGB:
-        return 48;
-    default:
-        return 24;
-    }
+    // Unknown codes are announced as colour rows.
+    const int bits = WATypeBitsPerPixel(type);
+    return bits != 0 ? bits : 24;
 }
 
 void PrepareReader(QImageReader &reader) {

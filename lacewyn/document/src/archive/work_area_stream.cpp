@@ -19,25 +19,7 @@ using KvWA2000::WA;
 constexpr char kZlibVersion[] = "1.0.4";
 constexpr int kPaletteBytes = 256 * 4;
 
-int BitsPerPixel(int type) {
-    switch (type) {
-    case WA_1BIT:
-        return 1;
-    case WA_4BIT:
-        return 4;
-    case WA_8BIT:
-    case WA_GRAY:
-        return 8;
-    case WA_RGB:
-        return 24;
-    case WA_16GRAY:
-        return 16;
-    case WA_48RGB:
-        return 48;
-    default:
-        return 0;
-    }
-}
+int BitsPerPixel(int type) { return WATypeBitsPerPixel(type); }
 
 bool IsPixelType(int type) {
     return BitsPerPixel(type) != 0;

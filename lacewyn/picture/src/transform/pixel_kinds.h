@@ -11,25 +11,7 @@
 
 namespace transform_detail {
 
-inline int BitsOf(int type) {
-    switch (type) {
-    case WA_1BIT:
-        return 1;
-    case WA_4BIT:
-        return 4;
-    case WA_8BIT:
-    case WA_GRAY:
-        return 8;
-    case WA_16GRAY:
-        return 16;
-    case WA_RGB:
-        return 24;
-    case WA_48RGB:
-        return 48;
-    default:
-        return 0;
-    }
-}
+inline int BitsOf(int type) { return WATypeBitsPerPixel(type); }
 
 inline bool IsPaletteType(int type) {
     return type == WA_1BIT || type == WA_4BIT || type == WA_8BIT;
