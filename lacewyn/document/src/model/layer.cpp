@@ -128,13 +128,15 @@ void CLayer::Serialize(Archive &archive) {
 }
 
 QPoint CLayer::ChartToLayerCell(QPoint chart) const {
-    return {(chart.x() - position.x()) * 1000 / scaleX, (chart.y() - position.y()) * 1000 / scaleY};
+    // A scale of 0 (a damaged project) counts as the smallest scale instead of dividing by zero.
+    return {(chart.x() - position.x()) * 1000 / std::max(1, scaleX),
+            (chart.y() - position.y()) * 1000 / std::max(1, scaleY)};
 }
 
 QPoint CLayer::ChartToLayerHalfCell(QPoint chartHalfCell, int chartHeight) const {
     const int g = GridHeight();
-    return {(chartHalfCell.x() - 2 * position.x()) * 1000 / scaleX,
-            (chartHalfCell.y() + 2 * (g + position.y() - chartHeight)) * 1000 / scaleY};
+    return {(chartHalfCell.x() - 2 * position.x()) * 1000 / std::max(1, scaleX),
+            (chartHalfCell.y() + 2 * (g + position.y() - chartHeight)) * 1000 / std::max(1, scaleY)};
 }
 
 QRect CLayer::GetRect() const {

@@ -14,9 +14,9 @@ const QString kText = QStringLiteral("TEXT");
 
 } // namespace
 
-CStitchParams::CStitchParams() {
+CStitchParams::CStitchParams(BrandSearch search) {
     ReadSettings();
-    FindBrandFile();
+    FindBrandFile(search);
     FillDefaultFlosses();
     BuildStitchBitmaps();
 }
@@ -128,7 +128,7 @@ void CStitchParams::WriteSettings() const {
     put(kText, "BACKSTITCH", backstitchText);
 }
 
-void CStitchParams::FindBrandFile() {
+void CStitchParams::FindBrandFile(BrandSearch search) {
     if (!brandPath.isEmpty() && QFileInfo(brandPath).isFile())
         return;
     const QString folder = App().Folders().brand;
@@ -137,6 +137,10 @@ void CStitchParams::FindBrandFile() {
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name);
     const QStringList found = dir.entryList();
+    if (found.isEmpty() && search == BrandSearch::Optional) {
+        brandPath.clear();
+        return;
+    }
     if (found.isEmpty())
         throw FileException(FileException::FileNotFound, "no thread-brand file in " + folder.toStdString());
     brandPath = folder + found.front();

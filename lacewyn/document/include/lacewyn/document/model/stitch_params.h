@@ -26,10 +26,14 @@ struct StitchBitmaps {
     std::array<std::array<uint8_t, 256>, kMaskSlots> masks{};
 };
 
+// Whether a missing brand file is an error (FileException) or leaves the brand path empty.
+enum class BrandSearch { Required, Optional };
+
 class CStitchParams {
 public:
     // Reads the settings and finds the brand file; throws FileException when no brand exists.
-    CStitchParams();
+    CStitchParams() : CStitchParams(BrandSearch::Required) {}
+    explicit CStitchParams(BrandSearch search);
     CStitchParams(const CStitchParams &other);
     CStitchParams &operator=(const CStitchParams &other);
     bool operator==(const CStitchParams &other) const;
@@ -89,7 +93,7 @@ public:
 private:
     void CopyPatternFields(const CStitchParams &other);
     void FillDefaultFlosses();
-    void FindBrandFile();
+    void FindBrandFile(BrandSearch search);
     void ReadCommonRecordTail(Archive &archive, bool withHoleColour);
     void ReadFlossListEntries(Archive &archive);
 

@@ -1,0 +1,125 @@
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+
+#include <lacewyn/appcontext.h>
+
+#include <cstring>
+
+namespace lacewyn {
+
+namespace {
+
+// The header every cell block starts with until a rescale changes its size.
+BITMAPINFOHEADER CellBlockHeader() {
+    BITMAPINFOHEADER header{};
+    header.biSize = 40;
+    header.biWidth = 16;
+    header.biHeight = 16;
+    header.biPlanes = 1;
+    header.biBitCount = 8;
+    header.biCompression = 0;
+    header.biSizeImage = 256;
+    header.biClrUsed = 256;
+    header.biClrImportant = 256;
+    return header;
+}
+
+WAPtr SharedCopy(const WAPtr &source) {
+    return source ? WAPtr(new KvWA2000::WA(*source, false)) : WAPtr();
+}
+
+} // namespace
+
+CLacewyn40Doc::CLacewyn40Doc() : m_params(BrandSearch::Optional) {
+    AllocateCellBitmaps();
+}
+
+CLacewyn40Doc::CLacewyn40Doc(const CLacewyn40Doc &src) : m_params(src.m_params), m_pUi(src.m_pUi) {
+    AllocateCellBitmaps();
+    m_pPicture = SharedCopy(src.m_pPicture);
+    m_pStitchImage = SharedCopy(src.m_pStitchImage);
+    if (src.m_pStitchImage)
+        m_pSecondPlane = SharedCopy(src.m_pSecondPlane);
+    m_nDisplayMode = src.m_nDisplayMode;
+    m_nPictureOrigin = src.m_nPictureOrigin;
+    for (const auto &stitch : src.m_backStitches)
+        m_backStitches.Append(std::make_unique<CBackStitch>(*stitch));
+    for (const auto &knot : src.m_frenchKnots)
+        m_frenchKnots.Append(std::make_unique<CFrenchKnot>(*knot));
+    m_backStitches.SetFlossArray(&m_params.flosses);
+    m_frenchKnots.SetFlossArray(&m_params.flosses);
+    for (const auto &layer : src.m_layers) {
+        auto copy = std::make_unique<CLayer>(*layer);
+        copy->SetFlossArray(&m_params.flosses);
+        m_layers.push_back(std::move(copy));
+    }
+}
+
+CLacewyn40Doc::~CLacewyn40Doc() {
+    DeleteSelection();
+}
+
+void CLacewyn40Doc::AllocateCellBitmaps() {
+    const BITMAPINFOHEADER header = CellBlockHeader();
+    for (auto &block : m_cellInfos) {
+        block = std::make_unique<CellInfoBlock>();
+        std::memcpy(block->data(), &header, sizeof header);
+    }
+    m_pCanvasDib.assign(kCellBitmapBytes, 0);
+    for (auto &mask : m_stitchMasks)
+        mask.assign(256, 0);
+}
+
+void CLacewyn40Doc::DeleteSelection() {
+    if (m_selection)
+        DeleteFragment(m_selection);
+    m_selection = nullptr;
+}
+
+void CLacewyn40Doc::ClearHistories() {
+    for (auto &picture : m_pictureUndo)
+        picture = nullptr;
+    for (auto &picture : m_pictureRedo)
+        picture = nullptr;
+    for (auto &snapshot : m_undo)
+        snapshot.reset();
+    for (auto &snapshot : m_redo)
+        snapshot.reset();
+}
+
+void CLacewyn40Doc::DeleteContents() {
+    // Finishing picture editing would only hand the edited picture to the picture released
+    // below, so leaving the mode is enough here.
+    m_pPicture = nullptr;
+    DeleteSelection();
+    m_pEditedPicture = nullptr;
+    m_bPictureEditing = 0;
+    m_pStitchImage = nullptr;
+    m_pSecondPlane = nullptr;
+    RemoveAllLayers();
+    ClearHistories();
+    Ui().HideRulers();
+    m_backStitches.RemoveAll();
+    m_frenchKnots.RemoveAll();
+    Ui().HidePalettes();
+    m_bKeepProportions = 1;
+    m_bChartEdited = 0;
+}
+
+int CLacewyn40Doc::ConfirmReconvert() {
+    if (!m_bChartEdited)
+        return 1;
+    return Ui().MessageBoxId(IDS_RECONVERT_WARNING, MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
+}
+
+void CLacewyn40Doc::AutoSave() {
+    if (!IsModified())
+        return;
+    if (!m_strPathName.isEmpty()) {
+        Ui().SaveDocument(m_strPathName);
+        return;
+    }
+    Ui().MessageBoxId(IDS_AUTOSAVE_NO_NAME, MB_OK);
+    Ui().SendCommand(ID_FILE_SAVE);
+}
+
+} // namespace lacewyn
