@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lacewyn/picture/colour_histogram.h"
-#include "lacewyn/picture/nearest_palette.h"
 #include "masked_apply.h"
+#include "nearest_grid.h"
 
 namespace {
 
@@ -61,32 +61,6 @@ bool HasAtMostColours(const KvWA2000::WA &rgb, int colours) {
     return true;
 }
 
-// The exact nearest search behind a direct-mapped memo of recent colours: a photograph repeats
-// its colours often but not in runs, and each search walks many palette entries.
-class MemoNearest {
-public:
-    explicit MemoNearest(std::span<const PALETTEENTRY> palette) : search_(palette), memo_(kSlots, kEmpty) {}
-
-    int Find(BYTE r, BYTE g, BYTE b) {
-        const uint32_t colour = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-        uint32_t &slot = memo_[(colour * 2654435761u) >> (32 - kSlotBits)];
-        if (slot != kEmpty && slot >> 8 == colour)
-            return static_cast<int>(slot & 0xFF);
-        const int index = search_.Find(r, g, b);
-        slot = colour << 8 | static_cast<uint32_t>(index);
-        return index;
-    }
-
-private:
-    static constexpr int kSlotBits = 16;
-    static constexpr size_t kSlots = size_t(1) << kSlotBits;
-    // Colour in the top 24 bits, palette index (at most 255) in the low 8; white at index 255
-    // looks empty and is merely searched again.
-    static constexpr uint32_t kEmpty = 0xFFFFFFFF;
-    NearestPaletteSearch search_;
-    std::vector<uint32_t> memo_;
-};
-
 } // namespace
 
 KvWA2000::WA *ApplyColourReduction(const KvWA2000::WA *picture, const SelectionShape *selection,
@@ -102,7 +76,7 @@ KvWA2000::WA *ApplyColourReduction(const KvWA2000::WA *picture, const SelectionS
         return nullptr;
     if (palette->empty()) // an empty histogram: nothing to map to
         return rgb.release();
-    MemoNearest search(*palette);
+    NearestGrid search(*palette);
     return ApplyMasked(rgb.get(), selection, [&](const unsigned char *s, unsigned char *d) {
         const PALETTEENTRY &entry = (*palette)[search.Find(s[2], s[1], s[0])];
         d[0] = entry.peBlue;
