@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-struct KV_CORRECTCOLORS; // the display library's colour-correction record
+class KV_CORRECTCOLORS; // the display library's colour-correction record
 
 namespace lacewyn {
 

@@ -22,7 +22,7 @@ CPreviewDlg::~CPreviewDlg() {
 
 void CPreviewDlg::OnInitDialog() {
     CTmHelpDlg::OnInitDialog();
-    SetPreviewCorrection(&correction_);
+    App().SetColorCorrection(&correction_);
     ShowTables(correction_.Tables());
 }
 
@@ -40,8 +40,10 @@ void CPreviewDlg::ShowTables(const ChannelTables &tables) {
 }
 
 void CPreviewDlg::Unpublish() {
-    if (PreviewCorrection() == &correction_)
-        SetPreviewCorrection(nullptr);
+    // A dialog that never published (or outlived the application) has nothing to clear.
+    AppContext *app = detail::CurrentApp();
+    if (app && app->ColorCorrection() == &correction_)
+        app->SetColorCorrection(nullptr);
 }
 
 CPosterizeDlg::CPosterizeDlg(QWidget *preview, QWidget *parent) : CPreviewDlg(180, preview, parent) {

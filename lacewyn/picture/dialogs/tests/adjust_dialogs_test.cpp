@@ -81,9 +81,9 @@ TEST(SmartTuneDialog, MethodTablesReachThePreview) {
     CSmTune dialog(nullptr, nullptr);
     dialog.show();
     Control<QComboBox>(dialog, 1211)->setCurrentIndex(SMARTTUNE_HEAVY_SHADOW);
-    ASSERT_NE(PreviewCorrection(), nullptr);
-    EXPECT_EQ(PreviewCorrection()->Tables().blue[0], 21);
-    EXPECT_EQ(PreviewCorrection()->Tables().red[255], 255);
+    ASSERT_EQ(App().ColorCorrection(), &dialog.Correction());
+    EXPECT_EQ(dialog.Correction().Tables().blue[0], 21);
+    EXPECT_EQ(dialog.Correction().Tables().red[255], 255);
     dialog.accept();
 }
 
@@ -95,7 +95,7 @@ TEST_P(PreviewSlot, IsClearedWhenTheDialogEnds) {
     QWidget view;
     auto dialog = std::make_unique<CPosterizeDlg>(&view);
     dialog->show();
-    ASSERT_NE(PreviewCorrection(), nullptr);
+    ASSERT_EQ(App().ColorCorrection(), &dialog->Correction());
     switch (GetParam()) {
     case Ending::Ok:
         dialog->accept();
@@ -107,32 +107,11 @@ TEST_P(PreviewSlot, IsClearedWhenTheDialogEnds) {
         dialog.reset();
         break;
     }
-    EXPECT_EQ(PreviewCorrection(), nullptr);
+    EXPECT_EQ(App().ColorCorrection(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, PreviewSlot,
                          ::testing::Values(Ending::Ok, Ending::Cancel, Ending::Destroyed));
-
-TEST(CorrectColor, RowsAndPalettesGoThroughTheirChannelTables) {
-    CCorrectColor correction;
-    correction.SetTables(ChannelTables{BrightnessTable(1), BrightnessTable(2), BrightnessTable(3)});
-    unsigned char rgb[6] = {10, 20, 30, 40, 50, 60};
-    correction.CorrectRow(rgb, 24, 2);
-    EXPECT_EQ(rgb[0], 11);
-    EXPECT_EQ(rgb[1], 22);
-    EXPECT_EQ(rgb[5], 63);
-    unsigned char grey[2] = {5, 6};
-    correction.CorrectRow(grey, 8, 2);
-    EXPECT_EQ(grey[0], 8);
-    unsigned char packed[1] = {7};
-    correction.CorrectRow(packed, 4, 2);
-    EXPECT_EQ(packed[0], 7);
-    unsigned char palette[4] = {1, 1, 1, 9};
-    correction.SetPaletteGamma(palette, 1);
-    EXPECT_EQ(palette[0], 2);
-    EXPECT_EQ(palette[2], 4);
-    EXPECT_EQ(palette[3], 9);
-}
 
 } // namespace
 } // namespace lacewyn

@@ -80,7 +80,7 @@ TEST(PictureCommands, PosterizeAppliesTheDialogsTables) {
     unsigned short r = 0, g = 0, b = 0;
     result->GetReadAccess()->GetPixel(0, 0, &r, &g, &b);
     EXPECT_EQ(g, 64);
-    EXPECT_EQ(PreviewCorrection(), nullptr);
+    EXPECT_EQ(App().ColorCorrection(), nullptr);
 }
 
 TEST(PictureCommands, CropWithoutSelectionAsksForOne) {

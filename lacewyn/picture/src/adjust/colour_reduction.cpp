@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lacewyn/picture/colour_histogram.h"
-#include "lacewyn/picture/nearest_palette.h"
 #include "masked_apply.h"
+#include "nearest_grid.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ KvWA2000::WA *ApplyColourReduction(const KvWA2000::WA *picture, const SelectionS
         return nullptr;
     if (palette->empty()) // an empty histogram: nothing to map to
         return rgb.release();
-    NearestPaletteSearch search(*palette);
+    NearestGrid search(*palette);
     return ApplyMasked(rgb.get(), selection, [&](const unsigned char *s, unsigned char *d) {
         const PALETTEENTRY &entry = (*palette)[search.Find(s[2], s[1], s[0])];
         d[0] = entry.peBlue;

@@ -1,5 +1,7 @@
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "../resample_rows.h"
 #include "lacewyn/picture/transform.h"
@@ -73,29 +75,80 @@ template <typename FillRow> bool ForEachRow(Job &job, FillRow fillRow) {
     return true;
 }
 
+// Pointers to every source row, fetched once: rotation reads two arbitrary rows per pixel.
+std::vector<const unsigned char *> RowTable(SourceRows &rows, int height) {
+    std::vector<const unsigned char *> table(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        table[static_cast<size_t>(y)] = rows.Row(y);
+    return table;
+}
+
+// The blend weights of every pair of sixteenth fractions, index fx × 16 + fy.
+const std::array<Weights, 256> &WeightTable() {
+    static const std::array<Weights, 256> table = [] {
+        std::array<Weights, 256> t{};
+        for (int fx = 0; fx < 16; ++fx)
+            for (int fy = 0; fy < 16; ++fy)
+                t[static_cast<size_t>(fx * 16 + fy)] = WeightsOf(fx, fy);
+        return t;
+    }();
+    return table;
+}
+
+// The blend of a 2 × 2 block whose four pixels all exist: the same sums as Blend, in 32 bits
+// (at most 225 × 65535 per sample).
+template <typename Kind>
+inline void BlendInside(const typename Kind::Sample *top, const typename Kind::Sample *bottom,
+                        const Weights &w, typename Kind::Sample *out) {
+    constexpr int n = Kind::kChannels;
+    for (int c = 0; c < n; ++c) {
+        const uint32_t sum = uint32_t(w.w00) * top[c] + uint32_t(w.w10) * top[n + c] +
+                             uint32_t(w.w01) * bottom[c] + uint32_t(w.w11) * bottom[n + c];
+        out[c] = static_cast<typename Kind::Sample>(sum / 225);
+    }
+}
+
 template <typename Kind>
 bool RotateBilinear(Job &job, const Mapping &m, EdgeMode mode, bool fillBackground, COLORREF colour) {
     using Sample = typename Kind::Sample;
     const auto background = BackgroundSamples<Kind>(colour);
     const int w = job.width;
     const int h = job.height;
+    const std::vector<const unsigned char *> rowTable = RowTable(job.rows, h);
+    const std::array<Weights, 256> &weights = WeightTable();
     auto pixel = [&](int64_t x, int64_t y) -> const Sample * {
         if (x < 0 || x >= w || y < 0 || y >= h)
             return nullptr;
-        const unsigned char *row = job.rows.Row(static_cast<int>(y));
+        const unsigned char *row = rowTable[static_cast<size_t>(y)];
         return row ? Kind::At(row, static_cast<int>(x)) : nullptr;
     };
+    // Source positions whose whole 2 × 2 block lies inside the picture, in 1/65536 pixel. There
+    // the truncating division and the shifts agree, and every edge mode blends the same way.
+    const uint64_t insideX = uint64_t(w - 1) << 16;
+    const uint64_t insideY = uint64_t(h - 1) << 16;
     return ForEachRow(job, [&](int i, unsigned char *dst) {
         const int64_t y = m.minY + i;
-        for (int j = 0; j < job.outWidth; ++j) {
-            const int64_t x = m.minX + j;
-            const int64_t sx16 = (x * m.c + y * m.s) / 4096;
-            const int64_t sy16 = (y * m.c - x * m.s) / 4096;
+        int64_t nx = int64_t(m.minX) * m.c + y * m.s;
+        int64_t ny = y * m.c - int64_t(m.minX) * m.s;
+        for (int j = 0; j < job.outWidth; ++j, nx += m.c, ny -= m.s) {
+            Sample *out = Kind::At(dst, j);
+            if (uint64_t(nx) < insideX && uint64_t(ny) < insideY) {
+                const size_t row = static_cast<size_t>(ny >> 16);
+                const unsigned char *top = rowTable[row];
+                const unsigned char *bottom = rowTable[row + 1];
+                if (top && bottom) {
+                    const int x0 = static_cast<int>(nx >> 16);
+                    const Weights &wt = weights[static_cast<size_t>(((nx >> 8) & 0xF0) | ((ny >> 12) & 15))];
+                    BlendInside<Kind>(Kind::At(top, x0), Kind::At(bottom, x0), wt, out);
+                    continue;
+                }
+            }
+            const int64_t sx16 = nx / 4096;
+            const int64_t sy16 = ny / 4096;
             int64_t x0 = sx16 >> 4;
             int64_t y0 = sy16 >> 4;
             int fx = static_cast<int>(sx16 & 15);
             int fy = static_cast<int>(sy16 & 15);
-            Sample *out = Kind::At(dst, j);
             const bool plainInside = x0 >= 0 && x0 < w && y0 >= 0 && y0 < h;
             const bool ringInside = x0 >= -1 && x0 < w && y0 >= -1 && y0 < h;
             if (mode == EdgeMode::Plain ? !plainInside : !ringInside) {
@@ -126,6 +179,7 @@ bool RotateBilinear(Job &job, const Mapping &m, EdgeMode mode, bool fillBackgrou
 }
 
 bool RotateNearest(Job &job, const Mapping &m, int bits, unsigned backgroundIndex) {
+    const std::vector<const unsigned char *> rowTable = RowTable(job.rows, job.height);
     return ForEachRow(job, [&](int i, unsigned char *dst) {
         const int64_t y = m.minY + i;
         for (int j = 0; j < job.outWidth; ++j) {
@@ -133,7 +187,7 @@ bool RotateNearest(Job &job, const Mapping &m, int bits, unsigned backgroundInde
             const int64_t u = x * m.c + y * m.s;
             const int64_t v = y * m.c - x * m.s;
             const unsigned char *row =
-                v >= 0 && (v >> 16) < job.height ? job.rows.Row(int(v >> 16)) : nullptr;
+                v >= 0 && (v >> 16) < job.height ? rowTable[static_cast<size_t>(v >> 16)] : nullptr;
             if (u < 0 || (u >> 16) >= job.width || !row)
                 PutIndex(dst, j, bits, backgroundIndex);
             else

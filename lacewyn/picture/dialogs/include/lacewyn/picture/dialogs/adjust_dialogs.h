@@ -75,6 +75,7 @@ public:
     void OnInitDialog() override;
     void done(int result) override;
     const ChannelTables &Tables() const { return correction_.Tables(); }
+    const CCorrectColor &Correction() const { return correction_; }
 
 protected:
     void ShowTables(const ChannelTables &tables);

@@ -1,31 +1,51 @@
 #pragma once
-// The colour correction a previewing dialog publishes: the picture paint and the kit's picture
-// controls pass the published one to their draw context, so the view shows the picture through
-// the tables without changing it.
+// The colour correction a previewing dialog publishes in the application's colour-correction
+// slot: the picture paint and the kit's picture controls pass it to their draw context, so the
+// view shows the picture through the tables without changing it.
 #include <array>
 #include <cstdint>
 
+#include <kvblit/drawcontext.h>
 #include <lacewyn/picture/channel_tables.h>
 
 namespace lacewyn {
 
-class CCorrectColor {
+class CCorrectColor : public KV_CORRECTCOLORS {
 public:
+    static constexpr int kHueSteps = 1536;
+
     CCorrectColor();
     // One output row in place: 8-bit rows through the red table, 24-bit pixels (B, G, R) through
-    // their channel tables; rows below 8 bits are left alone.
-    void CorrectRow(unsigned char *row, int bitsPerPixel, int count) const;
-    // Palette entries in the draw context's layout (B, G, R, flags), in place.
-    void SetPaletteGamma(unsigned char *entries, int count) const;
+    // their channel tables and, in HSV mode, the hue map, saturation offset and value table;
+    // rows below 8 bits are left alone.
+    void CorrectRow(BYTE *row, int bitsPerPixel, long count) override;
+    // The draw context's palette entries, in place, the same way as a pixel.
+    void SetPaletteGamma(PALETTEENTRY *entries, int count) override;
+
     void SetTables(const ChannelTables &tables) { tables_ = tables; }
     const ChannelTables &Tables() const { return tables_; }
+    bool HsvMode() const { return hsvMode_; }
+    const ChannelTable &ValueTable() const { return valueTable_; }
+
+    // The inputs of BuildTables: gamma per channel in percent (0 = none) wins over the rest.
+    void SetBrightness(int offset) { brightness_ = offset; }
+    void SetValueContrast(int percent) { contrast_ = percent; }
+    void SetSaturation(int offset) { saturation_ = offset; }
+    void SetGamma(int red, int green, int blue) { gamma_ = {red, green, blue}; }
+    // Fills the tables and the HSV mode from brightness, contrast, saturation and gamma.
+    void BuildTables();
 
 private:
-    ChannelTables tables_;
-};
+    void Correct(uint8_t &red, uint8_t &green, uint8_t &blue) const;
 
-// The one correction being previewed, null when none; not owned.
-CCorrectColor *PreviewCorrection();
-void SetPreviewCorrection(CCorrectColor *correction);
+    ChannelTables tables_;
+    std::array<int, kHueSteps> hueMap_{};
+    ChannelTable valueTable_{};
+    bool hsvMode_ = false;
+    int brightness_ = 0;
+    int contrast_ = 100;
+    int saturation_ = 0;
+    std::array<int, 3> gamma_{}; // red, green, blue
+};
 
 } // namespace lacewyn
