@@ -92,7 +92,7 @@ TEST(KvblitColourOptionsDialog, TrueColourAndOptimisedResultsOnATrueColourDispla
     EXPECT_FALSE(dialog.countEdit()->isEnabled());
 
     emit dialog.depthBox()->activated(LineOf(dialog, kOptimisedEntry));
-    EXPECT_EQ(options.colours, 256u);
+    EXPECT_EQ(options.colours, kvblit::LastDepthCount(kOptimisedEntry));
     EXPECT_EQ(options.paletteKind(), 7);
     EXPECT_TRUE(dialog.countEdit()->isEnabled());
     EXPECT_TRUE(dialog.fastViewBox()->isEnabled());
