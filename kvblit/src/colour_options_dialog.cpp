@@ -1,4 +1,5 @@
 #include "colour_options_dialog.h"
+#include "help_ids.h"
 #include "kvblit_strings.h"
 
 #include <QCheckBox>
@@ -18,11 +19,6 @@ namespace kvblit {
 namespace {
 
 constexpr int kErrorDiffusion = 1, kBayer = 2;
-
-// Context-help numbers of the controls, for the host's help viewer.
-void SetHelpId(QWidget *w, int id) {
-    w->setProperty("helpId", id);
-}
 
 QStyle::StandardPixmap IconPixmap(ResultIcon icon) {
     switch (icon) {

@@ -98,8 +98,15 @@ std::vector<PALETTEENTRY> KV_BASE_CONTEXT_WITH_OPT_PALETTE::PaletteForOptions(co
 
 const KDLOGPALETTE *KV_BASE_CONTEXT_WITH_OPT_PALETTE::GetOptimizedPaletteData() {
     const KV_CDOPT &o = effectiveOptions();
-    if (o.isOptimised())
-        return optimisedValid_ ? &savedOptimised_ : nullptr;
+    if (o.isOptimised()) {
+        if (!optimisedValid_)
+            return nullptr;
+        // The rows are dithered against the histogram; one that cannot be locked ends the paint.
+        if (!KDLockHistogram(histogram_.get()))
+            throw kvdrawerror();
+        KDUnlockHistogram(histogram_.get());
+        return &savedOptimised_;
+    }
     // Dithering to the image's palette kind reads the context palette.
     if (o.paletteKind() == KD_KIND_IMAGE_PALETTE && HasPalette()) {
         const auto &entries = palette()->entries;
