@@ -1,9 +1,9 @@
 #include "colour_options_dialog.h"
 #include "display_caps.h"
 #include "kvblit_strings.h"
+#include "kvblit_test_support.h"
 #include "option_rules.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,15 +11,9 @@
 #include <gtest/gtest.h>
 #include <kvwa/work_area.h>
 
-namespace {
+using kvblit_test::App;
 
-QApplication &App() {
-    static int argc = 1;
-    static char name[] = "kvblit_tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+namespace {
 
 // The questions of a 32-bit true-colour display.
 const kvblit::DisplayCaps kTrueColour{false, 32, 0, 0};
