@@ -4,6 +4,7 @@
 #include "colour_profile.h"
 #include "option_rules.h"
 #include "paint_output.h"
+#include "row_expand.h"
 #include "row_renderer.h"
 
 #include <QPainter>
@@ -26,11 +27,6 @@ int Mod8(int64_t v) {
 
 RECT ToRECT(const QRect &r) {
     return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-}
-
-void ExpandToRGB32(const BYTE *bgr, QRgb *out, int count) {
-    for (int i = 0; i < count; ++i, bgr += 3)
-        out[i] = 0xFF000000u | uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0];
 }
 
 } // namespace

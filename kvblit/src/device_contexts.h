@@ -3,6 +3,8 @@
 #include "base_context.h"
 #include "display_caps.h"
 
+#include <platform/kvdith/kvdith.h>
+
 namespace kvblit {
 
 // Shared by the classes that build palettes of their own: the optimised palette's state and
@@ -16,13 +18,16 @@ public:
     int AnimatePalette(QWidget *window, UINT start, UINT count, PALETTEENTRY *entries) override;
     void EndPaletteAnimation(QWidget *window) override;
     int IsPaletteAnimationAvailable() override { return 1; }
+    void EndPaint() override;
 
 protected:
     // Builds the optimised palette for count colours from the work area's histogram; false when
     // the histogram cannot be made (the caller then falls back to a fast format).
     bool BuildOptimisedPalette(int count, std::vector<PALETTEENTRY> &entries);
-    // The relock before a paint; false marks the optimisation failed.
-    bool RelockHistogram() { return optimisedValid_; }
+    // The relock before a paint (the histogram stays locked until EndPaint); false marks the
+    // optimisation failed.
+    bool RelockHistogram();
+    void FreeHistogram();
     // The palette the options ask for; empty when none can be made. Sets failed on an optimised
     // palette that cannot be built.
     std::vector<PALETTEENTRY> PaletteForOptions(const KV_CDOPT &o);
@@ -30,6 +35,13 @@ protected:
     bool animating_ = false;
     bool optimisationFailed_ = false;
     bool optimisedValid_ = false;
+    struct HistogramFree {
+        void operator()(KDHistogramObject *h) const { KDFreeHistogram(h); }
+    };
+    std::unique_ptr<KDHistogramObject, HistogramFree> histogram_;
+    bool histogramLocked_ = false;
+    // The colour boxes of the last division; empty when there is none.
+    std::vector<KDHISTOGRAMBOX> boxes_;
     KDLOGPALETTE savedOptimised_;
     std::vector<PALETTEENTRY> savedForAnimation_;
     KDLOGPALETTE ditherPalette_;

@@ -1,4 +1,5 @@
 #include "gamma_dialog.h"
+#include "help_ids.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -55,6 +56,8 @@ GammaDialog::GammaDialog(QWidget *parent, KV_MG &gamma, void (*changed)(long), v
         bars_[size_t(c)]->setValue(Channel(c));
         edits_[size_t(c)] = new QLineEdit(FormatGamma(Channel(c)), this);
         label->setBuddy(bars_[size_t(c)]);
+        SetHelpId(bars_[size_t(c)], 3063 + c);
+        SetHelpId(edits_[size_t(c)], 3066 + c);
         grid->addWidget(label, c, 0);
         grid->addWidget(bars_[size_t(c)], c, 1);
         grid->addWidget(edits_[size_t(c)], c, 2);
@@ -64,6 +67,7 @@ GammaDialog::GammaDialog(QWidget *parent, KV_MG &gamma, void (*changed)(long), v
     }
     thumbnail_ = new Thumbnail(this);
     thumbnail_->setMinimumSize(240, 100);
+    SetHelpId(thumbnail_, 3069);
     grid->addWidget(thumbnail_, 3, 0, 1, 3);
     KvThumbnailEvent set(KvThumbnailEvent::kSetWorkArea);
     set.wa = MakeGammaPreviewPicture();

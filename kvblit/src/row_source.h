@@ -29,9 +29,10 @@ public:
     // The work-area row itself when the mapped columns are one contiguous run of it in the read
     // format, else null.
     const unsigned char *ContiguousRow(int waRow);
+    // Whole work-area row y in the read format (in place or converted); null when unreadable.
+    const unsigned char *Row(int y);
 
 private:
-    const unsigned char *Row(int y);
     int Clamp(int64_t v, int limit) const;
 
     const KvWA2000::ReadWA &wa_;

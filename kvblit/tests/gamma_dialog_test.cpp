@@ -1,20 +1,14 @@
 #include "gamma_dialog.h"
 #include "kvblit_strings.h"
+#include "kvblit_test_support.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
-namespace {
+using kvblit_test::App;
 
-QApplication &App() {
-    static int argc = 1;
-    static char name[] = "kvblit_tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+namespace {
 
 int changes = 0;
 void Changed(long user) {

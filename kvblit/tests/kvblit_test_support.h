@@ -2,6 +2,7 @@
 // Work areas, devices and recording callbacks shared by the kvblit tests.
 #include "device_contexts.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -13,6 +14,15 @@
 namespace kvblit_test {
 
 using KvWA2000::WA;
+
+// The application the dialog and control tests need (offscreen under the test runner).
+inline QApplication &App() {
+    static int argc = 1;
+    static char name[] = "kvblit_tests";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
 
 struct ContextDeleter {
     void operator()(KV_DRAWCONTEXT *c) const { delete c; }

@@ -212,3 +212,44 @@ TEST(KvblitTrueColour, OneBitImagePaletteShowsRawIndices) {
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(out.pixel(x, 0), (0xA5 >> (7 - x)) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << x;
 }
+
+namespace {
+
+// Many colours over the whole cube, so the histogram has far more than 256 filled bins.
+WaPtr ColourfulPicture() {
+    std::vector<QRgb> pixels;
+    for (int i = 0; i < 64 * 64; ++i)
+        pixels.push_back(qRgb(i * 16 % 256, i / 16 * 16 % 256, i / 256 * 16));
+    return MakeRGB(64, 64, pixels);
+}
+
+} // namespace
+
+TEST(KvblitPaletteDisplay, TrueColourPictureGetsAnOptimisedPaletteWithoutFastView) {
+    WaPtr wa = ColourfulPicture();
+    ContextPtr c = MakeContext(wa.get(), nullptr, kPalette256);
+    c->SetDrawOptions(KV_CDOPTFV(1, 0, 16777216, 1, 0));
+    QImage display(64, 64, QImage::Format_Indexed8);
+    display.setColorTable(QVector<QRgb>(256, qRgb(0, 0, 0)));
+    KvDC dc = KvDC::paletteDisplay(&display, 20);
+    c->Paint(&dc, nullptr, nullptr, 0, 1, nullptr);
+    EXPECT_EQ(Base(*c).effectiveOptions(), KV_CDOPT(1, 0, 235, 15));
+    ASSERT_TRUE(Base(*c).palette());
+    EXPECT_EQ(Base(*c).palette()->entries.size(), 235u);
+}
+
+TEST(KvblitTrueColour, OptimisedPaletteDithersToThePictureColours) {
+    // Colours at histogram bin centres come back exactly from the optimised palette.
+    const std::vector<QRgb> colours = {qRgb(8, 8, 8), qRgb(248, 8, 8), qRgb(8, 248, 8), qRgb(8, 8, 248)};
+    WaPtr wa = MakeRGB(4, 1, colours);
+    ContextPtr c = MakeContext(wa.get());
+    c->SetDrawOptions(KV_CDOPTFV(1, 0, 256, 15, 0));
+    for (int paint = 0; paint < 2; ++paint) { // the second paint relocks the kept histogram
+        const QImage out = PaintToImage(*c, QSize(4, 1));
+        EXPECT_EQ(Base(*c).effectiveOptions(), KV_CDOPT(1, 0, 256, 15));
+        ASSERT_TRUE(Base(*c).palette());
+        EXPECT_EQ(Base(*c).palette()->entries.size(), 4u);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(out.pixel(x, 0), colours[size_t(x)]) << paint << " " << x;
+    }
+}

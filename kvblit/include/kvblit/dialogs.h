@@ -24,3 +24,12 @@ public:
 // and the gamma differs from its initial value; help may be null (the Help button is hidden).
 extern "C" KVBLIT_API int SelectGamma(QWidget *parent, KV_MG &gamma, void (*changed)(long user),
                                       void (*help)(long user), long user);
+
+// Edits colour and dithering options for a work area of this type in place; isSlow and
+// isAvailable are usually bound to IsFastDrawAllowed and IsOptionAvailable; apply is called for
+// every change made effective (Apply, OK, and Cancel undoing an applied change); help may be null.
+extern "C" KVBLIT_API void
+SelectColorDitherOptions(QWidget *parent, int type, KV_CDOPTFV &options,
+                         int (*isSlow)(long user, int type, const KV_CDOPT &),
+                         int (*isAvailable)(long user, int type, const KV_CDOPT &, int &supported),
+                         void (*apply)(long user), void (*help)(long user), long user);

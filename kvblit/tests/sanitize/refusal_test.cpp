@@ -52,3 +52,30 @@ TEST(KvblitPaintUnderSanitizer, LayersMasksAndTilesStayInBounds) {
         EXPECT_FALSE(out.isNull());
     }
 }
+
+// Optimised palettes read every work-area type's rows into the histogram and dither against it,
+// on a true-colour display and on a palette display, at reducing and enlarging zooms.
+TEST(KvblitPaintUnderSanitizer, OptimisedPalettesOfEveryType) {
+    for (int type : {WA_1BIT, WA_4BIT, WA_8BIT, WA_GRAY, WA_RGB, WA_16GRAY, WA_48RGB}) {
+        WaPtr wa = MakeWA(type, 37, 11, [type](unsigned char *row, int y) {
+            const int bytes = (37 * WATypeBitsPerPixel(type) + 7) / 8;
+            for (int i = 0; i < bytes; ++i)
+                row[i] = uint8_t(i * 29 + y * 7);
+        });
+        for (const kvblit::DisplayCaps &caps : {kTrueColour32, kPalette256})
+            for (int zoom : {2, 30}) {
+                ContextPtr c = MakeContext(wa.get(), nullptr, caps);
+                c->SetDrawOptions(KV_CDOPTFV(1, 0, 100, 15, 0));
+                c->SetXF(RECT{0, 0, 37 * zoom / 10, 11 * zoom / 10}, RECT{0, 11, 37, 0}, 0);
+                if (caps.palette) {
+                    QImage display(37 * 3, 11 * 3, QImage::Format_Indexed8);
+                    display.setColorTable(QVector<QRgb>(256, qRgb(0, 0, 0)));
+                    KvDC dc = KvDC::paletteDisplay(&display, 20);
+                    c->Paint(&dc, nullptr, nullptr, 0, 1, nullptr);
+                } else {
+                    EXPECT_FALSE(PaintToImage(*c, QSize(37 * 3, 11 * 3)).isNull());
+                    EXPECT_FALSE(PaintToImage(*c, QSize(37 * 3, 11 * 3)).isNull());
+                }
+            }
+    }
+}
