@@ -9,7 +9,11 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
+
+class QFont;
+class QPainter;
 
 namespace lacewyn {
 
@@ -17,6 +21,21 @@ class CStitchParams;
 
 inline constexpr int kThumbnailSize = 64;
 inline constexpr int kThumbnailBufferBytes = 64 * 67 * 3;
+
+// Rows of the layers palette: the last layer at the top, the base layer (index 0) at the bottom,
+// rows 64 pixels apart and 65 high, shifted up by the list's scroll position.
+struct LayerListMetrics {
+    int layerCount = 0;
+    int clientWidth = 0;
+    int scrollY = 0;
+
+    QRect RowRect(int index) const;
+    // The 22-pixel square of the visibility switch, centred in the row's first 50 pixels.
+    QRect VisibilityBox(int index) const;
+};
+
+// The view's conversion of a client point to a chart half-cell (knot position).
+using ClientToHalfCell = std::function<QPoint(QPoint client)>;
 
 // A selection: a one-byte-per-cell mask (type 8 work area) covering rect (x, y, width, height) in
 // chart cells, mask row 0 at rect.y(); pixels not 0 are selected, or 0 ones when inverted.
@@ -47,6 +66,10 @@ public:
     // The layer's rectangle on the chart, in cells.
     QRect GetRect() const;
 
+    // Makes this a text layer showing text in font (line breaks start new lines); floss 0 or more
+    // becomes the text floss. Cells and outline take the parameters' flosses.
+    void SetText(const CStitchParams &params, const QString &text, const QFont &font, int floss, int filled,
+                 int smooth, int stitchKind, int backstitch);
     void RemapToFlosses(const CStitchParams &old, const CStitchParams &now);
     // Sizes of 0 leave the layer unchanged.
     void Resize(int oldWidth, int oldHeight, int newWidth, int newHeight, int keepPosition);
@@ -60,10 +83,19 @@ public:
 
     int HitTestBackStitch(QPoint chartCell) const;
     int FindBackStitchEnd(int x, int y, int *whichEnd) const;
+    // The first knot at the client point's place, or -1.
+    int FindKnotAt(QPoint client, const ClientToHalfCell &toHalfCell, int chartHeight) const;
+    // The layer offers no resize handles, so the view never starts ResizeByHandle.
     int HitTestHandle() const { return 0; }
+    // Handles 1-8 clockwise from the top-left corner move that corner or edge of the layer's
+    // rectangle to the chart cell; a result smaller than 2 x 2 cells is ignored.
+    void ResizeByHandle(int handle, QPoint chartCell);
 
     // Renders the first grid into the thumbnail within 64 x 60 pixels.
     void UpdateThumbnail(const CStitchParams &params);
+    // The layer's row of the layers palette; index 0 is the base layer.
+    void DrawListRow(QPainter &painter, const LayerListMetrics &list, int index) const;
+    static bool HitVisibilityBox(const LayerListMetrics &list, int index, QPoint point);
 
     int32_t visible = 1;
     QPoint position{0, 0};
