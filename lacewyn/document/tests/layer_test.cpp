@@ -155,6 +155,45 @@ TEST(CLayer, EditingEdgeCases) {
     }
 }
 
+// Filling works in runs of selected mask bytes: every layout of mask and layer must select
+// exactly the cells that the selection's own per-cell test selects.
+TEST(CLayer, FillSelectionMatchesTheCellTest) {
+    struct Case {
+        QPoint layerAt;
+        QRect rect;
+        bool inverted;
+    };
+    const Case cases[] = {
+        {{0, 0}, QRect(0, 0, 37, 4), false},  {{0, 0}, QRect(0, 0, 37, 4), true},
+        {{5, 1}, QRect(-3, 0, 37, 4), false}, {{5, 1}, QRect(-3, 0, 37, 4), true},
+        {{-4, 0}, QRect(9, 2, 37, 4), false}, {{-4, 0}, QRect(9, 2, 37, 4), true},
+        {{0, 0}, QRect(0, 0, 60, 9), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layerAt.x() << "," << c.rect.x() << "," << c.inverted);
+        std::vector<QPoint> picked;
+        for (int y = c.rect.top(); y <= c.rect.bottom(); ++y)
+            for (int x = c.rect.left(); x <= c.rect.right(); ++x)
+                if ((x * 7 + y * 3) % 5 < 2 || (x > c.rect.left() + 12 && x < c.rect.left() + 30 && y % 2))
+                    picked.push_back({x, y});
+        WAPtr mask = Mask(c.rect, {});
+        for (QPoint p : picked)
+            mask->GetAccess()->GetWriteRow(p.y() - c.rect.y())[p.x() - c.rect.x()] = 1;
+        const ChartSelection selection{c.rect, mask.get(), c.inverted};
+        CLayer layer(50, 6);
+        layer.position = c.layerAt;
+        layer.FillSelection(selection, 4, 2);
+        const Bytes filled{4, 2 << 1, 0}, empty{0, 1, 0};
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 50; ++x) {
+                const QPoint chart = c.layerAt + QPoint(x, y);
+                const bool expected = c.rect.contains(chart) && selection.Selected(chart.x(), chart.y());
+                EXPECT_EQ(Cell(layer.first, x, y), expected ? filled : empty)
+                    << x << "," << y;
+            }
+    }
+}
+
 TEST(CLayer, RemapToFlossesUsesTheNearestNewFloss) {
     ChartTestApp t;
     t.AddBrand("B.dat", "B", {{"X", 1, 1, 1, 1}});
@@ -178,6 +217,24 @@ TEST(CLayer, RemapToFlossesUsesTheNearestNewFloss) {
     EXPECT_EQ(layer.backStitches.At(0).floss, 0);
     EXPECT_EQ(layer.backStitches.At(1).floss, -1);
     EXPECT_EQ(layer.knots.At(0).floss, 1);
+}
+
+TEST(CLayer, RemapToFlossesChecksOnlyFilledCells) {
+    ChartTestApp t;
+    t.AddBrand("B.dat", "B", {{"X", 1, 1, 1, 1}});
+    CStitchParams old;
+    old.flosses = {CFlossColor{{}, {}, {}, 1, 0, 250, 0, 0}, CFlossColor{{}, {}, {}, 2, 1, 0, 0, 240}};
+    CStitchParams now = old;
+    std::swap(now.flosses[0], now.flosses[1]);
+    CLayer layer(20, 2);
+    SetCell(layer.first, 17, 1, {200, kEmptyBit, 0}); // an empty cell keeps whatever byte 0 held
+    SetCell(layer.first, 3, 0, {1, 0, 0});
+    layer.RemapToFlosses(old, now);
+    EXPECT_EQ(Cell(layer.first, 17, 1), (Bytes{200, kEmptyBit, 0}));
+    EXPECT_EQ(Cell(layer.first, 3, 0), (Bytes{0, 0, 0}));
+    SetCell(layer.first, 18, 1, {2, 0, 0});
+    EXPECT_THROW(layer.RemapToFlosses(old, now), InvalidArgument);
+    EXPECT_EQ(Cell(layer.first, 3, 0), (Bytes{0, 0, 0})); // nothing changed
 }
 
 TEST(RenderChartColors, KeepsTheAspectRatioAndRowsRunUp) {

@@ -119,7 +119,8 @@ public:
     std::vector<uint8_t> thumbnail = std::vector<uint8_t>(kThumbnailBufferBytes, 0);
 
 private:
-    // The grid cells of the selection, as layer cells, with their chart cells.
+    // The selected grid cells, row by row in runs of neighbouring cells; 0 when the area is empty.
+    template <typename VisitRun> int ForEachSelectedRun(const ChartSelection &selection, VisitRun visitRun);
     template <typename Visit> int ForEachSelectedCell(const ChartSelection &selection, Visit visit);
     QPoint PointCell(int x, int y) const;
 };
