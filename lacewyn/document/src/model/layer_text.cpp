@@ -1,5 +1,7 @@
 #include <lacewyn/document/model/layer.h>
 
+#include "crt_random.h"
+
 #include <lacewyn/document/model/stitch_cell.h>
 #include <lacewyn/document/model/stitch_params.h>
 
@@ -7,7 +9,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <chrono>
 #include <cmath>
 
 namespace lacewyn {
@@ -99,19 +100,6 @@ int ClassifyTextEdge(const TextBitmap &bitmap, int x, int y) {
     return best->sum >= 16 ? best->kind : -1;
 }
 
-// The C library's generator, so a stored seed always gives the same colours.
-class TextRandom {
-public:
-    explicit TextRandom(uint32_t seed) : state_(seed) {}
-    int Next() {
-        state_ = state_ * 214013u + 2531011u;
-        return static_cast<int>((state_ >> 16) & 0x7FFF);
-    }
-
-private:
-    uint32_t state_;
-};
-
 struct InkBox {
     int left = 0, bottom = 0, width = 0, height = 0;
 };
@@ -159,7 +147,7 @@ TextCells ClassifyCells(const TextBitmap &bitmap, const InkBox &box, bool smooth
 
 // The floss of text cell (column, row) under the layer's colour mode; with no flosses to cycle
 // through, every mode gives the text floss.
-int TextCellFloss(CLayer &layer, int column, int row, const std::vector<int> &randomTable, TextRandom &random) {
+int TextCellFloss(CLayer &layer, int column, int row, const std::vector<int> &randomTable, CrtRandom &random) {
     const int n = layer.flossCount;
     const int fixed = std::max(layer.textFloss, 0);
     if (n <= 0)
@@ -223,9 +211,7 @@ void OutlineText(const TextCells &cells, CBSObArray &stitches) {
 
 void CLayer::SetText(const CStitchParams &params, const QString &newText, const QFont &font, int floss,
                      int filled, int smooth, int stitchKind, int backstitch) {
-    randomSeed = static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+    randomSeed = static_cast<int32_t>(TickSeed());
     if (floss >= 0)
         textFloss = floss;
     flossCount = params.FlossCount();
@@ -242,7 +228,7 @@ void CLayer::SetText(const CStitchParams &params, const QString &newText, const 
         UpdateThumbnail(params);
         return;
     }
-    TextRandom random(static_cast<uint32_t>(randomSeed));
+    CrtRandom random(static_cast<uint32_t>(randomSeed));
     std::vector<int> randomTable(static_cast<size_t>(std::max(box.width, box.height)), 0);
     for (int &entry : randomTable)
         entry = flossCount > 0 ? random.Next() % flossCount : 0;

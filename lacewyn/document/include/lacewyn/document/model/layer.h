@@ -34,6 +34,14 @@ struct LayerListMetrics {
     QRect VisibilityBox(int index) const;
 };
 
+// What stamping, borders and blackwork take from another pattern: its stitch image and second
+// plane (type 16, the same size) and its back stitches. A document hands out its own.
+struct PatternParts {
+    const KvWA2000::ReadWA *stitchImage = nullptr;
+    const KvWA2000::ReadWA *secondPlane = nullptr;
+    const CBSObArray *backStitches = nullptr;
+};
+
 // The view's conversion of a client point to a chart half-cell (knot position).
 using ClientToHalfCell = std::function<QPoint(QPoint client)>;
 
@@ -80,6 +88,18 @@ public:
     int FillSelection(const ChartSelection &selection, int floss, int kind);
     void ClearSelection(const ChartSelection &selection);
     int ReplaceColorInMask(const ChartSelection &selection, int newFloss, int oldFloss);
+
+    // Tiles the pattern's back stitches over the selection, each kept when both its ends are
+    // selected; colourMode chooses the floss per tile (2-7), other modes use floss.
+    void FillSelectionWithBlackwork(const ChartSelection &selection, const PatternParts &pattern, int floss,
+                                    const FlossArray *flosses, int colourMode);
+    // Copies the source's non-empty cells with their bottom-left cell at layer cell (x, y); floss
+    // 0 or more recolours them.
+    void StampDocument(const PatternParts &source, int x, int y, int floss);
+    // Makes the layer a border around area: the pattern stamped along the four edges. Colour
+    // modes: 0 the pattern's own, 1 floss, 2 cycling, 5 random over colourCount flosses.
+    // Answers 0 when the pattern has no stitch image.
+    int AddBorder(const PatternParts &pattern, QRect area, int exact, int colourMode, int floss, int colourCount);
 
     int HitTestBackStitch(QPoint chartCell) const;
     int FindBackStitchEnd(int x, int y, int *whichEnd) const;
