@@ -237,6 +237,26 @@ TEST(CLayer, RemapToFlossesChecksOnlyFilledCells) {
     EXPECT_EQ(Cell(layer.first, 3, 0), (Bytes{0, 0, 0})); // nothing changed
 }
 
+TEST(CLayer, SetFromDocumentSharesTheImageUntilEitherWrites) {
+    ChartTestApp t;
+    t.AddBrand("B.dat", "B", {{"X", 1, 1, 1, 1}});
+    CStitchParams params;
+    const CLayer document(3, 2);
+    SetCell(document.first, 1, 1, {2, 0, 0});
+    CBSObArray stitches;
+    stitches.AddUnique(std::make_unique<CBackStitch>(0, 0, 1, 1, 2, 1, nullptr));
+    CFKObArray knots;
+    knots.AddKnot(std::make_unique<CFrenchKnot>(1, 1, 2, 1, nullptr));
+    CLayer layer(1, 1);
+    layer.SetFromDocument(document.first, document.second, stitches, knots, params);
+    EXPECT_EQ(Cell(layer.first, 1, 1), (Bytes{2, 0, 0}));
+    EXPECT_EQ(layer.backStitches.GetSize(), 1);
+    EXPECT_EQ(layer.knots.GetSize(), 1);
+    EXPECT_EQ(layer.thumbnailExtent, QSize(64, 42));
+    SetCell(layer.first, 1, 1, {3, 0, 0});
+    EXPECT_EQ(Cell(document.first, 1, 1), (Bytes{2, 0, 0}));
+}
+
 TEST(RenderChartColors, KeepsTheAspectRatioAndRowsRunUp) {
     ChartTestApp t;
     t.AddBrand("B.dat", "B", {{"X", 1, 1, 1, 1}});

@@ -63,6 +63,11 @@ public:
     CLayer(const CLayer &other);
     CLayer &operator=(const CLayer &other);
 
+    // The document's stitch image and second plane become the grids (sharing their pages until
+    // either side writes), its back stitches and knots are copied, and the thumbnail rendered.
+    void SetFromDocument(const WAPtr &stitchImage, const WAPtr &secondPlane, const CBSObArray &stitches,
+                         const CFKObArray &documentKnots, const CStitchParams &params);
+
     static constexpr char kClassName[] = "CLayer";
     void Serialize(Archive &archive);
     void SetFlossArray(const FlossArray *flosses);
@@ -143,6 +148,9 @@ private:
     template <typename VisitRun> int ForEachSelectedRun(const ChartSelection &selection, VisitRun visitRun);
     template <typename Visit> int ForEachSelectedCell(const ChartSelection &selection, Visit visit);
     QPoint PointCell(int x, int y) const;
+    // Grids sharing the given ones' pages, and copies of the back stitches and knots.
+    void ShareContent(const WAPtr &grid, const WAPtr &quarters, const CBSObArray &stitches,
+                      const CFKObArray &otherKnots);
 };
 
 // Pair of new grids: the first empty, the second zero.
