@@ -188,8 +188,7 @@ TEST(CLayer, FillSelectionMatchesTheCellTest) {
             for (int x = 0; x < 50; ++x) {
                 const QPoint chart = c.layerAt + QPoint(x, y);
                 const bool expected = c.rect.contains(chart) && selection.Selected(chart.x(), chart.y());
-                EXPECT_EQ(Cell(layer.first, x, y), expected ? filled : empty)
-                    << x << "," << y;
+                EXPECT_EQ(Cell(layer.first, x, y), expected ? filled : empty) << x << "," << y;
             }
     }
 }
@@ -349,8 +348,8 @@ TEST(CLayer, DrawListRowShowsTheCurrentRowAndTheThumbnail) {
     }
     EXPECT_EQ(image.pixelColor(5, 5), QColor(170, 199, 245));
     EXPECT_EQ(image.pixelColor(54 + 30, 2 + 30), QColor(10, 20, 30)); // 60 x 60 thumbnail, centred
-    EXPECT_EQ(image.pixelColor(5, 100), QColor(Qt::black));         // the base layer's row is untouched
-    EXPECT_EQ(image.pixelColor(14, 21), QColor(128, 128, 128));      // a visible layer's box is sunken
+    EXPECT_EQ(image.pixelColor(5, 100), QColor(Qt::black));           // the base layer's row is untouched
+    EXPECT_EQ(image.pixelColor(14, 21), QColor(128, 128, 128));       // a visible layer's box is sunken
 }
 
 } // namespace

@@ -179,7 +179,6 @@ TEST_F(StitchParamsTest, PaletteFilesRoundTrip) {
     EXPECT_EQ(back.SerializeColorSetFile(1, bad.fileName()), 0);
 }
 
-
 TEST(CStitchParams, DarkestFlossGetsTheInkiestSymbol) {
     ChartTestApp t;
     t.AddBrand("B.dat", "B", {{"X", 1, 1, 1, 1}});

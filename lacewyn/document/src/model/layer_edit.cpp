@@ -120,7 +120,8 @@ template <typename Visit> int CLayer::ForEachSelectedCell(const ChartSelection &
 
 int CLayer::FillSelection(const ChartSelection &selection, int floss, int kind) {
     const uint8_t bytes[3] = {static_cast<uint8_t>(floss), static_cast<uint8_t>(kind << 1), 0};
-    return ForEachSelectedRun(selection, [&](uint8_t *cells, int count, auto) { FillCells(cells, count, bytes); });
+    return ForEachSelectedRun(selection,
+                              [&](uint8_t *cells, int count, auto) { FillCells(cells, count, bytes); });
 }
 
 // The grid cell a back-stitch grid point belongs to: the cell whose top-left corner it is,

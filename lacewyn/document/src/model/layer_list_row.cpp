@@ -17,7 +17,13 @@ constexpr int kThumbnailLeft = 54;
 constexpr QPoint kKindIconAt{136, 18};
 constexpr QColor kCurrentRowColor{170, 199, 245};
 
-enum RowIcon { kBaseLayerIcon = 384, kVisibleIcon = 375, kHiddenIcon = 376, kTextIcon = 385, kNormalIcon = 386 };
+enum RowIcon {
+    kBaseLayerIcon = 384,
+    kVisibleIcon = 375,
+    kHiddenIcon = 376,
+    kTextIcon = 385,
+    kNormalIcon = 386
+};
 
 // A two-pixel three-dimensional edge inside box: sunken shows it pressed in, raised stands out.
 void DrawEdge(QPainter &painter, const QRect &box, bool sunken) {
@@ -44,8 +50,8 @@ void DrawIconCentred(QPainter &painter, const QRect &box, int id) {
     if (icon.isNull())
         return;
     const QSize size = icon.deviceIndependentSize().toSize();
-    painter.drawPixmap(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2,
-                       icon);
+    painter.drawPixmap(box.x() + (box.width() - size.width()) / 2,
+                       box.y() + (box.height() - size.height()) / 2, icon);
 }
 
 } // namespace

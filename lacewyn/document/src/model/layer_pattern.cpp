@@ -82,8 +82,8 @@ int CLayer::AddBorder(const PatternParts &pattern, QRect area, int exact, int co
     return 1;
 }
 
-void CLayer::FillSelectionWithBlackwork(const ChartSelection &selection, const PatternParts &pattern, int floss,
-                                        const FlossArray *flosses, int colourMode) {
+void CLayer::FillSelectionWithBlackwork(const ChartSelection &selection, const PatternParts &pattern,
+                                        int floss, const FlossArray *flosses, int colourMode) {
     if (!first || !pattern.stitchImage || !pattern.backStitches)
         return;
     const int tw = pattern.stitchImage->GetW(), th = pattern.stitchImage->GetH();
@@ -113,13 +113,26 @@ void CLayer::FillSelectionWithBlackwork(const ChartSelection &selection, const P
             int tileFloss = floss;
             if (n > 0) {
                 switch (colourMode) {
-                case 2: tileFloss = tile % n; break;
-                case 3: tileFloss = tileRow % n; break;
-                case 4: tileFloss = tileColumn % n; break;
-                case 5: tileFloss = random.Next() % n; break;
-                case 6: tileFloss = rowFloss; break;
-                case 7: tileFloss = columnFlosses[static_cast<size_t>(tileColumn)]; break;
-                default: break;
+                case 2:
+                    tileFloss = tile % n;
+                    break;
+                case 3:
+                    tileFloss = tileRow % n;
+                    break;
+                case 4:
+                    tileFloss = tileColumn % n;
+                    break;
+                case 5:
+                    tileFloss = random.Next() % n;
+                    break;
+                case 6:
+                    tileFloss = rowFloss;
+                    break;
+                case 7:
+                    tileFloss = columnFlosses[static_cast<size_t>(tileColumn)];
+                    break;
+                default:
+                    break;
                 }
             }
             for (const auto &stitch : *pattern.backStitches) {

@@ -147,7 +147,8 @@ TextCells ClassifyCells(const TextBitmap &bitmap, const InkBox &box, bool smooth
 
 // The floss of text cell (column, row) under the layer's colour mode; with no flosses to cycle
 // through, every mode gives the text floss.
-int TextCellFloss(CLayer &layer, int column, int row, const std::vector<int> &randomTable, CrtRandom &random) {
+int TextCellFloss(CLayer &layer, int column, int row, const std::vector<int> &randomTable,
+                  CrtRandom &random) {
     const int n = layer.flossCount;
     const int fixed = std::max(layer.textFloss, 0);
     if (n <= 0)

@@ -104,7 +104,8 @@ public:
     // Makes the layer a border around area: the pattern stamped along the four edges. Colour
     // modes: 0 the pattern's own, 1 floss, 2 cycling, 5 random over colourCount flosses.
     // Answers 0 when the pattern has no stitch image.
-    int AddBorder(const PatternParts &pattern, QRect area, int exact, int colourMode, int floss, int colourCount);
+    int AddBorder(const PatternParts &pattern, QRect area, int exact, int colourMode, int floss,
+                  int colourCount);
 
     int HitTestBackStitch(QPoint chartCell) const;
     int FindBackStitchEnd(int x, int y, int *whichEnd) const;
