@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -81,11 +82,20 @@ void BM_RemapToFlosses(benchmark::State &state) {
     lacewyn::TestAppContext app;
     lacewyn::ScopedApp scoped(app);
     QFile::copy(QStringLiteral(LACEWYN_BIN_DIR "/DMC.dat"), app.Folders().brand + "DMC.dat");
-    lacewyn::CStitchParams params;
-    params.flosses.resize(8);
+    // Eight distinct flosses, and the same eight in reverse order: every cell changes each pass.
+    lacewyn::CStitchParams old;
+    old.flosses.resize(8);
+    for (int i = 0; i < 8; ++i) {
+        lacewyn::CFlossColor &floss = old.flosses[static_cast<size_t>(i)];
+        floss.red = static_cast<uint8_t>(30 * i);
+        floss.green = static_cast<uint8_t>(255 - 30 * i);
+        floss.blue = static_cast<uint8_t>(10 * i);
+    }
+    lacewyn::CStitchParams now = old;
+    std::reverse(now.flosses.begin(), now.flosses.end());
     lacewyn::CLayer layer = QuarterLayer();
     for (auto _ : state)
-        layer.RemapToFlosses(params, params);
+        layer.RemapToFlosses(old, now);
 }
 
 BENCHMARK(BM_RawRowLoop)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,9 @@
 #include "chart_fixtures.h"
 #include "layer_fixtures.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace lacewyn {
@@ -152,6 +155,44 @@ TEST(CLayer, EditingEdgeCases) {
     }
 }
 
+// Filling works in runs of selected mask bytes: every layout of mask and layer must select
+// exactly the cells that the selection's own per-cell test selects.
+TEST(CLayer, FillSelectionMatchesTheCellTest) {
+    struct Case {
+        QPoint layerAt;
+        QRect rect;
+        bool inverted;
+    };
+    const Case cases[] = {
+        {{0, 0}, QRect(0, 0, 37, 4), false},  {{0, 0}, QRect(0, 0, 37, 4), true},
+        {{5, 1}, QRect(-3, 0, 37, 4), false}, {{5, 1}, QRect(-3, 0, 37, 4), true},
+        {{-4, 0}, QRect(9, 2, 37, 4), false}, {{-4, 0}, QRect(9, 2, 37, 4), true},
+        {{0, 0}, QRect(0, 0, 60, 9), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layerAt.x() << "," << c.rect.x() << "," << c.inverted);
+        std::vector<QPoint> picked;
+        for (int y = c.rect.top(); y <= c.rect.bottom(); ++y)
+            for (int x = c.rect.left(); x <= c.rect.right(); ++x)
+                if ((x * 7 + y * 3) % 5 < 2 || (x > c.rect.left() + 12 && x < c.rect.left() + 30 && y % 2))
+                    picked.push_back({x, y});
+        WAPtr mask = Mask(c.rect, {});
+        for (QPoint p : picked)
+            mask->GetAccess()->GetWriteRow(p.y() - c.rect.y())[p.x() - c.rect.x()] = 1;
+        const ChartSelection selection{c.rect, mask.get(), c.inverted};
+        CLayer layer(50, 6);
+        layer.position = c.layerAt;
+        layer.FillSelection(selection, 4, 2);
+        const Bytes filled{4, 2 << 1, 0}, empty{0, 1, 0};
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 50; ++x) {
+                const QPoint chart = c.layerAt + QPoint(x, y);
+                const bool expected = c.rect.contains(chart) && selection.Selected(chart.x(), chart.y());
+                EXPECT_EQ(Cell(layer.first, x, y), expected ? filled : empty) << x << "," << y;
+            }
+    }
+}
+
 TEST(CLayer, RemapToFlossesUsesTheNearestNewFloss) {
     ChartTestApp t;
     t.AddBrand("B.dat", "B", {{"X", 1, 1, 1, 1}});
@@ -177,6 +218,44 @@ TEST(CLayer, RemapToFlossesUsesTheNearestNewFloss) {
     EXPECT_EQ(layer.knots.At(0).floss, 1);
 }
 
+TEST(CLayer, RemapToFlossesChecksOnlyFilledCells) {
+    ChartTestApp t;
+    t.AddBrand("B.dat", "B", {{"X", 1, 1, 1, 1}});
+    CStitchParams old;
+    old.flosses = {CFlossColor{{}, {}, {}, 1, 0, 250, 0, 0}, CFlossColor{{}, {}, {}, 2, 1, 0, 0, 240}};
+    CStitchParams now = old;
+    std::swap(now.flosses[0], now.flosses[1]);
+    CLayer layer(20, 2);
+    SetCell(layer.first, 17, 1, {200, kEmptyBit, 0}); // an empty cell keeps whatever byte 0 held
+    SetCell(layer.first, 3, 0, {1, 0, 0});
+    layer.RemapToFlosses(old, now);
+    EXPECT_EQ(Cell(layer.first, 17, 1), (Bytes{200, kEmptyBit, 0}));
+    EXPECT_EQ(Cell(layer.first, 3, 0), (Bytes{0, 0, 0}));
+    SetCell(layer.first, 18, 1, {2, 0, 0});
+    EXPECT_THROW(layer.RemapToFlosses(old, now), InvalidArgument);
+    EXPECT_EQ(Cell(layer.first, 3, 0), (Bytes{0, 0, 0})); // nothing changed
+}
+
+TEST(CLayer, SetFromDocumentSharesTheImageUntilEitherWrites) {
+    ChartTestApp t;
+    t.AddBrand("B.dat", "B", {{"X", 1, 1, 1, 1}});
+    CStitchParams params;
+    const CLayer document(3, 2);
+    SetCell(document.first, 1, 1, {2, 0, 0});
+    CBSObArray stitches;
+    stitches.AddUnique(std::make_unique<CBackStitch>(0, 0, 1, 1, 2, 1, nullptr));
+    CFKObArray knots;
+    knots.AddKnot(std::make_unique<CFrenchKnot>(1, 1, 2, 1, nullptr));
+    CLayer layer(1, 1);
+    layer.SetFromDocument(document.first, document.second, stitches, knots, params);
+    EXPECT_EQ(Cell(layer.first, 1, 1), (Bytes{2, 0, 0}));
+    EXPECT_EQ(layer.backStitches.GetSize(), 1);
+    EXPECT_EQ(layer.knots.GetSize(), 1);
+    EXPECT_EQ(layer.thumbnailExtent, QSize(64, 42));
+    SetCell(layer.first, 1, 1, {3, 0, 0});
+    EXPECT_EQ(Cell(document.first, 1, 1), (Bytes{2, 0, 0}));
+}
+
 TEST(RenderChartColors, KeepsTheAspectRatioAndRowsRunUp) {
     ChartTestApp t;
     t.AddBrand("B.dat", "B", {{"X", 1, 1, 1, 1}});
@@ -197,6 +276,80 @@ TEST(RenderChartColors, KeepsTheAspectRatioAndRowsRunUp) {
     layer.first = nullptr;
     layer.UpdateThumbnail(params);
     EXPECT_EQ(layer.thumbnailExtent, QSize(0, 0));
+}
+
+TEST(CLayer, FindKnotAtConvertsThroughTheViewAndTheLayer) {
+    CLayer layer(4, 3);
+    layer.position = {2, 1};
+    layer.knots.AddKnot(std::make_unique<CFrenchKnot>(3, 5, 0, 1, nullptr));
+    // The view maps client pixels to chart half-cells at 10 pixels each.
+    const ClientToHalfCell view = [](QPoint client) { return QPoint(client.x() / 10, client.y() / 10); };
+    // Chart height 6: half-cell y 5 + 2 (3 + 1 - 6) = 1 on the layer; x 7 - 4 = 3.
+    EXPECT_EQ(layer.FindKnotAt(QPoint(70, 90), view, 6), 0);
+    EXPECT_EQ(layer.FindKnotAt(QPoint(71, 99), view, 6), 0);
+    EXPECT_EQ(layer.FindKnotAt(QPoint(80, 90), view, 6), -1);
+}
+
+TEST(CLayer, ResizeByHandleMovesOneCornerOrEdge) {
+    struct Case {
+        int handle;
+        QPoint cell;
+        QRect rect; // expected rectangle on the chart
+    };
+    // A 10 x 4 grid at (5, 5): rectangle (5, 5)-(14, 8).
+    const Case cases[] = {
+        {1, {3, 4}, QRect(QPoint(3, 4), QPoint(14, 8))},
+        {2, {0, 1}, QRect(QPoint(5, 1), QPoint(14, 8))},
+        {4, {24, 0}, QRect(QPoint(5, 5), QPoint(24, 8))},
+        {5, {9, 12}, QRect(QPoint(5, 5), QPoint(9, 12))},
+        {8, {0, 99}, QRect(QPoint(0, 5), QPoint(14, 8))},
+        {5, {5, 5}, QRect(QPoint(5, 5), QPoint(14, 8))},  // 1 x 1 is ignored
+        {7, {14, 6}, QRect(QPoint(5, 5), QPoint(14, 8))}, // 1 wide is ignored
+        {9, {0, 0}, QRect(QPoint(5, 5), QPoint(14, 8))},  // no such handle
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.handle);
+        CLayer layer(10, 4);
+        layer.position = {5, 5};
+        layer.ResizeByHandle(c.handle, c.cell);
+        EXPECT_EQ(layer.GetRect(), c.rect);
+        EXPECT_EQ(layer.GridWidth(), 10); // only the scale changes
+    }
+}
+
+TEST(CLayer, ListRowsRunFromTheTopLayerDown) {
+    const LayerListMetrics list{3, 200, 10};
+    EXPECT_EQ(list.RowRect(2), QRect(0, -10, 200, 65));
+    EXPECT_EQ(list.RowRect(0), QRect(0, 118, 200, 65));
+    // The visibility box of the middle row is (14, 75)-(35, 96).
+    EXPECT_TRUE(CLayer::HitVisibilityBox(list, 1, QPoint(14, 75)));
+    EXPECT_TRUE(CLayer::HitVisibilityBox(list, 1, QPoint(35, 96)));
+    EXPECT_FALSE(CLayer::HitVisibilityBox(list, 1, QPoint(36, 80)));
+    EXPECT_FALSE(CLayer::HitVisibilityBox(list, 1, QPoint(20, 74)));
+    EXPECT_FALSE(CLayer::HitVisibilityBox(list, 0, QPoint(20, 80)));
+}
+
+TEST(CLayer, DrawListRowShowsTheCurrentRowAndTheThumbnail) {
+    ChartTestApp t;
+    t.AddBrand("B.dat", "B", {{"X", 1, 1, 1, 1}});
+    CStitchParams params;
+    params.flosses = {CFlossColor{{}, {}, {}, 1, 0, 10, 20, 30}};
+    CLayer layer(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            SetCell(layer.first, x, y, {0, 0, 0});
+    layer.UpdateThumbnail(params);
+    layer.current = 1;
+    QImage image(200, 130, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        layer.DrawListRow(painter, LayerListMetrics{2, 200, 0}, 1);
+    }
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(170, 199, 245));
+    EXPECT_EQ(image.pixelColor(54 + 30, 2 + 30), QColor(10, 20, 30)); // 60 x 60 thumbnail, centred
+    EXPECT_EQ(image.pixelColor(5, 100), QColor(Qt::black));           // the base layer's row is untouched
+    EXPECT_EQ(image.pixelColor(14, 21), QColor(128, 128, 128));       // a visible layer's box is sunken
 }
 
 } // namespace

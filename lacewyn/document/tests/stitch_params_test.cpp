@@ -179,5 +179,19 @@ TEST_F(StitchParamsTest, PaletteFilesRoundTrip) {
     EXPECT_EQ(back.SerializeColorSetFile(1, bad.fileName()), 0);
 }
 
+TEST(CStitchParams, DarkestFlossGetsTheInkiestSymbol) {
+    ChartTestApp t;
+    t.AddBrand("B.dat", "B", {{"X", 1, 1, 1, 1}});
+    t.app.Options().symbolsAsDigits = 1; // symbols drawn as the digits of index + 1
+    CStitchParams params;
+    // Symbols 0, 7 and 3 draw "1", "8" and "4": "8" leaves the least white, "1" the most.
+    params.flosses = {CFlossColor{{}, {}, {}, 1, 0, 0, 0, 0}, CFlossColor{{}, {}, {}, 2, 7, 255, 255, 255},
+                      CFlossColor{{}, {}, {}, 3, 3, 128, 128, 128}};
+    params.SortSymbolsByLightness();
+    EXPECT_EQ(params.flosses[0].symbol, 7);
+    EXPECT_EQ(params.flosses[1].symbol, 0);
+    EXPECT_EQ(params.flosses[2].symbol, 3);
+}
+
 } // namespace
 } // namespace lacewyn

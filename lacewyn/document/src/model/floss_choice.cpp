@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -99,19 +100,28 @@ void CStitchParams::ChooseColorsForPicture(int wanted, const ReadWA *picture) {
     if (!numbered.empty()) {
         // The nearest floss of each eight-bit Lab triple met, found once: -1 not yet known.
         std::vector<int16_t> nearest(size_t(256) * 256 * 256 / 8, -1);
+        // The candidates' components side by side, so the search runs over plain integer rows;
+        // integer distances order exactly as the real ones do.
+        std::vector<int> candidateL, candidateA, candidateB;
+        for (int index : numbered) {
+            const Lab8 &f = labs[static_cast<size_t>(index)];
+            candidateL.push_back(f.l);
+            candidateA.push_back(f.a);
+            candidateB.push_back(f.b);
+        }
+        const size_t candidates = numbered.size();
         auto findNearest = [&](const Lab8 &lab) {
-            double best = 999999999999.0;
-            int found = numbered.front();
-            for (int index : numbered) {
-                const Lab8 &f = labs[static_cast<size_t>(index)];
-                const double dl = lab.l - f.l, da = lab.a - f.a, db = lab.b - f.b;
-                const double distance = dl * dl + da * da + db * db;
+            int best = std::numeric_limits<int>::max();
+            size_t found = 0;
+            for (size_t k = 0; k < candidates; ++k) {
+                const int dl = lab.l - candidateL[k], da = lab.a - candidateA[k], db = lab.b - candidateB[k];
+                const int distance = dl * dl + da * da + db * db;
                 if (distance <= best) { // of equally near flosses the later wins
                     best = distance;
-                    found = index;
+                    found = k;
                 }
             }
-            return static_cast<int16_t>(found);
+            return static_cast<int16_t>(numbered[found]);
         };
         const auto access = copy->GetReadAccess();
         for (int y = 0; y < copy->GetH(); ++y) {

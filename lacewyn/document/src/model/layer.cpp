@@ -63,17 +63,28 @@ CLayer &CLayer::operator=(const CLayer &other) {
     textColorMode = other.textColorMode;
     startIndex = other.startIndex;
     flossCount = other.flossCount;
-    first = SharedCopy(other.first);
-    second = SharedCopy(other.second);
-    backStitches.RemoveAll();
-    for (const auto &stitch : other.backStitches)
-        backStitches.AddUnique(std::make_unique<CBackStitch>(*stitch));
-    knots.RemoveAll();
-    for (const auto &knot : other.knots)
-        knots.AddKnot(std::make_unique<CFrenchKnot>(*knot));
+    ShareContent(other.first, other.second, other.backStitches, other.knots);
     thumbnail = other.thumbnail;
     thumbnailExtent = other.thumbnailExtent;
     return *this;
+}
+
+void CLayer::ShareContent(const WAPtr &grid, const WAPtr &quarters, const CBSObArray &stitches,
+                          const CFKObArray &otherKnots) {
+    first = SharedCopy(grid);
+    second = SharedCopy(quarters);
+    backStitches.RemoveAll();
+    for (const auto &stitch : stitches)
+        backStitches.AddUnique(std::make_unique<CBackStitch>(*stitch));
+    knots.RemoveAll();
+    for (const auto &knot : otherKnots)
+        knots.AddKnot(std::make_unique<CFrenchKnot>(*knot));
+}
+
+void CLayer::SetFromDocument(const WAPtr &stitchImage, const WAPtr &secondPlane, const CBSObArray &stitches,
+                             const CFKObArray &documentKnots, const CStitchParams &params) {
+    ShareContent(stitchImage, secondPlane, stitches, documentKnots);
+    UpdateThumbnail(params);
 }
 
 void CLayer::SetFlossArray(const FlossArray *flosses) {

@@ -2,13 +2,50 @@
 
 #include <lacewyn/document/model/stitch_cell.h>
 #include <lacewyn/document/model/stitch_params.h>
-#include <lacewyn/picture/nearest_palette.h>
 
+#include <cstring>
 #include <string>
 
 namespace lacewyn {
 
-template <typename Visit> int CLayer::ForEachSelectedCell(const ChartSelection &selection, Visit visit) {
+namespace {
+
+// Whether any byte of the word is 0.
+inline bool HasZeroByte(uint64_t word) {
+    return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+}
+
+// The first index in [from, to) whose byte is not 0 (nonZero) or is 0, else to. Whole words
+// are skipped while none of their bytes can match.
+int FindByte(const uint8_t *bytes, int from, int to, bool nonZero) {
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (nonZero ? word != 0 : HasZeroByte(word))
+            break;
+    }
+    for (; i < to; ++i)
+        if ((bytes[i] != 0) == nonZero)
+            return i;
+    return to;
+}
+
+// Sets count three-byte cells to the same bytes, 16 cells per copy.
+void FillCells(uint8_t *cells, int count, const uint8_t (&bytes)[3]) {
+    constexpr int kChunkCells = 16;
+    uint8_t pattern[3 * kChunkCells];
+    for (int k = 0; k < kChunkCells; ++k)
+        std::memcpy(pattern + 3 * k, bytes, 3);
+    for (; count >= kChunkCells; count -= kChunkCells, cells += sizeof pattern)
+        std::memcpy(cells, pattern, sizeof pattern);
+    std::memcpy(cells, pattern, static_cast<size_t>(3 * count));
+}
+
+} // namespace
+
+template <typename VisitRun>
+int CLayer::ForEachSelectedRun(const ChartSelection &selection, VisitRun visitRun) {
     if (!first)
         return 0;
     const QRect area = selection.rect.translated(-position) &
@@ -22,47 +59,69 @@ template <typename Visit> int CLayer::ForEachSelectedCell(const ChartSelection &
         maskAccess = selection.mask->GetReadAccess();
     const int maskWidth = selection.mask ? selection.mask->GetW() : 0;
     const int maskHeight = selection.mask ? selection.mask->GetH() : 0;
+    // Area column i reads mask column i + maskOffset; the mask covers area columns
+    // [maskFrom, maskTo).
+    const int maskOffset = position.x() - selection.rect.x();
+    const int maskFrom = std::max(area.left(), -maskOffset);
+    const int maskTo = std::min(area.right() + 1, maskWidth - maskOffset);
     for (int r = area.top(); r <= area.bottom(); ++r) {
         const int gridY = scaleY == 1000 ? r : r * 1000 / scaleY;
-        uint8_t *firstRow = firstAccess->GetWriteRow(gridY);
         const int maskY = position.y() + r - selection.rect.y();
         const uint8_t *maskRow =
             maskAccess && maskY >= 0 && maskY < maskHeight ? maskAccess->GetReadRow(maskY) : nullptr;
+        if (!maskRow && !selection.inverted)
+            continue;
+        uint8_t *firstRow = firstAccess->GetWriteRow(gridY);
         // The second grid's row is unshared only when a visit asks for it.
         uint8_t *secondRow = nullptr;
-        auto secondCell = [&](int gridX) {
+        auto secondCells = [&](int gridX) {
             if (!secondRow)
                 secondRow = secondAccess->GetWriteRow(gridY);
             return secondRow + 3 * gridX;
         };
-        int from = area.left(), to = area.right();
-        if (!selection.inverted) { // only cells under the mask can be selected
-            from = std::max(from, selection.rect.x() - position.x());
-            to = std::min(to, selection.rect.x() - position.x() + maskWidth - 1);
-            if (!maskRow)
-                continue;
+        // Area columns [from, to), as grid cells: one run when unscaled, else cell by cell.
+        auto visitColumns = [&](int from, int to) {
+            if (from >= to)
+                return;
+            if (scaleX == 1000) {
+                visitRun(firstRow + 3 * from, to - from, [&] { return secondCells(from); });
+                return;
+            }
+            for (int i = from; i < to; ++i) {
+                const int gridX = i * 1000 / scaleX;
+                visitRun(firstRow + 3 * gridX, 1, [&] { return secondCells(gridX); });
+            }
+        };
+        if (!maskRow) { // a row outside the mask is wholly selected when inverted
+            visitColumns(area.left(), area.right() + 1);
+            continue;
         }
-        const int maskOffset = position.x() - selection.rect.x();
-        for (int i = from; i <= to; ++i) {
-            const int maskX = i + maskOffset;
-            // Without inversion the columns already lie under the mask.
-            const bool on = selection.inverted ? maskRow && maskX >= 0 && maskX < maskWidth && maskRow[maskX]
-                                               : maskRow[maskX] != 0;
-            if (on == selection.inverted)
-                continue;
-            const int gridX = scaleX == 1000 ? i : i * 1000 / scaleX;
-            visit(firstRow + 3 * gridX, [&] { return secondCell(gridX); });
+        if (selection.inverted) { // columns beside the mask are selected too
+            visitColumns(area.left(), std::min(maskFrom, area.right() + 1));
+            visitColumns(std::max(maskTo, area.left()), area.right() + 1);
+        }
+        // Runs of selected mask bytes: not 0, or 0 when inverted.
+        for (int i = maskFrom + maskOffset; i < maskTo + maskOffset;) {
+            const int start = FindByte(maskRow, i, maskTo + maskOffset, !selection.inverted);
+            const int end = FindByte(maskRow, start, maskTo + maskOffset, selection.inverted);
+            visitColumns(start - maskOffset, end - maskOffset);
+            i = end;
         }
     }
     return 1;
 }
 
-int CLayer::FillSelection(const ChartSelection &selection, int floss, int kind) {
-    return ForEachSelectedCell(selection, [&](uint8_t *cell, auto) {
-        cell[0] = static_cast<uint8_t>(floss);
-        cell[1] = static_cast<uint8_t>(kind << 1);
-        cell[2] = 0;
+template <typename Visit> int CLayer::ForEachSelectedCell(const ChartSelection &selection, Visit visit) {
+    return ForEachSelectedRun(selection, [&](uint8_t *cells, int count, auto secondCells) {
+        for (int k = 0; k < count; ++k)
+            visit(cells + 3 * k, [&] { return secondCells() + 3 * k; });
     });
+}
+
+int CLayer::FillSelection(const ChartSelection &selection, int floss, int kind) {
+    const uint8_t bytes[3] = {static_cast<uint8_t>(floss), static_cast<uint8_t>(kind << 1), 0};
+    return ForEachSelectedRun(selection,
+                              [&](uint8_t *cells, int count, auto) { FillCells(cells, count, bytes); });
 }
 
 // The grid cell a back-stitch grid point belongs to: the cell whose top-left corner it is,
@@ -136,92 +195,6 @@ int CLayer::ReplaceColorInMask(const ChartSelection &selection, int newFloss, in
             cell[1] =
                 static_cast<uint8_t>((StitchKindFromQuarters(covered, flosses) << 1) | (cell[1] & kEmptyBit));
     });
-}
-
-void CLayer::RemapToFlosses(const CStitchParams &old, const CStitchParams &now) {
-    if (now.flosses.empty())
-        return;
-    std::vector<PALETTEENTRY> palette;
-    for (const CFlossColor &floss : now.flosses)
-        palette.push_back({floss.red, floss.green, floss.blue, 0});
-    // Built once: old index to new index. Cell bytes index it directly.
-    std::array<int, 256> map{};
-    const int oldCount = std::min(old.FlossCount(), 256);
-    for (int i = 0; i < oldCount; ++i) {
-        const CFlossColor &floss = old.flosses[static_cast<size_t>(i)];
-        map[static_cast<size_t>(i)] = GetNearestPaletteIndex(palette, floss.red, floss.green, floss.blue);
-    }
-    // Every index is checked before anything changes, so a bad one leaves the layer as it was.
-    auto check = [&](int index) {
-        if (index < 0 || index >= oldCount)
-            throw InvalidArgument("floss index " + std::to_string(index) + " outside the old floss list");
-    };
-    if (textLayer && textFloss >= 0)
-        check(textFloss);
-    for (const auto &stitch : backStitches)
-        if (stitch->floss != -1)
-            check(stitch->floss);
-    for (const auto &knot : knots)
-        if (knot->floss != -1)
-            check(knot->floss);
-    if (first) {
-        const int width = GridWidth();
-        const int height = GridHeight();
-        std::array<uint8_t, 256> byteMap{};
-        for (size_t i = 0; i < byteMap.size(); ++i)
-            byteMap[i] = static_cast<uint8_t>(map[i]);
-        const auto firstRead = first->GetReadAccess();
-        const auto secondRead = second->GetReadAccess();
-        // A cheap first look: the largest floss in use, and whether any cell is split.
-        int largest = -1;
-        bool anySplit = false;
-        for (int y = 0; y < height; ++y) {
-            const uint8_t *cells = firstRead->GetReadRow(y);
-            for (int x = 0; x < width; ++x) {
-                const uint8_t *cell = cells + 3 * x;
-                const bool filled = !(cell[1] & kEmptyBit);
-                largest = std::max(largest, filled ? int(cell[0]) : -1);
-                anySplit |= filled && (cell[1] >> 1) >= kFirstSplitKind;
-            }
-        }
-        if (largest >= 0)
-            check(largest);
-        // The second grid means something only for the split kinds.
-        auto isSplit = [](const uint8_t *cell) {
-            return !(cell[1] & kEmptyBit) && (cell[1] >> 1) >= kFirstSplitKind;
-        };
-        for (int y = 0; anySplit && y < height; ++y) {
-            const uint8_t *cells = firstRead->GetReadRow(y);
-            for (int x = 0; x < width; ++x)
-                if (isSplit(cells + 3 * x))
-                    for (int q = 0; q < 3; ++q)
-                        check(secondRead->GetReadRow(y)[3 * x + q]);
-        }
-        auto firstWrite = first->GetAccess();
-        auto secondWrite = second->GetAccess();
-        for (int y = 0; y < height; ++y) {
-            uint8_t *cells = firstWrite->GetWriteRow(y);
-            for (int x = 0; x < width; ++x) {
-                uint8_t *cell = cells + 3 * x;
-                cell[0] = (cell[1] & kEmptyBit) ? cell[0] : byteMap[cell[0]];
-            }
-            for (int x = 0; anySplit && x < width; ++x) {
-                if (isSplit(cells + 3 * x)) {
-                    uint8_t *quarters = secondWrite->GetWriteRow(y) + 3 * x;
-                    for (int q = 0; q < 3; ++q)
-                        quarters[q] = byteMap[quarters[q]];
-                }
-            }
-        }
-    }
-    if (textLayer && textFloss >= 0)
-        textFloss = map[static_cast<size_t>(textFloss)];
-    for (auto &stitch : backStitches)
-        if (stitch->floss != -1)
-            stitch->floss = map[static_cast<size_t>(stitch->floss)];
-    for (auto &knot : knots)
-        if (knot->floss != -1)
-            knot->floss = map[static_cast<size_t>(knot->floss)];
 }
 
 } // namespace lacewyn

@@ -151,4 +151,36 @@ int CLayer::FindBackStitchEnd(int x, int y, int *whichEnd) const {
     return -1;
 }
 
+int CLayer::FindKnotAt(QPoint client, const ClientToHalfCell &toHalfCell, int chartHeight) const {
+    const QPoint at = ChartToLayerHalfCell(toHalfCell(client), chartHeight);
+    for (int i = 0; i < knots.GetSize(); ++i)
+        if (knots.At(i).x == at.x() && knots.At(i).y == at.y())
+            return i;
+    return -1;
+}
+
+void CLayer::ResizeByHandle(int handle, QPoint chartCell) {
+    if (!first || handle < 1 || handle > 8)
+        return;
+    QRect rect = GetRect();
+    const bool left = handle == 1 || handle == 7 || handle == 8;
+    const bool right = handle >= 3 && handle <= 5;
+    const bool top = handle >= 1 && handle <= 3;
+    const bool bottom = handle >= 5 && handle <= 7;
+    // The cell under the pointer stays inside the rectangle.
+    if (left)
+        rect.setLeft(chartCell.x());
+    if (right)
+        rect.setRight(chartCell.x());
+    if (top)
+        rect.setTop(chartCell.y());
+    if (bottom)
+        rect.setBottom(chartCell.y());
+    if (rect.width() < 2 || rect.height() < 2)
+        return;
+    position = rect.topLeft();
+    scaleX = rect.width() * 1000 / GridWidth();
+    scaleY = rect.height() * 1000 / GridHeight();
+}
+
 } // namespace lacewyn

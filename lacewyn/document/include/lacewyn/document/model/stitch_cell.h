@@ -64,7 +64,8 @@ int StitchKindFromQuarters(const int quarters[4], const int flosses[4]);
 inline void MergeStitchIntoCell(uint8_t *first, uint8_t *second, int newKind, int newFloss) {
     const int oldKind = (first[1] >> 1) & 0x7F;
     const int oldBits = oldKind < kStitchKindCount ? kKindQuarters[static_cast<size_t>(oldKind)] : 0;
-    const int newBits = newKind >= 0 && newKind < kStitchKindCount ? kKindQuarters[static_cast<size_t>(newKind)] : 0;
+    const int newBits =
+        newKind >= 0 && newKind < kStitchKindCount ? kKindQuarters[static_cast<size_t>(newKind)] : 0;
     // Quarters only the old stitch covers keep its flosses; the others take the new floss.
     const int keptBits = oldBits & ~newBits;
     const uint8_t floss = static_cast<uint8_t>(newFloss);
@@ -96,6 +97,5 @@ inline void MergeStitchIntoCell(uint8_t *first, uint8_t *second, int newKind, in
     second[1] = split ? flosses[2] : 0;
     second[2] = split ? flosses[3] : 0;
 }
-
 
 } // namespace lacewyn
