@@ -4,6 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace kvfrg {
 
 namespace {
@@ -49,8 +53,17 @@ Coefficients Make(int edgeWidth) {
     return c;
 }
 
+// lrintf without the library call: the same conversion under the current rounding mode.
+long RoundToLong(float v) {
+#if defined(__x86_64__)
+    return long(_mm_cvtss_si64(_mm_set_ss(v)));
+#else
+    return std::lrintf(v);
+#endif
+}
+
 uint8_t ToByte(double v) {
-    return uint8_t(std::clamp(std::lrintf(float(v)), 0L, 255L));
+    return uint8_t(std::clamp(RoundToLong(float(v)), 0L, 255L));
 }
 
 // Filters `lanes` interleaved lines of n samples at once: sample k of lane l is at
@@ -114,7 +127,20 @@ void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, in
     }
 }
 
-constexpr int kColumnBlock = 16;
+// Lines are filtered in blocks of this many side by side, so the work on one sample runs over
+// the whole block at once instead of waiting on the line's previous sample.
+constexpr int kLaneBlock = 16;
+
+// An all-zero line filters to zeros exactly, so such blocks are left as they are.
+bool AllZero(const uint8_t *data, std::ptrdiff_t step, int n, int lanes) {
+    for (int k = 0; k < n; ++k) {
+        const uint8_t *line = data + k * step;
+        for (int l = 0; l < lanes; ++l)
+            if (line[l] != 0)
+                return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -122,13 +148,28 @@ bool DericheBlur(uint8_t *pixels, int width, int height, int stride, int edgeWid
                  const std::atomic<bool> &abort) {
     const Coefficients c = Make(edgeWidth);
     std::vector<double> causal, anti;
-    for (int x = 0; x < width; x += kColumnBlock) {
-        FilterLines(pixels + x, stride, 1, height, std::min(kColumnBlock, width - x), c, causal, anti);
+    std::vector<uint8_t> block;
+    for (int x = 0; x < width; x += kLaneBlock) {
+        const int lanes = std::min(kLaneBlock, width - x);
+        if (!AllZero(pixels + x, stride, height, lanes))
+            FilterLines(pixels + x, stride, 1, height, lanes, c, causal, anti);
         if (abort.load(std::memory_order_relaxed))
             return false;
     }
-    for (int y = 0; y < height; ++y) {
-        FilterLines(pixels + std::ptrdiff_t(y) * stride, 1, 0, width, 1, c, causal, anti);
+    for (int y = 0; y < height; y += kLaneBlock) {
+        uint8_t *rows = pixels + std::ptrdiff_t(y) * stride;
+        const int lanes = std::min(kLaneBlock, height - y);
+        if (!AllZero(rows, stride, lanes, width)) {
+            // Rows are turned into side-by-side lanes and back, so both passes read lanes in a row.
+            block.resize(std::size_t(width) * lanes);
+            for (int l = 0; l < lanes; ++l)
+                for (int k = 0; k < width; ++k)
+                    block[std::size_t(k) * lanes + l] = rows[std::ptrdiff_t(l) * stride + k];
+            FilterLines(block.data(), lanes, 1, width, lanes, c, causal, anti);
+            for (int l = 0; l < lanes; ++l)
+                for (int k = 0; k < width; ++k)
+                    rows[std::ptrdiff_t(l) * stride + k] = block[std::size_t(k) * lanes + l];
+        }
         if (abort.load(std::memory_order_relaxed))
             return false;
     }
