@@ -73,10 +73,27 @@ void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, in
     causal.resize(std::size_t(n) * lanes);
     anti.resize(std::size_t(n) * lanes);
     auto x = [&](int k, int l) { return double(data[k * step + l * laneStep]); };
+    // Before the first nonzero sample of every lane the causal part is exactly zero, and so is
+    // the anticausal part after the last one; only the span between needs the recurrences.
+    auto zero = [&](int k) {
+        bool all = true;
+        for (int l = 0; l < lanes; ++l)
+            all &= data[k * step + l * laneStep] == 0;
+        return all;
+    };
+    int first = 0, last = n - 1;
+    while (first < n && zero(first))
+        ++first;
+    if (first == n)
+        return;
+    while (zero(last))
+        --last;
+    std::fill_n(causal.begin(), std::size_t(first) * lanes, 0.0);
+    std::fill(anti.begin() + std::ptrdiff_t(last + 1) * lanes, anti.end(), 0.0);
     // The first and last four samples see the line's end; their sums follow the equations
     // term by term, the rest run the four-tap recurrence straight.
     const int head = std::min(n, 4);
-    for (int k = 0; k < head; ++k)
+    for (int k = first; k < head; ++k)
         for (int l = 0; l < lanes; ++l) {
             double y = 0;
             for (int j = 0; j <= k; ++j)
@@ -86,7 +103,7 @@ void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, in
                 edge += c.e[j];
             causal[std::size_t(k) * lanes + l] = y + x(0, l) * edge;
         }
-    for (int k = 4; k < n; ++k) {
+    for (int k = std::max(first, 4); k < n; ++k) {
         const uint8_t *x0 = data + k * step;
         double *y = causal.data() + std::size_t(k) * lanes;
         for (int l = 0; l < lanes; ++l) {
@@ -97,7 +114,7 @@ void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, in
                    c.d[4] * ys[-4 * lanes];
         }
     }
-    for (int k = n - 1; k >= std::max(n - 4, 0); --k) {
+    for (int k = std::min(n - 1, last); k >= std::max(n - 4, 0); --k) {
         const int back = n - 1 - k;
         for (int l = 0; l < lanes; ++l) {
             double y = 0;
@@ -109,7 +126,7 @@ void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, in
             anti[std::size_t(k) * lanes + l] = y + x(n - 1, l) * edge;
         }
     }
-    for (int k = n - 5; k >= 0; --k) {
+    for (int k = std::min(n - 5, last); k >= 0; --k) {
         const uint8_t *x0 = data + k * step;
         double *y = anti.data() + std::size_t(k) * lanes;
         for (int l = 0; l < lanes; ++l) {
