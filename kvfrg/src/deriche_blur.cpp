@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -66,19 +67,36 @@ uint8_t ToByte(double v) {
     return uint8_t(std::clamp(RoundToLong(float(v)), 0L, 255L));
 }
 
+// out[i] = ToByte(a[i] + b[i]) for n values. Four at a time the conversions are the same, and
+// the packing saturates just as the clamp does: sums of filtered bytes stay far inside 32 bits.
+void ToBytes(const double *a, const double *b, uint8_t *out, int n) {
+    int i = 0;
+#if defined(__x86_64__)
+    for (; i + 4 <= n; i += 4) {
+        const __m128 low = _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(a + i), _mm_loadu_pd(b + i)));
+        const __m128 high = _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(a + i + 2), _mm_loadu_pd(b + i + 2)));
+        const __m128i words = _mm_packs_epi32(_mm_cvtps_epi32(_mm_movelh_ps(low, high)), _mm_setzero_si128());
+        const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        std::memcpy(out + i, &bytes, 4);
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = ToByte(a[i] + b[i]);
+}
+
 // Filters `lanes` interleaved lines of n samples at once: sample k of lane l is at
-// data[k * step + l * laneStep]. Working arrays hold n * lanes doubles.
-void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, int n, int lanes,
-                 const Coefficients &c, std::vector<double> &causal, std::vector<double> &anti) {
+// data[k * step + l]. Working arrays hold n * lanes doubles.
+void FilterLines(uint8_t *data, std::ptrdiff_t step, int n, int lanes, const Coefficients &c,
+                 std::vector<double> &causal, std::vector<double> &anti) {
     causal.resize(std::size_t(n) * lanes);
     anti.resize(std::size_t(n) * lanes);
-    auto x = [&](int k, int l) { return double(data[k * step + l * laneStep]); };
+    auto x = [&](int k, int l) { return double(data[k * step + l]); };
     // Before the first nonzero sample of every lane the causal part is exactly zero, and so is
     // the anticausal part after the last one; only the span between needs the recurrences.
     auto zero = [&](int k) {
         bool all = true;
         for (int l = 0; l < lanes; ++l)
-            all &= data[k * step + l * laneStep] == 0;
+            all &= data[k * step + l] == 0;
         return all;
     };
     int first = 0, last = n - 1;
@@ -107,7 +125,7 @@ void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, in
         const uint8_t *x0 = data + k * step;
         double *y = causal.data() + std::size_t(k) * lanes;
         for (int l = 0; l < lanes; ++l) {
-            const uint8_t *xs = x0 + l * laneStep;
+            const uint8_t *xs = x0 + l;
             const double *ys = y + l;
             y[l] = c.p[0] * xs[0] + c.p[1] * xs[-step] + c.p[2] * xs[-2 * step] + c.p[3] * xs[-3 * step] -
                    c.d[1] * ys[-lanes] - c.d[2] * ys[-2 * lanes] - c.d[3] * ys[-3 * lanes] -
@@ -130,18 +148,16 @@ void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, in
         const uint8_t *x0 = data + k * step;
         double *y = anti.data() + std::size_t(k) * lanes;
         for (int l = 0; l < lanes; ++l) {
-            const uint8_t *xs = x0 + l * laneStep;
+            const uint8_t *xs = x0 + l;
             const double *ys = y + l;
             y[l] = c.q[1] * xs[step] + c.q[2] * xs[2 * step] + c.q[3] * xs[3 * step] + c.q[4] * xs[4 * step] -
                    c.d[1] * ys[lanes] - c.d[2] * ys[2 * lanes] - c.d[3] * ys[3 * lanes] -
                    c.d[4] * ys[4 * lanes];
         }
     }
-    for (int k = 0; k < n; ++k) {
-        const double *yc = causal.data() + std::size_t(k) * lanes, *ya = anti.data() + std::size_t(k) * lanes;
-        for (int l = 0; l < lanes; ++l)
-            data[k * step + l * laneStep] = ToByte(yc[l] + ya[l]);
-    }
+    for (int k = 0; k < n; ++k)
+        ToBytes(causal.data() + std::size_t(k) * lanes, anti.data() + std::size_t(k) * lanes, data + k * step,
+                lanes);
 }
 
 // Lines are filtered in blocks of this many side by side, so the work on one sample runs over
@@ -169,7 +185,7 @@ bool DericheBlur(uint8_t *pixels, int width, int height, int stride, int edgeWid
     for (int x = 0; x < width; x += kLaneBlock) {
         const int lanes = std::min(kLaneBlock, width - x);
         if (!AllZero(pixels + x, stride, height, lanes))
-            FilterLines(pixels + x, stride, 1, height, lanes, c, causal, anti);
+            FilterLines(pixels + x, stride, height, lanes, c, causal, anti);
         if (abort.load(std::memory_order_relaxed))
             return false;
     }
@@ -182,7 +198,7 @@ bool DericheBlur(uint8_t *pixels, int width, int height, int stride, int edgeWid
             for (int l = 0; l < lanes; ++l)
                 for (int k = 0; k < width; ++k)
                     block[std::size_t(k) * lanes + l] = rows[std::ptrdiff_t(l) * stride + k];
-            FilterLines(block.data(), lanes, 1, width, lanes, c, causal, anti);
+            FilterLines(block.data(), lanes, width, lanes, c, causal, anti);
             for (int l = 0; l < lanes; ++l)
                 for (int k = 0; k < width; ++k)
                     rows[std::ptrdiff_t(l) * stride + k] = block[std::size_t(k) * lanes + l];
