@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace kvfrg {
 
@@ -49,21 +54,64 @@ Coefficients Make(int edgeWidth) {
     return c;
 }
 
+// lrintf without the library call: the same conversion under the current rounding mode.
+long RoundToLong(float v) {
+#if defined(__x86_64__)
+    return long(_mm_cvtss_si64(_mm_set_ss(v)));
+#else
+    return std::lrintf(v);
+#endif
+}
+
 uint8_t ToByte(double v) {
-    return uint8_t(std::clamp(std::lrintf(float(v)), 0L, 255L));
+    return uint8_t(std::clamp(RoundToLong(float(v)), 0L, 255L));
+}
+
+// out[i] = ToByte(a[i] + b[i]) for n values. Four at a time the conversions are the same, and
+// the packing saturates just as the clamp does: sums of filtered bytes stay far inside 32 bits.
+void ToBytes(const double *a, const double *b, uint8_t *out, int n) {
+    int i = 0;
+#if defined(__x86_64__)
+    for (; i + 4 <= n; i += 4) {
+        const __m128 low = _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(a + i), _mm_loadu_pd(b + i)));
+        const __m128 high = _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(a + i + 2), _mm_loadu_pd(b + i + 2)));
+        const __m128i words = _mm_packs_epi32(_mm_cvtps_epi32(_mm_movelh_ps(low, high)), _mm_setzero_si128());
+        const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        std::memcpy(out + i, &bytes, 4);
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = ToByte(a[i] + b[i]);
 }
 
 // Filters `lanes` interleaved lines of n samples at once: sample k of lane l is at
-// data[k * step + l * laneStep]. Working arrays hold n * lanes doubles.
-void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, int n, int lanes,
-                 const Coefficients &c, std::vector<double> &causal, std::vector<double> &anti) {
+// data[k * step + l]. Working arrays hold n * lanes doubles.
+void FilterLines(uint8_t *data, std::ptrdiff_t step, int n, int lanes, const Coefficients &c,
+                 std::vector<double> &causal, std::vector<double> &anti) {
     causal.resize(std::size_t(n) * lanes);
     anti.resize(std::size_t(n) * lanes);
-    auto x = [&](int k, int l) { return double(data[k * step + l * laneStep]); };
+    auto x = [&](int k, int l) { return double(data[k * step + l]); };
+    // Before the first nonzero sample of every lane the causal part is exactly zero, and so is
+    // the anticausal part after the last one; only the span between needs the recurrences.
+    auto zero = [&](int k) {
+        bool all = true;
+        for (int l = 0; l < lanes; ++l)
+            all &= data[k * step + l] == 0;
+        return all;
+    };
+    int first = 0, last = n - 1;
+    while (first < n && zero(first))
+        ++first;
+    if (first == n)
+        return;
+    while (zero(last))
+        --last;
+    std::fill_n(causal.begin(), std::size_t(first) * lanes, 0.0);
+    std::fill(anti.begin() + std::ptrdiff_t(last + 1) * lanes, anti.end(), 0.0);
     // The first and last four samples see the line's end; their sums follow the equations
     // term by term, the rest run the four-tap recurrence straight.
     const int head = std::min(n, 4);
-    for (int k = 0; k < head; ++k)
+    for (int k = first; k < head; ++k)
         for (int l = 0; l < lanes; ++l) {
             double y = 0;
             for (int j = 0; j <= k; ++j)
@@ -73,18 +121,18 @@ void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, in
                 edge += c.e[j];
             causal[std::size_t(k) * lanes + l] = y + x(0, l) * edge;
         }
-    for (int k = 4; k < n; ++k) {
+    for (int k = std::max(first, 4); k < n; ++k) {
         const uint8_t *x0 = data + k * step;
         double *y = causal.data() + std::size_t(k) * lanes;
         for (int l = 0; l < lanes; ++l) {
-            const uint8_t *xs = x0 + l * laneStep;
+            const uint8_t *xs = x0 + l;
             const double *ys = y + l;
             y[l] = c.p[0] * xs[0] + c.p[1] * xs[-step] + c.p[2] * xs[-2 * step] + c.p[3] * xs[-3 * step] -
                    c.d[1] * ys[-lanes] - c.d[2] * ys[-2 * lanes] - c.d[3] * ys[-3 * lanes] -
                    c.d[4] * ys[-4 * lanes];
         }
     }
-    for (int k = n - 1; k >= std::max(n - 4, 0); --k) {
+    for (int k = std::min(n - 1, last); k >= std::max(n - 4, 0); --k) {
         const int back = n - 1 - k;
         for (int l = 0; l < lanes; ++l) {
             double y = 0;
@@ -96,25 +144,36 @@ void FilterLines(uint8_t *data, std::ptrdiff_t step, std::ptrdiff_t laneStep, in
             anti[std::size_t(k) * lanes + l] = y + x(n - 1, l) * edge;
         }
     }
-    for (int k = n - 5; k >= 0; --k) {
+    for (int k = std::min(n - 5, last); k >= 0; --k) {
         const uint8_t *x0 = data + k * step;
         double *y = anti.data() + std::size_t(k) * lanes;
         for (int l = 0; l < lanes; ++l) {
-            const uint8_t *xs = x0 + l * laneStep;
+            const uint8_t *xs = x0 + l;
             const double *ys = y + l;
             y[l] = c.q[1] * xs[step] + c.q[2] * xs[2 * step] + c.q[3] * xs[3 * step] + c.q[4] * xs[4 * step] -
                    c.d[1] * ys[lanes] - c.d[2] * ys[2 * lanes] - c.d[3] * ys[3 * lanes] -
                    c.d[4] * ys[4 * lanes];
         }
     }
-    for (int k = 0; k < n; ++k) {
-        const double *yc = causal.data() + std::size_t(k) * lanes, *ya = anti.data() + std::size_t(k) * lanes;
-        for (int l = 0; l < lanes; ++l)
-            data[k * step + l * laneStep] = ToByte(yc[l] + ya[l]);
-    }
+    for (int k = 0; k < n; ++k)
+        ToBytes(causal.data() + std::size_t(k) * lanes, anti.data() + std::size_t(k) * lanes, data + k * step,
+                lanes);
 }
 
-constexpr int kColumnBlock = 16;
+// Lines are filtered in blocks of this many side by side, so the work on one sample runs over
+// the whole block at once instead of waiting on the line's previous sample.
+constexpr int kLaneBlock = 16;
+
+// An all-zero line filters to zeros exactly, so such blocks are left as they are.
+bool AllZero(const uint8_t *data, std::ptrdiff_t step, int n, int lanes) {
+    for (int k = 0; k < n; ++k) {
+        const uint8_t *line = data + k * step;
+        for (int l = 0; l < lanes; ++l)
+            if (line[l] != 0)
+                return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -122,13 +181,28 @@ bool DericheBlur(uint8_t *pixels, int width, int height, int stride, int edgeWid
                  const std::atomic<bool> &abort) {
     const Coefficients c = Make(edgeWidth);
     std::vector<double> causal, anti;
-    for (int x = 0; x < width; x += kColumnBlock) {
-        FilterLines(pixels + x, stride, 1, height, std::min(kColumnBlock, width - x), c, causal, anti);
+    std::vector<uint8_t> block;
+    for (int x = 0; x < width; x += kLaneBlock) {
+        const int lanes = std::min(kLaneBlock, width - x);
+        if (!AllZero(pixels + x, stride, height, lanes))
+            FilterLines(pixels + x, stride, height, lanes, c, causal, anti);
         if (abort.load(std::memory_order_relaxed))
             return false;
     }
-    for (int y = 0; y < height; ++y) {
-        FilterLines(pixels + std::ptrdiff_t(y) * stride, 1, 0, width, 1, c, causal, anti);
+    for (int y = 0; y < height; y += kLaneBlock) {
+        uint8_t *rows = pixels + std::ptrdiff_t(y) * stride;
+        const int lanes = std::min(kLaneBlock, height - y);
+        if (!AllZero(rows, stride, lanes, width)) {
+            // Rows are turned into side-by-side lanes and back, so both passes read lanes in a row.
+            block.resize(std::size_t(width) * lanes);
+            for (int l = 0; l < lanes; ++l)
+                for (int k = 0; k < width; ++k)
+                    block[std::size_t(k) * lanes + l] = rows[std::ptrdiff_t(l) * stride + k];
+            FilterLines(block.data(), lanes, width, lanes, c, causal, anti);
+            for (int l = 0; l < lanes; ++l)
+                for (int k = 0; k < width; ++k)
+                    rows[std::ptrdiff_t(l) * stride + k] = block[std::size_t(k) * lanes + l];
+        }
         if (abort.load(std::memory_order_relaxed))
             return false;
     }

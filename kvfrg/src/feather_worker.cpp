@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 using KvWA2000::Ptr;
 using KvWA2000::WA;
@@ -61,6 +62,13 @@ bool Aborted(const FeatherState &s) {
     return s.abort.load(std::memory_order_relaxed);
 }
 
+// The columns [first, last) of 0..n-1 whose x + offset lies in 0..limit-1.
+std::pair<int, int> Overlap(int n, int64_t offset, int limit) {
+    const int64_t first = std::clamp<int64_t>(-offset, 0, n),
+                  last = std::clamp<int64_t>(limit - offset, 0, n);
+    return {int(first), int(std::max(first, last))};
+}
+
 // Fills the buffer over r: zero outside the mask rectangle, source pixels inside.
 bool FillBuffer(FeatherState &s, const VXRect &r, FeatherBuffer &b) {
     std::fill(b.bytes.begin(), b.bytes.end(), uint8_t(0));
@@ -68,17 +76,15 @@ bool FillBuffer(FeatherState &s, const VXRect &r, FeatherBuffer &b) {
         return false;
     auto access = s.source->GetReadAccess();
     const int sw = s.source->GetW(), sh = s.source->GetH();
+    const int64_t sx0 = int64_t(s.maskRect.x) - s.sourceOrigin.x, bx0 = int64_t(s.maskRect.x) - r.x;
+    const auto [first, last] = Overlap(s.maskRect.width, sx0, sw);
     for (int y = 0; y < s.maskRect.height; ++y) {
         const int64_t sy = int64_t(s.maskRect.y) + y - s.sourceOrigin.y;
-        if (sy < 0 || sy >= sh)
+        if (sy < 0 || sy >= sh || first == last)
             continue;
         const uint8_t *from = access->GetReadRow(int(sy));
         uint8_t *to = b.bytes.data() + std::size_t(int64_t(s.maskRect.y) + y - r.y) * b.stride;
-        for (int x = 0; x < s.maskRect.width; ++x) {
-            const int64_t sx = int64_t(s.maskRect.x) + x - s.sourceOrigin.x;
-            if (sx >= 0 && sx < sw)
-                to[int64_t(s.maskRect.x) + x - r.x] = from[sx];
-        }
+        std::copy(from + sx0 + first, from + sx0 + last, to + bx0 + first);
     }
     return true;
 }
@@ -124,18 +130,20 @@ void CopyToResult(const Job &job, const VXRect &r, const FeatherBuffer &b) {
     if (!s.result)
         s.result = Adopt(new WA(WA_GRAY, std::max(out.width, 1), std::max(out.height, 1), nullptr, true));
     auto access = s.result->GetAccess();
-    for (int y = 0; y < s.result->GetH(); ++y) {
+    const int rw = s.result->GetW(), rh = s.result->GetH();
+    const int64_t bx0 = int64_t(out.x) - r.x;
+    const auto [first, last] = Overlap(rw, bx0, b.width);
+    for (int y = 0; y < rh; ++y) {
         uint8_t *row = access->GetWriteRow(y);
-        std::fill(row, row + s.result->GetW(), uint8_t(0));
         const int64_t by = int64_t(out.y) + y - r.y;
-        if (by < 0 || by >= b.height)
+        if (by < 0 || by >= b.height) {
+            std::fill(row, row + rw, uint8_t(0));
             continue;
-        const uint8_t *from = b.bytes.data() + std::size_t(by) * b.stride;
-        for (int x = 0; x < s.result->GetW(); ++x) {
-            const int64_t bx = int64_t(out.x) + x - r.x;
-            if (bx >= 0 && bx < b.width)
-                row[x] = from[bx];
         }
+        const uint8_t *from = b.bytes.data() + std::size_t(by) * b.stride;
+        std::fill(row, row + first, uint8_t(0));
+        std::copy(from + bx0 + first, from + bx0 + last, row + first);
+        std::fill(row + last, row + rw, uint8_t(0));
     }
 }
 

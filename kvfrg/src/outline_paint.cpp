@@ -3,6 +3,9 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace kvfrg {
 
@@ -22,11 +25,11 @@ const QBrush &PatternBrush() {
     return brush;
 }
 
-// Strips along one device line are gathered into one; all strips are then drawn in one call,
-// each on its own, so an inverting raster operation still applies once per strip.
+// Strips along one device line are gathered into one; strips are drawn in batches, each on its
+// own and in order, so an inverting raster operation still applies once per strip.
 class StripGatherer {
 public:
-    StripGatherer(QPainter &painter, Rop rop) : painter_(painter), rop_(rop) {}
+    StripGatherer(QPainter &painter, Rop rop) : painter_(painter), rop_(rop) { strips_.reserve(kBatch); }
     ~StripGatherer() {
         Flush();
         FillStrips(painter_, strips_, rop_);
@@ -49,16 +52,109 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBatch = 4096;
+
     void Flush() {
         if (!pending_.isEmpty())
             strips_.push_back(pending_);
         pending_ = QRect();
+        if (strips_.size() >= kBatch) {
+            FillStrips(painter_, strips_, rop_);
+            strips_.clear();
+        }
     }
     QPainter &painter_;
     Rop rop_;
     QRect pending_;
     std::vector<QRect> strips_;
 };
+
+// Window ranges of picture ranges along one axis. The transform maps each axis on its own, so a
+// range's image depends only on its ends; unit ranges, nearly every step of a jagged contour, are
+// worked out once per coordinate over [first, last].
+class AxisRanges {
+public:
+    AxisRanges(const KVXFORM &xform, int options, bool horizontal, int first, int last)
+        : xform_(xform), options_(options), horizontal_(horizontal), first_(first),
+          known_(CacheSize(first, last), false), ranges_(known_.size()) {}
+
+    // The window range [first, second) of the picture range [lo, hi).
+    std::pair<int32_t, int32_t> Map(int32_t lo, int32_t hi) {
+        const int64_t i = int64_t(lo) - first_;
+        if (hi != int64_t(lo) + 1 || i < 0 || i >= int64_t(known_.size()))
+            return Compute(lo, hi);
+        if (!known_[std::size_t(i)]) {
+            ranges_[std::size_t(i)] = Compute(lo, hi);
+            known_[std::size_t(i)] = true;
+        }
+        return ranges_[std::size_t(i)];
+    }
+
+private:
+    // Past this many coordinates the ranges are worked out each time.
+    static std::size_t CacheSize(int32_t first, int32_t last) {
+        const int64_t n = int64_t(last) - first + 1;
+        return n > 0 && n <= (int64_t(1) << 24) ? std::size_t(n) : 0;
+    }
+
+    std::pair<int32_t, int32_t> Compute(int32_t lo, int32_t hi) const {
+        RECT r = horizontal_ ? RECT{lo, 0, hi, 1} : RECT{0, lo, 1, hi};
+        xform_.RevXForm(r, options_);
+        std::pair<int32_t, int32_t> range =
+            horizontal_ ? std::pair{r.left, r.right} : std::pair{r.top, r.bottom};
+        if (range.first > range.second)
+            std::swap(range.first, range.second);
+        return range;
+    }
+
+    const KVXFORM &xform_;
+    int options_;
+    bool horizontal_;
+    int32_t first_;
+    std::vector<bool> known_;
+    std::vector<std::pair<int32_t, int32_t>> ranges_;
+};
+
+// The picture points every chain passes through lie within this rectangle.
+QRect ChainExtent(const std::vector<Chain> &chains, QPoint corner) {
+    int64_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (const Chain &chain : chains) {
+        int64_t x = int64_t(chain.start.x()) + corner.x(), y = int64_t(chain.start.y()) + corner.y();
+        auto note = [&] {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        };
+        note();
+        for (uint8_t code : chain.codes) {
+            const int n = (code & 0x3F) + 1;
+            switch (code & 0xC0) {
+            case kEast:
+                x += n;
+                break;
+            case kWest:
+                x -= n;
+                break;
+            case kSouth:
+                y += n;
+                break;
+            default:
+                y -= n;
+                break;
+            }
+            note();
+        }
+    }
+    if (left > right)
+        return {};
+    // One more on each side covers the strips beside the outermost steps.
+    left = std::max<int64_t>(left - 1, INT32_MIN);
+    top = std::max<int64_t>(top - 1, INT32_MIN);
+    right = std::min<int64_t>(right + 1, INT32_MAX);
+    bottom = std::min<int64_t>(bottom + 1, INT32_MAX);
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
+}
 
 } // namespace
 
@@ -121,6 +217,14 @@ void DrawContours(QPainter &painter, const std::vector<Chain> &chains, const Con
                                          64);
     if (p.clip)
         painter.setClipRect(pictureWindow, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    const QRect extent = ChainExtent(chains, p.maskCorner);
+    if (extent.isNull())
+        return;
+    // Horizontal steps map with options 12, vertical ones with options 3.
+    AxisRanges horizontalX(*p.xform, 12, true, extent.left(), extent.right()),
+        horizontalY(*p.xform, 12, false, extent.top(), extent.bottom()),
+        verticalX(*p.xform, 3, true, extent.left(), extent.right()),
+        verticalY(*p.xform, 3, false, extent.top(), extent.bottom());
     StripGatherer strips(painter, p.rop);
     for (const Chain &chain : chains) {
         QPoint at = chain.start + p.maskCorner;
@@ -152,7 +256,9 @@ void DrawContours(QPainter &painter, const std::vector<Chain> &chains, const Con
             if (p.clip && !inPicture.intersects(p.pictureInPicture))
                 continue;
             const bool horizontal = direction == kEast || direction == kWest;
-            QRect w = ToWindow(*p.xform, r, horizontal ? 12 : 3);
+            const auto [left, right] = (horizontal ? horizontalX : verticalX).Map(r.left, r.right);
+            const auto [top, bottom] = (horizontal ? horizontalY : verticalY).Map(r.top, r.bottom);
+            QRect w = ToQRect({left, top, right, bottom});
             if (p.clip)
                 w = w.intersected(pictureWindow);
             if (w.isEmpty())

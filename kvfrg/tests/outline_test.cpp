@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 using namespace kvfrg_test;
 
@@ -214,4 +215,73 @@ TEST(Outline, LongBoundariesContinueInNewChains) {
     EXPECT_EQ(steps, expected);
     EXPECT_LE(longest, kvfrg::kMaxChainCodes);
     EXPECT_GT(longest, kvfrg::kMaxChainCodes / 2);
+}
+
+// Every directed boundary step of the selection appears in exactly one place of one chain, and
+// consecutive chains of one traversal meet end to start.
+TEST(Outline, ChainsWalkEachBoundaryStepOnce) {
+    struct Case {
+        int width, height, density;
+        bool inverted, borderOff;
+    };
+    const Case cases[] = {{1, 1, 3, false, false},
+                          {9, 7, 1, false, false},
+                          {40, 33, 2, true, false},
+                          {120, 90, 2, false, true},
+                          {300, 300, 2, false, false}};
+    std::mt19937 random(21);
+    for (const Case &c : cases) {
+        std::vector<uint8_t> pixels(std::size_t(c.width) * c.height);
+        for (uint8_t &p : pixels)
+            p = int(random() % 3) < c.density ? 200 : 20;
+        const QRect area =
+            c.inverted ? QRect(-1, -1, c.width + 2, c.height + 2) : QRect(0, 0, c.width, c.height);
+        auto selected = [&](int x, int y) {
+            if (!area.contains(x, y))
+                return false;
+            if (c.borderOff &&
+                (x == area.left() || x == area.right() || y == area.top() || y == area.bottom()))
+                return false;
+            if (x < 0 || y < 0 || x >= c.width || y >= c.height)
+                return c.inverted;
+            return (pixels[std::size_t(y) * c.width + x] >= 128) != c.inverted;
+        };
+        // A step from vertex (x, y) in one of the four directions, keyed with its direction.
+        auto key = [](int x, int y, int direction) {
+            return (int64_t(x) << 34) ^ (int64_t(y) << 2) ^ direction;
+        };
+        std::set<int64_t> expected;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (!selected(x, y))
+                    continue;
+                if (!selected(x, y - 1))
+                    expected.insert(key(x, y, 2));
+                if (!selected(x, y + 1))
+                    expected.insert(key(x + 1, y + 1, 1));
+                if (!selected(x - 1, y))
+                    expected.insert(key(x, y + 1, 0));
+                if (!selected(x + 1, y))
+                    expected.insert(key(x + 1, y, 3));
+            }
+        const kvfrg::ContourSource source{pixels.data(), c.width, c.height, c.inverted, area, c.borderOff};
+        std::set<int64_t> walked;
+        for (const kvfrg::Chain &chain : kvfrg::TraceContours(source)) {
+            QPoint at = chain.start;
+            for (uint8_t code : chain.codes)
+                for (int i = 0; i <= (code & 0x3F); ++i) {
+                    const int direction = code >> 6;
+                    ASSERT_TRUE(walked.insert(key(at.x(), at.y(), direction)).second);
+                    at += direction == 0   ? QPoint(0, -1)
+                          : direction == 1 ? QPoint(-1, 0)
+                          : direction == 2 ? QPoint(1, 0)
+                                           : QPoint(0, 1);
+                }
+            EXPECT_EQ(at, chain.end);
+            if (chain.closed) {
+                EXPECT_EQ(chain.start, chain.end);
+            }
+        }
+        EXPECT_EQ(walked, expected) << c.width << "x" << c.height;
+    }
 }
