@@ -68,7 +68,8 @@ KVAPI_API int VXGetWARow(KV_SITE *site, int y, void *buffer, KvWA2000::WA *wa, i
 KVAPI_API void VXEndGetWARow(KV_SITE *site, KvWA2000::WA *wa, KV_WAROWREADER *reader);
 
 KVAPI_API KV_ROWWRITER *VXInitInsertProcessedRow(KV_SITE *site, KV_TOOL *tool, int *width, int direct);
-KVAPI_API int VXInsertProcessedRow(KV_SITE *site, KV_TOOL *tool, int y, const void *row, KV_ROWWRITER *writer);
+KVAPI_API int VXInsertProcessedRow(KV_SITE *site, KV_TOOL *tool, int y, const void *row,
+                                   KV_ROWWRITER *writer);
 KVAPI_API void VXEndInsertProcessedRow(KV_SITE *site, KV_TOOL *tool, KV_ROWWRITER *writer);
 KVAPI_API SmoothEdgeAccessor *VXGetSmoothEdgeData(KV_ROWWRITER *writer);
 }

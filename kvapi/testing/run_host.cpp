@@ -61,8 +61,8 @@ struct RunHostCallbacks {
         KV_HOSTSERVICES *previous = Of(self).previousServices_;
         return previous->table->GetProfileInt(previous, section, key, fallback);
     }
-    static int GetProfileString(KV_HOSTSERVICES *self, const char *section, const char *key, const char *fallback,
-                                char *buffer, int size) {
+    static int GetProfileString(KV_HOSTSERVICES *self, const char *section, const char *key,
+                                const char *fallback, char *buffer, int size) {
         KV_HOSTSERVICES *previous = Of(self).previousServices_;
         return previous->table->GetProfileString(previous, section, key, fallback, buffer, size);
     }
@@ -157,7 +157,8 @@ struct RunHostCallbacks {
 };
 
 RunHost::RunHost(KV_SITE *site)
-    : site_(site), previousApp_(site->app), previousServices_(site->services), previousDocument_(site->document) {
+    : site_(site), previousApp_(site->app), previousServices_(site->services),
+      previousDocument_(site->document) {
     using C = RunHostCallbacks;
     appTable_.GetHostName = &C::GetHostName;
     appTable_.GetInstance = &C::GetInstance;

@@ -40,8 +40,9 @@ int main(int argc, char **argv) {
     }
     VXRect rect{0, 0, picture->GetW(), picture->GetH()};
     int edge = 0;
-    if (argc >= 10 && !(ParseInt(argv[6], rect.x) && ParseInt(argv[7], rect.y) && ParseInt(argv[8], rect.width) &&
-                        ParseInt(argv[9], rect.height) && (argc == 10 || ParseInt(argv[10], edge)) && edge >= 0))
+    if (argc >= 10 &&
+        !(ParseInt(argv[6], rect.x) && ParseInt(argv[7], rect.y) && ParseInt(argv[8], rect.width) &&
+          ParseInt(argv[9], rect.height) && (argc == 10 || ParseInt(argv[10], edge)) && edge >= 0))
         return Usage(argv[0]);
 
     kvapi::testing::TestHost host(argv[1], argv[2]);

@@ -117,9 +117,8 @@ KvWA2000::Ptr<KvWA2000::WA> ReadPpm(const std::filesystem::path &path, std::stri
 
 bool WritePpm(const std::filesystem::path &path, KvWA2000::WA &wa, std::string *error) {
     const std::vector<uint8_t> bytes = SerializePpm(wa);
-    return platform::WriteFileAtomically(
-        path, {reinterpret_cast<const char *>(bytes.data()), bytes.size()}, "~vx", platform::CommitMode::Replace,
-        error);
+    return platform::WriteFileAtomically(path, {reinterpret_cast<const char *>(bytes.data()), bytes.size()},
+                                         "~vx", platform::CommitMode::Replace, error);
 }
 
 } // namespace kvapi::tools

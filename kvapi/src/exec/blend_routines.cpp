@@ -48,16 +48,17 @@ template <int Type> struct Pixel : Layout<Type> {
     }
 };
 
-// The first index from i on whose weight is not 255.
-int SkipOutside(const uint8_t *edge, int i, int n) {
+// The first index from i on whose weight is not weight.
+template <uint8_t Weight> int SkipRun(const uint8_t *edge, int i, int n) {
+    constexpr uint64_t kWord = Weight * 0x0101010101010101ull;
     while (i + 8 <= n) {
         uint64_t word;
         std::memcpy(&word, edge + i, 8);
-        if (word != ~uint64_t{0})
+        if (word != kWord)
             break;
         i += 8;
     }
-    while (i < n && edge[i] == 255)
+    while (i < n && edge[i] == Weight)
         ++i;
     return i;
 }
@@ -91,8 +92,8 @@ template <int Type, bool V, bool R, bool F, bool Direct> struct Blender {
     void Mix(int i, unsigned w) const {
         for (int k = 0; k < kChannels; ++k) {
             Sample &old = out[i * kChannels + k];
-            old = static_cast<Sample>(((255 - w) * uint64_t{old} + w * uint64_t{P::NewChannel(values[i], k)}) /
-                                      255);
+            old = static_cast<Sample>(
+                ((255 - w) * uint64_t{old} + w * uint64_t{P::NewChannel(values[i], k)}) / 255);
         }
     }
 
@@ -144,33 +145,79 @@ template <int Type, bool V, bool R, bool F, bool Direct> struct Blender {
         }
     }
 
-    // Runs outside the edge are skipped and runs that take the new value are plain conversions;
-    // neither crosses a value without a result, whose transparency reads 255.
-    void Run() const {
-        const int n = row.count;
-        int i = 0;
-        while (i < n) {
-            if constexpr (!Direct) {
-                if (row.edge[i] == 255) {
-                    i = SkipOutside(row.edge, i, n);
+    // One fully inside pixel: a value with t 0 replaces it, any other is blended.
+    void InsideOne(int i) const {
+        if (P::Transparency(values[i]) == 0)
+            StoreNew(i);
+        else
+            BlendOne(i);
+    }
+
+    void Inside(int i, int end) const {
+        if constexpr (Type == 16 && R) {
+            // Four opaque colour values at a time become three 32-bit stores of blue, green, red.
+            for (; i + 4 <= end; i += 4) {
+                uint64_t first, second;
+                std::memcpy(&first, values + i, 8);
+                std::memcpy(&second, values + i + 2, 8);
+                if ((first | second) & 0xFF000000FF000000ull) {
+                    for (int k = i; k < i + 4; ++k)
+                        InsideOne(k);
                     continue;
                 }
+                const uint32_t p0 = __builtin_bswap32(static_cast<uint32_t>(first)) >> 8;
+                const uint32_t p1 = __builtin_bswap32(static_cast<uint32_t>(first >> 32)) >> 8;
+                const uint32_t p2 = __builtin_bswap32(static_cast<uint32_t>(second)) >> 8;
+                const uint32_t p3 = __builtin_bswap32(static_cast<uint32_t>(second >> 32)) >> 8;
+                const uint32_t words[3] = {p0 | p1 << 24, p1 >> 8 | p2 << 16, p2 >> 16 | p3 << 8};
+                std::memcpy(out + static_cast<ptrdiff_t>(i) * 3, words, 12);
             }
-            if (TakesNew(i)) {
-                do
-                    StoreNew(i++);
-                while (i < n && TakesNew(i));
-                continue;
+        }
+        for (; i < end; ++i)
+            InsideOne(i);
+    }
+
+    // Runs outside the edge are skipped and runs inside are plain conversions; neither crosses
+    // a value without a result, whose transparency reads 255.
+    void Run() const {
+        const int n = row.count;
+        if constexpr (Direct && F) {
+            Inside(0, n);
+        } else if constexpr (!F) {
+            for (int i = 0; i < n; ++i) {
+                if constexpr (!Direct) {
+                    if (row.edge[i] == 255)
+                        continue;
+                }
+                if (TakesNew(i))
+                    StoreNew(i);
+                else
+                    BlendOne(i);
             }
-            BlendOne(i++);
+        } else {
+            int i = 0;
+            while (i < n) {
+                const uint8_t e = row.edge[i];
+                if (e == 255) {
+                    i = SkipRun<255>(row.edge, i, n);
+                } else if (e == 0) {
+                    const int end = SkipRun<0>(row.edge, i, n);
+                    Inside(i, end);
+                    i = end;
+                } else {
+                    BlendOne(i++);
+                }
+            }
         }
     }
 };
 
 template <int Type, bool V, bool R, bool F, bool Direct> void Blend(const BlendRow &row) {
     using B = Blender<Type, V, R, F, Direct>;
-    auto *out = reinterpret_cast<typename B::Sample *>(row.out) + static_cast<ptrdiff_t>(row.left) * B::kChannels;
-    B{row, static_cast<const typename B::Value *>(row.values), out, R ? nullptr : row.coverage + row.left}.Run();
+    auto *out =
+        reinterpret_cast<typename B::Sample *>(row.out) + static_cast<ptrdiff_t>(row.left) * B::kChannels;
+    B{row, static_cast<const typename B::Value *>(row.values), out, R ? nullptr : row.coverage + row.left}
+        .Run();
 }
 
 // Bit, nibble and index outputs take a value only fully inside the selection.
@@ -194,10 +241,11 @@ template <int Type> void Plain(const BlendRow &row) {
 }
 
 template <int Type> constexpr std::array<BlendRoutine, 16> Routines() {
-    return {Blend<Type, 0, 0, 0, 0>, Blend<Type, 0, 0, 0, 1>, Blend<Type, 0, 0, 1, 0>, Blend<Type, 0, 0, 1, 1>,
-            Blend<Type, 0, 1, 0, 0>, Blend<Type, 0, 1, 0, 1>, Blend<Type, 0, 1, 1, 0>, Blend<Type, 0, 1, 1, 1>,
-            Blend<Type, 1, 0, 0, 0>, Blend<Type, 1, 0, 0, 1>, Blend<Type, 1, 0, 1, 0>, Blend<Type, 1, 0, 1, 1>,
-            Blend<Type, 1, 1, 0, 0>, Blend<Type, 1, 1, 0, 1>, Blend<Type, 1, 1, 1, 0>, Blend<Type, 1, 1, 1, 1>};
+    return {
+        Blend<Type, 0, 0, 0, 0>, Blend<Type, 0, 0, 0, 1>, Blend<Type, 0, 0, 1, 0>, Blend<Type, 0, 0, 1, 1>,
+        Blend<Type, 0, 1, 0, 0>, Blend<Type, 0, 1, 0, 1>, Blend<Type, 0, 1, 1, 0>, Blend<Type, 0, 1, 1, 1>,
+        Blend<Type, 1, 0, 0, 0>, Blend<Type, 1, 0, 0, 1>, Blend<Type, 1, 0, 1, 0>, Blend<Type, 1, 0, 1, 1>,
+        Blend<Type, 1, 1, 0, 0>, Blend<Type, 1, 1, 0, 1>, Blend<Type, 1, 1, 1, 0>, Blend<Type, 1, 1, 1, 1>};
 }
 
 constexpr auto kGrey = Routines<8>();

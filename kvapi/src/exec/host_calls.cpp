@@ -42,7 +42,8 @@ Ptr<WA> HostDocument::ObjWA(int which) const {
 
 Ptr<WA> HostDocument::SourceWA(Ptr<WA> *mask) const {
     WA *maskSource = nullptr;
-    Ptr<WA> source = Calls().GetObjSrcWA ? Adopt(Calls().GetObjSrcWA(Interface(), object_, &maskSource)) : nullptr;
+    Ptr<WA> source =
+        Calls().GetObjSrcWA ? Adopt(Calls().GetObjSrcWA(Interface(), object_, &maskSource)) : nullptr;
     Ptr<WA> heldMask = Adopt(maskSource);
     if (mask)
         *mask = heldMask;
@@ -89,8 +90,9 @@ int OpenProgress(KV_SITE *site, const char *text) {
 
 int ProgressAbort(KV_SITE *site, int handle, int position, int range) {
     KV_HOSTSERVICES *host = site->services;
-    return host && host->table->ProcessAbortProc ? host->table->ProcessAbortProc(host, handle, position, range)
-                                                 : 0;
+    return host && host->table->ProcessAbortProc
+               ? host->table->ProcessAbortProc(host, handle, position, range)
+               : 0;
 }
 
 void CloseProgress(KV_SITE *site, int handle) {

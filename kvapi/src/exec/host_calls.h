@@ -67,7 +67,9 @@ public:
     HostDocument() = default;
     // object already carries a reference for this holder.
     HostDocument(KV_SITE *site, void *object) : site_(site), object_(object) {}
-    HostDocument(HostDocument &&other) noexcept : site_(other.site_), object_(other.object_) { other.object_ = nullptr; }
+    HostDocument(HostDocument &&other) noexcept : site_(other.site_), object_(other.object_) {
+        other.object_ = nullptr;
+    }
     HostDocument &operator=(HostDocument &&other) noexcept;
     ~HostDocument();
 

@@ -31,7 +31,8 @@ int RunLayerPart(RunContext &run, const HostDocument &document, const LayerPart 
         return output.error;
     run.output = output.output;
     if (params.Has(53) && calls.GetLayerOffset)
-        if (const int code = params.SetPoint(53, calls.GetLayerOffset(document.Interface(), document.Object(), part.layer)))
+        if (const int code = params.SetPoint(
+                53, calls.GetLayerOffset(document.Interface(), document.Object(), part.layer)))
             return code;
     int result = CallProcessEntry(run, kKvEntryProcessBegin + part.entryOffset);
     if (!result) {
@@ -90,7 +91,8 @@ int RunLayers(RunContext &run) {
         if (image)
             result = RunLayerPart(run, document, {layer, image.get(), 0}, size, progress, last);
         if (!result && mask && maskEntries)
-            result = RunLayerPart(run, document, {layer, mask.get(), kKvEntryMaskOffset}, size, progress, last);
+            result =
+                RunLayerPart(run, document, {layer, mask.get(), kKvEntryMaskOffset}, size, progress, last);
     }
     if (progress)
         CloseProgress(site, *progress);
@@ -117,7 +119,8 @@ int RunWholeDocument(RunContext &run) {
     KV_HOSTDOCUMENT *host = run.document.Interface();
     void *object = run.document.Object();
     const int layer = calls.GetActiveLayer ? calls.GetActiveLayer(host, object) : -1;
-    WaPtr image = layer >= 0 && calls.GetLayerImageWA ? Adopt(calls.GetLayerImageWA(host, object, layer)) : nullptr;
+    WaPtr image =
+        layer >= 0 && calls.GetLayerImageWA ? Adopt(calls.GetLayerImageWA(host, object, layer)) : nullptr;
     if (!image)
         return NoDocument(site);
     WaPtr mask = calls.GetLayerMaskWA ? Adopt(calls.GetLayerMaskWA(host, object, layer)) : nullptr;

@@ -35,8 +35,8 @@ std::unique_ptr<KV_ROWWRITER> MakeRunWriter(const ToolParamsAccess &params, WA *
     return KV_ROWWRITER::Create(settings, error);
 }
 
-int RowLoop(RunContext &run, const RECT &rect, FRAGMENT fragment, WA *secondOutput, std::optional<int> progress,
-            int entryOffset, int *cancel, KV_ROWCALLBACK rowCallback) {
+int RowLoop(RunContext &run, const RECT &rect, FRAGMENT fragment, WA *secondOutput,
+            std::optional<int> progress, int entryOffset, int *cancel, KV_ROWCALLBACK rowCallback) {
     KV_SITE *site = run.site;
     const auto setPoint = reinterpret_cast<KV_SETPOINTENTRY>(run.Entry(kKvEntrySetPoint + entryOffset));
     const int preprocess = kKvEntryPreprocessRow + entryOffset;

@@ -47,7 +47,8 @@ void CopyClamped(uint8_t *out, const uint8_t *row, int width, int x, int count, 
         std::memcpy(out + static_cast<ptrdiff_t>(first - x) * bpp, row + static_cast<ptrdiff_t>(first) * bpp,
                     static_cast<size_t>(end - first) * bpp);
     for (int i = std::max(end, x); i < x + count; ++i)
-        std::memcpy(out + static_cast<ptrdiff_t>(i - x) * bpp, row + static_cast<ptrdiff_t>(width - 1) * bpp, bpp);
+        std::memcpy(out + static_cast<ptrdiff_t>(i - x) * bpp, row + static_cast<ptrdiff_t>(width - 1) * bpp,
+                    bpp);
 }
 
 } // namespace
@@ -96,7 +97,8 @@ KVAPI_API int VXGetWARow(KV_SITE *, int y, void *buffer, WA *, int x, int count,
         reader->bandStart = start;
         reader->bandEnd = end;
     }
-    const uint8_t *row = reader->band + static_cast<ptrdiff_t>(y - reader->bandStart) * reader->info.bytesPerLine;
+    const uint8_t *row =
+        reader->band + static_cast<ptrdiff_t>(y - reader->bandStart) * reader->info.bytesPerLine;
     CopyClamped(static_cast<uint8_t *>(buffer), row, reader->info.width, x, count, reader->bytesPerPixel);
     return 1;
 }

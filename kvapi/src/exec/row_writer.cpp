@@ -32,8 +32,8 @@ std::unique_ptr<KV_ROWWRITER> KV_ROWWRITER::Create(const WriterSettings &setting
     if (!output)
         return nullptr;
     const WAINFO info = output->GetInfo();
-    if (settings.coverage && (settings.coverage->GetW() != info.width || settings.coverage->GetH() != info.height ||
-                              settings.coverage->GetType() != 8))
+    if (settings.coverage && (settings.coverage->GetW() != info.width ||
+                              settings.coverage->GetH() != info.height || settings.coverage->GetType() != 8))
         return nullptr;
     error = 16;
     std::unique_ptr<KV_ROWWRITER> writer(new (std::nothrow) KV_ROWWRITER);
@@ -80,7 +80,8 @@ std::unique_ptr<KV_ROWWRITER> KV_ROWWRITER::Create(const WriterSettings &setting
         w.valueSize_ = ProcessedValueSize(info.type);
         w.firstColumn_ = std::max(0, static_cast<int>(w.rect_.left));
         w.endColumn_ = std::min(info.width, static_cast<int>(w.rect_.right));
-        w.routine_ = ChooseBlendRoutine(info.type, settings.replace, !settings.coverage, !w.edge2_, w.direct_);
+        w.routine_ =
+            ChooseBlendRoutine(info.type, settings.replace, !settings.coverage, !w.edge2_, w.direct_);
         if (!w.routine_) {
             error = 256;
             return nullptr;

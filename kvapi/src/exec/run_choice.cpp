@@ -17,7 +17,7 @@ namespace {
 constexpr char kSource[] = "Toolexec.cpp";
 
 constexpr std::array<const char *, kKvImageTypeCount> kTypeNames = {
-    "1-bit monochrome", "4-bit paletted", "8-bit paletted", "8-bit grey",
+    "1-bit monochrome", "4-bit paletted", "8-bit paletted",  "8-bit grey",
     "24-bit truecolor", "16-bit grey",    "48-bit truecolor"};
 
 int Fail(KV_SITE *site, int code, int line, bool keep = false) {
@@ -31,7 +31,8 @@ int RunMode(const ToolParamsAccess &params) {
 
 // The screen's logical pixels per inch, 96 without a screen.
 POINT ScreenDpi() {
-    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()); gui && gui->primaryScreen())
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+        gui && gui->primaryScreen())
         return {qRound(gui->primaryScreen()->logicalDotsPerInchX()),
                 qRound(gui->primaryScreen()->logicalDotsPerInchY())};
     return {96, 96};

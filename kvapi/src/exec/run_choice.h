@@ -27,7 +27,8 @@ struct OutputChoice {
 };
 // method 0: by run mode; method 1: -1, else a new work area stored as -1, of the size of -17, else
 // of fallbackSize when given, else of the input. Errors are recorded.
-OutputChoice ChooseOutput(const ToolParamsAccess &params, uint32_t method, const SIZE *fallbackSize = nullptr);
+OutputChoice ChooseOutput(const ToolParamsAccess &params, uint32_t method,
+                          const SIZE *fallbackSize = nullptr);
 // The coverage work area of a method-0 run; none (no error) when not given.
 OutputChoice ChooseSecondOutput(const ToolParamsAccess &params, bool reportMissing);
 

@@ -62,8 +62,9 @@ int RowLoop(RunContext &run, const RECT &rect, FRAGMENT fragment, KvWA2000::WA *
 
 // The processed-row writer of a run or a self-driving tool: -13, -15, -3 and -28 from the tool,
 // the second output as coverage unless bit 0 of parameter 59 is set.
-std::unique_ptr<KV_ROWWRITER> MakeRunWriter(const ToolParamsAccess &params, KvWA2000::WA *output, const RECT &rect,
-                                            FRAGMENT fragment, KvWA2000::WA *secondOutput, bool direct, int &error);
+std::unique_ptr<KV_ROWWRITER> MakeRunWriter(const ToolParamsAccess &params, KvWA2000::WA *output,
+                                            const RECT &rect, FRAGMENT fragment, KvWA2000::WA *secondOutput,
+                                            bool direct, int &error);
 
 // The progress text of the tool's library, string base + 4.
 std::string ProgressText(const RunContext &run);

@@ -43,7 +43,8 @@ void CallProcessEnd(RunContext &run, int entryOffset) {
 HostDocument DocumentOfOutput(const RunContext &run, WA *output) {
     if (!output)
         return {};
-    if (HostDocument document = run.params.Document(-21); document && document.ObjWA(kObjImage).get() == output)
+    if (HostDocument document = run.params.Document(-21);
+        document && document.ObjWA(kObjImage).get() == output)
         return document;
     HostDocument shown = HostDocument::OfWindow(run.site, ActiveImageWindow(run.site));
     if (shown && shown.ObjWA(kObjImage).get() == output)

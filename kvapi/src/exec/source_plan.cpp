@@ -11,7 +11,8 @@ void Serve(SourcePlan &plan, SourceRole source, SourceRole mask) {
 }
 
 void ServeCopiesOfOutput(SourcePlan &plan, const SourceFacts &facts) {
-    Serve(plan, SourceRole::CopyOfOutput, facts.hasSecondOutput ? SourceRole::CopyOfSecondOutput : SourceRole::None);
+    Serve(plan, SourceRole::CopyOfOutput,
+          facts.hasSecondOutput ? SourceRole::CopyOfSecondOutput : SourceRole::None);
 }
 
 // The input is the output and the tool reads from a separate source.

@@ -79,8 +79,12 @@ DocumentSource Classify(WA *current, WA *output, WA *imageBackup) {
 int PrepareSource(RunContext &run, WA *output, WA *secondOutput, WA *input, WA *maskInput) {
     const ToolParamsAccess &params = run.params;
     HostDocument &document = run.document;
-    Candidates c{output, secondOutput, input ? WaPtr(input) : params.WorkArea(-4),
-                 maskInput ? WaPtr(maskInput) : params.WorkArea(-26), nullptr, nullptr};
+    Candidates c{output,
+                 secondOutput,
+                 input ? WaPtr(input) : params.WorkArea(-4),
+                 maskInput ? WaPtr(maskInput) : params.WorkArea(-26),
+                 nullptr,
+                 nullptr};
     SourceFacts facts;
     facts.hasDocument = static_cast<bool>(document);
     facts.backupAllowed = BackupCreatingAllowed(run.site);

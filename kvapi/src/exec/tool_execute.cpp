@@ -79,12 +79,12 @@ int RunSelection(RunContext &run) {
     FragmentChoice fragment = ChooseFragment(run.params);
     if (fragment.error)
         return fragment.error;
-    const RECT rect =
-        RunRect(fragment.fragment.get(), run.output.get(), GetSmoothEdgeVal(fragment.fragment.get()) / 10, true);
+    const RECT rect = RunRect(fragment.fragment.get(), run.output.get(),
+                              GetSmoothEdgeVal(fragment.fragment.get()) / 10, true);
     const std::optional<int> progress = OpenRunProgress(run);
     run.rowTotal = run.rowCount = 0;
-    const int result = RowLoop(run, rect, fragment.fragment.get(), run.secondOutput.get(), progress, 0, run.cancel,
-                               run.rowCallback);
+    const int result = RowLoop(run, rect, fragment.fragment.get(), run.secondOutput.get(), progress, 0,
+                               run.cancel, run.rowCallback);
     if (progress)
         CloseProgress(run.site, *progress);
     return result;

@@ -40,7 +40,8 @@ unsigned NewChannel(uint64_t v, int type, int k) {
     return static_cast<unsigned>(v >> (index * bits)) & ((1u << bits) - 1);
 }
 unsigned Transparency(uint64_t v, int type) {
-    return Wide(type) ? std::min<unsigned>(static_cast<unsigned>(v >> 48), 255) : static_cast<unsigned>(v >> 24);
+    return Wide(type) ? std::min<unsigned>(static_cast<unsigned>(v >> 48), 255)
+                      : static_cast<unsigned>(v >> 24);
 }
 
 // The formulas as written: per channel, every division by 255 truncating.
@@ -58,7 +59,8 @@ void Model(const Switches &s, ModelPixel &p, uint64_t v, unsigned e, unsigned e2
         const uint64_t k = p.coverage;
         const uint64_t f = 65025 - (255 - k) * (255 - a);
         for (int c = 0; c < n; ++c)
-            p.old[c] = static_cast<unsigned>((p.old[c] * k * (255 - a) + NewChannel(v, s.type, c) * a * 255) / f);
+            p.old[c] =
+                static_cast<unsigned>((p.old[c] * k * (255 - a) + NewChannel(v, s.type, c) * a * 255) / f);
         p.coverage = static_cast<unsigned>(f / 255);
     };
     if (s.direct && s.oneEdge) {
@@ -127,7 +129,8 @@ void ExpectMatchesModel(const Switches &s, Row row, int left, int count) {
     ASSERT_NE(routine, nullptr);
     const void *values = Wide(s.type) ? static_cast<const void *>(row.wide.data()) : row.narrow.data();
     routine(BlendRow{row.out.data(), s.noCoverage ? nullptr : row.coverage.data(), values,
-                     s.direct ? nullptr : row.edge.data(), s.oneEdge ? nullptr : row.edge2.data(), left, count});
+                     s.direct ? nullptr : row.edge.data(), s.oneEdge ? nullptr : row.edge2.data(), left,
+                     count});
     for (int i = 0; i < count; ++i) {
         const int x = left + i;
         ModelPixel p{};
@@ -137,8 +140,8 @@ void ExpectMatchesModel(const Switches &s, Row row, int left, int count) {
         Model(s, p, ValueAt(model, s.type, i), model.edge[i], model.edge2[i]);
         for (int k = 0; k < Channels(s.type); ++k)
             ASSERT_EQ(ReadSample(row, s.type, x, k), p.old[k])
-                << "type " << s.type << " V" << s.replace << " R" << s.noCoverage << " F" << s.oneEdge << " direct "
-                << s.direct << " pixel " << i << " channel " << k;
+                << "type " << s.type << " V" << s.replace << " R" << s.noCoverage << " F" << s.oneEdge
+                << " direct " << s.direct << " pixel " << i << " channel " << k;
         if (!s.noCoverage) {
             ASSERT_EQ(row.coverage[x], p.coverage) << "coverage of pixel " << i;
         }
@@ -168,10 +171,11 @@ Row RandomRow(std::mt19937 &random, int type, int left, int count) {
     for (int i = 0; i < count; ++i) {
         const bool noResult = random() % 16 == 0;
         const uint64_t t = Weight(random);
-        const uint64_t channels = Wide(type) ? (uint64_t{random()} << 16 | random()) & 0xFFFFFFFFFFFFull
-                                             : random() & 0xFFFFFF;
+        const uint64_t channels =
+            Wide(type) ? (uint64_t{random()} << 16 | random()) & 0xFFFFFFFFFFFFull : random() & 0xFFFFFF;
         row.wide.push_back(noResult ? ~uint64_t{0} : channels | t << 48);
-        row.narrow.push_back(noResult ? 0xFFFFFFFFu : static_cast<uint32_t>(channels & 0xFFFFFF) | uint32_t(t) << 24);
+        row.narrow.push_back(noResult ? 0xFFFFFFFFu
+                                      : static_cast<uint32_t>(channels & 0xFFFFFF) | uint32_t(t) << 24);
         // Runs of a weight, as feathered edges give.
         const unsigned e = i > 0 && random() % 2 ? row.edge.back() : Weight(random);
         row.edge.push_back(static_cast<uint8_t>(e));
@@ -217,13 +221,32 @@ struct GreyCase {
 TEST(BlendNamedRows, GreyCases) {
     const GreyCase cases[] = {
         {"replace with e 64", {8, true, true, true, false}, 100, 0, 200, 64, 174, 0},
-        {"over with t 255 leaves the pixel", {8, false, true, true, false}, 100, 0, 200 | 255u << 24, 0, 100, 0},
+        {"over with t 255 leaves the pixel",
+         {8, false, true, true, false},
+         100,
+         0,
+         200 | 255u << 24,
+         0,
+         100,
+         0},
         {"over inside with t 0 writes new", {8, false, true, true, false}, 100, 0, 200, 0, 200, 0},
-        {"over with t 128 gives a = 127", {8, false, true, true, false}, 100, 0, 200 | 128u << 24, 0,
-         (128 * 100 + 127 * 200) / 255, 0},
+        {"over with t 128 gives a = 127",
+         {8, false, true, true, false},
+         100,
+         0,
+         200 | 128u << 24,
+         0,
+         (128 * 100 + 127 * 200) / 255,
+         0},
         {"over coverage 0, a 255", {8, false, false, true, false}, 100, 0, 200, 0, 200, 255},
-        {"over coverage 255, a 128", {8, false, false, true, false}, 100, 255, 200 | 127u << 24, 0,
-         (100 * 255 * 127 + 200 * 128 * 255) / 65025, 255},
+        {"over coverage 255, a 128",
+         {8, false, false, true, false},
+         100,
+         255,
+         200 | 127u << 24,
+         0,
+         (100 * 255 * 127 + 200 * 128 * 255) / 65025,
+         255},
     };
     for (const GreyCase &c : cases) {
         uint8_t out = static_cast<uint8_t>(c.old), coverage = static_cast<uint8_t>(c.coverage);
@@ -242,8 +265,8 @@ TEST(BlendNamedRows, SixteenBitReplaceInsideIsExact) {
         uint16_t out[3] = {1, 2, 3};
         const uint64_t value = 0xBEEFull | 0x1234ull << 16 | 0xFEDCull << 32;
         const uint8_t edge = 0;
-        ChooseBlendRoutine(type, true, true, true, false)({reinterpret_cast<uint8_t *>(out), nullptr, &value, &edge,
-                                                           nullptr, 0, 1});
+        ChooseBlendRoutine(type, true, true, true,
+                           false)({reinterpret_cast<uint8_t *>(out), nullptr, &value, &edge, nullptr, 0, 1});
         if (type == 32) {
             EXPECT_EQ(out[0], 0xBEEF);
         } else {
@@ -259,8 +282,8 @@ TEST(BlendNamedRows, OverWithCoverageOn16BitChannelsNeeds64BitProducts) {
     uint8_t coverage = 255;
     const uint64_t value = 0; // black, opaque
     const uint8_t edge = 1;   // w = 254, a = 254
-    ChooseBlendRoutine(32, false, false, true, false)(
-        {reinterpret_cast<uint8_t *>(&out), &coverage, &value, &edge, nullptr, 0, 1});
+    ChooseBlendRoutine(32, false, false, true,
+                       false)({reinterpret_cast<uint8_t *>(&out), &coverage, &value, &edge, nullptr, 0, 1});
     // f = 65025 - 0; colour = 65535 * 255 * 1 / 65025
     EXPECT_EQ(out, 65535ull * 255 * 1 / 65025);
     EXPECT_EQ(coverage, 255);

@@ -18,8 +18,8 @@ protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("kvapi_cross_" + std::to_string(getpid()));
         fs::create_directories(dir_);
-        std::ofstream(dir_ / "h.INI") << "[TOOLS]\nTOOLNUMBER=1\nTOOL0=" << LACEWYN_BIN_DIR
-                                      << "/kvapi_test_run_tools.so\n";
+        std::ofstream(dir_ / "h.INI")
+            << "[TOOLS]\nTOOLNUMBER=1\nTOOL0=" << LACEWYN_BIN_DIR << "/kvapi_test_run_tools.so\n";
         ASSERT_EQ(Run("convert -size 301x203 plasma:fractal -depth 8 " + Path("a.ppm")), 0);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -27,8 +27,8 @@ protected:
     std::string Path(const std::string &name) const { return (dir_ / name).string(); }
     static int Run(const std::string &command) { return std::system((command + " 2>&1").c_str()); }
     int ToolRun(const std::string &tool, const std::string &out, const std::string &selection) const {
-        return Run(std::string(LACEWYN_BIN_DIR) + "/kvtoolrun " + Path("h.INI") + " " + Path("c.DDT") + " " + tool +
-                   " " + Path("a.ppm") + " " + Path(out) + " " + selection);
+        return Run(std::string(LACEWYN_BIN_DIR) + "/kvtoolrun " + Path("h.INI") + " " + Path("c.DDT") + " " +
+                   tool + " " + Path("a.ppm") + " " + Path(out) + " " + selection);
     }
     // Pixels that differ between two pictures inside or outside a rectangle.
     static int Differences(const QImage &a, const QImage &b, const QRect &region, bool inside) {
@@ -57,7 +57,8 @@ TEST_F(CrossCheck, InvertMatchesImageMagickNegateInARegion) {
 TEST_F(CrossCheck, FeatheredIdentityIsByteIdentical) {
     ASSERT_EQ(ToolRun("kvtest_identity", "b.ppm", "60 40 180 120 300"), 0);
     std::ifstream a(Path("a.ppm"), std::ios::binary), b(Path("b.ppm"), std::ios::binary);
-    const std::string before{std::istreambuf_iterator<char>(a), {}}, after{std::istreambuf_iterator<char>(b), {}};
+    const std::string before{std::istreambuf_iterator<char>(a), {}},
+        after{std::istreambuf_iterator<char>(b), {}};
     EXPECT_EQ(before, after);
 }
 

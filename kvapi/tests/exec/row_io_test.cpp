@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
+using kvapi::exec::WriterSettings;
 using KvWA2000::Ptr;
 using KvWA2000::WA;
-using kvapi::exec::WriterSettings;
 
 namespace {
 

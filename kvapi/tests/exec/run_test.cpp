@@ -19,15 +19,15 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using KvWA2000::Ptr;
-using KvWA2000::WA;
 using kvapi::testing::FakeLayer;
 using kvapi::testing::RunHost;
 using kvapi::testing::TestHost;
+using KvWA2000::Ptr;
+using KvWA2000::WA;
 
 namespace {
 
-enum : int { kBegins = 0, kEnds = 1, kRows = 2, kPoints = 3 };
+enum : int { kBegins = 0, kEnds = 1, kRows = 2 };
 enum : int32_t { kFailRow2 = 1, kFailEnd = 2, kFailBegin = 4 };
 
 Ptr<WA> Picture(int type, int width, int height, int seed = 1) {
@@ -73,7 +73,8 @@ class RunTest : public ::testing::Test {
 public:
     void SetUp() override {
         ini_ = fs::temp_directory_path() / ("kvapi_runs_" + std::to_string(getpid()) + ".INI");
-        std::ofstream(ini_) << "[TOOLS]\nTOOLNUMBER=1\nTOOL0=" << LACEWYN_BIN_DIR << "/kvapi_test_run_tools.so\n";
+        std::ofstream(ini_) << "[TOOLS]\nTOOLNUMBER=1\nTOOL0=" << LACEWYN_BIN_DIR
+                            << "/kvapi_test_run_tools.so\n";
         host_ = std::make_unique<TestHost>(ini_, "");
         ASSERT_EQ(host_->Init(), 1);
         site_ = host_->Site();
@@ -93,10 +94,12 @@ public:
         tools_.push_back(tool);
         auto module = VXGetRegToolModule(site_, kvapi::KvToolKey(tool->toolId), kKvKeyNumber);
         calls_ = reinterpret_cast<int *(*)()>(platform::ModuleSymbol(module, "KvTestCalls"))();
-        std::fill_n(calls_, 4, 0);
+        std::fill_n(calls_, 3, 0);
         return tool;
     }
-    void SetWA(KV_TOOL *tool, int id, WA *wa) { ASSERT_EQ(VXSetParameterByRef(site_, tool, id, 0, &wa), 0) << id; }
+    void SetWA(KV_TOOL *tool, int id, WA *wa) {
+        ASSERT_EQ(VXSetParameterByRef(site_, tool, id, 0, &wa), 0) << id;
+    }
     void SetInt(KV_TOOL *tool, int id, int32_t value) {
         ASSERT_EQ(VXSetParameter(site_, tool, id, 0, &value), 0) << id;
     }
@@ -150,7 +153,8 @@ TEST_F(RunTest, SelectionRunInvertsTheRectangleOnEveryType) {
                                           : row[x * bytesPerPixel + b] | row[x * bytesPerPixel + b + 1] << 8;
                     };
                     const int old = sample(o->GetReadRow(y));
-                    EXPECT_EQ(sample(r->GetReadRow(y)), inside ? max - old : old) << type << " " << x << "," << y;
+                    EXPECT_EQ(sample(r->GetReadRow(y)), inside ? max - old : old)
+                        << type << " " << x << "," << y;
                 }
             }
     }
@@ -259,8 +263,8 @@ TEST_F(RunTest, ErrorCodesFromMinimalSetUps) {
         int code;
     } cases[] = {
         {"no input", "kvtest_invert", [](RunTest &, KV_TOOL *, WA *, WA *) {}, 106},
-        {"type not accepted", "kvtest_rgb_only", [](RunTest &t, KV_TOOL *tool, WA *, WA *g) { t.SetWA(tool, -4, g); },
-         55},
+        {"type not accepted", "kvtest_rgb_only",
+         [](RunTest &t, KV_TOOL *tool, WA *, WA *g) { t.SetWA(tool, -4, g); }, 55},
         {"run mode 3", "kvtest_invert",
          [](RunTest &t, KV_TOOL *tool, WA *r, WA *) {
              t.SetWA(tool, -4, r);
@@ -279,8 +283,8 @@ TEST_F(RunTest, ErrorCodesFromMinimalSetUps) {
              t.SetInt(tool, -7, 1);
          },
          108},
-        {"parameters refused", "kvtest_picky", [](RunTest &t, KV_TOOL *tool, WA *r, WA *) { t.SetWA(tool, -4, r); },
-         115},
+        {"parameters refused", "kvtest_picky",
+         [](RunTest &t, KV_TOOL *tool, WA *r, WA *) { t.SetWA(tool, -4, r); }, 115},
         {"method 4", "kvtest_direct", [](RunTest &, KV_TOOL *, WA *, WA *) {}, 119},
         {"backup missing", "kvtest_backup",
          [](RunTest &t, KV_TOOL *tool, WA *r, WA *) {
@@ -508,7 +512,7 @@ TEST_F(LayerRunTest, WholeDocumentRunHandsOverTheActiveLayer) {
     SetWA(tool, -4, originals_[0].get());
     EXPECT_EQ(VXToolExecute(site_, tool, 0, 0, nullptr, nullptr), 103);
     EXPECT_EQ(calls_[kBegins], 0);
-    std::fill_n(calls_, 4, 0);
+    std::fill_n(calls_, 3, 0);
     void *document = run_->DocumentObject();
     ASSERT_EQ(VXSetParameter(site_, tool, -21, 0, &document), 0);
     ASSERT_EQ(VXToolExecute(site_, tool, 0, 0, nullptr, nullptr), 0);

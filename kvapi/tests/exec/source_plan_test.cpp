@@ -56,9 +56,8 @@ SourcePlan Error(int code, bool clearBackups = false) {
 
 const PlanCase kCases[] = {
     // Step 1: no backups allowed clears them and makes none.
-    {"1 backups not allowed", With(InPlace(false, false, true, true, D::None), [](SourceFacts &f) {
-         f.backupAllowed = false;
-     }),
+    {"1 backups not allowed",
+     With(InPlace(false, false, true, true, D::None), [](SourceFacts &f) { f.backupAllowed = false; }),
      [] {
          SourcePlan p = Plan(R::Output, R::None, false);
          p.clearBackups = true;
@@ -68,18 +67,16 @@ const PlanCase kCases[] = {
      With(InPlace(false, false, true, false, D::None), [](SourceFacts &f) { f.hasDocument = false; }),
      Plan(R::Output, R::None, false)},
     // Step 2: from the existing backup.
-    {"2 from backup", With(InPlace(true, false, true, true, D::None), [](SourceFacts &f) {
-         f.method = kKvMethodFromBackup;
-     }),
+    {"2 from backup",
+     With(InPlace(true, false, true, true, D::None), [](SourceFacts &f) { f.method = kKvMethodFromBackup; }),
      Plan(R::ImageBackup, R::MaskBackup, false)},
-    {"2 from a missing backup", With(InPlace(true, false, false, false, D::None), [](SourceFacts &f) {
-         f.method = kKvMethodFromBackup;
-     }),
+    {"2 from a missing backup",
+     With(InPlace(true, false, false, false, D::None),
+          [](SourceFacts &f) { f.method = kKvMethodFromBackup; }),
      Error(53)},
     // Step 3: no source.
-    {"3 no source, backup made", With(InPlace(true, false, true, false, D::Output), [](SourceFacts &f) {
-         f.method = kKvMethodNoSource;
-     }),
+    {"3 no source, backup made",
+     With(InPlace(true, false, true, false, D::Output), [](SourceFacts &f) { f.method = kKvMethodNoSource; }),
      [] {
          SourcePlan p;
          p.clearDocSource = true;
@@ -87,7 +84,8 @@ const PlanCase kCases[] = {
          return p;
      }()},
     // Step 4: an input, and -26 with a second output.
-    {"4 no input", With(InPlace(true, false, true, false, D::None), [](SourceFacts &f) { f.hasInput = false; }),
+    {"4 no input",
+     With(InPlace(true, false, true, false, D::None), [](SourceFacts &f) { f.hasInput = false; }),
      Error(106)},
     {"4 second output without -26",
      With(InPlace(true, false, false, false, D::None), [](SourceFacts &f) { f.hasSecondOutput = true; }),
@@ -106,28 +104,34 @@ const PlanCase kCases[] = {
     {"5b no reuse, backup made and serves", InPlace(true, false, true, true, D::Other),
      Plan(R::ImageBackup, R::MaskBackup, true, true)},
     {"5b no reuse, existing backup, copies of the output",
-     With(InPlace(true, false, false, true, D::None), [](SourceFacts &f) {
-         f.hasSecondOutput = true;
-         f.hasMaskInput = true;
-     }),
+     With(InPlace(true, false, false, true, D::None),
+          [](SourceFacts &f) {
+              f.hasSecondOutput = true;
+              f.hasMaskInput = true;
+          }),
      Plan(R::CopyOfOutput, R::CopyOfSecondOutput, false, true)},
     {"5c no backups, copy of the output", InPlace(true, false, false, false, D::None),
      Plan(R::CopyOfOutput, R::None, false, true)},
     // Step 6: in place without a separate source.
-    {"6 backup made serves", InPlace(false, false, true, false, D::None), Plan(R::ImageBackup, R::MaskBackup, true)},
-    {"6 the output itself", With(InPlace(false, false, false, false, D::None), [](SourceFacts &f) {
-         f.hasSecondOutput = true;
-         f.hasMaskInput = true;
-     }),
+    {"6 backup made serves", InPlace(false, false, true, false, D::None),
+     Plan(R::ImageBackup, R::MaskBackup, true)},
+    {"6 the output itself",
+     With(InPlace(false, false, false, false, D::None),
+          [](SourceFacts &f) {
+              f.hasSecondOutput = true;
+              f.hasMaskInput = true;
+          }),
      Plan(R::Output, R::SecondOutput, false)},
     // Step 7: a separate output.
     {"7 the input serves, backup after",
      With(InPlace(false, false, true, false, D::None), [](SourceFacts &f) { f.inPlace = false; }),
      Plan(R::Input, R::None, true)},
-    {"7 the input and -26", With(InPlace(false, false, false, false, D::None), [](SourceFacts &f) {
-         f.inPlace = false;
-         f.hasMaskInput = true;
-     }),
+    {"7 the input and -26",
+     With(InPlace(false, false, false, false, D::None),
+          [](SourceFacts &f) {
+              f.inPlace = false;
+              f.hasMaskInput = true;
+          }),
      Plan(R::Input, R::MaskInput, false)},
     {"7 reuse, the output as source is copied",
      With(InPlace(true, true, false, false, D::Output), [](SourceFacts &f) { f.inPlace = false; }),
@@ -135,12 +139,14 @@ const PlanCase kCases[] = {
     {"7 reuse keeps the document's source",
      With(InPlace(false, true, false, false, D::Other), [](SourceFacts &f) { f.inPlace = false; }),
      Plan(R::KeptSource, R::KeptMask, false)},
-    {"7 second output that is -26", With(InPlace(false, false, false, false, D::None), [](SourceFacts &f) {
-         f.inPlace = false;
-         f.hasSecondOutput = true;
-         f.hasMaskInput = true;
-         f.secondOutputIsMaskInput = true;
-     }),
+    {"7 second output that is -26",
+     With(InPlace(false, false, false, false, D::None),
+          [](SourceFacts &f) {
+              f.inPlace = false;
+              f.hasSecondOutput = true;
+              f.hasMaskInput = true;
+              f.secondOutputIsMaskInput = true;
+          }),
      Error(106)},
 };
 

@@ -30,14 +30,16 @@ struct RunState {
     int outputType = 0;
     int width = 0;
     std::vector<uint8_t> row;
+    std::vector<uint64_t> values; // the current row's processed values, as wide as the output
+    unsigned valueCount = 0;
     KV_ROWWRITER *writer = nullptr;
     RECT rect{};
     std::vector<uint32_t> processed;
 };
 RunState state;
 
-// What the tools were asked to do, for tests: ProcessBegin, ProcessEnd, PreprocessRow, SetPoint.
-int calls[4];
+// What the tools were asked to do, for tests: ProcessBegin, ProcessEnd, PreprocessRow.
+int calls[3];
 
 int BytesPerPixel(int type) {
     return type == 8 ? 1 : type == 16 ? 3 : type == 32 ? 2 : 6;
@@ -122,10 +124,11 @@ intptr_t Begin(KV_SITE *site, KV_TOOL *tool, Filter filter) {
     VXGetOutWA(site, tool, &output);
     state.sourceType = state.source->GetType();
     state.outputType = output ? output->GetType() : state.sourceType;
-    if (output)
-        output->Release();
     state.width = state.source->GetW();
     state.row.resize(static_cast<size_t>(state.width) * BytesPerPixel(state.sourceType));
+    state.values.resize(std::max(state.width, output ? output->GetW() : 0));
+    if (output)
+        output->Release();
     VXInitGetWARow(site, state.source, &state.reader);
     return 0;
 }
@@ -152,12 +155,24 @@ TOOL_EXPORT intptr_t ReadRow(KV_SITE *site, KV_TOOL *tool, int y) {
         return 41;
     if (!state.reader)
         return 0;
-    return VXGetWARow(site, y, state.row.data(), state.source, 0, state.width, state.reader) ? 0 : 16;
+    if (!VXGetWARow(site, y, state.row.data(), state.source, 0, state.width, state.reader))
+        return 16;
+    const int count = static_cast<int>(state.values.size());
+    if (state.filter == Filter::Identity && state.sourceType == 16 && state.outputType == 16) {
+        const uint8_t *p = state.row.data();
+        for (int x = 0; x < state.width; ++x, p += 3)
+            state.values[x] = p[2] | p[1] << 8 | p[0] << 16;
+        std::fill(state.values.begin() + state.width, state.values.end(), state.values[state.width - 1]);
+    } else {
+        for (int x = 0; x < count; ++x)
+            state.values[x] = Filtered(x);
+    }
+    state.valueCount = static_cast<unsigned>(count);
+    return 0;
 }
 
 TOOL_EXPORT uint64_t FilterPoint(int x) {
-    ++calls[3];
-    return state.reader ? Filtered(x) : kKvNoResult64;
+    return static_cast<unsigned>(x) < state.valueCount ? state.values[x] : kKvNoResult64;
 }
 
 TOOL_EXPORT intptr_t End(KV_SITE *site, KV_TOOL *tool) {
@@ -205,20 +220,49 @@ namespace {
 enum : int { kIdentity = 300, kInvert = 320, kRamp = 340, kSelf = 360, kMasks = 380 };
 
 const platform::KvModuleString kStrings[] = {
-    {100, "kvtest_identity"},    {104, "Identity..."},     {110, "kvtest_invert"},
-    {114, "Inverting..."},       {120, "kvtest_ramp"},     {130, "kvtest_self"},
-    {140, "kvtest_single"},      {150, "kvtest_layers"},   {160, "kvtest_layer_masks"},
-    {170, "kvtest_bracket"},     {180, "kvtest_direct"},   {190, "kvtest_nosource"},
-    {200, "kvtest_separate"},    {210, "kvtest_backup"},   {220, "kvtest_clearflags"},
-    {230, "kvtest_faulty"},      {240, "kvtest_picky"},    {250, "kvtest_wholedoc"},
-    {260, "kvtest_rgb_only"},    {262, "RGB only"},        {270, "kvtest_newout"},        {305, "IdentityBegin"},
-    {306, "ReadRow"},            {307, "FilterPoint"},     {308, "End"},
-    {325, "InvertBegin"},        {326, "ReadRow"},         {327, "FilterPoint"},
-    {328, "End"},                {345, "RampBegin"},       {346, "ReadRow"},
-    {347, "FilterPoint"},        {348, "End"},             {365, "SelfBegin"},
-    {366, "SelfRow"},            {368, "End"},             {385, "InvertBegin"},
-    {386, "ReadRow"},            {387, "FilterPoint"},     {388, "End"},
-    {389, "InvertBegin"},        {390, "ReadRow"},         {391, "FilterPoint"},
+    {100, "kvtest_identity"},
+    {104, "Identity..."},
+    {110, "kvtest_invert"},
+    {114, "Inverting..."},
+    {120, "kvtest_ramp"},
+    {130, "kvtest_self"},
+    {140, "kvtest_single"},
+    {150, "kvtest_layers"},
+    {160, "kvtest_layer_masks"},
+    {170, "kvtest_bracket"},
+    {180, "kvtest_direct"},
+    {190, "kvtest_nosource"},
+    {200, "kvtest_separate"},
+    {210, "kvtest_backup"},
+    {220, "kvtest_clearflags"},
+    {230, "kvtest_faulty"},
+    {240, "kvtest_picky"},
+    {250, "kvtest_wholedoc"},
+    {260, "kvtest_rgb_only"},
+    {262, "RGB only"},
+    {270, "kvtest_newout"},
+    {305, "IdentityBegin"},
+    {306, "ReadRow"},
+    {307, "FilterPoint"},
+    {308, "End"},
+    {325, "InvertBegin"},
+    {326, "ReadRow"},
+    {327, "FilterPoint"},
+    {328, "End"},
+    {345, "RampBegin"},
+    {346, "ReadRow"},
+    {347, "FilterPoint"},
+    {348, "End"},
+    {365, "SelfBegin"},
+    {366, "SelfRow"},
+    {368, "End"},
+    {385, "InvertBegin"},
+    {386, "ReadRow"},
+    {387, "FilterPoint"},
+    {388, "End"},
+    {389, "InvertBegin"},
+    {390, "ReadRow"},
+    {391, "FilterPoint"},
     {392, "End"},
 };
 
@@ -281,8 +325,9 @@ TOOL_EXPORT int ToolEntryPoint(KV_SITE *site) {
     for (const ToolDef &tool : kTools) {
         uint32_t caps[kKvImageTypeCount];
         std::fill(std::begin(caps), std::end(caps), tool.caps);
-        const KV_TOOLREG reg = {0,       0,    tool.stringBase, 0,           tool.entryBase, tool.privateSize,
-                                tool.types, caps, caps,            caps,        tool.params,    nullptr};
+        const KV_TOOLREG reg = {
+            0,    0,    tool.stringBase, 0,      tool.entryBase, tool.privateSize, tool.types, caps,
+            caps, caps, tool.params,     nullptr};
         if (const int answer = VXRegisterTool(site, &reg))
             return answer;
     }
