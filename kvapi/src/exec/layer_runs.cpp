@@ -6,11 +6,8 @@ using KvWA2000::WA;
 namespace kvapi::exec {
 namespace {
 
-constexpr char kSource[] = "Toolexec.cpp";
-
 int NoDocument(KV_SITE *site) {
-    VXErrorCode(site, 103, kSource, __LINE__, 0);
-    return 103;
+    return RunError(site, 103, __LINE__);
 }
 
 struct LayerPart {

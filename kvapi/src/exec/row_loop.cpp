@@ -8,16 +8,6 @@
 using KvWA2000::WA;
 
 namespace kvapi::exec {
-namespace {
-
-constexpr char kSource[] = "Toolexec.cpp";
-
-bool CancelRequested(const int *cancel) {
-    return cancel && std::atomic_ref<const int>(*cancel).load(std::memory_order_relaxed) != 0;
-}
-
-} // namespace
-
 std::unique_ptr<KV_ROWWRITER> MakeRunWriter(const ToolParamsAccess &params, WA *output, const RECT &rect,
                                             FRAGMENT fragment, WA *secondOutput, bool direct, int &error) {
     FragmentPtr mask = params.Fragment(-15, false);
@@ -53,8 +43,7 @@ int RowLoop(RunContext &run, const RECT &rect, FRAGMENT fragment, WA *secondOutp
             error = 16;
         }
         if (!writer || error) {
-            VXErrorCode(site, error ? error : 16, kSource, __LINE__, 1);
-            return error ? error : 16;
+            return RunError(site, error ? error : 16, __LINE__, true);
         }
     }
     auto *narrow = reinterpret_cast<uint32_t *>(buffer.data());
@@ -71,8 +60,7 @@ int RowLoop(RunContext &run, const RECT &rect, FRAGMENT fragment, WA *secondOutp
                 for (int i = 0; i < width; ++i)
                     narrow[i] = static_cast<uint32_t>(setPoint(rect.left + i));
             if (!writer->Write(y, buffer.data())) {
-                VXErrorCode(site, 16, kSource, __LINE__, 0);
-                return 16;
+                return RunError(site, 16, __LINE__);
             }
         }
         if (rowCallback)
@@ -90,8 +78,7 @@ int RowLoop(RunContext &run, const RECT &rect, FRAGMENT fragment, WA *secondOutp
     }
     if (!aborted)
         return 0;
-    VXErrorCode(site, 1, kSource, __LINE__, 0);
-    return 1;
+    return RunError(site, 1, __LINE__);
 }
 
 } // namespace kvapi::exec

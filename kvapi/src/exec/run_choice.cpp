@@ -20,11 +20,6 @@ constexpr std::array<const char *, kKvImageTypeCount> kTypeNames = {
     "1-bit monochrome", "4-bit paletted", "8-bit paletted",  "8-bit grey",
     "24-bit truecolor", "16-bit grey",    "48-bit truecolor"};
 
-int Fail(KV_SITE *site, int code, int line, bool keep = false) {
-    VXErrorCode(site, code, kSource, line, keep);
-    return code;
-}
-
 int RunMode(const ToolParamsAccess &params) {
     return params.Int(-7);
 }
@@ -64,7 +59,7 @@ OutputChoice NewOutput(const ToolParamsAccess &params, const SIZE *fallbackSize)
         height = fallbackSize->cy;
     } else if (!params.Has(-17) || width <= 0 || height <= 0) {
         if (!input)
-            return {Fail(site, 106, __LINE__), nullptr};
+            return {RunError(site, 106, __LINE__), nullptr};
         width = input->GetW();
         height = input->GetH();
     }
@@ -82,7 +77,7 @@ OutputChoice NewOutput(const ToolParamsAccess &params, const SIZE *fallbackSize)
     int type = params.Has(-19) ? params.Int(-19) : 0;
     if (!params.Has(-19)) {
         if (!input)
-            return {Fail(site, 106, __LINE__), nullptr};
+            return {RunError(site, 106, __LINE__), nullptr};
         type = input->GetType();
     }
     WaPtr output;
@@ -94,7 +89,7 @@ OutputChoice NewOutput(const ToolParamsAccess &params, const SIZE *fallbackSize)
             output = Adopt(new WA(type, width, height));
         }
     } catch (...) {
-        return {Fail(site, 16, __LINE__), nullptr};
+        return {RunError(site, 16, __LINE__), nullptr};
     }
     output->SetXRes(xDpi);
     output->SetYRes(yDpi);
@@ -104,6 +99,11 @@ OutputChoice NewOutput(const ToolParamsAccess &params, const SIZE *fallbackSize)
 }
 
 } // namespace
+
+int RunError(KV_SITE *site, int code, int line, bool keep) {
+    VXErrorCode(site, code, kSource, line, keep);
+    return code;
+}
 
 int TypeIndex(int type) {
     switch (type) {
@@ -136,12 +136,12 @@ MethodChoice ChooseMethod(KV_SITE *site, KV_TOOL *tool, const KV_REGTOOLINFO &in
         return {0, first};
     WaPtr input = ToolParamsAccess(site, tool).WorkArea(-4);
     if (!input)
-        return {Fail(site, 106, __LINE__), 0};
+        return {RunError(site, 106, __LINE__), 0};
     const int type = input->GetType();
     if (!(info.imageTypes & type)) {
         VXSetErrorString(site, 0, ToolDisplayName(site, tool).c_str());
         VXSetErrorString(site, 1, kTypeNames[TypeIndex(type)]);
-        return {Fail(site, 55, __LINE__), 0};
+        return {RunError(site, 55, __LINE__), 0};
     }
     return {0, info.capsFlags[TypeIndex(type)]};
 }
@@ -160,13 +160,13 @@ OutputChoice ChooseOutput(const ToolParamsAccess &params, uint32_t method, const
             return {0, output};
         if (WaPtr input = params.WorkArea(-4))
             return {0, input};
-        return {Fail(site, 106, __LINE__), nullptr};
+        return {RunError(site, 106, __LINE__), nullptr};
     case 2:
         if (WaPtr output = params.WorkArea(-1))
             return {0, output};
-        return {Fail(site, 107, __LINE__), nullptr};
+        return {RunError(site, 107, __LINE__), nullptr};
     default:
-        return {Fail(site, 105, __LINE__), nullptr};
+        return {RunError(site, 105, __LINE__), nullptr};
     }
 }
 
@@ -179,13 +179,13 @@ OutputChoice ChooseSecondOutput(const ToolParamsAccess &params, bool reportMissi
             return {0, second};
         if (WaPtr second = params.WorkArea(-26))
             return {0, second};
-        return {reportMissing ? Fail(site, 106, __LINE__) : 0, nullptr};
+        return {reportMissing ? RunError(site, 106, __LINE__) : 0, nullptr};
     case 2:
         if (WaPtr second = params.WorkArea(-25))
             return {0, second};
-        return {reportMissing ? Fail(site, 107, __LINE__) : 0, nullptr};
+        return {reportMissing ? RunError(site, 107, __LINE__) : 0, nullptr};
     default:
-        return {Fail(site, 105, __LINE__), nullptr};
+        return {RunError(site, 105, __LINE__), nullptr};
     }
 }
 
@@ -193,13 +193,13 @@ FragmentChoice ChooseFragment(const ToolParamsAccess &params) {
     KV_SITE *site = params.Site();
     const int mode = RunMode(params);
     if (mode != 1 && mode != 2 && mode != 4)
-        return {Fail(site, 105, __LINE__), nullptr};
+        return {RunError(site, 105, __LINE__), nullptr};
     const bool copy = mode == 2;
     FragmentPtr fragment = params.Fragment(-8, copy);
     if (!fragment)
         fragment = params.Fragment(-6, copy);
     if (!fragment)
-        return {Fail(site, 108, __LINE__), nullptr};
+        return {RunError(site, 108, __LINE__), nullptr};
     if (copy) {
         const POINT origin = params.Point(-2);
         SetFragmentOriginPoint(fragment.get(), &origin);

@@ -8,6 +8,9 @@
 
 namespace kvapi::exec {
 
+// Records a run error with the run's source name; answers the code.
+int RunError(KV_SITE *site, int code, int line, bool keep = false);
+
 // Index 0 to 6 of a work-area type in the registration tables; other types count as 24-bit RGB.
 int TypeIndex(int type);
 

@@ -4,6 +4,7 @@
 #include "row_writer.h"
 #include "run_choice.h"
 
+#include <atomic>
 #include <optional>
 
 namespace kvapi::exec {
@@ -36,6 +37,20 @@ struct RunContext {
 
     KV_TOOLENTRY Entry(int which) const { return tool->entries[which]; }
 };
+
+// Freezes the site's errors for its lifetime.
+struct FrozenErrors {
+    explicit FrozenErrors(KV_SITE *site) : site(site) { VXFreezeError(site); }
+    ~FrozenErrors() { VXUnfreezeError(site); }
+    FrozenErrors(const FrozenErrors &) = delete;
+    FrozenErrors &operator=(const FrozenErrors &) = delete;
+    KV_SITE *site;
+};
+
+// The cancel flag, which the preview sets from another thread.
+inline bool CancelRequested(const int *cancel) {
+    return cancel && std::atomic_ref<const int>(*cancel).load(std::memory_order_relaxed) != 0;
+}
 
 // Calls a tool's entry with the instance referenced; the answer goes the tool-answer route.
 int CallProcessEntry(RunContext &run, int which);

@@ -6,19 +6,13 @@ using namespace kvapi::exec;
 
 namespace {
 
-constexpr char kSource[] = "Toolexec.cpp";
-
-int Fail(KV_SITE *site, int code, int line, bool keep = false) {
-    VXErrorCode(site, code, kSource, line, keep);
-    return code;
-}
-
 // The tool's method; 0 or the recorded error code.
-int MethodOf(KV_SITE *site, KV_TOOL *tool, KV_REGTOOLINFO &info, uint32_t &method) {
+int MethodOf(KV_SITE *site, KV_TOOL *tool, uint32_t &method) {
+    KV_REGTOOLINFO info{};
     if (!tool)
-        return Fail(site, 256, __LINE__);
+        return RunError(site, 256, __LINE__);
     if (!VXGetToolInfo(site, tool, &info))
-        return Fail(site, 256, __LINE__, true);
+        return RunError(site, 256, __LINE__, true);
     const MethodChoice choice = ChooseMethod(site, tool, info);
     method = choice.method;
     return choice.error;
@@ -36,11 +30,10 @@ extern "C" {
 
 KVAPI_API int VXGetOutWA(KV_SITE *site, KV_TOOL *tool, WA **wa) {
     if (!wa)
-        return Fail(site, 256, __LINE__);
+        return RunError(site, 256, __LINE__);
     *wa = nullptr;
-    KV_REGTOOLINFO info{};
     uint32_t method = 0;
-    if (const int code = MethodOf(site, tool, info, method))
+    if (const int code = MethodOf(site, tool, method))
         return code;
     OutputChoice output = ChooseOutput(ToolParamsAccess(site, tool), method);
     *wa = HandOut(output.output);
@@ -49,11 +42,10 @@ KVAPI_API int VXGetOutWA(KV_SITE *site, KV_TOOL *tool, WA **wa) {
 
 KVAPI_API int VXGetOutLayerMaskWA(KV_SITE *site, KV_TOOL *tool, WA **wa) {
     if (!wa)
-        return Fail(site, 256, __LINE__);
+        return RunError(site, 256, __LINE__);
     *wa = nullptr;
-    KV_REGTOOLINFO info{};
     uint32_t method = 0;
-    if (const int code = MethodOf(site, tool, info, method))
+    if (const int code = MethodOf(site, tool, method))
         return code;
     if ((method & kKvMethodKindMask) != 0)
         return 0;
@@ -64,7 +56,7 @@ KVAPI_API int VXGetOutLayerMaskWA(KV_SITE *site, KV_TOOL *tool, WA **wa) {
 
 KVAPI_API int VXGetOutFrg(KV_SITE *site, KV_TOOL *tool, FrgRecord **fragment) {
     if (!fragment || !tool)
-        return Fail(site, 256, __LINE__);
+        return RunError(site, 256, __LINE__);
     *fragment = nullptr;
     FragmentChoice choice = ChooseFragment(ToolParamsAccess(site, tool));
     *fragment = choice.fragment.release();
@@ -73,18 +65,17 @@ KVAPI_API int VXGetOutFrg(KV_SITE *site, KV_TOOL *tool, FrgRecord **fragment) {
 
 KVAPI_API int VXGetOutRect(KV_SITE *site, FrgRecord *fragment, WA *wa, RECT *rect, int clip) {
     if (!rect || !wa)
-        return Fail(site, 256, __LINE__);
+        return RunError(site, 256, __LINE__);
     *rect = RunRect(fragment, wa, GetSmoothEdgeVal(fragment) / 10, clip != 0);
     return 0;
 }
 
 KVAPI_API int VXGetOutRectE(KV_SITE *site, KV_TOOL *tool, RECT *rect) {
     if (!rect)
-        return Fail(site, 256, __LINE__);
+        return RunError(site, 256, __LINE__);
     *rect = {};
-    KV_REGTOOLINFO info{};
     uint32_t method = 0;
-    if (const int code = MethodOf(site, tool, info, method))
+    if (const int code = MethodOf(site, tool, method))
         return code;
     const ToolParamsAccess params(site, tool);
     OutputChoice output = ChooseOutput(params, method);
@@ -100,15 +91,14 @@ KVAPI_API int VXGetOutRectE(KV_SITE *site, KV_TOOL *tool, RECT *rect) {
 
 KVAPI_API KV_ROWWRITER *VXInitInsertProcessedRow(KV_SITE *site, KV_TOOL *tool, int *width, int direct) {
     if (!tool) {
-        Fail(site, 768, __LINE__);
+        RunError(site, 768, __LINE__);
         return nullptr;
     }
-    KV_REGTOOLINFO info{};
     uint32_t method = 0;
-    if (MethodOf(site, tool, info, method))
+    if (MethodOf(site, tool, method))
         return nullptr;
     if ((method & kKvMethodKindMask) == 3) {
-        Fail(site, 117, __LINE__);
+        RunError(site, 117, __LINE__);
         return nullptr;
     }
     const ToolParamsAccess params(site, tool);
@@ -133,7 +123,7 @@ KVAPI_API KV_ROWWRITER *VXInitInsertProcessedRow(KV_SITE *site, KV_TOOL *tool, i
     std::unique_ptr<KV_ROWWRITER> writer =
         MakeRunWriter(params, output.output.get(), rect, fragment.get(), second.get(), direct != 0, error);
     if (!writer) {
-        Fail(site, error ? error : 16, __LINE__, true);
+        RunError(site, error ? error : 16, __LINE__, true);
         return nullptr;
     }
     if (width)
@@ -143,11 +133,11 @@ KVAPI_API KV_ROWWRITER *VXInitInsertProcessedRow(KV_SITE *site, KV_TOOL *tool, i
 
 KVAPI_API int VXInsertProcessedRow(KV_SITE *site, KV_TOOL *, int y, const void *row, KV_ROWWRITER *writer) {
     if (!row || !writer) {
-        Fail(site, 256, __LINE__);
+        RunError(site, 256, __LINE__);
         return 16;
     }
     if (!writer->Write(y, row)) {
-        Fail(site, 16, __LINE__);
+        RunError(site, 16, __LINE__);
         return 16;
     }
     return 0;

@@ -15,12 +15,6 @@ struct EntryReference {
     RunContext &run;
 };
 
-struct FrozenErrors {
-    explicit FrozenErrors(KV_SITE *site) : site(site) { VXFreezeError(site); }
-    ~FrozenErrors() { VXUnfreezeError(site); }
-    KV_SITE *site;
-};
-
 } // namespace
 
 int CallProcessEntry(RunContext &run, int which) {

@@ -7,8 +7,6 @@ using KvWA2000::WA;
 namespace kvapi::exec {
 namespace {
 
-constexpr char kSource[] = "Toolexec.cpp";
-
 WaPtr PageSharingCopy(WA *wa) {
     if (!wa)
         return nullptr;
@@ -111,22 +109,19 @@ int PrepareSource(RunContext &run, WA *output, WA *secondOutput, WA *input, WA *
     if (plan.error) {
         if (plan.error == 53)
             VXSetErrorString(run.site, 0, ToolDisplayName(run.site, run.tool).c_str());
-        VXErrorCode(run.site, plan.error, kSource, __LINE__, 0);
-        return plan.error;
+        return RunError(run.site, plan.error, __LINE__);
     }
     if (plan.clearDocSource && document)
         document.SetSource(nullptr, nullptr);
     WaPtr source = IsCopy(plan.source) ? Resolve(plan.source, c, document) : nullptr;
     WaPtr mask = IsCopy(plan.mask) ? Resolve(plan.mask, c, document) : nullptr;
     if ((IsCopy(plan.source) && !source) || (IsCopy(plan.mask) && !mask)) {
-        VXErrorCode(run.site, 16, kSource, __LINE__, 0);
-        return 16;
+        return RunError(run.site, 16, __LINE__);
     }
     if (plan.makeBackup) {
         const std::string action = ToolDisplayName(run.site, run.tool).substr(0, 260);
         if (!document.UpdateBackup(action.c_str())) {
-            VXErrorCode(run.site, 16, kSource, __LINE__, 0);
-            return 16;
+            return RunError(run.site, 16, __LINE__);
         }
         run.backupMade = true;
     }

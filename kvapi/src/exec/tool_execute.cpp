@@ -16,14 +16,6 @@ KvRunNoticeEvent::~KvRunNoticeEvent() = default;
 
 namespace {
 
-constexpr char kSource[] = "Toolexec.cpp";
-
-struct FrozenErrors {
-    explicit FrozenErrors(KV_SITE *site) : site(site) { VXFreezeError(site); }
-    ~FrozenErrors() { VXUnfreezeError(site); }
-    KV_SITE *site;
-};
-
 // The host's answer to the notice; 0 without a window or an application.
 intptr_t SendRunNotice(KV_SITE *site, KV_TOOL *tool, int backupFlag, int mode) {
     QWidget *window = MainWindow(site);
@@ -36,10 +28,6 @@ intptr_t SendRunNotice(KV_SITE *site, KV_TOOL *tool, int backupFlag, int mode) {
     KvRunNoticeEvent notice({tool, backupFlag, mode});
     QCoreApplication::sendEvent(window, &notice);
     return notice.answer;
-}
-
-bool CancelSet(const int *cancel) {
-    return cancel && std::atomic_ref<const int>(*cancel).load(std::memory_order_relaxed) != 0;
 }
 
 bool HasRowEntries(const RunContext &run) {
@@ -74,7 +62,7 @@ int RunSelection(RunContext &run) {
         return answer;
     if (run.rowCallback)
         run.rowCallback(run.site, run.tool);
-    if (CancelSet(run.cancel) || !HasRowEntries(run))
+    if (CancelRequested(run.cancel) || !HasRowEntries(run))
         return 0;
     FragmentChoice fragment = ChooseFragment(run.params);
     if (fragment.error)
@@ -146,8 +134,7 @@ KVAPI_API int VXToolExecute(KV_SITE *site, KV_TOOL *tool, int backupFlag, int mo
     run.cancel = cancel;
     run.rowCallback = rowCallback;
     if (!VXGetToolInfo(site, tool, &run.info)) {
-        VXErrorCode(site, 256, kSource, __LINE__, 1);
-        return 256;
+        return RunError(site, 256, __LINE__, true);
     }
     const MethodChoice method = ChooseMethod(site, tool, run.info);
     if (method.error)
@@ -176,8 +163,7 @@ KVAPI_API int VXToolExecute(KV_SITE *site, KV_TOOL *tool, int backupFlag, int mo
             break;
         case 4:
         case 5:
-            VXErrorCode(site, 119, kSource, __LINE__, 0);
-            return 119;
+            return RunError(site, 119, __LINE__);
         default:
             break;
         }
