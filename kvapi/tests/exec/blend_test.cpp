@@ -311,6 +311,45 @@ TEST(BlendNamedRows, IndexOutputsTakeValuesOnlyFullyInside) {
     EXPECT_EQ(index[1], 9);
 }
 
+// Bit, nibble and index outputs against a model that keeps one value per pixel.
+TEST(BlendModel, IndexOutputsOnRandomRows) {
+    std::mt19937 random(11);
+    for (int type : {1, 2, 4})
+        for (bool direct : {false, true})
+            for (int round = 0; round < 20; ++round) {
+                const int left = static_cast<int>(random() % 9), count = 1 + static_cast<int>(random() % 70);
+                const int bits = type == 1 ? 1 : type == 2 ? 4 : 8;
+                std::vector<uint8_t> out((left + count) * bits / 8 + 1);
+                for (uint8_t &b : out)
+                    b = static_cast<uint8_t>(random());
+                std::vector<uint32_t> values(count);
+                std::vector<uint8_t> edge(count);
+                for (int i = 0; i < count; ++i) {
+                    values[i] = random() % 8 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(random());
+                    edge[i] = static_cast<uint8_t>(Weight(random));
+                }
+                auto read = [&](const std::vector<uint8_t> &bytes, int x) {
+                    const int bit = x * bits;
+                    return (bytes[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
+                };
+                std::vector<int> expected;
+                for (int x = 0; x < left + count; ++x) {
+                    const int i = x - left;
+                    int pixel = read(out, x);
+                    const bool hard = direct; // a hard writer passes no edge
+                    if (i >= 0 && values[i] != 0xFFFFFFFFu && (hard || edge[i] == 0))
+                        pixel = type == 1 ? (values[i] & 0xff) != 0
+                                          : static_cast<int>(values[i] & ((1u << bits) - 1));
+                    expected.push_back(pixel);
+                }
+                ChooseBlendRoutine(type, false, true, true,
+                                   direct)({out.data(), nullptr, values.data(),
+                                            direct ? nullptr : edge.data(), nullptr, left, count});
+                for (int x = 0; x < left + count; ++x)
+                    ASSERT_EQ(read(out, x), expected[x]) << "type " << type << " x " << x;
+            }
+}
+
 TEST(BlendNamedRows, NoResultIsNeverWritten) {
     for (const Switches &s : AllBlended()) {
         Row row;
