@@ -141,6 +141,11 @@ int SetSmoothEdge(FRAGMENT f, int width, int flags, QObject *window) {
         f->edgeFlags = flags & 15;
     } else if (s.running.load()) {
         return 1;
+    } else if (s.source && s.finished.source == s.source.get() && s.finished.width == width &&
+               s.finished.flags == (flags & 15)) {
+        // The result is current: only the notice is due again.
+        PostNotice(f);
+        return 1;
     }
     try {
         return StartWorker(f) ? 1 : 0;

@@ -35,6 +35,12 @@ struct FeatherState {
     std::atomic<bool> running{false};
     std::thread worker;
     std::shared_ptr<FeatherBuffer> buffer;
+    // What the last finished result was made from; a request for the same needs no new blur.
+    struct Finished {
+        const KvWA2000::WA *source = nullptr;
+        int width = 0;
+        int flags = -1;
+    } finished;
 };
 
 // The fragment's state, made on first use.

@@ -177,12 +177,15 @@ void RunWorker(Job job) {
     FeatherState &s = *job.state;
     const bool empty = s.maskRect.width == 0 || s.maskRect.height == 0;
     bool notify = empty;
+    s.finished = {};
     if (!empty && s.source && job.width != 0) {
         try {
             notify = Work(job);
         } catch (...) {
             notify = false;
         }
+        if (notify)
+            s.finished = {s.source.get(), job.width, job.flags};
     }
     if (notify)
         PostNotice(job.fragment);

@@ -1,0 +1,84 @@
+// Asking a tool for each row and pixel and writing the answers through the processed-row writer.
+#include "row_writer.h"
+#include "run_context.h"
+
+#include <atomic>
+#include <vector>
+
+using KvWA2000::WA;
+
+namespace kvapi::exec {
+std::unique_ptr<KV_ROWWRITER> MakeRunWriter(const ToolParamsAccess &params, WA *output, const RECT &rect,
+                                            FRAGMENT fragment, WA *secondOutput, bool direct, int &error) {
+    FragmentPtr mask = params.Fragment(-15, false);
+    FragmentPtr second = params.Fragment(-3, false);
+    WriterSettings settings;
+    settings.output = output;
+    settings.selection = fragment;
+    settings.rect = rect;
+    settings.maskFragment = mask.get();
+    settings.smoothing = params.Int(-13);
+    settings.second = second.get();
+    settings.direct = direct;
+    settings.replace = params.Int(-28) != 0;
+    settings.coverage = (params.Int(59) & 1) ? nullptr : secondOutput;
+    return KV_ROWWRITER::Create(settings, error);
+}
+
+int RowLoop(RunContext &run, const RECT &rect, FRAGMENT fragment, WA *secondOutput,
+            std::optional<int> progress, int entryOffset, int *cancel, KV_ROWCALLBACK rowCallback) {
+    KV_SITE *site = run.site;
+    const auto setPoint = reinterpret_cast<KV_SETPOINTENTRY>(run.Entry(kKvEntrySetPoint + entryOffset));
+    const int preprocess = kKvEntryPreprocessRow + entryOffset;
+    const int width = std::max(0, static_cast<int>(rect.right - rect.left));
+    std::unique_ptr<KV_ROWWRITER> writer;
+    std::vector<uint64_t> buffer;
+    const bool wide = run.output && ProcessedValueSize(run.output->GetType()) == 8;
+    if (setPoint) {
+        int error = 0;
+        writer = MakeRunWriter(run.params, run.output.get(), rect, fragment, secondOutput, false, error);
+        try {
+            buffer.resize(std::max(width, 1));
+        } catch (...) {
+            error = 16;
+        }
+        if (!writer || error) {
+            return RunError(site, error ? error : 16, __LINE__, true);
+        }
+    }
+    auto *narrow = reinterpret_cast<uint32_t *>(buffer.data());
+    bool aborted = false;
+    for (int y = rect.top; y < rect.bottom && !aborted; ++y) {
+        if (run.Entry(preprocess))
+            if (const int answer = CallPreprocessRow(run, preprocess, y))
+                return answer;
+        if (setPoint) {
+            if (wide)
+                for (int i = 0; i < width; ++i)
+                    buffer[i] = setPoint(rect.left + i);
+            else
+                for (int i = 0; i < width; ++i)
+                    narrow[i] = static_cast<uint32_t>(setPoint(rect.left + i));
+            if (!writer->Write(y, buffer.data())) {
+                return RunError(site, 16, __LINE__);
+            }
+        }
+        if (rowCallback)
+            rowCallback(site, run.tool);
+        ++run.rowCount;
+        if (CancelRequested(cancel) && EscAllowed(run))
+            aborted = true;
+        if (progress && !aborted) {
+            const bool overall = run.rowTotal > 0;
+            const int position = overall ? run.rowCount : y - rect.top;
+            const int range = overall ? run.rowTotal : rect.bottom - rect.top;
+            if (ProgressAbort(site, *progress, position, range) && EscAllowed(run))
+                aborted = true;
+        }
+    }
+    if (!aborted)
+        return 0;
+    return RunError(site, 1, __LINE__);
+}
+
+} // namespace kvapi::exec

@@ -1,0 +1,211 @@
+#include "run_host.h"
+
+#include "../src/exec/host_calls.h"
+
+namespace kvapi::testing {
+
+using KvWA2000::WA;
+
+namespace {
+
+uint32_t Version(int callbacks) {
+    return (static_cast<uint32_t>(callbacks) << 16) | 1;
+}
+
+WA *HandOut(const WaRef &wa) {
+    if (wa)
+        wa->AddRef();
+    return wa.get();
+}
+
+} // namespace
+
+struct RunHostCallbacks {
+    static RunHost &Of(KV_HOSTAPP *self) { return RunHost::HostOf(self); }
+    static RunHost &Of(KV_HOSTSERVICES *self) { return RunHost::HostOf(self); }
+    static FakeDocument &Doc(void *object) { return RunHost::DocumentOf(object); }
+
+    // Application.
+    static int GetHostName(KV_HOSTAPP *self, char *buffer, int size) {
+        KV_HOSTAPP *previous = Of(self).previousApp_;
+        return previous->table->GetHostName(previous, buffer, size);
+    }
+    static void *GetInstance(KV_HOSTAPP *self) {
+        KV_HOSTAPP *previous = Of(self).previousApp_;
+        return previous->table->GetInstance(previous);
+    }
+    static QWidget *GetMainWnd(KV_HOSTAPP *self) { return Of(self).mainWindow; }
+    static QWidget *GetActiveImageWnd(KV_HOSTAPP *self) {
+        RunHost &host = Of(self);
+        return host.windowShown ? reinterpret_cast<QWidget *>(&host.windowToken_) : nullptr;
+    }
+    static int IsBackupCreatingAllowed(KV_HOSTAPP *self) { return Of(self).backupsAllowed ? 1 : 0; }
+
+    // Services.
+    static int OpenProgress(KV_HOSTSERVICES *self, const char *) {
+        RunHost &host = Of(self);
+        host.progressOpen = true;
+        ++host.progressOpened;
+        return 7;
+    }
+    static int AbortProc(KV_HOSTSERVICES *self, intptr_t, intptr_t position, intptr_t range) {
+        RunHost &host = Of(self);
+        host.progress.push_back({static_cast<int>(position), static_cast<int>(range)});
+        return host.abortAtCall && static_cast<int>(host.progress.size()) >= host.abortAtCall ? 1 : 0;
+    }
+    static int CloseProgress(KV_HOSTSERVICES *self, intptr_t) {
+        Of(self).progressOpen = false;
+        return 1;
+    }
+    static int GetProfileInt(KV_HOSTSERVICES *self, const char *section, const char *key, int fallback) {
+        KV_HOSTSERVICES *previous = Of(self).previousServices_;
+        return previous->table->GetProfileInt(previous, section, key, fallback);
+    }
+    static int GetProfileString(KV_HOSTSERVICES *self, const char *section, const char *key,
+                                const char *fallback, char *buffer, int size) {
+        KV_HOSTSERVICES *previous = Of(self).previousServices_;
+        return previous->table->GetProfileString(previous, section, key, fallback, buffer, size);
+    }
+
+    // Document.
+    static void *GetImageObj(KV_HOSTDOCUMENT *self, QWidget *window) {
+        RunHost &host = RunHost::HostOf(self);
+        return window == reinterpret_cast<QWidget *>(&host.windowToken_) ? host.DocumentObject() : nullptr;
+    }
+    static int AddRefObj(KV_HOSTDOCUMENT *, void *) { return 1; }
+    static int ReleaseObj(KV_HOSTDOCUMENT *, void *) { return 1; }
+    static WaRef &Slot(FakeDocument &d, int which) {
+        return which == 1 ? d.imageBackup : which == 5 ? d.maskBackup : d.image;
+    }
+    static WA *GetObjWA(KV_HOSTDOCUMENT *, void *object, int which) {
+        return HandOut(Slot(Doc(object), which));
+    }
+    static WA *GetObjSrcWA(KV_HOSTDOCUMENT *, void *object, WA **mask) {
+        if (mask)
+            *mask = HandOut(Doc(object).maskSource);
+        return HandOut(Doc(object).source);
+    }
+    static int SetObjWA(KV_HOSTDOCUMENT *, void *object, WA *wa, int which) {
+        Slot(Doc(object), which) = wa;
+        return 1;
+    }
+    static int SetObjSrcWA(KV_HOSTDOCUMENT *, void *object, WA *source, WA *mask) {
+        Doc(object).source = source;
+        Doc(object).maskSource = mask;
+        return 1;
+    }
+    static int UpdateObjBackup(KV_HOSTDOCUMENT *, void *object, const char *) {
+        FakeDocument &d = Doc(object);
+        if (d.backupFails || !d.image)
+            return 0;
+        d.imageBackup = nullptr;
+        WaRef copy(new WA(*d.image, false));
+        d.imageBackup = copy;
+        ++d.backups;
+        return 1;
+    }
+    static int UndoObj(KV_HOSTDOCUMENT *, void *object) {
+        ++Doc(object).undos;
+        return 1;
+    }
+    static int GetNumberOfLayers(KV_HOSTDOCUMENT *, void *object) {
+        return static_cast<int>(Doc(object).layers.size());
+    }
+    static SIZE GetDocSize(KV_HOSTDOCUMENT *, void *object) { return Doc(object).size; }
+    static int SetDocSize(KV_HOSTDOCUMENT *, void *object, int width, int height, int type) {
+        Doc(object).size = {width, height};
+        Doc(object).sizeType = type;
+        return 1;
+    }
+    static int GetActiveLayer(KV_HOSTDOCUMENT *, void *object) {
+        const FakeDocument &d = Doc(object);
+        return d.activeLayer < static_cast<int>(d.layers.size()) ? d.activeLayer : -1;
+    }
+    static int GetLayerRect(KV_HOSTDOCUMENT *, void *object, int layer, RECT *rect) {
+        *rect = Doc(object).layers.at(layer).rect;
+        return 1;
+    }
+    static POINT GetLayerOffset(KV_HOSTDOCUMENT *, void *object, int layer) {
+        return Doc(object).layers.at(layer).offset;
+    }
+    static WA *GetLayerImageWA(KV_HOSTDOCUMENT *, void *object, int layer) {
+        return HandOut(Doc(object).layers.at(layer).image);
+    }
+    static WA *GetLayerMaskWA(KV_HOSTDOCUMENT *, void *object, int layer) {
+        return HandOut(Doc(object).layers.at(layer).mask);
+    }
+    static int SetLayerOffset(KV_HOSTDOCUMENT *, void *object, int layer, int x, int y) {
+        Doc(object).layers.at(layer).offset = {x, y};
+        return 1;
+    }
+    static int SetLayerImageWA(KV_HOSTDOCUMENT *, void *object, int layer, WA *wa) {
+        Doc(object).layers.at(layer).image = wa;
+        return 1;
+    }
+    static int SetLayerMaskWA(KV_HOSTDOCUMENT *, void *object, int layer, WA *wa) {
+        Doc(object).layers.at(layer).mask = wa;
+        return 1;
+    }
+    static int UpdateWindow(KV_HOSTDOCUMENT *, void *object) {
+        ++Doc(object).windowUpdates;
+        return 1;
+    }
+    static int GetLayerPSDFlags(KV_HOSTDOCUMENT *, void *object, int layer, uint32_t *flags) {
+        *flags = Doc(object).layers.at(layer).flags;
+        return 1;
+    }
+};
+
+RunHost::RunHost(KV_SITE *site)
+    : site_(site), previousApp_(site->app), previousServices_(site->services),
+      previousDocument_(site->document) {
+    using C = RunHostCallbacks;
+    appTable_.GetHostName = &C::GetHostName;
+    appTable_.GetInstance = &C::GetInstance;
+    appTable_.GetMainWnd = &C::GetMainWnd;
+    appTable_.GetActiveImageWnd = &C::GetActiveImageWnd;
+    appTable_.IsBackupCreatingAllowed = &C::IsBackupCreatingAllowed;
+    servicesTable_.OpenProgressIndicator1 = &C::OpenProgress;
+    servicesTable_.ProcessAbortProc = &C::AbortProc;
+    servicesTable_.CloseProgressIndicator = &C::CloseProgress;
+    servicesTable_.GetProfileInt = &C::GetProfileInt;
+    servicesTable_.GetProfileString = &C::GetProfileString;
+    documentTable_.GetImageObj = &C::GetImageObj;
+    documentTable_.AddRefObj = &C::AddRefObj;
+    documentTable_.ReleaseObj = &C::ReleaseObj;
+    exec::DocumentCalls calls{};
+    calls.GetObjWA = &C::GetObjWA;
+    calls.GetObjSrcWA = &C::GetObjSrcWA;
+    calls.SetObjWA = &C::SetObjWA;
+    calls.SetObjSrcWA = &C::SetObjSrcWA;
+    calls.UpdateObjBackup = &C::UpdateObjBackup;
+    calls.UndoObj = &C::UndoObj;
+    calls.GetNumberOfLayers = &C::GetNumberOfLayers;
+    calls.GetDocSize = &C::GetDocSize;
+    calls.SetDocSize = &C::SetDocSize;
+    calls.GetActiveLayer = &C::GetActiveLayer;
+    calls.GetLayerRect = &C::GetLayerRect;
+    calls.GetLayerOffset = &C::GetLayerOffset;
+    calls.GetLayerImageWA = &C::GetLayerImageWA;
+    calls.GetLayerMaskWA = &C::GetLayerMaskWA;
+    calls.SetLayerOffset = &C::SetLayerOffset;
+    calls.SetLayerImageWA = &C::SetLayerImageWA;
+    calls.SetLayerMaskWA = &C::SetLayerMaskWA;
+    calls.UpdateWindow = &C::UpdateWindow;
+    calls.GetLayerPSDFlags = &C::GetLayerPSDFlags;
+    exec::StoreDocumentCalls(documentTable_, calls);
+    app_ = {{&appTable_, Version(13)}, this};
+    services_ = {{&servicesTable_, Version(16)}, this};
+    document_ = {{&documentTable_, Version(37)}, this};
+    site->app = &app_.iface;
+    site->services = &services_.iface;
+    site->document = &document_.iface;
+}
+
+RunHost::~RunHost() {
+    site_->app = previousApp_;
+    site_->services = previousServices_;
+    site_->document = previousDocument_;
+}
+
+} // namespace kvapi::testing
