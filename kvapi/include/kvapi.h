@@ -129,6 +129,47 @@ struct KV_SITE {
     KV_SITEPRIVATE *priv; // the library's own; null outside Init/Free
 };
 
+// ---- Hooks.
+
+// A window event as hooks see it; the library's own notices carry the node in lParam.
+struct KV_MSG {
+    QWidget *window;
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+    uint32_t time;
+    POINT point;
+};
+
+// Answers 0 (not taken), 2 (pass on, with the pass-on bit in the mask) or anything else (taken);
+// answer is the word the dispatcher hands back, holding the event's class on entry.
+using KV_HOOKPROC = int (*)(KV_SITE *site, const KV_MSG *event, intptr_t userData, uint32_t *answer);
+
+enum : uint32_t {
+    kKvHookImageWindow = 4,
+    kKvHookPaneDialog = 8,
+    kKvHookPassOn = 0x1000,
+};
+enum : uint32_t { kKvHookInstalled = 1224, kKvHookRemoved = 1225 };
+
+struct KV_HOOK {
+    KV_HOOKPROC callback;
+    intptr_t userData;
+    uint32_t mask; // low 16 bits count
+    void *module;  // the callback's library, held loaded while the hook exists; or null
+};
+
+struct KV_HOOKNODE {
+    KV_HOOKPROC callback;
+    intptr_t userData;
+    uint16_t mask;
+    void *module;
+    int32_t removed;
+    int32_t inUse;
+    KV_HOOKNODE *next;
+    KV_HOOKNODE *previous;
+};
+
 // ---- Tool registration records.
 
 // A parameter as a tool declares it and as the registration info keeps it.
@@ -272,6 +313,12 @@ KVAPI_API int VXGetProfileString(KV_SITE *site, const char *section, const char 
                                  char *buffer, int size);
 KVAPI_API int VXWriteProfileInt(KV_SITE *site, const char *section, const char *key, int value);
 KVAPI_API int VXWriteProfileString(KV_SITE *site, const char *section, const char *key, const char *text);
+
+// Hooks.
+KVAPI_API KV_HOOKNODE *VXSetVXHook(KV_SITE *site, const KV_HOOK *hook);
+KVAPI_API void VXRemoveVXHook(KV_SITE *site, KV_HOOKNODE *node);
+KVAPI_API int VXIsSomethingInterest(KV_SITE *site, const KV_MSG *event, uint32_t hookClass, uint32_t *answer);
+KVAPI_API int VXDefVXHookProc(KV_SITE *site, const KV_MSG *event, uint32_t *answer);
 
 // Tool registration and queries.
 KVAPI_API int VXRegisterTool(KV_SITE *site, const KV_TOOLREG *reg);

@@ -1,6 +1,7 @@
 #pragma once
 // The library's state per site, hung off KV_SITE::priv.
 #include "error_handler.h"
+#include "hook_list.h"
 #include "tool_database.h"
 
 #include <kvapi.h>
@@ -8,9 +9,6 @@
 #include <memory>
 
 namespace kvapi {
-
-// Hooks come with the hook chain; the list exists so its exports can tell an initialised site.
-struct HookList {};
 
 // The three values the host's window-menu callbacks gave at start.
 struct WindowMenu {
@@ -33,6 +31,9 @@ namespace kvapi {
 
 inline ErrorHandler *ErrorsOf(const KV_SITE *site) {
     return site->priv ? site->priv->errors.get() : nullptr;
+}
+inline HookList *HooksOf(const KV_SITE *site) {
+    return site->priv ? site->priv->hooks.get() : nullptr;
 }
 inline ToolDatabase *ToolsOf(const KV_SITE *site) {
     return site->priv ? site->priv->tools.get() : nullptr;
