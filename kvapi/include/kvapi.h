@@ -1,6 +1,7 @@
 #pragma once
 // The host API: the site a host fills with its callback tables, the tool registry and the
 // records tool plug-ins hand over. Every export takes the site first.
+#include <cstdarg>
 #include <cstdint>
 #include <platform/win32/records.h>
 
@@ -301,6 +302,11 @@ KVAPI_API KV_TOOL *VXResetErrorToolHandle(KV_SITE *site, KV_TOOL *tool);
 KVAPI_API int VXFreezeError(KV_SITE *site);
 KVAPI_API int VXUnfreezeError(KV_SITE *site);
 KVAPI_API int VXRegisterErrorHandler(KV_SITE *site, int code, ...);
+KVAPI_API int VXvRegisterErrorHandler(KV_SITE *site, int code, va_list args);
+KVAPI_API int VXParamsNotOKErrorCode(KV_SITE *site, KV_TOOL *tool, const char *source, int line);
+KVAPI_API int VXEnablePrivateErrorProcessing(KV_SITE *site, int on);
+KVAPI_API void VXPrintErrorState(KV_SITE *site);
+KVAPI_API void VXPrintError(KV_SITE *site, KV_TOOL *tool, int code);
 KVAPI_API int VXErrorMessageBox(KV_SITE *site, QWidget *owner, const char *text, const char *caption,
                                 const char *detail, uint32_t flags);
 

@@ -39,6 +39,10 @@ inline ToolDatabase *ToolsOf(const KV_SITE *site) {
     return site->priv ? site->priv->tools.get() : nullptr;
 }
 
+// The route of every tool entry point's answer: recorded as the tool's, a tool's own error shown
+// at once; a site without an error handler stands as 768.
+int ReportToolAnswer(KV_SITE *site, KV_TOOL *tool, int code);
+
 // Records an error with a string argument 0, for the library's own failures.
 void RecordError(KV_SITE *site, int code, const char *source, int line, const char *argument = nullptr);
 
