@@ -119,10 +119,4 @@ KVAPI_API int VXRegisterErrorHandler(KV_SITE *site, int code, ...) {
     va_end(args);
     return answer;
 }
-
-KVAPI_API int VXErrorMessageBox(KV_SITE *site, QWidget *owner, const char *text, const char *caption,
-                                const char *detail, uint32_t flags) {
-    KV_HOSTERROROUT *out = site->errorOut;
-    return out->table->ErrorMessageBox(out, owner, text, caption, detail, flags);
-}
 }
