@@ -156,6 +156,16 @@ TEST_F(ToolErrorTest, RefusedParametersNameTheMenuEntryAndStayWhileFrozen) {
     VXDeleteTool(site_, tool);
 }
 
+TEST_F(ToolErrorTest, ArgumentsChangeWhilePendingOnlyWhenAsked) {
+    VXSetErrorString(site_, 0, "first.cse");
+    VXErrorCode(site_, 27, "a.cpp", 1, 0);
+    VXSetErrorString(site_, 0, "second.cse"); // pending: ignored
+    EXPECT_EQ(Print().text, "ERROR:\nCan't open file 'first.cse'!");
+    VXErrorCode(site_, 27, "a.cpp", 1, 0);
+    VXSetErrorStringExt(site_, 0, "third.cse", 0);
+    EXPECT_EQ(Print().text, "ERROR:\nCan't open file 'third.cse'!");
+}
+
 TEST_F(ToolErrorTest, SilentCodesShowNothing) {
     for (int code : {3, 1024}) {
         VXErrorCode(site_, code, "a.cpp", 1, 0);
