@@ -1,4 +1,5 @@
 // The per-site error state through the exports.
+#include "started_site.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +13,9 @@ using kvapi::testing::TestHost;
 
 namespace {
 
-class ErrorTest : public ::testing::Test {
+class ErrorTest : public kvapi::testing::StartedSite {
 protected:
-    void SetUp() override {
-        ini_ = fs::temp_directory_path() / ("kvapi_errors_" + std::to_string(getpid()) + ".INI");
-        std::ofstream(ini_) << "[TOOLS]\nTOOLNUMBER=0\n";
-        host_ = std::make_unique<TestHost>(ini_, "");
-        ASSERT_EQ(host_->Init(), 1);
-        site_ = host_->Site();
-    }
-    void TearDown() override {
-        host_.reset();
-        fs::remove(ini_);
-    }
-    fs::path ini_;
-    std::unique_ptr<TestHost> host_;
-    KV_SITE *site_ = nullptr;
+    void SetUp() override { Start("kvapi_errors"); }
 };
 
 TEST_F(ErrorTest, RecordKeepsThePendingErrorWhenAsked) {
@@ -74,19 +62,11 @@ TEST_F(ErrorTest, RegistrationBoxesNeverReadTheArgumentAsAFormat) {
 }
 
 // Errors of tools: a site whose registry holds the test tools.
-class ToolErrorTest : public ::testing::Test {
+class ToolErrorTest : public kvapi::testing::StartedSite {
 protected:
     void SetUp() override {
-        ini_ = fs::temp_directory_path() / ("kvapi_tool_errors_" + std::to_string(getpid()) + ".INI");
-        std::ofstream(ini_) << "[TOOLS]\nTOOLNUMBER=1\nTOOL0=" << LACEWYN_BIN_DIR << "/kvapi_test_tools.so\n";
-        host_ = std::make_unique<TestHost>(ini_, "");
+        Start("kvapi_tool_errors", {"tools"});
         host_->SetHostName("Lacewyn");
-        ASSERT_EQ(host_->Init(), 1);
-        site_ = host_->Site();
-    }
-    void TearDown() override {
-        host_.reset();
-        fs::remove(ini_);
     }
     // Shows the pending error; answers the one box it gave, or an empty one.
     kvapi::testing::RecordedBox Print() {
@@ -95,11 +75,6 @@ protected:
         EXPECT_LE(host_->Boxes().size(), 1u);
         return host_->Boxes().empty() ? kvapi::testing::RecordedBox{} : host_->Boxes()[0];
     }
-    int PendingCode() { return VXErrorCode(site_, 0, nullptr, 0, 1); }
-
-    fs::path ini_;
-    std::unique_ptr<TestHost> host_;
-    KV_SITE *site_ = nullptr;
 };
 
 TEST_F(ToolErrorTest, LibraryErrorsShowTheirTableTextAndLocation) {

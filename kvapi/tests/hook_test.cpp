@@ -1,4 +1,5 @@
 // The hook chain: order, classes, pass-on, answers, and hooks that remove themselves.
+#include "started_site.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>
@@ -36,19 +37,11 @@ int Record(KV_SITE *site, const KV_MSG *event, intptr_t userData, uint32_t *answ
     return probe->answer;
 }
 
-class HookTest : public ::testing::Test {
+class HookTest : public kvapi::testing::StartedSite {
 protected:
     void SetUp() override {
-        ini_ = fs::temp_directory_path() / ("kvapi_hooks_" + std::to_string(getpid()) + ".INI");
-        std::ofstream(ini_) << "[TOOLS]\nTOOLNUMBER=0\n";
-        host_ = std::make_unique<TestHost>(ini_, "");
-        ASSERT_EQ(host_->Init(), 1);
-        site_ = host_->Site();
+        Start("kvapi_hooks");
         g_log.clear();
-    }
-    void TearDown() override {
-        host_.reset();
-        fs::remove(ini_);
     }
     KV_HOOKNODE *Install(Probe &probe, uint32_t mask, void *module = nullptr) {
         const KV_HOOK hook{&Record, reinterpret_cast<intptr_t>(&probe), mask, module};
@@ -63,9 +56,6 @@ protected:
         const int result = VXIsSomethingInterest(site_, &event, hookClass, &answer);
         return {result, answer};
     }
-    fs::path ini_;
-    std::unique_ptr<TestHost> host_;
-    KV_SITE *site_ = nullptr;
 };
 
 TEST_F(HookTest, InstallAndRemoveSendTheirNoticesWhateverTheMask) {

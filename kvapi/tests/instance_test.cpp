@@ -1,4 +1,5 @@
 // Tool instances and the copying of parameter values by type.
+#include "started_site.h"
 #include "test_host.h"
 
 #include <kvfrg/kvfrg.h>
@@ -16,24 +17,9 @@ using kvapi::testing::TestHost;
 
 namespace {
 
-class InstanceTest : public ::testing::Test {
+class InstanceTest : public kvapi::testing::StartedSite {
 protected:
-    void SetUp() override {
-        ini_ = fs::temp_directory_path() / ("kvapi_instances_" + std::to_string(getpid()) + ".INI");
-        std::ofstream(ini_) << "[TOOLS]\nTOOLNUMBER=1\nTOOL0=" << LACEWYN_BIN_DIR << "/kvapi_test_tools.so\n";
-        host_ = std::make_unique<TestHost>(ini_, "");
-        ASSERT_EQ(host_->Init(), 1);
-        site_ = host_->Site();
-    }
-    void TearDown() override {
-        host_.reset();
-        fs::remove(ini_);
-    }
-    int PendingCode() { return VXErrorCode(site_, 0, nullptr, 0, 1); }
-
-    fs::path ini_;
-    std::unique_ptr<TestHost> host_;
-    KV_SITE *site_ = nullptr;
+    void SetUp() override { Start("kvapi_instances", {"tools"}); }
 };
 
 TEST_F(InstanceTest, InstanceQueriesReadTheRegisteredTool) {
