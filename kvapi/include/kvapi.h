@@ -1,6 +1,7 @@
 #pragma once
 // The host API: the site a host fills with its callback tables, the tool registry and the
 // records tool plug-ins hand over. Every export takes the site first.
+#include <cstdarg>
 #include <cstdint>
 #include <platform/win32/records.h>
 
@@ -11,106 +12,7 @@ class QWidget;
 struct KV_SITE;
 struct KV_SITEPRIVATE;
 
-// ---- Host interface objects: a callback table and a version word the library never reads.
-
-struct KV_HOSTAPP;
-struct KV_HOSTAPP_TABLE {
-    int (*GetHostName)(KV_HOSTAPP *self, char *buffer, int size);
-    void *(*GetInstance)(KV_HOSTAPP *self); // the host program's module
-    QWidget *(*GetMainWnd)(KV_HOSTAPP *self);
-    QWidget *(*GetActiveOLEFrameWnd)(KV_HOSTAPP *self);
-    QWidget *(*GetClientWnd)(KV_HOSTAPP *self);
-    QWidget *(*GetActiveImageWnd)(KV_HOSTAPP *self);
-    int (*IsImageWnd)(KV_HOSTAPP *self, QWidget *window);
-    int (*IsBackupCreatingAllowed)(KV_HOSTAPP *self);
-    int (*GetHelpPath)(KV_HOSTAPP *self, char *buffer, int size);
-    int (*CallStandardHelp)(KV_HOSTAPP *self, void *module, int stringId);
-    int (*GetMonitorGamma)(KV_HOSTAPP *self, intptr_t red, intptr_t green, intptr_t blue);
-    int (*WantMouseInput)(KV_HOSTAPP *self, int flag);
-    int (*GetCntHelpPath)(KV_HOSTAPP *self, char *buffer, int size);
-};
-static_assert(sizeof(KV_HOSTAPP_TABLE) == 13 * sizeof(void *));
-
-struct KV_HOSTSTATUSBAR;
-struct KV_HOSTSTATUSBAR_TABLE {
-    int (*RegisterSBSource)(KV_HOSTSTATUSBAR *self, intptr_t a, intptr_t b, int flag);
-    int (*SetSBMessage)(KV_HOSTSTATUSBAR *self, int source, const char *text);
-    int (*DeleteSBMessage)(KV_HOSTSTATUSBAR *self, int source, int flag);
-    int (*UnregisterSBSource)(KV_HOSTSTATUSBAR *self, int source);
-    int (*FlushStatusBarBuffer)(KV_HOSTSTATUSBAR *self);
-};
-static_assert(sizeof(KV_HOSTSTATUSBAR_TABLE) == 5 * sizeof(void *));
-
-struct KV_HOSTERROROUT;
-struct KV_HOSTERROROUT_TABLE {
-    int (*ErrorMessageBox)(KV_HOSTERROROUT *self, QWidget *owner, const char *text, const char *caption,
-                           const char *detail, uint32_t flags);
-    // The two numbers the error handler registers its status-bar source with.
-    void (*GetSBSourceValues)(KV_HOSTERROROUT *self, int32_t *first, int32_t *second);
-};
-static_assert(sizeof(KV_HOSTERROROUT_TABLE) == 2 * sizeof(void *));
-
-struct KV_HOSTWINMENU;
-struct KV_HOSTWINMENU_TABLE {
-    intptr_t (*Value0)(KV_HOSTWINMENU *self);
-    intptr_t (*Value1)(KV_HOSTWINMENU *self);
-    intptr_t (*Value2)(KV_HOSTWINMENU *self);
-};
-static_assert(sizeof(KV_HOSTWINMENU_TABLE) == 3 * sizeof(void *));
-
-struct KV_HOSTSERVICES;
-struct KV_HOSTSERVICES_TABLE {
-    int (*OpenProgressIndicator1)(KV_HOSTSERVICES *self, const char *text);
-    int (*ProcessAbortProc)(KV_HOSTSERVICES *self, intptr_t value, intptr_t position, intptr_t range);
-    int (*CloseProgressIndicator)(KV_HOSTSERVICES *self, intptr_t value);
-    int (*UpdateToolBar)(KV_HOSTSERVICES *self, intptr_t value);
-    int (*GetProfileInt)(KV_HOSTSERVICES *self, const char *section, const char *key, int fallback);
-    int (*GetProfileString)(KV_HOSTSERVICES *self, const char *section, const char *key, const char *fallback,
-                            char *buffer, int size);
-    int (*WriteProfileInt)(KV_HOSTSERVICES *self, const char *section, const char *key, int value);
-    int (*WriteProfileString)(KV_HOSTSERVICES *self, const char *section, const char *key, const char *text);
-    int (*UpdateSelectBar)(KV_HOSTSERVICES *self);
-    int (*Tablet_GetPressure)(KV_HOSTSERVICES *self, intptr_t a, intptr_t b);
-    int (*Tablet_EmptyPacketQueue)(KV_HOSTSERVICES *self);
-    int (*GetBackgroundColor)(KV_HOSTSERVICES *self, COLORREF *colour);
-    int (*GetForegroundColor)(KV_HOSTSERVICES *self, COLORREF *colour);
-    int (*SetBackgroundColor)(KV_HOSTSERVICES *self, COLORREF colour);
-    int (*SetForegroundColor)(KV_HOSTSERVICES *self, COLORREF colour);
-    int (*UpdateDocViewerDialogs)(KV_HOSTSERVICES *self);
-};
-static_assert(sizeof(KV_HOSTSERVICES_TABLE) == 16 * sizeof(void *));
-
-// Document objects: the library only adds and drops references (positions 1 and 2); the other
-// positions are reached by their forwarding exports.
-struct KV_HOSTDOCUMENT;
-struct KV_HOSTDOCUMENT_TABLE {
-    void *(*GetImageObj)(KV_HOSTDOCUMENT *self, QWidget *window);
-    int (*AddRefObj)(KV_HOSTDOCUMENT *self, void *object);
-    int (*ReleaseObj)(KV_HOSTDOCUMENT *self, void *object);
-    intptr_t (*Others[34])(); // positions 3 to 36
-};
-static_assert(sizeof(KV_HOSTDOCUMENT_TABLE) == 37 * sizeof(void *));
-
-// Tables whose callbacks arrive with the dialogs, selection and image-window work.
-struct KV_HOSTDIALOGS_TABLE;
-struct KV_HOSTSELHANDLER_TABLE;
-struct KV_HOSTIMAGEWND_TABLE;
-
-#define KV_HOST_INTERFACE(name)                                                                              \
-    struct name {                                                                                            \
-        const name##_TABLE *table;                                                                           \
-        uint32_t version; /* low 16 bits 1, high 16 bits the callback count */                               \
-    }
-KV_HOST_INTERFACE(KV_HOSTAPP);
-KV_HOST_INTERFACE(KV_HOSTDIALOGS);
-KV_HOST_INTERFACE(KV_HOSTSELHANDLER);
-KV_HOST_INTERFACE(KV_HOSTSTATUSBAR);
-KV_HOST_INTERFACE(KV_HOSTIMAGEWND);
-KV_HOST_INTERFACE(KV_HOSTDOCUMENT);
-KV_HOST_INTERFACE(KV_HOSTERROROUT);
-KV_HOST_INTERFACE(KV_HOSTWINMENU);
-KV_HOST_INTERFACE(KV_HOSTSERVICES);
-#undef KV_HOST_INTERFACE
+#include "kvapi_host.h"
 
 // The host allocates the site zero-filled, fills it and keeps it alive while it is initialised.
 struct KV_SITE {
@@ -127,6 +29,70 @@ struct KV_SITE {
     KV_HOSTSERVICES *services;
     uint8_t reserved[92];
     KV_SITEPRIVATE *priv; // the library's own; null outside Init/Free
+};
+
+// ---- Selection handlers made on the host's side.
+
+// The caller's callbacks, each with the site first and its user data third.
+struct KV_SELHANDLERDESC {
+    QWidget *window;
+    intptr_t (*a)(KV_SITE *site, intptr_t value, intptr_t userData, intptr_t second, intptr_t third);
+    intptr_t (*b)(KV_SITE *site, intptr_t value, intptr_t userData, intptr_t second);
+    intptr_t (*c)(KV_SITE *site, intptr_t value, intptr_t userData);
+    intptr_t (*d)(KV_SITE *site, intptr_t value, intptr_t userData); // the last call
+    intptr_t userData;
+};
+
+// What the host's slot 0 receives: the window and four adapters, each called with the handler
+// first and the block third; the host calls d once, last.
+struct KV_SELHANDLERREC {
+    QWidget *window;
+    intptr_t (*a)(void *handler, intptr_t value, void *block, intptr_t second, intptr_t third);
+    intptr_t (*b)(void *handler, intptr_t value, void *block, intptr_t second);
+    intptr_t (*c)(void *handler, intptr_t value, void *block);
+    intptr_t (*d)(void *handler, intptr_t value, void *block);
+    void *block;
+};
+
+// ---- Hooks.
+
+// A window event as hooks see it; the library's own notices carry the node in lParam.
+struct KV_MSG {
+    QWidget *window;
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+    uint32_t time;
+    POINT point;
+};
+
+// Answers 0 (not taken), 2 (pass on, with the pass-on bit in the mask) or anything else (taken);
+// answer is the word the dispatcher hands back, holding the event's class on entry.
+using KV_HOOKPROC = int (*)(KV_SITE *site, const KV_MSG *event, intptr_t userData, uint32_t *answer);
+
+enum : uint32_t {
+    kKvHookImageWindow = 4,
+    kKvHookPaneDialog = 8,
+    kKvHookPassOn = 0x1000,
+};
+enum : uint32_t { kKvHookInstalled = 1224, kKvHookRemoved = 1225 };
+
+struct KV_HOOK {
+    KV_HOOKPROC callback;
+    intptr_t userData;
+    uint32_t mask; // low 16 bits count
+    void *module;  // the callback's library, held loaded while the hook exists; or null
+};
+
+struct KV_HOOKNODE {
+    KV_HOOKPROC callback;
+    intptr_t userData;
+    uint16_t mask;
+    void *module;
+    int32_t removed;
+    int32_t inUse;
+    KV_HOOKNODE *next;
+    KV_HOOKNODE *previous;
 };
 
 // ---- Tool registration records.
@@ -260,18 +226,55 @@ KVAPI_API KV_TOOL *VXResetErrorToolHandle(KV_SITE *site, KV_TOOL *tool);
 KVAPI_API int VXFreezeError(KV_SITE *site);
 KVAPI_API int VXUnfreezeError(KV_SITE *site);
 KVAPI_API int VXRegisterErrorHandler(KV_SITE *site, int code, ...);
-KVAPI_API int VXErrorMessageBox(KV_SITE *site, QWidget *owner, const char *text, const char *caption,
-                                const char *detail, uint32_t flags);
+KVAPI_API int VXvRegisterErrorHandler(KV_SITE *site, int code, va_list args);
+KVAPI_API int VXParamsNotOKErrorCode(KV_SITE *site, KV_TOOL *tool, const char *source, int line);
+KVAPI_API int VXEnablePrivateErrorProcessing(KV_SITE *site, int on);
+KVAPI_API void VXPrintErrorState(KV_SITE *site);
+KVAPI_API void VXPrintError(KV_SITE *site, KV_TOOL *tool, int code);
 
-// Host forwarding.
-KVAPI_API int VXGetHostName(KV_SITE *site, char *buffer, int size);
-KVAPI_API void *VXGetInstance(KV_SITE *site);
-KVAPI_API QWidget *VXGetMainWnd(KV_SITE *site);
-KVAPI_API int VXGetProfileInt(KV_SITE *site, const char *section, const char *key, int fallback);
-KVAPI_API int VXGetProfileString(KV_SITE *site, const char *section, const char *key, const char *fallback,
-                                 char *buffer, int size);
-KVAPI_API int VXWriteProfileInt(KV_SITE *site, const char *section, const char *key, int value);
-KVAPI_API int VXWriteProfileString(KV_SITE *site, const char *section, const char *key, const char *text);
+// Host forwarding: VX<slot> for every slot a host table lists with F.
+#define KV_DECLARE_FORWARD(X, name, result, params, args)                                                    \
+    KVAPI_API result VX##name KV_WITH(KV_SITE *site, params);
+#define KV_NO_EXPORT(X, name, result, params, args)
+#define KV_DECLARE_FORWARDS(iface, field, slots, count) slots(KV_DECLARE_FORWARD, KV_NO_EXPORT, ~)
+KV_HOST_INTERFACES(KV_DECLARE_FORWARDS)
+#undef KV_DECLARE_FORWARDS
+#undef KV_DECLARE_FORWARD
+
+// Host compositions.
+KVAPI_API QWidget *VXCreateNewImage(KV_SITE *site, void *workArea);
+KVAPI_API QWidget *VXCreateNewImageEx(KV_SITE *site, void *workArea, intptr_t a, intptr_t b, intptr_t c);
+KVAPI_API int VXResetObjSource(KV_SITE *site, void *object);
+KVAPI_API int VXOpenProgressIndicator(KV_SITE *site, void *module, int stringId);
+KVAPI_API int VXSetPreview(KV_SITE *site, ...);
+KVAPI_API void VXDeletePreview(KV_SITE *site, ...);
+KVAPI_API void *VXGetImageWA(KV_SITE *site, QWidget *window, int which);
+KVAPI_API int VXUndo(KV_SITE *site, QWidget *window);
+KVAPI_API int VXRedo(KV_SITE *site, QWidget *window);
+KVAPI_API int VXUpdateBackup(KV_SITE *site, QWidget *window, const char *action);
+KVAPI_API int VXSetImageDirtyFlag(KV_SITE *site, QWidget *window, int flag);
+KVAPI_API int VXSetImageWA(KV_SITE *site, QWidget *window, void *workArea, int which);
+KVAPI_API int VXGetImageRect(KV_SITE *site, QWidget *window, RECT *rect);
+KVAPI_API void *VXCreateSelHandler(KV_SITE *site, const KV_SELHANDLERDESC *descriptor);
+
+// Through the window's draw context: nothing happens (0) when the host gives none.
+KVAPI_API int VXClientToWA(KV_SITE *site, QWidget *window, POINT *point, int rounding);
+KVAPI_API int VXClientToWARect(KV_SITE *site, QWidget *window, RECT *rect, int rounding);
+KVAPI_API int VXWAToClient(KV_SITE *site, QWidget *window, POINT *point, int rounding);
+KVAPI_API int VXWAToClientRect(KV_SITE *site, QWidget *window, RECT *rect, int rounding);
+KVAPI_API int VXAnimationBegin(KV_SITE *site, QWidget *window, uint32_t start, uint32_t count,
+                               PALETTEENTRY *entries);
+KVAPI_API int VXAnimateWAPalette(KV_SITE *site, QWidget *window, uint32_t start, uint32_t count,
+                                 PALETTEENTRY *entries);
+KVAPI_API void VXAnimationEnd(KV_SITE *site, QWidget *window);
+KVAPI_API int VXInvalidateImageRect(KV_SITE *site, QWidget *window, const RECT *rect, intptr_t value);
+KVAPI_API int VXInvalidateFastImageRect(KV_SITE *site, QWidget *window, const RECT *rect, intptr_t value);
+
+// Hooks.
+KVAPI_API KV_HOOKNODE *VXSetVXHook(KV_SITE *site, const KV_HOOK *hook);
+KVAPI_API void VXRemoveVXHook(KV_SITE *site, KV_HOOKNODE *node);
+KVAPI_API int VXIsSomethingInterest(KV_SITE *site, const KV_MSG *event, uint32_t hookClass, uint32_t *answer);
+KVAPI_API int VXDefVXHookProc(KV_SITE *site, const KV_MSG *event, uint32_t *answer);
 
 // Tool registration and queries.
 KVAPI_API int VXRegisterTool(KV_SITE *site, const KV_TOOLREG *reg);
@@ -307,6 +310,11 @@ KVAPI_API void VXDeleteTool(KV_SITE *site, KV_TOOL *tool);
 KVAPI_API void *VXGetDataAddress(KV_SITE *site, KV_TOOL *tool);
 KVAPI_API int VXGetToolID(KV_SITE *site, KV_TOOL *tool);
 KVAPI_API int VXGetToolInfo(KV_SITE *site, KV_TOOL *tool, KV_REGTOOLINFO *info);
+KVAPI_API uint32_t VXGetFragmentFlags(KV_SITE *site, KV_TOOL *tool, int index);
+KVAPI_API uint32_t VXGetMethodFlags(KV_SITE *site, KV_TOOL *tool, int index);
+KVAPI_API uint32_t VXGetCapsFlags(KV_SITE *site, KV_TOOL *tool, int index);
+KVAPI_API uint32_t VXGetWAFlags(KV_SITE *site, KV_TOOL *tool);
+KVAPI_API int VXGetToolText(KV_SITE *site, KV_TOOL *tool, int index, char *buffer, int size);
 KVAPI_API int VXGetParameter(KV_SITE *site, KV_TOOL *tool, int id, int index, void *destination);
 KVAPI_API int VXGetParameterByRef(KV_SITE *site, KV_TOOL *tool, int id, int index, void *destination);
 KVAPI_API int VXSetParameter(KV_SITE *site, KV_TOOL *tool, int id, int index, const void *value);

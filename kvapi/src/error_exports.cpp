@@ -1,6 +1,17 @@
 // The error API: each export reaches the site's error handler and does nothing without one.
 #include "site_private.h"
 
+namespace kvapi {
+
+int ReportToolAnswer(KV_SITE *site, KV_TOOL *tool, int code) {
+    ErrorHandler *errors = ErrorsOf(site);
+    if (!errors)
+        return code ? VXErrorCode(site, 768, "Errorhnd.cpp", 598, 0), 768 : 0;
+    return errors->ReportToolAnswer(tool, tool ? tool->toolId & 0xffff : 0, code);
+}
+
+} // namespace kvapi
+
 using namespace kvapi;
 
 extern "C" {
@@ -66,21 +77,46 @@ KVAPI_API int VXUnfreezeError(KV_SITE *site) {
     return errors ? errors->Unfreeze() : 0;
 }
 
-// The registration messages take one string; the caller's arguments are never a format.
-KVAPI_API int VXRegisterErrorHandler(KV_SITE *site, int code, ...) {
+KVAPI_API int VXParamsNotOKErrorCode(KV_SITE *site, KV_TOOL *tool, const char *source, int line) {
     ErrorHandler *errors = ErrorsOf(site);
     if (!errors)
         return 0;
-    va_list args;
-    va_start(args, code);
+    errors->RecordParamsNotOK(tool, tool ? tool->toolId & 0xffff : 0, source, line);
+    return 115;
+}
+
+KVAPI_API int VXEnablePrivateErrorProcessing(KV_SITE *site, int on) {
+    ErrorHandler *errors = ErrorsOf(site);
+    return errors ? errors->SetPrivateProcessing(on != 0) : 0;
+}
+
+KVAPI_API void VXPrintErrorState(KV_SITE *site) {
+    if (ErrorHandler *errors = ErrorsOf(site))
+        errors->Show();
+}
+
+KVAPI_API void VXPrintError(KV_SITE *site, KV_TOOL *tool, int code) {
+    ErrorHandler *errors = ErrorsOf(site);
+    if (!errors)
+        return;
+    errors->StoreCode(errors->RecordToolAnswer(tool, tool ? tool->toolId & 0xffff : 0, code));
+    errors->Show();
+}
+
+// The registration messages take one string; the caller's arguments are never a format.
+KVAPI_API int VXvRegisterErrorHandler(KV_SITE *site, int code, va_list args) {
+    ErrorHandler *errors = ErrorsOf(site);
+    if (!errors)
+        return 0;
     const char *argument = va_arg(args, const char *);
-    va_end(args);
     return errors->RegistrationBox(code, argument ? argument : "");
 }
 
-KVAPI_API int VXErrorMessageBox(KV_SITE *site, QWidget *owner, const char *text, const char *caption,
-                                const char *detail, uint32_t flags) {
-    KV_HOSTERROROUT *out = site->errorOut;
-    return out->table->ErrorMessageBox(out, owner, text, caption, detail, flags);
+KVAPI_API int VXRegisterErrorHandler(KV_SITE *site, int code, ...) {
+    va_list args;
+    va_start(args, code);
+    const int answer = VXvRegisterErrorHandler(site, code, args);
+    va_end(args);
+    return answer;
 }
 }

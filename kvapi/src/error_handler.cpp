@@ -26,8 +26,8 @@ ErrorHandler::~ErrorHandler() {
 // A tool whose own error goes away hears Help 11.
 void ErrorHandler::Clear() {
     constexpr int kErrorInTool = 512;
-    if (pending_ && code_ == kErrorInTool && toolId_ && tool_ && tool_->entries[0])
-        reinterpret_cast<intptr_t (*)(KV_SITE *, int, KV_TOOL *)>(tool_->entries[0])(site_, 11, tool_);
+    if (pending_ && code_ == kErrorInTool && toolId_ && tool_)
+        AskTool(11);
     pending_ = false;
     tool_ = nullptr;
     toolId_ = 0;
@@ -49,6 +49,12 @@ int ErrorHandler::RecordToolAnswer(KV_TOOL *tool, int toolId, int code) {
     code_ = code;
     pending_ = true;
     return code;
+}
+
+intptr_t ErrorHandler::AskTool(int k) const {
+    if (!tool_->entries[0])
+        return -1;
+    return reinterpret_cast<intptr_t (*)(KV_SITE *, int, KV_TOOL *)>(tool_->entries[0])(site_, k, tool_);
 }
 
 KV_TOOL *ErrorHandler::ResetToolHandle(KV_TOOL *tool) {
@@ -73,6 +79,14 @@ int ErrorHandler::Record(int code, const char *source, int line, bool keep) {
     return code;
 }
 
+void ErrorHandler::RecordParamsNotOK(KV_TOOL *tool, int toolId, const char *source, int line) {
+    if (Frozen())
+        return;
+    Record(115, source, line, false);
+    tool_ = tool;
+    toolId_ = toolId;
+}
+
 int ErrorHandler::Freeze() {
     freezeCount_ = freezeCount_ < 0 ? 1 : freezeCount_ + 1;
     return freezeCount_;
@@ -92,17 +106,17 @@ bool ErrorHandler::MaySetArgument(int index, bool onlyIfClear) const {
 
 void ErrorHandler::SetInt(int index, int value, bool onlyIfClear) {
     if (MaySetArgument(index, onlyIfClear))
-        ints_[index] = value;
+        args_.ints[index] = value;
 }
 
 void ErrorHandler::SetLong(int index, long value, bool onlyIfClear) {
     if (MaySetArgument(index, onlyIfClear))
-        longs_[index] = value;
+        args_.longs[index] = value;
 }
 
 void ErrorHandler::SetString(int index, const char *value, bool onlyIfClear) {
     if (MaySetArgument(index, onlyIfClear))
-        strings_[index] = value ? value : "";
+        args_.strings[index] = value ? value : "";
 }
 
 int ErrorHandler::RegistrationBox(int code, const std::string &argument) {

@@ -1,6 +1,8 @@
 #pragma once
 // The per-site error state: one recorded error with its location and message arguments, kept
 // until it is shown or cleared; while frozen nothing overwrites it.
+#include "error_messages.h"
+
 #include <kvapi.h>
 
 #include <array>
@@ -19,6 +21,8 @@ public:
 
     // Records a library error; answers the code in force afterwards.
     int Record(int code, const char *source, int line, bool keep);
+    // Records 115 for a tool that refused its parameters, with the refusing location.
+    void RecordParamsNotOK(KV_TOOL *tool, int toolId, const char *source, int line);
     // Records a code a tool answered; answers the code in force afterwards.
     int RecordToolAnswer(KV_TOOL *tool, int toolId, int code);
     // Forgets tool as the error's tool; answers the tool recorded before.
@@ -36,6 +40,17 @@ public:
     void SetLong(int index, long value, bool onlyIfClear);
     void SetString(int index, const char *value, bool onlyIfClear);
 
+    // Shows the pending error once (a box, a status-bar text or nothing) and clears it.
+    void Show();
+    // Records a tool entry point's answer; a tool's own error (512) is shown at once while
+    // private processing is on, and then stands as 1024, an error already shown.
+    int ReportToolAnswer(KV_TOOL *tool, int toolId, int code);
+    bool SetPrivateProcessing(bool on) {
+        const bool old = privateProcessing_;
+        privateProcessing_ = on;
+        return old;
+    }
+
     // Shows a registration failure box at once; answers the box's answer.
     int RegistrationBox(int code, const std::string &argument);
 
@@ -43,11 +58,13 @@ public:
     int Code() const { return code_; }
     const std::string &Source() const { return source_; }
     int Line() const { return line_; }
-    const std::optional<std::string> &StringArgument(int index) const { return strings_.at(index); }
+    const std::optional<std::string> &StringArgument(int index) const { return args_.strings.at(index); }
 
 private:
     bool MaySetArgument(int index, bool onlyIfClear) const;
-    std::string Caption() const;
+    // Help entry k of the recorded tool; -1 when it has none.
+    intptr_t AskTool(int k) const;
+    void ShowToolError(int helpCode, int textId, bool withDetail);
 
     KV_SITE *site_;
     bool pending_ = false;
@@ -58,13 +75,14 @@ private:
     int line_ = 0;
     int freezeCount_ = 0;
     int statusSource_ = 0;
-    std::array<int, 4> ints_{};
-    std::array<long, 4> longs_{};
-    std::array<std::optional<std::string>, 4> strings_;
+    ErrorArguments args_;
+    bool privateProcessing_ = true;
 };
 
 // The caption of every box: the host's name, else the library's own.
 std::string BoxCaption(KV_SITE *site);
+// The tool's menu name without its "&"s; an insert tool speaks for the tool it inserts.
+std::string ToolDisplayName(KV_SITE *site, int toolId, KV_TOOL *tool);
 int ShowBox(KV_SITE *site, const std::string &text, const char *detail, uint32_t flags);
 
 } // namespace kvapi

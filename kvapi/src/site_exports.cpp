@@ -68,7 +68,7 @@ KVAPI_API int VXInitSitePrivateData(KV_SITE *site) {
     if (!site->priv)
         return 0;
     KV_SITEPRIVATE &priv = *site->priv;
-    priv.hooks = std::make_unique<HookList>();
+    priv.hooks = std::make_unique<HookList>(site);
     priv.errors = std::make_unique<ErrorHandler>(site);
     priv.windowMenu = ReadWindowMenu(site);
     priv.tools = std::make_unique<ToolDatabase>(site);

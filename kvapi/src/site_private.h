@@ -1,6 +1,7 @@
 #pragma once
 // The library's state per site, hung off KV_SITE::priv.
 #include "error_handler.h"
+#include "hook_list.h"
 #include "tool_database.h"
 
 #include <kvapi.h>
@@ -8,9 +9,6 @@
 #include <memory>
 
 namespace kvapi {
-
-// Hooks come with the hook chain; the list exists so its exports can tell an initialised site.
-struct HookList {};
 
 // The three values the host's window-menu callbacks gave at start.
 struct WindowMenu {
@@ -34,9 +32,16 @@ namespace kvapi {
 inline ErrorHandler *ErrorsOf(const KV_SITE *site) {
     return site->priv ? site->priv->errors.get() : nullptr;
 }
+inline HookList *HooksOf(const KV_SITE *site) {
+    return site->priv ? site->priv->hooks.get() : nullptr;
+}
 inline ToolDatabase *ToolsOf(const KV_SITE *site) {
     return site->priv ? site->priv->tools.get() : nullptr;
 }
+
+// The route of every tool entry point's answer: recorded as the tool's, a tool's own error shown
+// at once; a site without an error handler stands as 768.
+int ReportToolAnswer(KV_SITE *site, KV_TOOL *tool, int code);
 
 // Records an error with a string argument 0, for the library's own failures.
 void RecordError(KV_SITE *site, int code, const char *source, int line, const char *argument = nullptr);

@@ -35,7 +35,7 @@ int CallEntry(KV_SITE *site, KV_TOOL *tool, int which, Args... args) {
     auto entry = reinterpret_cast<Entry>(tool->entries[which]);
     ++tool->refCount;
     const int answer = static_cast<int>(entry(site, tool, args...));
-    const int code = VXDLLErrorCode(site, tool, answer);
+    const int code = ReportToolAnswer(site, tool, answer);
     VXDeleteTool(site, tool);
     return code;
 }
@@ -106,9 +106,7 @@ extern "C" {
 
 KVAPI_API int VXDLLErrorCode(KV_SITE *site, KV_TOOL *tool, int code) {
     ErrorHandler *errors = ErrorsOf(site);
-    if (!errors)
-        return code ? VXErrorCode(site, 768, "Errorhnd.cpp", 598, 0), 768 : 0;
-    return errors->RecordToolAnswer(tool, tool ? tool->toolId & 0xffff : 0, code);
+    return errors ? errors->RecordToolAnswer(tool, tool ? tool->toolId & 0xffff : 0, code) : 0;
 }
 
 KVAPI_API char *VXAllocString(KV_SITE *, const char *text) {
@@ -162,7 +160,7 @@ KVAPI_API KV_TOOL *VXCreateToolByIDNumber(KV_SITE *site, int idNumber) {
         const int answer =
             static_cast<int>(reinterpret_cast<InitEntry>(tool->entries[kEntryInit])(site, tool));
         if (answer) {
-            VXStoreErrorCode(site, VXDLLErrorCode(site, tool, answer));
+            VXStoreErrorCode(site, ReportToolAnswer(site, tool, answer));
             VXResetErrorToolHandle(site, tool);
             // Whatever Init stored is released with the instance.
             ReleaseParameters(site, tool, *slot);

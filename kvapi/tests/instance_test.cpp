@@ -1,4 +1,5 @@
 // Tool instances and the copying of parameter values by type.
+#include "started_site.h"
 #include "test_host.h"
 
 #include <kvfrg/kvfrg.h>
@@ -16,25 +17,70 @@ using kvapi::testing::TestHost;
 
 namespace {
 
-class InstanceTest : public ::testing::Test {
+class InstanceTest : public kvapi::testing::StartedSite {
 protected:
-    void SetUp() override {
-        ini_ = fs::temp_directory_path() / ("kvapi_instances_" + std::to_string(getpid()) + ".INI");
-        std::ofstream(ini_) << "[TOOLS]\nTOOLNUMBER=1\nTOOL0=" << LACEWYN_BIN_DIR << "/kvapi_test_tools.so\n";
-        host_ = std::make_unique<TestHost>(ini_, "");
-        ASSERT_EQ(host_->Init(), 1);
-        site_ = host_->Site();
-    }
-    void TearDown() override {
-        host_.reset();
-        fs::remove(ini_);
-    }
-    int PendingCode() { return VXErrorCode(site_, 0, nullptr, 0, 1); }
-
-    fs::path ini_;
-    std::unique_ptr<TestHost> host_;
-    KV_SITE *site_ = nullptr;
+    void SetUp() override { Start("kvapi_instances", {"tools"}); }
 };
+
+TEST_F(InstanceTest, InstanceQueriesReadTheRegisteredTool) {
+    KV_TOOL *blur = VXCreateTool(site_, "TestBlur");
+    ASSERT_NE(blur, nullptr);
+    EXPECT_EQ(VXGetWAFlags(site_, blur), 127u);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(VXGetFragmentFlags(site_, blur, i), uint32_t(i + 1));
+        EXPECT_EQ(VXGetMethodFlags(site_, blur, i), uint32_t(11 + i));
+    }
+    EXPECT_EQ(VXGetCapsFlags(site_, blur, 4), 0x400u);
+    EXPECT_EQ(VXGetCapsFlags(site_, blur, 7), 0u); // past the table: no error
+    EXPECT_EQ(PendingCode(), 0);
+
+    struct Case {
+        int index;
+        int size;
+        int answer;
+        const char *text;
+        int error;
+    };
+    const Case cases[] = {
+        {0, 64, 8, "TestBlur", 0}, {2, 64, 12, "&Blur softly", 0}, {4, 64, 11, "Blurring...", 0},
+        {2, 5, 4, "&Blu", 0},      {5, 64, -1, "", 256},           {-1, 64, -1, "", 256},
+    };
+    for (const Case &c : cases) {
+        char buffer[64] = {};
+        EXPECT_EQ(VXGetToolText(site_, blur, c.index, buffer, c.size), c.answer) << c.index;
+        EXPECT_STREQ(buffer, c.text);
+        EXPECT_EQ(PendingCode(), c.error);
+        VXResetError(site_);
+    }
+    KV_TOOL *sharpen = VXCreateTool(site_, "TestSharpen");
+    ASSERT_NE(sharpen, nullptr);
+    char buffer[64] = {};
+    EXPECT_EQ(VXGetToolText(site_, sharpen, 3, buffer, sizeof buffer), -1); // it has no description
+    EXPECT_EQ(PendingCode(), 118);
+    VXResetError(site_);
+    VXDeleteTool(site_, sharpen);
+    VXDeleteTool(site_, blur);
+}
+
+TEST_F(InstanceTest, InstanceQueriesOfANullInstanceRecord256) {
+    char buffer[8] = {};
+    struct Case {
+        int answer;
+        int (*query)(KV_SITE *, char *);
+    };
+    const Case cases[] = {
+        {0, [](KV_SITE *s, char *) { return int(VXGetFragmentFlags(s, nullptr, 0)); }},
+        {0, [](KV_SITE *s, char *) { return int(VXGetMethodFlags(s, nullptr, 0)); }},
+        {0, [](KV_SITE *s, char *) { return int(VXGetCapsFlags(s, nullptr, 0)); }},
+        {0, [](KV_SITE *s, char *) { return int(VXGetWAFlags(s, nullptr)); }},
+        {0, [](KV_SITE *s, char *b) { return VXGetToolText(s, nullptr, 0, b, 8); }},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.query(site_, buffer), c.answer);
+        EXPECT_EQ(PendingCode(), 256);
+        VXResetError(site_);
+    }
+}
 
 TEST_F(InstanceTest, CreateSetGetAndDelete) {
     KV_TOOL *tool = VXCreateTool(site_, "TestLevels");

@@ -13,10 +13,21 @@
 namespace {
 
 const platform::KvModuleString kStrings[] = {
-    {100, "TestBlur"},    {101, "&Filters"},         {102, "&Blur softly"}, {103, "Blurs"},
-    {104, "Blurring..."}, {110, "TestSharpen"},      {111, "Filters"},      {112, "Sharpen"},
-    {120, "TestLevels"},  {121, "Adjust"},           {150, "BLURICON"},     {200, "TestHelp"},
-    {201, "TestInit"},    {203, "TestGetParameter"}, {400, "NotExported"},
+    {100, "TestBlur"},
+    {101, "&Filters"},
+    {102, "&Blur softly"},
+    {103, "Blurs"},
+    {104, "Blurring..."},
+    {110, "TestSharpen"},
+    {111, "Filters"},
+    {112, "Sharpen"},
+    {120, "TestLevels"},
+    {121, "Adjust"},
+    {150, "BLURICON"},
+    {200, "TestHelp"},
+    {201, "TestInit"},
+    {203, "TestGetParameter"},
+    {400, "NotExported"},
 #ifdef KVAPI_TEST_PLUGIN_GROUPS
     // clang-format off
     {1000, "Grouped0"}, {1001, "Group 0"},
@@ -54,7 +65,7 @@ const platform::KvModuleString kStrings[] = {
     {1064, "Grouped32"}, {1065, "Group 32"},
     {1066, "Grouped33"}, {1067, "Group 33"},
     {1068, "Grouped34"}, {1069, "Group 34"},
-    // clang-format on
+// clang-format on
 #endif
 };
 
@@ -68,6 +79,8 @@ TOOL_EXPORT intptr_t TestHelp(KV_SITE *, int, KV_TOOL *) {
 // Fails when the environment asks, after taking a host document reference (-21) that the
 // library must give back.
 TOOL_EXPORT intptr_t TestInit(KV_SITE *site, KV_TOOL *tool) {
+    if (const char *answer = getenv("KVAPI_TEST_INIT_ANSWER"))
+        return atoi(answer);
     const char *document = getenv("KVAPI_TEST_INIT_FAILS");
     if (!document)
         return 0;
