@@ -77,21 +77,21 @@ struct RunHostCallbacks {
     static WaRef &Slot(FakeDocument &d, int which) {
         return which == 1 ? d.imageBackup : which == 5 ? d.maskBackup : d.image;
     }
-    static WA *GetObjWA(KV_HOSTDOCUMENT *, void *object, int which) {
+    static void *GetObjWA(KV_HOSTDOCUMENT *, void *object, int which) {
         return HandOut(Slot(Doc(object), which));
     }
-    static WA *GetObjSrcWA(KV_HOSTDOCUMENT *, void *object, WA **mask) {
+    static void *GetObjSrcWA(KV_HOSTDOCUMENT *, void *object, void **mask) {
         if (mask)
             *mask = HandOut(Doc(object).maskSource);
         return HandOut(Doc(object).source);
     }
-    static int SetObjWA(KV_HOSTDOCUMENT *, void *object, WA *wa, int which) {
-        Slot(Doc(object), which) = wa;
+    static int SetObjWA(KV_HOSTDOCUMENT *, void *object, void *wa, int which) {
+        Slot(Doc(object), which) = static_cast<WA *>(wa);
         return 1;
     }
-    static int SetObjSrcWA(KV_HOSTDOCUMENT *, void *object, WA *source, WA *mask) {
-        Doc(object).source = source;
-        Doc(object).maskSource = mask;
+    static int SetObjSrcWA(KV_HOSTDOCUMENT *, void *object, void *source, void *mask) {
+        Doc(object).source = static_cast<WA *>(source);
+        Doc(object).maskSource = static_cast<WA *>(mask);
         return 1;
     }
     static int UpdateObjBackup(KV_HOSTDOCUMENT *, void *object, const char *) {
@@ -128,30 +128,30 @@ struct RunHostCallbacks {
     static POINT GetLayerOffset(KV_HOSTDOCUMENT *, void *object, int layer) {
         return Doc(object).layers.at(layer).offset;
     }
-    static WA *GetLayerImageWA(KV_HOSTDOCUMENT *, void *object, int layer) {
+    static void *GetLayerImageWA(KV_HOSTDOCUMENT *, void *object, int layer) {
         return HandOut(Doc(object).layers.at(layer).image);
     }
-    static WA *GetLayerMaskWA(KV_HOSTDOCUMENT *, void *object, int layer) {
+    static void *GetLayerMaskWA(KV_HOSTDOCUMENT *, void *object, int layer) {
         return HandOut(Doc(object).layers.at(layer).mask);
     }
-    static int SetLayerOffset(KV_HOSTDOCUMENT *, void *object, int layer, int x, int y) {
-        Doc(object).layers.at(layer).offset = {x, y};
+    static int SetLayerOffset(KV_HOSTDOCUMENT *, void *object, int layer, intptr_t x, intptr_t y) {
+        Doc(object).layers.at(layer).offset = {static_cast<LONG>(x), static_cast<LONG>(y)};
         return 1;
     }
-    static int SetLayerImageWA(KV_HOSTDOCUMENT *, void *object, int layer, WA *wa) {
-        Doc(object).layers.at(layer).image = wa;
+    static int SetLayerImageWA(KV_HOSTDOCUMENT *, void *object, int layer, void *wa) {
+        Doc(object).layers.at(layer).image = static_cast<WA *>(wa);
         return 1;
     }
-    static int SetLayerMaskWA(KV_HOSTDOCUMENT *, void *object, int layer, WA *wa) {
-        Doc(object).layers.at(layer).mask = wa;
+    static int SetLayerMaskWA(KV_HOSTDOCUMENT *, void *object, int layer, void *wa) {
+        Doc(object).layers.at(layer).mask = static_cast<WA *>(wa);
         return 1;
     }
-    static int UpdateWindow(KV_HOSTDOCUMENT *, void *object) {
+    static intptr_t UpdateWindow(KV_HOSTDOCUMENT *, void *object) {
         ++Doc(object).windowUpdates;
         return 1;
     }
-    static int GetLayerPSDFlags(KV_HOSTDOCUMENT *, void *object, int layer, uint32_t *flags) {
-        *flags = Doc(object).layers.at(layer).flags;
+    static int GetLayerPSDFlags(KV_HOSTDOCUMENT *, void *object, int layer, int32_t *flags) {
+        *flags = static_cast<int32_t>(Doc(object).layers.at(layer).flags);
         return 1;
     }
 };
@@ -173,27 +173,25 @@ RunHost::RunHost(KV_SITE *site)
     documentTable_.GetImageObj = &C::GetImageObj;
     documentTable_.AddRefObj = &C::AddRefObj;
     documentTable_.ReleaseObj = &C::ReleaseObj;
-    exec::DocumentCalls calls{};
-    calls.GetObjWA = &C::GetObjWA;
-    calls.GetObjSrcWA = &C::GetObjSrcWA;
-    calls.SetObjWA = &C::SetObjWA;
-    calls.SetObjSrcWA = &C::SetObjSrcWA;
-    calls.UpdateObjBackup = &C::UpdateObjBackup;
-    calls.UndoObj = &C::UndoObj;
-    calls.GetNumberOfLayers = &C::GetNumberOfLayers;
-    calls.GetDocSize = &C::GetDocSize;
-    calls.SetDocSize = &C::SetDocSize;
-    calls.GetActiveLayer = &C::GetActiveLayer;
-    calls.GetLayerRect = &C::GetLayerRect;
-    calls.GetLayerOffset = &C::GetLayerOffset;
-    calls.GetLayerImageWA = &C::GetLayerImageWA;
-    calls.GetLayerMaskWA = &C::GetLayerMaskWA;
-    calls.SetLayerOffset = &C::SetLayerOffset;
-    calls.SetLayerImageWA = &C::SetLayerImageWA;
-    calls.SetLayerMaskWA = &C::SetLayerMaskWA;
-    calls.UpdateWindow = &C::UpdateWindow;
-    calls.GetLayerPSDFlags = &C::GetLayerPSDFlags;
-    exec::StoreDocumentCalls(documentTable_, calls);
+    documentTable_.GetObjWA = &C::GetObjWA;
+    documentTable_.GetObjSrcWA = &C::GetObjSrcWA;
+    documentTable_.SetObjWA = &C::SetObjWA;
+    documentTable_.SetObjSrcWA = &C::SetObjSrcWA;
+    documentTable_.UpdateObjBackup = &C::UpdateObjBackup;
+    documentTable_.UndoObj = &C::UndoObj;
+    documentTable_.GetNumberOfLayers = &C::GetNumberOfLayers;
+    documentTable_.GetDocSize = &C::GetDocSize;
+    documentTable_.SetDocSize = &C::SetDocSize;
+    documentTable_.GetActiveLayer = &C::GetActiveLayer;
+    documentTable_.GetLayerRect = &C::GetLayerRect;
+    documentTable_.GetLayerOffset = &C::GetLayerOffset;
+    documentTable_.GetLayerImageWA = &C::GetLayerImageWA;
+    documentTable_.GetLayerMaskWA = &C::GetLayerMaskWA;
+    documentTable_.SetLayerOffset = &C::SetLayerOffset;
+    documentTable_.SetLayerImageWA = &C::SetLayerImageWA;
+    documentTable_.SetLayerMaskWA = &C::SetLayerMaskWA;
+    documentTable_.UpdateWindow = &C::UpdateWindow;
+    documentTable_.GetLayerPSDFlags = &C::GetLayerPSDFlags;
     app_ = {{&appTable_, Version(13)}, this};
     services_ = {{&servicesTable_, Version(16)}, this};
     document_ = {{&documentTable_, Version(37)}, this};

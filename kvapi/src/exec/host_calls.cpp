@@ -37,14 +37,14 @@ HostDocument HostDocument::Share(KV_SITE *site, void *object) {
 }
 
 Ptr<WA> HostDocument::ObjWA(int which) const {
-    return Calls().GetObjWA ? Adopt(Calls().GetObjWA(Interface(), object_, which)) : nullptr;
+    return Calls().GetObjWA ? AdoptWA(Calls().GetObjWA(Interface(), object_, which)) : nullptr;
 }
 
 Ptr<WA> HostDocument::SourceWA(Ptr<WA> *mask) const {
-    WA *maskSource = nullptr;
+    void *maskSource = nullptr;
     Ptr<WA> source =
-        Calls().GetObjSrcWA ? Adopt(Calls().GetObjSrcWA(Interface(), object_, &maskSource)) : nullptr;
-    Ptr<WA> heldMask = Adopt(maskSource);
+        Calls().GetObjSrcWA ? AdoptWA(Calls().GetObjSrcWA(Interface(), object_, &maskSource)) : nullptr;
+    Ptr<WA> heldMask = AdoptWA(maskSource);
     if (mask)
         *mask = heldMask;
     return source;

@@ -20,7 +20,7 @@ struct LayerPart {
 int RunLayerPart(RunContext &run, const HostDocument &document, const LayerPart &part, const SIZE &size,
                  std::optional<int> progress, WaPtr &last) {
     const ToolParamsAccess &params = run.params;
-    const DocumentCalls calls = document.Calls();
+    const DocumentCalls &calls = document.Calls();
     params.SetWorkArea(-4, part.input);
     params.SetWorkArea(-5, part.input);
     OutputChoice output = ChooseOutput(params, run.method, &size);
@@ -57,7 +57,7 @@ int RunLayers(RunContext &run) {
     HostDocument document = HostDocument::OfWindow(site, ActiveImageWindow(site));
     if (!document)
         return NoDocument(site);
-    const DocumentCalls calls = document.Calls();
+    const DocumentCalls &calls = document.Calls();
     if (!calls.GetNumberOfLayers || !calls.GetLayerImageWA || !calls.GetDocSize)
         return NoDocument(site);
     KV_HOSTDOCUMENT *host = document.Interface();
@@ -70,10 +70,10 @@ int RunLayers(RunContext &run) {
     const bool maskEntries = run.Entry(kKvEntryProcessBegin + kKvEntryMaskOffset) != nullptr;
     run.rowTotal = 0;
     for (int layer = 0; layer < layers; ++layer) {
-        if (WaPtr image = Adopt(calls.GetLayerImageWA(host, object, layer)))
+        if (WaPtr image = AdoptWA(calls.GetLayerImageWA(host, object, layer)))
             run.rowTotal += image->GetH();
         if (maskEntries && calls.GetLayerMaskWA)
-            if (WaPtr mask = Adopt(calls.GetLayerMaskWA(host, object, layer)))
+            if (WaPtr mask = AdoptWA(calls.GetLayerMaskWA(host, object, layer)))
                 run.rowTotal += mask->GetH();
     }
     std::optional<int> progress;
@@ -83,8 +83,8 @@ int RunLayers(RunContext &run) {
     WaPtr last;
     int result = 0;
     for (int layer = 0; layer < layers && !result; ++layer) {
-        WaPtr image = Adopt(calls.GetLayerImageWA(host, object, layer));
-        WaPtr mask = calls.GetLayerMaskWA ? Adopt(calls.GetLayerMaskWA(host, object, layer)) : nullptr;
+        WaPtr image = AdoptWA(calls.GetLayerImageWA(host, object, layer));
+        WaPtr mask = calls.GetLayerMaskWA ? AdoptWA(calls.GetLayerMaskWA(host, object, layer)) : nullptr;
         if (image)
             result = RunLayerPart(run, document, {layer, image.get(), 0}, size, progress, last);
         if (!result && mask && maskEntries)
@@ -112,20 +112,20 @@ int RunWholeDocument(RunContext &run) {
     run.document = params.Document(-21);
     if (!run.document)
         return NoDocument(site);
-    const DocumentCalls calls = run.document.Calls();
+    const DocumentCalls &calls = run.document.Calls();
     KV_HOSTDOCUMENT *host = run.document.Interface();
     void *object = run.document.Object();
     const int layer = calls.GetActiveLayer ? calls.GetActiveLayer(host, object) : -1;
     WaPtr image =
-        layer >= 0 && calls.GetLayerImageWA ? Adopt(calls.GetLayerImageWA(host, object, layer)) : nullptr;
+        layer >= 0 && calls.GetLayerImageWA ? AdoptWA(calls.GetLayerImageWA(host, object, layer)) : nullptr;
     if (!image)
         return NoDocument(site);
-    WaPtr mask = calls.GetLayerMaskWA ? Adopt(calls.GetLayerMaskWA(host, object, layer)) : nullptr;
+    WaPtr mask = calls.GetLayerMaskWA ? AdoptWA(calls.GetLayerMaskWA(host, object, layer)) : nullptr;
     if (const int code = PrepareSource(run, image.get(), mask.get(), image.get(), mask.get()))
         return code;
     SIZE size{};
     RECT layerRect{};
-    uint32_t flags = 0;
+    int32_t flags = 0;
     if (run.mode == 0) {
         if (calls.GetDocSize)
             size = calls.GetDocSize(host, object);
