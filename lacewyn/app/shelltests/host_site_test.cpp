@@ -103,7 +103,7 @@ TEST_F(HostSiteTest, ApplicationCallbacksAnswerTheProgramsValues) {
 
 TEST_F(HostSiteTest, HostNameIsCutToTheBufferAndTerminated) {
     const QByteArray name = ProgramString(102).toUtf8();
-    char buffer[64];
+    char buffer[128];
     std::memset(buffer, 'x', sizeof buffer);
     EXPECT_EQ(VXGetHostName(site_, buffer, 10), 10);
     EXPECT_EQ(QByteArray(buffer), name.left(9));
@@ -122,8 +122,9 @@ TEST_F(HostSiteTest, NeutralInterfacesAnswerTheirFixedValues) {
     for (int slot = 0; slot < kHostSelHandlerCallbacks; ++slot)
         EXPECT_EQ(CallSlot(site_->selHandler->table, slot), slot == 6 ? -1 : 0) << slot;
     for (int slot = 0; slot < kHostImageWndCallbacks; ++slot) {
-        if (slot != 9 && slot != 10)
+        if (slot != 9 && slot != 10) {
             EXPECT_EQ(CallSlot(site_->imageWnd->table, slot), 0) << slot;
+        }
     }
     const KV_HOSTDOCUMENT_TABLE &document = *site_->document->table;
     EXPECT_EQ(document.GetImageObj(site_->document, nullptr), nullptr);
@@ -203,8 +204,8 @@ TEST_F(HostSiteTest, ProfileReadsTakeTheProfileThenTheIniFile) {
     EXPECT_NE(VXWriteProfileInt(site_, "Focus", "Amount", -17), 0);
     EXPECT_EQ(VXGetProfileInt(site_, "Focus", "Amount", 0), -17);
     EXPECT_EQ(app_.Settings().GetProfileString("Focus", "Amount"), "-17");
-    EXPECT_NE(VXWriteProfileString(site_, "Focus", "Name", "\xc3\xa9t\xc3\xa9"), 0);
-    EXPECT_EQ(VXGetProfileString(site_, "Focus", "Name", "", buffer, 4), 1); // never half a character
+    EXPECT_NE(VXWriteProfileString(site_, "Focus", "Name", "\xc3\xa9\xc3\xa9"), 0);
+    EXPECT_EQ(VXGetProfileString(site_, "Focus", "Name", "", buffer, 4), 2); // never half a character
     EXPECT_STREQ(buffer, "\xc3\xa9");
     EXPECT_NE(VXWriteProfileString(site_, "Focus", "Name", nullptr), 0);
     EXPECT_EQ(VXGetProfileString(site_, "Focus", "Name", "gone", buffer, sizeof buffer), 4);

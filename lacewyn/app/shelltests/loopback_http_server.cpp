@@ -43,7 +43,7 @@ LoopbackHttpServer::LoopbackHttpServer(QMap<QByteArray, Route> routes) : routes_
                     Record(line);
                     const QByteArray target = line.split(' ').value(1);
                     const Route route =
-                        routes_.value(target.left(target.indexOf('?')), Route{404, "missing"});
+                        routes_.value(target.split('?').value(0), Route{404, "missing"});
                     if (route.silent)
                         return;
                     QTimer::singleShot(route.delayMs, socket, [socket, route] {

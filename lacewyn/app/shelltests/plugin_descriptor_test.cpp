@@ -47,7 +47,7 @@ TEST_F(PluginDescriptorTest, RegisteringTwiceWritesTheSameBytes) {
     ASSERT_FALSE(expected.isEmpty());
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(WritePluginDescriptorFile(true, Info()));
-        EXPECT_EQ(test::ReadAll(PluginDescriptorPath(Info())) + '\n', expected);
+        EXPECT_EQ(test::ReadAll(PluginDescriptorPath(Info())).toStdString(), expected.toStdString());
     }
     EXPECT_EQ(Files(), QStringList{"Lacewyn.04.05.kvplugin"});
 }

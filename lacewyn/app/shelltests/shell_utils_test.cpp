@@ -181,11 +181,14 @@ TEST(ImageMetadata, DescriptionComesFromTiffTag270) {
     const QString tif = dir.filePath("scan.TIF");
     ASSERT_EQ(QProcess::execute(convert, {"-size", "4x4", "xc:red", "-compress", "none", tif}), 0);
     ASSERT_EQ(QProcess::execute(tiffset, {"-s", "270", "Rose garden", tif}), 0);
-    EXPECT_EQ(GetImageDescription(tif), "Rose garden");
+    EXPECT_EQ(GetImageDescription(tif).toStdString(), "Rose garden");
     const QString png = dir.filePath("scan.png");
     QFile::copy(tif, png);
     EXPECT_EQ(GetImageDescription(png), "");
     EXPECT_EQ(GetImageDescription(dir.filePath("missing.jpg")), "");
+    EXPECT_EQ(GetImageDescription(dir.filePath("missing.tif")), "");
+    test::WriteAll(dir.filePath("fake.tif"), "not a tiff at all");
+    EXPECT_EQ(GetImageDescription(dir.filePath("fake.tif")), "");
     std::time_t date = 0;
     EXPECT_FALSE(GetImageDate(tif, date));
 }

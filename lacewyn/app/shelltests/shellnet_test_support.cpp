@@ -11,8 +11,9 @@ QApplication &GuiApp() {
     static int argc = 1;
     static char name[] = "lacewyn_shellnet_tests";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own statics may already be gone when the process exits.
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
 }
 
 QByteArray ReadAll(const QString &path) {

@@ -2,18 +2,51 @@
 
 #include <lacewyn/shellutil/shell_paths.h>
 
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+
+#include <tiffio.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace lacewyn {
 
-QString GetImageDescription(const QString &path) {
-    if (!IsTifOrJpg(path))
+namespace {
+
+// A file that is not what its name says is no error to report.
+int Quiet(TIFF *, void *, const char *, const char *, va_list) {
+    return 1;
+}
+
+struct TiffCloser {
+    void operator()(TIFF *tiff) const { TIFFClose(tiff); }
+};
+struct OptionsFreer {
+    void operator()(TIFFOpenOptions *options) const { TIFFOpenOptionsFree(options); }
+};
+
+QString TiffDescription(const QString &path) {
+    std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
+    if (!options)
         return {};
-    QImageReader reader(path);
-    return reader.text(QStringLiteral("Description"));
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &Quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &Quiet, nullptr);
+    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFOpenExt(QFile::encodeName(path).constData(), "r", options.get()));
+    const char *description = nullptr;
+    if (!tiff || TIFFGetField(tiff.get(), TIFFTAG_IMAGEDESCRIPTION, &description) != 1 || !description)
+        return {};
+    return QString::fromUtf8(description);
+}
+
+} // namespace
+
+QString GetImageDescription(const QString &path) {
+    // A JPEG file keeps its description in an EXIF block, which no reader of the program reads
+    // yet.
+    if (!IsTifOrJpg(path) || IsJpgPath(path))
+        return {};
+    return TiffDescription(path);
 }
 
 bool GetImageDate(const QString &path, std::time_t &) {

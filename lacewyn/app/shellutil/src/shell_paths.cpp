@@ -45,6 +45,15 @@ bool IsRemovableDevice(const QByteArray &device) {
     return false;
 }
 
+// The volume of path, or of its nearest existing folder for a path not made yet.
+QStorageInfo StorageOf(const QString &path) {
+    QFileInfo info(path);
+    QString existing = info.absoluteFilePath();
+    while (!QFileInfo::exists(existing) && existing != QFileInfo(existing).absolutePath())
+        existing = QFileInfo(existing).absolutePath();
+    return QStorageInfo(existing);
+}
+
 } // namespace
 
 void AppendBackslash(QString &path) {
@@ -123,15 +132,15 @@ bool RenameFileInFolder(QString &path, const QString &newName) {
 int GetDriveKind(const QString &path) {
     if (path.startsWith(QStringLiteral("//")) || path.startsWith(QStringLiteral("\\\\")))
         return 0;
-    const QStorageInfo storage(QFileInfo(path).absoluteFilePath());
+    const QStorageInfo storage = StorageOf(path);
     if (!storage.isValid() || !storage.isReady())
         return 2;
     return IsRemovableDevice(storage.device()) ? 1 : 0;
 }
 
 bool IsSameDrive(const QString &first, const QString &second) {
-    const QStorageInfo a(QFileInfo(first).absoluteFilePath());
-    const QStorageInfo b(QFileInfo(second).absoluteFilePath());
+    const QStorageInfo a = StorageOf(first);
+    const QStorageInfo b = StorageOf(second);
     return a.isValid() && b.isValid() && a.rootPath() == b.rootPath() && a.device() == b.device();
 }
 

@@ -7,7 +7,8 @@
 
 namespace lacewyn {
 
-// The image description (TIFF tag 270) of a ".TIF" or ".JPG" file, or "".
+// The image description (tag 270) of a ".TIF" or ".JPG" file, or "". JPEG files keep it in
+// an EXIF block; until an EXIF reader lands they answer "".
 QString GetImageDescription(const QString &path);
 // The date taken of a ".JPG", ".TIF", ".TIFF" or ".DNG" file as a calendar time. No EXIF
 // reader has landed yet, so no file gives a date and this answers false.

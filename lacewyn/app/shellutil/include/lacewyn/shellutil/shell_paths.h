@@ -32,8 +32,9 @@ int64_t GetFileSize64(const QString &path);
 // becomes the new path. False when the target exists or the rename fails.
 bool RenameFileInFolder(QString &path, const QString &newName);
 
-// 2 when the path's storage is unknown or missing, 1 when it is removable, else 0;
-// network-style paths ("//host/...") answer 0.
+// 2 when the path's volume is unknown or not ready, 1 when it is removable, else 0; a path
+// not made yet counts by its nearest existing folder. Network-style paths ("//host/...")
+// answer 0.
 int GetDriveKind(const QString &path);
 // Whether two paths lie on the same mounted volume.
 bool IsSameDrive(const QString &first, const QString &second);
