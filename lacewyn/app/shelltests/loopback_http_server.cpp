@@ -42,8 +42,7 @@ LoopbackHttpServer::LoopbackHttpServer(QMap<QByteArray, Route> routes) : routes_
                     buffer->clear();
                     Record(line);
                     const QByteArray target = line.split(' ').value(1);
-                    const Route route =
-                        routes_.value(target.split('?').value(0), Route{404, "missing"});
+                    const Route route = routes_.value(target.split('?').value(0), Route{404, "missing"});
                     if (route.silent)
                         return;
                     QTimer::singleShot(route.delayMs, socket, [socket, route] {

@@ -38,7 +38,7 @@ public:
 };
 
 class UpdateCheckTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override { test::GuiApp(); }
 
     UpdateEnvironment Environment(bool connected = true, int timeoutMs = kDefaultTransferTimeoutMs) {
@@ -292,30 +292,36 @@ TEST_F(UpdateCheckTest, NoRequestWhenDisconnectedOrWithoutAServer) {
     EXPECT_EQ(Key("XVALUE_T"), "26,01,01");
 }
 
-TEST_F(UpdateCheckTest, StartUpAndUserCheckSendOneSetOfRequests) {
-    LoopbackHttpServer server(GoodRoutes(200));
-    UseServer(server);
-    StoreLastCheck(QDate(2026, 3, 1));
+// A due check with the main window's notice receiver.
+struct DueCheck {
+    DueCheck(UpdateCheckTest &test, int addressDelayMs) : server(GoodRoutes(addressDelayMs)) {
+        test.UseServer(server);
+        test.StoreLastCheck(QDate(2026, 3, 1));
+        checker = std::make_unique<CUpdateChecker>(test.Settings(), test.Environment());
+        checker->SetNoticeReceiver(&window);
+    }
+    LoopbackHttpServer server;
     NoticeCounter window;
-    CUpdateChecker checker(Settings(), Environment());
-    checker.SetNoticeReceiver(&window);
+    std::unique_ptr<CUpdateChecker> checker;
+};
+
+TEST_F(UpdateCheckTest, StartUpAndUserCheckSendOneSetOfRequests) {
+    DueCheck due(*this, 200);
+    CUpdateChecker &checker = *due.checker;
 
     EXPECT_TRUE(checker.Check(false));
     EXPECT_TRUE(checker.IsRunning());
     EXPECT_TRUE(checker.Check(true));
     EXPECT_EQ(checker.Status(), 1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(server.RequestLines().size(), 2);
-    EXPECT_EQ(window.notices, 1);
+    EXPECT_EQ(due.server.RequestLines().size(), 2);
+    EXPECT_EQ(due.window.notices, 1);
 }
 
 TEST_F(UpdateCheckTest, BackgroundCheckHandsItsReplyToTheMainThread) {
-    LoopbackHttpServer server(GoodRoutes());
-    UseServer(server);
-    StoreLastCheck(QDate(2026, 3, 1));
-    NoticeCounter window;
-    CUpdateChecker checker(Settings(), Environment());
-    checker.SetNoticeReceiver(&window);
+    DueCheck due(*this, 0);
+    NoticeCounter &window = due.window;
+    CUpdateChecker &checker = *due.checker;
 
     EXPECT_TRUE(checker.Check(false));
     EXPECT_EQ(checker.Status(), 0);

@@ -38,7 +38,8 @@ intptr_t AnswerWhite() {
 }
 
 template <size_t N>
-constexpr std::array<HostCallback, N> Callbacks(std::initializer_list<std::pair<size_t, HostCallback>> special) {
+constexpr std::array<HostCallback, N>
+Callbacks(std::initializer_list<std::pair<size_t, HostCallback>> special) {
     std::array<HostCallback, N> entries{};
     entries.fill(&AnswerZero);
     for (const auto &[slot, callback] : special)

@@ -32,7 +32,8 @@ QString TiffDescription(const QString &path) {
         return {};
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &Quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &Quiet, nullptr);
-    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFOpenExt(QFile::encodeName(path).constData(), "r", options.get()));
+    std::unique_ptr<TIFF, TiffCloser> tiff(
+        TIFFOpenExt(QFile::encodeName(path).constData(), "r", options.get()));
     const char *description = nullptr;
     if (!tiff || TIFFGetField(tiff.get(), TIFFTAG_IMAGEDESCRIPTION, &description) != 1 || !description)
         return {};

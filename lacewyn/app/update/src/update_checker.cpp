@@ -81,22 +81,19 @@ void CUpdateChecker::Destroy() {
 
 bool CUpdateChecker::Check(bool synchronous) {
     reply_.status = 0;
-    if (worker_) {
-        if (!synchronous)
-            return true;
-        platform::WaitCursor wait;
-        worker_->wait();
-        Finish();
-        return reply_.status != 0;
-    }
+    if (worker_)
+        return synchronous ? WaitForWorker() : true;
     forced_ = synchronous;
     lastGotReply_ = false;
     const auto request = Prepare(forced_);
     if (!request)
         return !synchronous;
     StartWorker(*request);
-    if (!synchronous)
-        return true;
+    return synchronous ? WaitForWorker() : true;
+}
+
+bool CUpdateChecker::WaitForWorker() {
+    // The user waits without a nested event loop; the worker has its own.
     platform::WaitCursor wait;
     worker_->wait();
     Finish();

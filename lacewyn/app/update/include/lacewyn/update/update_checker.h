@@ -71,6 +71,8 @@ private:
     // Reads and writes the dates; the request when a check is to be made.
     std::optional<FetchRequest> Prepare(bool forced);
     void StartWorker(const FetchRequest &request);
+    // A synchronous check's end: joins the worker and takes its result.
+    bool WaitForWorker();
     void Finish();
 
     Profile &profile_;
