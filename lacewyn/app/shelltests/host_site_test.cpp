@@ -6,6 +6,7 @@
 
 #include <lacewyn/hostsite/host_site.h>
 #include <lacewyn/services/program_strings.h>
+#include <platform/module/module.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -114,6 +115,12 @@ TEST_F(HostSiteTest, HostNameIsCutToTheBufferAndTerminated) {
     EXPECT_EQ(VXGetHostName(site_, buffer, 0), 0);
     EXPECT_EQ(VXGetHostName(site_, buffer, -4), 0);
     EXPECT_EQ(VXGetHostName(site_, nullptr, 10), 0);
+}
+
+TEST_F(HostSiteTest, ToolsReadTheProgramsStringsThroughItsModule) {
+    char buffer[128];
+    const int copied = platform::LoadString(VXGetInstance(site_), 102, buffer, sizeof buffer);
+    EXPECT_EQ(QByteArray(buffer, copied), ProgramString(102).toUtf8());
 }
 
 TEST_F(HostSiteTest, NeutralInterfacesAnswerTheirFixedValues) {
