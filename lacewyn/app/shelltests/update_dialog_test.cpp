@@ -3,7 +3,11 @@
 
 #include "testing/test_appcontext.h"
 
+#include <lacewyn/update/update_checker.h>
 #include <lacewyn/update/update_dialog.h>
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -91,6 +95,37 @@ TEST_F(UpdateDialogTest, OpensOnlyWebAddresses) {
         dialog->GetUpdatesButton()->click();
         EXPECT_EQ(opened_.size(), c.opened ? 2 : 0);
     }
+}
+
+TEST_F(UpdateDialogTest, NoticeShowsTheDialogOnlyForANonZeroStatus) {
+    QWidget mainWindow;
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *dialog = dynamic_cast<CUpdateDlg *>(QApplication::activeModalWidget())) {
+            shown << dialog->Text()->toPlainText();
+            EXPECT_EQ(dialog->parentWidget(), &mainWindow);
+            dialog->reject();
+        }
+    });
+    closer.start(10);
+    UpdateReply reply;
+    reply.message40 = "quiet";
+    OnUpdateNotice(reply, &mainWindow);
+    reply.status = 1;
+    reply.message40 = "shown";
+    OnUpdateNotice(reply, &mainWindow);
+    EXPECT_EQ(shown, QStringList{"shown"});
+}
+
+TEST_F(UpdateDialogTest, TheProgramHasOneCheckerUntilShutDown) {
+    CUpdateChecker::Create();
+    CUpdateChecker &checker = CUpdateChecker::Instance();
+    CUpdateChecker::Create();
+    EXPECT_EQ(&CUpdateChecker::Instance(), &checker);
+    EXPECT_EQ(checker.Status(), 0);
+    CUpdateChecker::Destroy();
+    CUpdateChecker::Destroy();
 }
 
 } // namespace

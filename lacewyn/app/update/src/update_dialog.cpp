@@ -76,10 +76,10 @@ void CUpdateDlg::OnGetUpdates() {
     accept();
 }
 
-void OnUpdateNotice(const CUpdateChecker &checker, QWidget *mainWindow) {
-    if (checker.Status() == 0)
+void OnUpdateNotice(const UpdateReply &reply, QWidget *mainWindow) {
+    if (reply.status == 0)
         return;
-    CUpdateDlg dialog(checker.Reply(), mainWindow);
+    CUpdateDlg dialog(reply, mainWindow);
     dialog.exec();
 }
 

@@ -56,9 +56,9 @@ private:
     QPushButton *moreInfo_;
 };
 
-// The main window's handler of the notice event: shows the notice modally when the status is
-// not 0.
-void OnUpdateNotice(const CUpdateChecker &checker, QWidget *mainWindow);
+// The main window's handler of the notice event, given the checker's reply: shows the notice
+// modally on the main window when the status is not 0.
+void OnUpdateNotice(const UpdateReply &reply, QWidget *mainWindow);
 
 // The command "Check for updates...": a synchronous check; without a notice to show, "No
 // updates found!" after a reply, else a box saying that the check could not be made.
