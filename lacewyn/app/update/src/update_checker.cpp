@@ -11,6 +11,8 @@
 #include <QNetworkProxyFactory>
 #include <QThread>
 
+#include <mutex>
+
 namespace lacewyn {
 namespace {
 
@@ -26,11 +28,23 @@ std::unique_ptr<CUpdateChecker> &ProgramChecker() {
 
 } // namespace
 
-// What the worker hands back; read by the main thread only after the worker has ended.
+// What the worker hands back; read by the main thread only after the worker has ended. The
+// lock makes the hand-over plain to thread checkers, which cannot see into Qt's own joins.
 struct CUpdateChecker::Job {
     FetchRequest request;
     std::atomic<bool> abort{false};
+    std::mutex mutex;
     std::optional<QString> reply;
+
+    void Run() {
+        auto fetched = FetchUpdateReply(request, abort);
+        const std::lock_guard lock(mutex);
+        reply = std::move(fetched);
+    }
+    std::optional<QString> Take() {
+        const std::lock_guard lock(mutex);
+        return std::move(reply);
+    }
 };
 
 int UpdateNoticeEventType() {
@@ -125,7 +139,7 @@ void CUpdateChecker::StartWorker(const FetchRequest &request) {
     job_ = std::make_shared<Job>();
     job_->request = request;
     std::shared_ptr<Job> job = job_;
-    worker_.reset(QThread::create([job] { job->reply = FetchUpdateReply(job->request, job->abort); }));
+    worker_.reset(QThread::create([job] { job->Run(); }));
     const unsigned generation = ++generation_;
     connect(
         worker_.get(), &QThread::finished, this,
@@ -143,10 +157,11 @@ void CUpdateChecker::Finish() {
     worker_->wait();
     worker_.reset();
     const std::shared_ptr<Job> job = std::move(job_);
-    lastGotReply_ = job->reply.has_value() && !job->abort.load();
+    const std::optional<QString> reply = job->Take();
+    lastGotReply_ = reply.has_value() && !job->abort.load();
     if (!lastGotReply_)
         return;
-    if (ParseReply(*job->reply, reply_) && receiver_)
+    if (ParseReply(*reply, reply_) && receiver_)
         QCoreApplication::postEvent(receiver_,
                                     new QEvent(static_cast<QEvent::Type>(UpdateNoticeEventType())));
     profile_.WriteProfileString(kSection, kDateKey, FormatCheckDate(started_.date()));
