@@ -1,0 +1,43 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 that runs on its own thread, so that a check blocking
+// the test's thread is still answered. It answers each path with a fixed response and records
+// every request line as it arrived. "{PORT}" in a body stands for the server's port.
+#include <QByteArray>
+#include <QMap>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+class QThread;
+
+namespace lacewyn::test {
+
+struct Route {
+    int status = 200;
+    QByteArray body;
+    bool silent = false; // read the request, never answer
+    int delayMs = 0;
+};
+
+class LoopbackHttpServer {
+public:
+    explicit LoopbackHttpServer(QMap<QByteArray, Route> routes);
+    ~LoopbackHttpServer();
+
+    quint16 Port() const { return port_; }
+    QByteArray Server() const; // "127.0.0.1:<port>"
+    QList<QByteArray> RequestLines() const;
+
+private:
+    class Worker;
+    void Record(const QByteArray &line);
+
+    QMap<QByteArray, Route> routes_;
+    quint16 port_ = 0;
+    mutable std::mutex mutex_;
+    QList<QByteArray> lines_;
+    std::unique_ptr<QThread> thread_;
+};
+
+} // namespace lacewyn::test

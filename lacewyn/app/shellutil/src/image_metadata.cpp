@@ -1,0 +1,84 @@
+#include <lacewyn/shellutil/image_metadata.h>
+
+#include <lacewyn/shellutil/shell_paths.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <tiffio.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace lacewyn {
+
+namespace {
+
+// A file that is not what its name says is no error to report.
+int Quiet(TIFF *, void *, const char *, const char *, va_list) {
+    return 1;
+}
+
+struct TiffCloser {
+    void operator()(TIFF *tiff) const { TIFFClose(tiff); }
+};
+struct OptionsFreer {
+    void operator()(TIFFOpenOptions *options) const { TIFFOpenOptionsFree(options); }
+};
+
+QString TiffDescription(const QString &path) {
+    std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
+    if (!options)
+        return {};
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &Quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &Quiet, nullptr);
+    std::unique_ptr<TIFF, TiffCloser> tiff(
+        TIFFOpenExt(QFile::encodeName(path).constData(), "r", options.get()));
+    const char *description = nullptr;
+    if (!tiff || TIFFGetField(tiff.get(), TIFFTAG_IMAGEDESCRIPTION, &description) != 1 || !description)
+        return {};
+    return QString::fromUtf8(description);
+}
+
+} // namespace
+
+QString GetImageDescription(const QString &path) {
+    // A JPEG file keeps its description in an EXIF block, which no reader of the program reads
+    // yet.
+    if (!IsTifOrJpg(path) || IsJpgPath(path))
+        return {};
+    return TiffDescription(path);
+}
+
+bool GetImageDate(const QString &path, std::time_t &) {
+    const QString extension = QFileInfo(path).suffix().toUpper();
+    if (extension != u"JPG" && extension != u"TIF" && extension != u"TIFF" && extension != u"DNG")
+        return false;
+    return false;
+}
+
+std::optional<std::time_t> ParseExifDateTime(const QString &text) {
+    const QByteArray bytes = text.toLatin1().left(64);
+    int field[6] = {};
+    if (std::sscanf(bytes.constData(), "%5d:%3d:%3d %3d:%3d:%3d", &field[0], &field[1], &field[2], &field[3],
+                    &field[4], &field[5]) != 6)
+        return std::nullopt;
+    const auto [year, month, day, hour, minute, second] = field;
+    if (year < 1970 || year > 3000 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const std::time_t time = std::mktime(&local);
+    if (time == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return time;
+}
+
+} // namespace lacewyn
