@@ -61,6 +61,8 @@ protected:
     }
     void TearDown() override { FreeHostSite(); }
 
+    // Every slot of these tables answers a plain value whatever its arguments.
+    using HostCallback = intptr_t (*)();
     template <typename Table> static intptr_t CallSlot(const Table *table, int slot) {
         return reinterpret_cast<const HostCallback *>(table)[slot]();
     }
@@ -137,10 +139,13 @@ TEST_F(HostSiteTest, NeutralInterfacesAnswerTheirFixedValues) {
     EXPECT_EQ(document.GetImageObj(site_->document, nullptr), nullptr);
     EXPECT_EQ(document.AddRefObj(site_->document, nullptr), 1);
     EXPECT_EQ(document.ReleaseObj(site_->document, nullptr), 0);
-    for (int slot = 3; slot < 37; ++slot) {
-        const intptr_t expected = slot == 17 ? 1 : (slot == 22 || slot == 33) ? -1 : 0;
-        EXPECT_EQ(document.Others[slot - 3](), expected) << slot;
-    }
+    EXPECT_EQ(document.GetNumberOfLayers(site_->document, nullptr), 1);
+    EXPECT_EQ(document.GetActiveLayer(site_->document, nullptr), -1);
+    EXPECT_EQ(document.CreateNewLayer(site_->document, nullptr, RECT{}, 0, 0, 0), -1);
+    EXPECT_EQ(document.GetObjWA(site_->document, nullptr, 0), nullptr);
+    EXPECT_EQ(document.SetDocSize(site_->document, nullptr, 1, 1, 1), 0);
+    const SIZE size = document.GetDocSize(site_->document, nullptr);
+    EXPECT_EQ(size.cx | size.cy, 0);
     const KV_HOSTSTATUSBAR_TABLE &bar = *site_->statusBar->table;
     EXPECT_EQ(bar.RegisterSBSource(site_->statusBar, 1, 2, 3), 0);
     EXPECT_EQ(bar.SetSBMessage(site_->statusBar, 1, "x"), 0);
@@ -173,11 +178,8 @@ TEST_F(HostSiteTest, FastInvalidationUpdatesTheWindow) {
     window.show();
     test::ProcessEventsUntil([&] { return !window.painted.isEmpty(); }, 2000);
     window.painted = {};
-    using RectCallback = int (*)(void *, QWidget *, const RECT *);
-    using RegionCallback = int (*)(void *, QWidget *, const QRegion *);
-    const auto *entries = reinterpret_cast<const HostCallback *>(site_->imageWnd->table);
-    const auto rectCallback = reinterpret_cast<RectCallback>(reinterpret_cast<void (*)()>(entries[9]));
-    const auto regionCallback = reinterpret_cast<RegionCallback>(reinterpret_cast<void (*)()>(entries[10]));
+    const auto rectCallback = site_->imageWnd->table->InvalidateFastRect;
+    const auto regionCallback = site_->imageWnd->table->InvalidateFastRgn;
     const RECT rect{10, 20, 30, 25};
     EXPECT_EQ(rectCallback(site_->imageWnd, &window, &rect), 1);
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return !window.painted.isEmpty(); }, 2000));

@@ -11,9 +11,7 @@
 #include <QRegion>
 #include <QWidget>
 
-#include <array>
 #include <cstring>
-#include <initializer_list>
 #include <utility>
 
 namespace lacewyn {
@@ -23,36 +21,15 @@ constexpr uint32_t Version(int callbacks) {
     return (static_cast<uint32_t>(callbacks) << 16) | 1;
 }
 
-// Unsupported callbacks ignore their arguments and answer a neutral value.
-intptr_t AnswerZero() {
-    return 0;
-}
-intptr_t AnswerOne() {
-    return 1;
-}
-intptr_t AnswerMinusOne() {
-    return -1;
-}
-intptr_t AnswerWhite() {
-    return 0xFFFFFF;
-}
+// Unsupported callbacks ignore their arguments and answer a neutral value of their own type.
+template <typename Callback> struct Answer;
+template <typename Result, typename... Args> struct Answer<Result (*)(Args...)> {
+    static Result Zero(Args...) { return Result{}; }
+    template <intptr_t value> static Result Value(Args...) { return static_cast<Result>(value); }
+};
+#define LW_ZERO_SLOT(table, name, result, params, args) table.name = &Answer<decltype(table.name)>::Zero;
 
-template <size_t N>
-constexpr std::array<HostCallback, N>
-Callbacks(std::initializer_list<std::pair<size_t, HostCallback>> special) {
-    std::array<HostCallback, N> entries{};
-    entries.fill(&AnswerZero);
-    for (const auto &[slot, callback] : special)
-        entries[slot] = callback;
-    return entries;
-}
-
-// A callback with real arguments in a slot of the untyped tables.
-template <typename Function> HostCallback AsHostCallback(Function *function) {
-    return reinterpret_cast<HostCallback>(reinterpret_cast<void (*)()>(function));
-}
-
-int InvalidateFastRect(void *, QWidget *window, const RECT *rect) {
+int InvalidateFastRect(KV_HOSTIMAGEWND *, QWidget *window, const RECT *rect) {
     if (!window)
         return 0;
     if (rect)
@@ -62,10 +39,10 @@ int InvalidateFastRect(void *, QWidget *window, const RECT *rect) {
     return 1;
 }
 
-int InvalidateFastRgn(void *, QWidget *window, const QRegion *region) {
+int InvalidateFastRgn(KV_HOSTIMAGEWND *, QWidget *window, const void *untypedRegion) {
     if (!window)
         return 0;
-    if (region)
+    if (const auto *region = static_cast<const QRegion *>(untypedRegion))
         window->update(*region);
     else
         window->update();
@@ -117,34 +94,50 @@ int ReleaseObj(KV_HOSTDOCUMENT *, void *) {
     return 0;
 }
 
-// Slots 3 to 36 of the document interface: 17 the layer count, 22 the active layer, 33 a new
-// layer.
-constexpr KV_HOSTDOCUMENT_TABLE MakeDocumentTable() {
-    KV_HOSTDOCUMENT_TABLE table{&GetImageObj, &AddRefObj, &ReleaseObj, {}};
-    for (auto &slot : table.Others)
-        slot = &AnswerZero;
-    table.Others[17 - 3] = &AnswerOne;
-    table.Others[22 - 3] = &AnswerMinusOne;
-    table.Others[33 - 3] = &AnswerMinusOne;
+KV_HOSTDOCUMENT_TABLE MakeDocumentTable() {
+    KV_HOSTDOCUMENT_TABLE table{};
+    KV_HOSTDOCUMENT_SLOTS(LW_ZERO_SLOT, LW_ZERO_SLOT, table)
+    table.GetImageObj = &GetImageObj;
+    table.AddRefObj = &AddRefObj;
+    table.ReleaseObj = &ReleaseObj;
+    table.GetNumberOfLayers = &Answer<decltype(table.GetNumberOfLayers)>::Value<1>;
+    table.GetActiveLayer = &Answer<decltype(table.GetActiveLayer)>::Value<-1>;
+    table.CreateNewLayer = &Answer<decltype(table.CreateNewLayer)>::Value<-1>;
     return table;
 }
 
-constexpr auto kDialogsSlots = Callbacks<kHostDialogsCallbacks>({{15, &AnswerWhite}});
-constexpr auto kSelHandlerSlots = Callbacks<kHostSelHandlerCallbacks>({{6, &AnswerMinusOne}});
-const auto kImageWndSlots = Callbacks<kHostImageWndCallbacks>({
-    {9, AsHostCallback(&InvalidateFastRect)},
-    {10, AsHostCallback(&InvalidateFastRgn)},
-});
+KV_HOSTDIALOGS_TABLE MakeDialogsTable() {
+    KV_HOSTDIALOGS_TABLE table{};
+    KV_HOSTDIALOGS_SLOTS(LW_ZERO_SLOT, LW_ZERO_SLOT, table)
+    table.PickUpColor = &Answer<decltype(table.PickUpColor)>::Value<0xFFFFFF>;
+    return table;
+}
+
+KV_HOSTSELHANDLER_TABLE MakeSelHandlerTable() {
+    KV_HOSTSELHANDLER_TABLE table{};
+    KV_HOSTSELHANDLER_SLOTS(LW_ZERO_SLOT, LW_ZERO_SLOT, table)
+    table.GetFrgType = &Answer<decltype(table.GetFrgType)>::Value<-1>;
+    return table;
+}
+
+KV_HOSTIMAGEWND_TABLE MakeImageWndTable() {
+    KV_HOSTIMAGEWND_TABLE table{};
+    KV_HOSTIMAGEWND_SLOTS(LW_ZERO_SLOT, LW_ZERO_SLOT, table)
+    table.InvalidateFastRect = &InvalidateFastRect;
+    table.InvalidateFastRgn = &InvalidateFastRgn;
+    return table;
+}
+#undef LW_ZERO_SLOT
+
+const KV_HOSTDIALOGS_TABLE kDialogsTable = MakeDialogsTable();
+const KV_HOSTSELHANDLER_TABLE kSelHandlerTable = MakeSelHandlerTable();
+const KV_HOSTIMAGEWND_TABLE kImageWndTable = MakeImageWndTable();
 
 constexpr KV_HOSTERROROUT_TABLE kErrorOutTable{&ErrorMessageBox, &GetSBSourceValues};
 constexpr KV_HOSTSTATUSBAR_TABLE kStatusBarTable{&RegisterSBSource, &SetSBMessage, &DeleteSBMessage,
                                                  &UnregisterSBSource, &FlushStatusBarBuffer};
 constexpr KV_HOSTWINMENU_TABLE kWinMenuTable{&NoWindowMenu, &NoWindowMenu, &NoWindowMenu};
-constexpr KV_HOSTDOCUMENT_TABLE kDocumentTable = MakeDocumentTable();
-
-template <typename Table, size_t N> const Table *AsTable(const std::array<HostCallback, N> &entries) {
-    return reinterpret_cast<const Table *>(entries.data());
-}
+const KV_HOSTDOCUMENT_TABLE kDocumentTable = MakeDocumentTable();
 
 // The dialogs and selection-handler objects carry a flag after the interface record.
 template <typename Interface> struct FlaggedInterface {
@@ -154,12 +147,10 @@ template <typename Interface> struct FlaggedInterface {
 
 struct HostObjects {
     KV_HOSTAPP app{&HostAppTable(), Version(13)};
-    FlaggedInterface<KV_HOSTDIALOGS> dialogs{
-        {AsTable<KV_HOSTDIALOGS_TABLE>(kDialogsSlots), Version(kHostDialogsCallbacks)}, 0};
-    FlaggedInterface<KV_HOSTSELHANDLER> selHandler{
-        {AsTable<KV_HOSTSELHANDLER_TABLE>(kSelHandlerSlots), Version(kHostSelHandlerCallbacks)}, 0};
+    FlaggedInterface<KV_HOSTDIALOGS> dialogs{{&kDialogsTable, Version(kHostDialogsCallbacks)}, 0};
+    FlaggedInterface<KV_HOSTSELHANDLER> selHandler{{&kSelHandlerTable, Version(kHostSelHandlerCallbacks)}, 0};
     KV_HOSTSTATUSBAR statusBar{&kStatusBarTable, Version(5)};
-    KV_HOSTIMAGEWND imageWnd{AsTable<KV_HOSTIMAGEWND_TABLE>(kImageWndSlots), Version(kHostImageWndCallbacks)};
+    KV_HOSTIMAGEWND imageWnd{&kImageWndTable, Version(kHostImageWndCallbacks)};
     KV_HOSTDOCUMENT document{&kDocumentTable, Version(37)};
     KV_HOSTERROROUT errorOut{&kErrorOutTable, Version(2)};
     KV_HOSTWINMENU winMenu{&kWinMenuTable, Version(3)};

@@ -47,10 +47,9 @@ KV_SITE &HostSite();
 uint32_t &HostDialogsFlag();
 uint32_t &HostSelHandlerFlag();
 
-// Callback tables of the interfaces the host API does not describe yet, as slot arrays.
+// Callback counts of the interfaces whose version words carry them.
 inline constexpr int kHostDialogsCallbacks = 27;
 inline constexpr int kHostSelHandlerCallbacks = 30;
 inline constexpr int kHostImageWndCallbacks = 17;
-using HostCallback = intptr_t (*)();
 
 } // namespace lacewyn
