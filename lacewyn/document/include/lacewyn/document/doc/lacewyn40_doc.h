@@ -5,6 +5,7 @@
 // bitmaps at the view's zoom and the print bookkeeping. Grid rows count up from the chart's
 // bottom; back-stitch and knot y count down from its top.
 #include <lacewyn/document/archive/work_area_stream.h>
+#include <lacewyn/document/doc/color_map.h>
 #include <lacewyn/document/doc/document_ui.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/document/model/stitch_elements.h>
@@ -17,6 +18,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -120,7 +122,60 @@ public:
     int ConfirmReconvert();
     int GetCanvasChangeMode() const { return m_bChartEdited ? 2 : 1; }
     void AutoSave();
+    void SetCanvasSize(int width, int height);
     void UpdateViewDuringDrag(DocumentView &view) { view.OnDragUpdate(); }
+
+    // Composition of the layers into the stitch image, second plane, back stitches and knots.
+    // The base layer is the ground, visible or not; later visible layers merge on top, each cell
+    // mapped through CLayer::ChartToLayerCell.
+    void RebuildStitchImage();
+    // Recomposes the cells of a chart rectangle; the layers' back stitches and knots are offered
+    // again whatever the rectangle.
+    void ComposeLayersInRect(const QRect &rect);
+    // One layer over the cells of rect; merge 0 writes every cell, empty ones included.
+    void ComposeLayerInRect(const CLayer &layer, const FlossArray *flosses, const QRect &rect,
+                            const ColorMap &map, int merge);
+    // Grids of another pattern merged into the cells a fragment selects, stretched over its bound.
+    void MergeLayerInFragment(const KvWA2000::ReadWA &first, const KvWA2000::ReadWA &second,
+                              const CBSObArray &backStitches, const CFKObArray &knots,
+                              const FlossArray *flosses, FRAGMENT fragment, const ColorMap &map);
+    // Merges a stitch with four quarter flosses into a composed cell; below the split kinds every
+    // quarter takes flosses[0] (flosses is updated so).
+    void MergeCellIntoCell(WAPIX &image, WAPIX &secondPlane, int column, int row, int kind, int flosses[4]);
+    // The chart in cells; empty without a stitch image.
+    QRect ChartRect() const;
+
+    // Flosses of another pattern. BuildColorMap appends the flosses the document lacks (up to
+    // 255) and maps the rest to the nearest one. RemapColors first checks that the pattern names
+    // only its own flosses and answers false, changing nothing, when it does not.
+    void BuildColorMap(const FlossArray &source, ColorMap &map);
+    bool RemapColors(KvWA2000::WA &first, KvWA2000::WA &second, CBSObArray &backStitches, CFKObArray &knots,
+                     FlossArray &flosses);
+    // Whether every stitch, back stitch and knot names a floss of the document's own list.
+    bool UsesOnlyItsFlosses() const;
+    void RematchLayerColors(const CStitchParams &old, int includeBase);
+    // Flosses used by stitches and back stitches, and their brands (each once).
+    void CountUsedFlossesAndBrands(int *count, QStringList *brands) const;
+
+    // Point operations; client points become cells through the view.
+    void PickColorAt(int x, int y, DocumentView &view);
+    void ShowStitchInfoAt(int x, int y, DocumentView &view);
+    int SelectLayerAt(int column, int row);
+
+    // Layers and selection.
+    // Answers 1 when the project became a new layer.
+    int InsertProject(CLacewyn40Doc &project, int atSelection);
+    void DeleteLayer(int index);
+    void SwapLayerWithPrevious(int index);
+    void SwapLayerWithNext(int index);
+    void SetLayerVisible(int index, int visible);
+    void SetSelection(FRAGMENT fragment);
+    void ApplyDefaultStitchToLayer();
+    int ConfirmDrawOnLayer();
+
+    // Records a snapshot before a chart change: ten deep, the redo side emptied, the document
+    // marked modified.
+    void PushUndo();
 
     // Members, in the order the program has always kept them.
     QString m_strPrintBrandPath;
@@ -179,6 +234,10 @@ public:
     void ClearHistories();
 
 private:
+    void AddBaseElements();
+    void AfterLayerChange();
+    // The two grids' bytes of a chart cell; false outside the chart.
+    bool ReadChartCell(QPoint cell, uint8_t first[3], uint8_t second[3]) const;
     void AllocateCellBitmaps();
     void DeleteSelection();
 
