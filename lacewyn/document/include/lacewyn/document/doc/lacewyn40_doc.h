@@ -7,6 +7,7 @@
 #include <lacewyn/document/archive/work_area_stream.h>
 #include <lacewyn/document/doc/color_map.h>
 #include <lacewyn/document/doc/document_ui.h>
+#include <lacewyn/document/doc/picture_preparation.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/document/model/stitch_elements.h>
 #include <lacewyn/document/model/stitch_params.h>
@@ -52,6 +53,10 @@ inline constexpr int IDS_DRAW_ON_TEXT_LAYER = 111;
 inline constexpr int ID_FILE_SAVE = 57603;
 
 using CellInfoBlock = std::array<uint8_t, kCellInfoBytes>;
+
+// The conversion's target rectangle in grid cells for a picture of the given size (an empty
+// size: no picture).
+QRect ConversionTarget(const CStitchParams &params, QSize cell, QSize picture, bool keepProportions);
 
 class CLacewyn40Doc {
 public:
@@ -124,6 +129,19 @@ public:
     void AutoSave();
     void SetCanvasSize(int width, int height);
     void UpdateViewDuringDrag(DocumentView &view) { view.OnDragUpdate(); }
+
+    // Conversion of the picture into the base layer: prepared, placed into the margins (centred
+    // with the picture's on-screen proportions when m_bKeepProportions is set), resampled to the
+    // target once and matched cell by cell to the nearest floss. Answers 1 when a chart was made;
+    // on 0 the document is unchanged. Quiet leaves the colours display and layers palette alone.
+    int ConvertPicture(int quiet);
+    // Cells inside target (grid coordinates) take the nearest floss of their colour and the
+    // default kind; the others, and every cell without a picture, are empty. Answers 1.
+    int MapPictureToFloss(KvWA2000::WA &grid, const QRect &target, int picturePresent);
+    // A copy of the picture through the PREPROCESS filters (hand drawing, brightness, contrast, in
+    // this order); null without a picture or when a filter fails.
+    WAPtr PreparePicture();
+    WAPtr PreparePicture(const PictureFilters &filters);
 
     // Composition of the layers into the stitch image, second plane, back stitches and knots.
     // The base layer is the ground, visible or not; later visible layers merge on top, each cell
@@ -236,6 +254,8 @@ public:
 private:
     void AddBaseElements();
     void AfterLayerChange();
+    // Chooses the pattern's flosses for the prepared picture, or for the brand without one.
+    bool ChooseFlossesFor(const WAPtr &prepared);
     // The two grids' bytes of a chart cell; false outside the chart.
     bool ReadChartCell(QPoint cell, uint8_t first[3], uint8_t second[3]) const;
     void AllocateCellBitmaps();
