@@ -150,4 +150,23 @@ void CLacewyn40Doc::PushUndo() {
     SetModifiedFlag();
 }
 
+int CLacewyn40Doc::NextMotifFloss() {
+    const int count = m_params.FlossCount();
+    if (count <= 0)
+        return -1;
+    switch (m_nMotifColorMode) {
+    case 1:
+        return m_params.currentFloss;
+    case 2: {
+        const int floss = ((m_nMotifColorIndex % count) + count) % count;
+        ++m_nMotifColorIndex;
+        return floss;
+    }
+    case 5:
+        return static_cast<int>(m_motifRandom() % static_cast<unsigned>(count));
+    default:
+        return -1;
+    }
+}
+
 } // namespace lacewyn

@@ -316,6 +316,27 @@ TEST_F(EditingTest, CanvasResizeScalesEveryLayer) {
     EXPECT_EQ(doc->m_layers[1]->GridWidth(), 8);
 }
 
+TEST_F(EditingTest, MotifFlossesByColourMode) {
+    CLacewyn40Doc doc;
+    doc.m_params.flosses.assign(3, CFlossColor{});
+    doc.m_params.currentFloss = 2;
+    EXPECT_EQ(doc.NextMotifFloss(), -1);
+    doc.m_nMotifColorMode = 1;
+    EXPECT_EQ(doc.NextMotifFloss(), 2);
+    doc.m_nMotifColorMode = 2;
+    doc.m_nMotifColorIndex = 0;
+    std::vector<int> turns;
+    for (int i = 0; i < 4; ++i)
+        turns.push_back(doc.NextMotifFloss());
+    EXPECT_EQ(turns, (std::vector<int>{0, 1, 2, 0}));
+    doc.m_nMotifColorMode = 5;
+    for (int i = 0; i < 20; ++i) {
+        const int floss = doc.NextMotifFloss();
+        EXPECT_GE(floss, 0);
+        EXPECT_LT(floss, 3);
+    }
+}
+
 TEST_F(EditingTest, SelectionIsStoredAsACopy) {
     auto doc = NewChart(4, 4);
     VXRect rect{1, 1, 2, 2};

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace lacewyn {
@@ -191,6 +192,10 @@ public:
     void ApplyDefaultStitchToLayer();
     int ConfirmDrawOnLayer();
 
+    // The floss a motif stamp takes by m_nMotifColorMode: -1 (the motif's own) for mode 0, the
+    // current floss for 1, the flosses in turn for 2, a random floss for 5.
+    int NextMotifFloss();
+
     // Records a snapshot before a chart change: ten deep, the redo side emptied, the document
     // marked modified.
     void PushUndo();
@@ -262,6 +267,7 @@ private:
     void DeleteSelection();
 
     DocumentUi *m_pUi = nullptr;
+    std::minstd_rand m_motifRandom;
     bool m_bModified = false;
     QString m_strPathName;
     QString m_strTitle;
