@@ -44,19 +44,25 @@ bool GridsUseOnly(const KvWA2000::ReadWA &first, const KvWA2000::ReadWA &second,
     return ok;
 }
 
-} // namespace
-
-bool CLacewyn40Doc::UsesOnlyItsFlosses() const {
-    const int count = m_params.FlossCount();
-    if (m_pStitchImage && m_pSecondPlane && !GridsUseOnly(*m_pStitchImage, *m_pSecondPlane, count))
+// Whether a pattern's stitches, back stitches and knots name only flosses below count.
+bool PatternUsesOnly(const KvWA2000::ReadWA *first, const KvWA2000::ReadWA *second,
+                     const CBSObArray &backStitches, const CFKObArray &knots, int count) {
+    if (first && second && !GridsUseOnly(*first, *second, count))
         return false;
-    for (const auto &stitch : m_backStitches)
+    for (const auto &stitch : backStitches)
         if (stitch->floss >= count)
             return false;
-    for (const auto &knot : m_frenchKnots)
+    for (const auto &knot : knots)
         if (knot->floss >= count)
             return false;
     return true;
+}
+
+} // namespace
+
+bool CLacewyn40Doc::UsesOnlyItsFlosses() const {
+    return PatternUsesOnly(m_pStitchImage.get(), m_pSecondPlane.get(), m_backStitches, m_frenchKnots,
+                           m_params.FlossCount());
 }
 
 void CLacewyn40Doc::BuildColorMap(const FlossArray &source, ColorMap &map) {
@@ -86,15 +92,8 @@ void CLacewyn40Doc::BuildColorMap(const FlossArray &source, ColorMap &map) {
 
 bool CLacewyn40Doc::RemapColors(KvWA2000::WA &first, KvWA2000::WA &second, CBSObArray &backStitches,
                                 CFKObArray &knots, FlossArray &flosses) {
-    const int count = static_cast<int>(flosses.size());
-    if (!GridsUseOnly(first, second, count))
+    if (!PatternUsesOnly(&first, &second, backStitches, knots, static_cast<int>(flosses.size())))
         return false;
-    for (const auto &stitch : backStitches)
-        if (stitch->floss >= count)
-            return false;
-    for (const auto &knot : knots)
-        if (knot->floss >= count)
-            return false;
     ColorMap map;
     BuildColorMap(flosses, map);
     const auto a = first.GetAccess();

@@ -1,5 +1,7 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
+#include "work_area_refs.h"
+
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/model/stitch_cell.h>
 
@@ -8,10 +10,6 @@
 namespace lacewyn {
 
 namespace {
-
-WAPtr SharedCopy(const WAPtr &source) {
-    return source ? WAPtr(new KvWA2000::WA(*source, false)) : WAPtr();
-}
 
 // The scale that fits `from` cells into `to`, never above 1:1 nor below 1.
 int FitScale(int to, int from) {

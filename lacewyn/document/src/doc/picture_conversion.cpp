@@ -1,5 +1,7 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
+#include "work_area_refs.h"
+
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/model/stitch_cell.h>
 #include <lacewyn/picture/nearest_palette.h>
@@ -16,13 +18,6 @@ namespace lacewyn {
 namespace {
 
 constexpr int kResampleMethod = RESAMPLE_BILINEAR;
-
-WAPtr Adopt(KvWA2000::WA *fresh) {
-    WAPtr held(fresh);
-    if (fresh)
-        fresh->Release();
-    return held;
-}
 
 WAPtr RgbCopy(const WAPtr &picture) {
     OwnedWorkArea rgb = RgbCopyOf(picture.get());

@@ -2,6 +2,8 @@
 
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
+#include "work_area_refs.h"
+
 #include <lacewyn/appcontext.h>
 #include <lacewyn/picture/picture_adjust.h>
 
@@ -15,13 +17,6 @@ std::function<KvWA2000::WA *(const KvWA2000::WA *)> &HandDrawSlot() {
 }
 
 // Takes over the caller's reference of a new work area.
-WAPtr Adopt(KvWA2000::WA *fresh) {
-    WAPtr held(fresh);
-    if (fresh)
-        fresh->Release();
-    return held;
-}
-
 } // namespace
 
 void SetHandDrawFilter(std::function<KvWA2000::WA *(const KvWA2000::WA *picture)> filter) {
