@@ -76,4 +76,16 @@ QRect CLacewyn40Doc::ChartToLayerRect(const CLayer &layer, const QRect &chart) c
     return QRect(a, QSize(b.x() - a.x(), b.y() - a.y()));
 }
 
+void CLacewyn40Doc::SetCanvasSize(int width, int height) {
+    m_params.canvasWidth = width;
+    m_params.canvasHeight = height;
+    if (!m_pStitchImage)
+        return;
+    const int oldWidth = m_pStitchImage->GetW();
+    const int oldHeight = m_pStitchImage->GetH();
+    for (auto &layer : m_layers)
+        layer->Resize(oldWidth, oldHeight, width, height, 0);
+    RebuildStitchImage();
+}
+
 } // namespace lacewyn

@@ -1,33 +1,13 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
+#include "work_area_refs.h"
+
 #include <lacewyn/appcontext.h>
+#include <lacewyn/document/model/cell_bitmaps.h>
 
 #include <cstring>
 
 namespace lacewyn {
-
-namespace {
-
-// The header every cell block starts with until a rescale changes its size.
-BITMAPINFOHEADER CellBlockHeader() {
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = 16;
-    header.biHeight = 16;
-    header.biPlanes = 1;
-    header.biBitCount = 8;
-    header.biCompression = 0;
-    header.biSizeImage = 256;
-    header.biClrUsed = 256;
-    header.biClrImportant = 256;
-    return header;
-}
-
-WAPtr SharedCopy(const WAPtr &source) {
-    return source ? WAPtr(new KvWA2000::WA(*source, false)) : WAPtr();
-}
-
-} // namespace
 
 CLacewyn40Doc::CLacewyn40Doc() : m_params(BrandSearch::Optional) {
     AllocateCellBitmaps();
@@ -59,10 +39,9 @@ CLacewyn40Doc::~CLacewyn40Doc() {
 }
 
 void CLacewyn40Doc::AllocateCellBitmaps() {
-    const BITMAPINFOHEADER header = CellBlockHeader();
     for (auto &block : m_cellInfos) {
         block = std::make_unique<CellInfoBlock>();
-        std::memcpy(block->data(), &header, sizeof header);
+        WriteFlossHeader(block->data());
     }
     m_pCanvasDib.assign(kCellBitmapBytes, 0);
     for (auto &mask : m_stitchMasks)

@@ -27,6 +27,8 @@ void SetEntry(uint8_t *palette, int index, const std::array<uint8_t, 4> &entry) 
     std::memcpy(palette + 4 * index, entry.data(), 4);
 }
 
+} // namespace
+
 void WriteFlossHeader(uint8_t *block) {
     BITMAPINFOHEADER header{};
     header.biSize = 40;
@@ -40,8 +42,6 @@ void WriteFlossHeader(uint8_t *block) {
     header.biClrImportant = 256;
     std::memcpy(block, &header, sizeof header);
 }
-
-} // namespace
 
 void CStitchParams::BuildStitchBitmaps() {
     StitchBitmaps &bitmaps = *bitmaps_;

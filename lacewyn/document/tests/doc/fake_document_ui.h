@@ -10,7 +10,10 @@ namespace lacewyn::testing_support {
 
 class FakeView : public DocumentView {
 public:
-    QPoint ClientToCell(QPoint client) const override { return QPoint(client.x() / 10, client.y() / 10); }
+    // Cells of 10 x 10 pixels, floored.
+    QPoint ClientToCell(QPoint client) const override {
+        return QPoint(Floor10(client.x()), Floor10(client.y()));
+    }
     QPoint ClientToCellQuadrant(QPoint client, int *quarter) const override {
         const int qx = client.x() % 10 >= 5 ? 1 : 0;
         const int qy = client.y() % 10 >= 5 ? 0 : 1; // rows count up, quarters count down
@@ -22,6 +25,8 @@ public:
         *denominator = zoomDenominator;
     }
     void OnDragUpdate() override { ++dragUpdates; }
+
+    static int Floor10(int v) { return v >= 0 ? v / 10 : -((9 - v) / 10); }
 
     int zoomNumerator = 1000;
     int zoomDenominator = 1000;

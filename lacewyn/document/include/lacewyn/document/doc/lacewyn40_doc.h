@@ -5,7 +5,9 @@
 // bitmaps at the view's zoom and the print bookkeeping. Grid rows count up from the chart's
 // bottom; back-stitch and knot y count down from its top.
 #include <lacewyn/document/archive/work_area_stream.h>
+#include <lacewyn/document/doc/color_map.h>
 #include <lacewyn/document/doc/document_ui.h>
+#include <lacewyn/document/doc/picture_preparation.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/document/model/stitch_elements.h>
 #include <lacewyn/document/model/stitch_params.h>
@@ -17,10 +19,12 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace lacewyn {
@@ -50,6 +54,10 @@ inline constexpr int IDS_DRAW_ON_TEXT_LAYER = 111;
 inline constexpr int ID_FILE_SAVE = 57603;
 
 using CellInfoBlock = std::array<uint8_t, kCellInfoBytes>;
+
+// The conversion's target rectangle in grid cells for a picture of the given size (an empty
+// size: no picture).
+QRect ConversionTarget(const CStitchParams &params, QSize cell, QSize picture, bool keepProportions);
 
 class CLacewyn40Doc {
 public:
@@ -120,7 +128,77 @@ public:
     int ConfirmReconvert();
     int GetCanvasChangeMode() const { return m_bChartEdited ? 2 : 1; }
     void AutoSave();
+    void SetCanvasSize(int width, int height);
     void UpdateViewDuringDrag(DocumentView &view) { view.OnDragUpdate(); }
+
+    // Conversion of the picture into the base layer: prepared, placed into the margins (centred
+    // with the picture's on-screen proportions when m_bKeepProportions is set), resampled to the
+    // target once and matched cell by cell to the nearest floss. Answers 1 when a chart was made;
+    // on 0 the document is unchanged. Quiet leaves the colours display and layers palette alone.
+    int ConvertPicture(int quiet);
+    // Cells inside target (grid coordinates) take the nearest floss of their colour and the
+    // default kind; the others, and every cell without a picture, are empty. Answers 1.
+    int MapPictureToFloss(KvWA2000::WA &grid, const QRect &target, int picturePresent);
+    // A copy of the picture through the PREPROCESS filters (hand drawing, brightness, contrast, in
+    // this order); null without a picture or when a filter fails.
+    WAPtr PreparePicture();
+    WAPtr PreparePicture(const PictureFilters &filters);
+
+    // Composition of the layers into the stitch image, second plane, back stitches and knots.
+    // The base layer is the ground, visible or not; later visible layers merge on top, each cell
+    // mapped through CLayer::ChartToLayerCell.
+    void RebuildStitchImage();
+    // Recomposes the cells of a chart rectangle; the layers' back stitches and knots are offered
+    // again whatever the rectangle.
+    void ComposeLayersInRect(const QRect &rect);
+    // One layer over the cells of rect; merge 0 writes every cell, empty ones included.
+    void ComposeLayerInRect(const CLayer &layer, const FlossArray *flosses, const QRect &rect,
+                            const ColorMap &map, int merge);
+    // Grids of another pattern merged into the cells a fragment selects, stretched over its bound.
+    void MergeLayerInFragment(const KvWA2000::ReadWA &first, const KvWA2000::ReadWA &second,
+                              const CBSObArray &backStitches, const CFKObArray &knots,
+                              const FlossArray *flosses, FRAGMENT fragment, const ColorMap &map);
+    // Merges a stitch with four quarter flosses into a composed cell; below the split kinds every
+    // quarter takes flosses[0] (flosses is updated so).
+    void MergeCellIntoCell(WAPIX &image, WAPIX &secondPlane, int column, int row, int kind, int flosses[4]);
+    // The chart in cells; empty without a stitch image.
+    QRect ChartRect() const;
+
+    // Flosses of another pattern. BuildColorMap appends the flosses the document lacks (up to
+    // 255) and maps the rest to the nearest one. RemapColors first checks that the pattern names
+    // only its own flosses and answers false, changing nothing, when it does not.
+    void BuildColorMap(const FlossArray &source, ColorMap &map);
+    bool RemapColors(KvWA2000::WA &first, KvWA2000::WA &second, CBSObArray &backStitches, CFKObArray &knots,
+                     FlossArray &flosses);
+    // Whether every stitch, back stitch and knot names a floss of the document's own list.
+    bool UsesOnlyItsFlosses() const;
+    void RematchLayerColors(const CStitchParams &old, int includeBase);
+    // Flosses used by stitches and back stitches, and their brands (each once).
+    void CountUsedFlossesAndBrands(int *count, QStringList *brands) const;
+
+    // Point operations; client points become cells through the view.
+    void PickColorAt(int x, int y, DocumentView &view);
+    void ShowStitchInfoAt(int x, int y, DocumentView &view);
+    int SelectLayerAt(int column, int row);
+
+    // Layers and selection.
+    // Answers 1 when the project became a new layer.
+    int InsertProject(CLacewyn40Doc &project, int atSelection);
+    void DeleteLayer(int index);
+    void SwapLayerWithPrevious(int index);
+    void SwapLayerWithNext(int index);
+    void SetLayerVisible(int index, int visible);
+    void SetSelection(FRAGMENT fragment);
+    void ApplyDefaultStitchToLayer();
+    int ConfirmDrawOnLayer();
+
+    // The floss a motif stamp takes by m_nMotifColorMode: -1 (the motif's own) for mode 0, the
+    // current floss for 1, the flosses in turn for 2, a random floss for 5.
+    int NextMotifFloss();
+
+    // Records a snapshot before a chart change: ten deep, the redo side emptied, the document
+    // marked modified.
+    void PushUndo();
 
     // Members, in the order the program has always kept them.
     QString m_strPrintBrandPath;
@@ -179,10 +257,17 @@ public:
     void ClearHistories();
 
 private:
+    void AddBaseElements();
+    void AfterLayerChange();
+    // Chooses the pattern's flosses for the prepared picture, or for the brand without one.
+    bool ChooseFlossesFor(const WAPtr &prepared);
+    // The two grids' bytes of a chart cell; false outside the chart.
+    bool ReadChartCell(QPoint cell, uint8_t first[3], uint8_t second[3]) const;
     void AllocateCellBitmaps();
     void DeleteSelection();
 
     DocumentUi *m_pUi = nullptr;
+    std::minstd_rand m_motifRandom;
     bool m_bModified = false;
     QString m_strPathName;
     QString m_strTitle;

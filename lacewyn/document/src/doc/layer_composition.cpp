@@ -1,0 +1,213 @@
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+
+#include "cell_merge.h"
+
+#include <algorithm>
+
+namespace lacewyn {
+
+namespace {
+
+// The top-down line of a layer's top edge: back stitches and knots count y from the chart's top,
+// grid rows from its bottom.
+int TopLine(int chartHeight, int layerBottomRow, int layerRows) {
+    return chartHeight - layerRows - layerBottomRow;
+}
+
+// A layer's back stitches and knots placed on the chart: scaled by fx and fy (thousandths), moved
+// to column x0 and top line top, kept when they stay on a chart of width x height.
+void AddPlacedElements(const CBSObArray &stitches, const CFKObArray &knots, int fx, int fy, int x0, int top,
+                       int width, int height, const FlossArray *flosses, CBSObArray &toStitches,
+                       CFKObArray &toKnots) {
+    auto inside = [](int v, int limit) { return v >= 0 && v <= limit; };
+    for (const auto &stitch : stitches) {
+        auto placed = std::make_unique<CBackStitch>(*stitch);
+        placed->x1 = stitch->x1 * fx / 1000 + x0;
+        placed->y1 = stitch->y1 * fy / 1000 + top;
+        placed->x2 = stitch->x2 * fx / 1000 + x0;
+        placed->y2 = stitch->y2 * fy / 1000 + top;
+        placed->flosses = flosses;
+        if (inside(placed->x1, width) && inside(placed->x2, width) && inside(placed->y1, height) &&
+            inside(placed->y2, height))
+            toStitches.AddUnique(std::move(placed));
+    }
+    for (const auto &knot : knots) {
+        auto placed = std::make_unique<CFrenchKnot>(*knot);
+        placed->x = knot->x * fx / 1000 + 2 * x0;
+        placed->y = knot->y * fy / 1000 + 2 * top;
+        placed->flosses = flosses;
+        if (inside(placed->x, 2 * width) && inside(placed->y, 2 * height))
+            toKnots.AddKnot(std::move(placed));
+    }
+}
+
+} // namespace
+
+QRect CLacewyn40Doc::ChartRect() const {
+    return m_pStitchImage ? QRect(0, 0, m_pStitchImage->GetW(), m_pStitchImage->GetH()) : QRect();
+}
+
+void CLacewyn40Doc::RebuildStitchImage() {
+    if (m_layers.empty())
+        return;
+    const CLayer &base = *m_layers.front();
+    m_pStitchImage = base.first ? WAPtr(new KvWA2000::WA(*base.first, false)) : WAPtr();
+    m_pSecondPlane = base.second ? WAPtr(new KvWA2000::WA(*base.second, false)) : WAPtr();
+    m_backStitches.RemoveAll();
+    m_frenchKnots.RemoveAll();
+    AddBaseElements();
+    if (!m_pStitchImage || !m_pSecondPlane)
+        return;
+    for (size_t i = 1; i < m_layers.size(); ++i) {
+        const CLayer &layer = *m_layers[i];
+        if (layer.visible && layer.first)
+            ComposeLayerInRect(layer, &m_params.flosses, ChartRect(), kIdentityColorMap, 1);
+    }
+}
+
+void CLacewyn40Doc::AddBaseElements() {
+    const CLayer &base = *m_layers.front();
+    for (const auto &stitch : base.backStitches) {
+        auto copy = std::make_unique<CBackStitch>(*stitch);
+        copy->flosses = &m_params.flosses;
+        m_backStitches.AddUnique(std::move(copy));
+    }
+    for (const auto &knot : base.knots) {
+        auto copy = std::make_unique<CFrenchKnot>(*knot);
+        copy->flosses = &m_params.flosses;
+        m_frenchKnots.AddKnot(std::move(copy));
+    }
+}
+
+void CLacewyn40Doc::ComposeLayersInRect(const QRect &rect) {
+    if (m_layers.empty() || !m_pStitchImage || !m_pSecondPlane)
+        return;
+    const QRect area = rect.intersected(ChartRect());
+    const CLayer &base = *m_layers.front();
+    // The base layer is the chart's ground, visible or not, cell for cell as the full rebuild
+    // takes it.
+    if (!area.isEmpty() && base.first && base.second && base.GridWidth() == m_pStitchImage->GetW() &&
+        base.GridHeight() == m_pStitchImage->GetH()) {
+        const auto from = base.first->GetReadAccess();
+        const auto fromSecond = base.second->GetReadAccess();
+        const auto to = m_pStitchImage->GetAccess();
+        const auto toSecond = m_pSecondPlane->GetAccess();
+        for (int r = area.top(); r <= area.bottom(); ++r) {
+            const uint8_t *fromRow = from->GetReadRow(r) + 3 * area.left();
+            const uint8_t *fromSecondRow = fromSecond->GetReadRow(r) + 3 * area.left();
+            uint8_t *toRow = to->GetWriteRow(r) + 3 * area.left();
+            uint8_t *toSecondRow = toSecond->GetWriteRow(r) + 3 * area.left();
+            std::copy_n(fromRow, 3 * area.width(), toRow);
+            std::copy_n(fromSecondRow, 3 * area.width(), toSecondRow);
+        }
+    }
+    AddBaseElements();
+    for (size_t i = 1; i < m_layers.size(); ++i) {
+        const CLayer &layer = *m_layers[i];
+        if (layer.visible && layer.first && layer.GetRect().intersects(rect))
+            ComposeLayerInRect(layer, &m_params.flosses, rect, kIdentityColorMap, 1);
+    }
+}
+
+void CLacewyn40Doc::ComposeLayerInRect(const CLayer &layer, const FlossArray *flosses, const QRect &rect,
+                                       const ColorMap &map, int merge) {
+    if (!m_pStitchImage || !m_pSecondPlane || !layer.first || !layer.second)
+        return;
+    const QRect area = layer.GetRect().intersected(rect).intersected(ChartRect());
+    const int width = m_pStitchImage->GetW();
+    const int height = m_pStitchImage->GetH();
+    if (!area.isEmpty()) {
+        const auto from = layer.first->GetReadAccess();
+        const auto fromSecond = layer.second->GetReadAccess();
+        const auto to = m_pStitchImage->GetAccess();
+        const auto toSecond = m_pSecondPlane->GetAccess();
+        for (int r = area.top(); r <= area.bottom(); ++r) {
+            const int layerRow = layer.ChartToLayerCell(QPoint(area.left(), r)).y();
+            if (layerRow < 0 || layerRow >= layer.GridHeight())
+                continue;
+            const uint8_t *fromRow = from->GetReadRow(layerRow);
+            const uint8_t *fromSecondRow = fromSecond->GetReadRow(layerRow);
+            uint8_t *toRow = to->GetWriteRow(r);
+            uint8_t *toSecondRow = toSecond->GetWriteRow(r);
+            for (int c = area.left(); c <= area.right(); ++c) {
+                const int layerColumn = layer.ChartToLayerCell(QPoint(c, r)).x();
+                if (layerColumn < 0 || layerColumn >= layer.GridWidth())
+                    continue;
+                ComposeCellBytes(toRow + 3 * c, toSecondRow + 3 * c, fromRow + 3 * layerColumn,
+                                 fromSecondRow + 3 * layerColumn, map, merge != 0);
+            }
+        }
+    }
+    const QRect placed = layer.GetRect();
+    AddPlacedElements(layer.backStitches, layer.knots, std::max(1, layer.scaleX), std::max(1, layer.scaleY),
+                      placed.x(), TopLine(height, placed.y(), placed.height()), width, height, flosses,
+                      m_backStitches, m_frenchKnots);
+}
+
+void CLacewyn40Doc::MergeLayerInFragment(const KvWA2000::ReadWA &first, const KvWA2000::ReadWA &second,
+                                         const CBSObArray &backStitches, const CFKObArray &knots,
+                                         const FlossArray *flosses, FRAGMENT fragment, const ColorMap &map) {
+    if (!m_pStitchImage || !m_pSecondPlane || !fragment)
+        return;
+    const int width = m_pStitchImage->GetW();
+    const int height = m_pStitchImage->GetH();
+    const int sw = first.GetW(), sh = first.GetH();
+    if (sw <= 0 || sh <= 0 || second.GetW() != sw || second.GetH() != sh)
+        return;
+    const bool inverted = IsFrgInverted(fragment) != 0;
+    VXRect bound{};
+    if (inverted)
+        bound = {0, 0, width, height};
+    else if (!GetFragmentBoundRect(fragment, &bound) || bound.width <= 0 || bound.height <= 0)
+        return;
+    FRAGMENT mask = CreateMaskIndirect(fragment, &bound);
+    if (!mask)
+        return;
+    KvWA2000::WA *maskArea = GetMaskWA(mask);
+    VXRect maskRect{};
+    GetMaskRect(mask, &maskRect);
+    if (maskArea) {
+        const auto maskAccess = maskArea->GetReadAccess();
+        const auto from = first.GetReadAccess();
+        const auto fromSecond = second.GetReadAccess();
+        const auto to = m_pStitchImage->GetAccess();
+        const auto toSecond = m_pSecondPlane->GetAccess();
+        const QRect area = QRect(bound.x, bound.y, bound.width, bound.height).intersected(ChartRect());
+        for (int r = area.top(); r <= area.bottom(); ++r) {
+            const uint8_t *maskRow = maskAccess->GetReadRow(r - maskRect.y);
+            const int64_t sourceRow = int64_t(r - bound.y) * sh / bound.height;
+            uint8_t *toRow = to->GetWriteRow(r);
+            uint8_t *toSecondRow = toSecond->GetWriteRow(r);
+            const uint8_t *fromRow = from->GetReadRow(static_cast<int>(sourceRow));
+            const uint8_t *fromSecondRow = fromSecond->GetReadRow(static_cast<int>(sourceRow));
+            for (int c = area.left(); c <= area.right(); ++c) {
+                const int mx = c - maskRect.x;
+                const bool inShape = maskRow && mx >= 0 && mx < maskRect.width && maskRow[mx] != 0;
+                if (inShape == inverted)
+                    continue;
+                const int64_t sourceColumn = int64_t(c - bound.x) * sw / bound.width;
+                ComposeCellBytes(toRow + 3 * c, toSecondRow + 3 * c, fromRow + 3 * sourceColumn,
+                                 fromSecondRow + 3 * sourceColumn, map, true);
+            }
+        }
+        maskArea->Release();
+    }
+    DeleteFragment(mask);
+    const int fx = static_cast<int>(int64_t(bound.width) * 1000 / sw);
+    const int fy = static_cast<int>(int64_t(bound.height) * 1000 / sh);
+    AddPlacedElements(backStitches, knots, fx, fy, bound.x, TopLine(height, bound.y, bound.height), width,
+                      height, flosses, m_backStitches, m_frenchKnots);
+}
+
+void CLacewyn40Doc::MergeCellIntoCell(WAPIX &image, WAPIX &secondPlane, int column, int row, int kind,
+                                      int flosses[4]) {
+    if (!m_pStitchImage || column < 0 || row < 0 || column >= m_pStitchImage->GetW() ||
+        row >= m_pStitchImage->GetH())
+        return;
+    uint8_t *first = image.GetAccessToRow(row);
+    uint8_t *second = secondPlane.GetAccessToRow(row);
+    if (first && second)
+        MergeCellBytes(first + 3 * column, second + 3 * column, kind, flosses);
+}
+
+} // namespace lacewyn
