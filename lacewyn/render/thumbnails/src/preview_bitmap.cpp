@@ -11,10 +11,14 @@ namespace lacewyn {
 
 namespace {
 
+// Larger drag images are refused as an allocation failure: memory promised lazily by the system
+// would only fail once the whole image is cleared.
+constexpr int64_t kMaxPreviewBytes = int64_t(256) << 20;
+
 // Fills a new transparent bitmap of the box's size from grid; box (in, out) is fitted.
 std::unique_ptr<QImage> PreviewOfGrid(const CStitchParams &params, const KvWA2000::ReadWA &grid, RECT &box) {
     const int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
-    if (boxWidth <= 0 || boxHeight <= 0)
+    if (boxWidth <= 0 || boxHeight <= 0 || int64_t(boxWidth) * boxHeight * 4 > kMaxPreviewBytes)
         return nullptr;
     try {
         auto bitmap = std::make_unique<QImage>(boxWidth, boxHeight, QImage::Format_ARGB32);

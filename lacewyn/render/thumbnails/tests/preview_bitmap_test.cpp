@@ -38,6 +38,9 @@ TEST_F(PreviewBitmap, NoneWithoutSomethingToShow) {
     auto doc = NewChart(3, 2);
     RECT empty{5, 5, 5, 9};
     EXPECT_FALSE(CreateChartPreviewBitmap(*doc, empty));
+    RECT huge{0, 0, 30000, 30000};
+    EXPECT_FALSE(CreateChartPreviewBitmap(*doc, huge));
+    EXPECT_EQ(huge.right, 30000);
     SetCell(doc->m_pStitchImage, 0, 1, {9, 0, 0});
     RECT box{0, 0, 6, 6};
     EXPECT_FALSE(CreateChartPreviewBitmap(*doc, box));
