@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -80,9 +81,9 @@ void DrawThroughContext(const CLacewyn40Doc &doc, KvWA2000::WA *picture, const P
         if (editing)
             DrawPictureSelectionOutline(doc, dc, *context, region, view.Window());
     } catch (const bltbadparams &) {
+        // No context or buffer for this paint: nothing is drawn and the next paint tries again.
     } catch (const xfexcept &) {
     } catch (const std::bad_alloc &) {
-        // Out of memory for this paint: the next paint tries again.
     }
 }
 

@@ -73,6 +73,19 @@ TEST_F(PictureDisplay, ScrolledViewShowsTheScrolledPart) {
     EXPECT_EQ(image.pixel(20, 40), Rgb(kBottomRight));
 }
 
+TEST_F(PictureDisplay, PaintsOnlyThePaintersClipBox) {
+    doc->m_pPicture = QuadrantPicture(64, 64);
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(kBackground);
+    QPainter painter(&image);
+    painter.translate(-8, -8);
+    painter.setClipRect(QRect(8, 8, 10, 10));
+    DrawInitialPicture(*doc, FakeView(1, 1, {8, 8}), painter);
+    painter.end();
+    EXPECT_EQ(image.pixel(9, 9), Rgb(kTopLeft));
+    EXPECT_EQ(image.pixel(10, 10), kBackground);
+}
+
 TEST_F(PictureDisplay, NothingWithoutAPicture) {
     doc->m_pEditedPicture = QuadrantPicture(4, 4);
     const QImage image = Paint(DrawInitialPicture, FakeView(1, 1), {8, 8});
