@@ -58,7 +58,8 @@ private:
 };
 
 // Visits the range's cells row by row from the top, each with its canvas rectangle.
-template <typename Visit> void ForEachVisibleCell(CellReader &reader, const VisibleRange &range, Visit visit) {
+template <typename Visit>
+void ForEachVisibleCell(CellReader &reader, const VisibleRange &range, Visit visit) {
     for (int k = 0, row = range.y1 - 1; row >= range.y0; ++k, --row) {
         reader.SetRow(row);
         const int top = range.top + k * range.ch;

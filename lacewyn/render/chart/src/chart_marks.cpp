@@ -46,13 +46,26 @@ void DrawStitchKindMark(int kind, QPainter &painter, const EdgeRect &c) {
     const int mx = (c.left + c.right) / 2, my = (c.top + c.bottom) / 2;
     painter.setPen(QPen(chart::kGridGrey, 1));
     switch (kind) {
-    case 17: Polyline(painter, {{c.left, my}, {c.right, my}}); break;
-    case 20: Polyline(painter, {{mx, c.top}, {mx, c.bottom}}); break;
-    case 21: Polyline(painter, {{c.left, c.top}, {mx, c.bottom}, {c.right, c.top}}); break;
-    case 22: Polyline(painter, {{c.right, c.top}, {c.left, my}, {c.right, c.bottom}}); break;
-    case 23: Polyline(painter, {{c.left, c.bottom}, {mx, c.top}, {c.right, c.bottom}}); break;
-    case 24: Polyline(painter, {{c.left, c.top}, {c.right, my}, {c.left, c.bottom}}); break;
-    default: break;
+    case 17:
+        Polyline(painter, {{c.left, my}, {c.right, my}});
+        break;
+    case 20:
+        Polyline(painter, {{mx, c.top}, {mx, c.bottom}});
+        break;
+    case 21:
+        Polyline(painter, {{c.left, c.top}, {mx, c.bottom}, {c.right, c.top}});
+        break;
+    case 22:
+        Polyline(painter, {{c.right, c.top}, {c.left, my}, {c.right, c.bottom}});
+        break;
+    case 23:
+        Polyline(painter, {{c.left, c.bottom}, {mx, c.top}, {c.right, c.bottom}});
+        break;
+    case 24:
+        Polyline(painter, {{c.left, c.top}, {c.right, my}, {c.left, c.bottom}});
+        break;
+    default:
+        break;
     }
 }
 

@@ -19,10 +19,12 @@ int KnownFloss(const FlossArray *flosses, int floss) {
 } // namespace
 
 void DrawBackStitches(const ChartPaint &paint) {
-    DrawBackStitchesInRect(paint.doc, paint.painter, QPoint(0, 0), paint.view.CellWidth(), paint.view.CellHeight());
+    DrawBackStitchesInRect(paint.doc, paint.painter, QPoint(0, 0), paint.view.CellWidth(),
+                           paint.view.CellHeight());
 }
 
-void DrawBackStitchesInRect(CLacewyn40Doc &doc, QPainter &painter, QPoint origin, int cellWidth, int cellHeight) {
+void DrawBackStitchesInRect(CLacewyn40Doc &doc, QPainter &painter, QPoint origin, int cellWidth,
+                            int cellHeight) {
     for (const auto &stitch : doc.m_backStitches) {
         CBackStitch drawn = *stitch;
         drawn.floss = KnownFloss(drawn.flosses, drawn.floss);
@@ -56,8 +58,12 @@ void DrawSelectionOutline(const ChartPaint &paint, const QRect &canvasRect) {
     const int w = chart.right - chart.left, h = chart.bottom - chart.top;
     if (w <= 0 || h <= 0)
         return;
-    FRGBOUND bound{KVXFORM(RECT{0, h, w, 0}, RECT{0, 0, columns, rows}), RECT{0, 0, columns, rows},
-                   paint.doc.m_selection, 4, 0, nullptr};
+    FRGBOUND bound{KVXFORM(RECT{0, h, w, 0}, RECT{0, 0, columns, rows}),
+                   RECT{0, 0, columns, rows},
+                   paint.doc.m_selection,
+                   4,
+                   0,
+                   nullptr};
     const QRegion region(canvasRect);
     PaintFrgBound(&bound, &paint.painter, &region, paint.window);
     FreeFrgBoundPrivateData(&bound);
@@ -65,12 +71,13 @@ void DrawSelectionOutline(const ChartPaint &paint, const QRect &canvasRect) {
 
 void DrawLayerFrame(const ChartPaint &paint) {
     const CLayer *layer = paint.doc.GetCurrentLayer();
-    if (!layer || !layer->visible || paint.doc.GetLayerCount() == 0 || layer == paint.doc.m_layers.front().get())
+    if (!layer || !layer->visible || paint.doc.GetLayerCount() == 0 ||
+        layer == paint.doc.m_layers.front().get())
         return;
     const QRect cells = layer->GetRect();
-    const EdgeRect client = paint.view.CellRectToClient(
-                                         {cells.left(), cells.top(), cells.left() + cells.width(),
-                                          cells.top() + cells.height()})
+    const EdgeRect client = paint.view
+                                .CellRectToClient({cells.left(), cells.top(), cells.left() + cells.width(),
+                                                   cells.top() + cells.height()})
                                 .Normalized();
     const int l = client.left + paint.view.scroll.x(), t = client.top + paint.view.scroll.y();
     const int r = client.right + paint.view.scroll.x(), b = client.bottom + paint.view.scroll.y();
@@ -100,11 +107,20 @@ void Draw(const ChartPaint &paint) {
         if (paint.pictures)
             paint.pictures->DrawInitialPicture(doc, paint.view, paint.painter, paint.clip);
         break;
-    case DISPLAY_SYMBOLS: DrawSymbolChart(paint); break;
-    case DISPLAY_STITCHES: DrawStitchPattern(paint); break;
-    case DISPLAY_BLOCKS: DrawColorBlocks(paint, false); break;
-    case DISPLAY_BLOCKS_SYMBOLS: DrawColorBlocks(paint, true); break;
-    default: break;
+    case DISPLAY_SYMBOLS:
+        DrawSymbolChart(paint);
+        break;
+    case DISPLAY_STITCHES:
+        DrawStitchPattern(paint);
+        break;
+    case DISPLAY_BLOCKS:
+        DrawColorBlocks(paint, false);
+        break;
+    case DISPLAY_BLOCKS_SYMBOLS:
+        DrawColorBlocks(paint, true);
+        break;
+    default:
+        break;
     }
     DrawLayerFrame(paint);
 }

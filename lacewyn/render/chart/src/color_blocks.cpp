@@ -56,8 +56,8 @@ private:
             painter_.setBrush(colour);
             const EdgeRect qr = QuarterRect(r, q);
             // The cell's grey outline stays on the left and top.
-            platform::GdiRectangle(painter_, {qr.left + (q % 2 == 0 ? 1 : 0), qr.top + (q < 2 ? 1 : 0), qr.right,
-                                              qr.bottom});
+            platform::GdiRectangle(
+                painter_, {qr.left + (q % 2 == 0 ? 1 : 0), qr.top + (q < 2 ? 1 : 0), qr.right, qr.bottom});
             DrawQuarterDiagonal(cell.kind, painter_, qr, q);
             if (quarterText_)
                 quarterText_->Draw(painter_, qr, SymbolText(floss), TextColourOn(floss));
@@ -97,7 +97,8 @@ void DrawColorBlocks(const ChartPaint &paint, bool withSymbols) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     TextStamps cellText(fonts.cell, false);
     TextStamps quarterText(fonts.small, false);
-    BlockCells cells(paint.doc, painter, withSymbols ? &cellText : nullptr, withSymbols ? &quarterText : nullptr);
+    BlockCells cells(paint.doc, painter, withSymbols ? &cellText : nullptr,
+                     withSymbols ? &quarterText : nullptr);
     ForEachVisibleCell(reader, range, [&](const CellInfo &cell, const EdgeRect &r) { cells.Draw(cell, r); });
     painter.restore();
     DrawSelectionOutline(paint, range.CanvasRect());

@@ -47,7 +47,8 @@ class PatternCells {
 public:
     PatternCells(CLacewyn40Doc &doc, int cw, int ch, bool unscaled) : doc_(doc), cw_(cw), ch_(ch) {
         // Below 1:1 the document's copies scaled to the cell are used when they fit it.
-        scaled_ = !unscaled && HeaderValue(doc.GetCanvasBitmap(0), 4) == cw && HeaderValue(doc.GetCanvasBitmap(0), 8) == ch;
+        scaled_ = !unscaled && HeaderValue(doc.GetCanvasBitmap(0), 4) == cw &&
+                  HeaderValue(doc.GetCanvasBitmap(0), 8) == ch;
     }
 
     const QImage &Image(const CellInfo &cell) {
@@ -70,8 +71,9 @@ private:
             return CellImage(canvas, canvas + kCanvasPixelsOffset, w, h, cw_, ch_);
         }
         const bool split = cell.kind >= kFirstSplitKind;
-        const uint8_t *header = doc_.GetCellBitmap(cell.flosses[0], unscaled, cell.kind, split ? cell.flosses[1] : 0,
-                                                    split ? cell.flosses[2] : 0, split ? cell.flosses[3] : 0);
+        const uint8_t *header =
+            doc_.GetCellBitmap(cell.flosses[0], unscaled, cell.kind, split ? cell.flosses[1] : 0,
+                               split ? cell.flosses[2] : 0, split ? cell.flosses[3] : 0);
         return CellImage(header, doc_.GetStitchMask(cell.kind, unscaled), w, h, cw_, ch_);
     }
 
@@ -91,8 +93,9 @@ void DrawStitchPattern(const ChartPaint &paint) {
     const VisibleRange range = ComputeVisibleRange(paint.view, paint.clip, reader.Columns(), reader.Rows());
     const bool unscaled = paint.view.numerator / std::max(1, paint.view.denominator) != 0;
     PatternCells cells(paint.doc, range.cw, range.ch, unscaled);
-    ForEachVisibleCell(reader, range,
-                       [&](const CellInfo &cell, const EdgeRect &r) { painter.drawImage(r.left, r.top, cells.Image(cell)); });
+    ForEachVisibleCell(reader, range, [&](const CellInfo &cell, const EdgeRect &r) {
+        painter.drawImage(r.left, r.top, cells.Image(cell));
+    });
     DrawSelectionOutline(paint, range.CanvasRect());
     DrawBackStitches(paint);
     DrawFrenchKnots(paint, DISPLAY_STITCHES, nullptr);

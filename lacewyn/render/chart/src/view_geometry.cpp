@@ -81,8 +81,8 @@ QPoint ViewGeometry::CellToClient(int column, int row) const {
 
 EdgeRect ViewGeometry::CellRectToClient(const EdgeRect &cells) const {
     const int cw = CellWidth(), ch = CellHeight(), rows = Rows();
-    return {cells.left * cw - scroll.x(), (rows - cells.bottom) * ch - scroll.y(), cells.right * cw - scroll.x(),
-            (rows - cells.top) * ch - scroll.y()};
+    return {cells.left * cw - scroll.x(), (rows - cells.bottom) * ch - scroll.y(),
+            cells.right * cw - scroll.x(), (rows - cells.top) * ch - scroll.y()};
 }
 
 QPoint ViewGeometry::ClientToImage(QPoint client) const {

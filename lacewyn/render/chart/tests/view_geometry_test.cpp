@@ -64,7 +64,8 @@ TEST_P(Conversions, RoundTripThroughTheDrawnCell) {
     ViewGeometry p = v;
     p.chartMode = false;
     const QPoint client = p.ImageToClient({40, 30});
-    EXPECT_EQ(p.ImageRectToClient({40, 30, 40, 30}), (EdgeRect{client.x(), client.y(), client.x(), client.y()}));
+    EXPECT_EQ(p.ImageRectToClient({40, 30, 40, 30}),
+              (EdgeRect{client.x(), client.y(), client.x(), client.y()}));
     const QPoint image = p.ClientToImage(client);
     EXPECT_LE(std::abs(image.x() - 40), 1000 / c.num + 1);
     EXPECT_LE(std::abs(image.y() - 30), 1000 / c.num + 1);
@@ -147,10 +148,10 @@ TEST(ViewZoom, FitInWindowFollowsTheTighterSideAndNeverGivesZero) {
         QSize doc, client;
         int den, expected;
     } cases[] = {
-        {{2000, 1000}, {1000, 1000}, 1000, 500},   // wider than the window: follows the width
-        {{1000, 2000}, {1000, 1000}, 1000, 500},   // taller: follows the height
-        {{500, 500}, {1000, 800}, 2000, 3200},     // smaller: zooms in
-        {{30000, 30000}, {10, 10}, 1000, 1},       // would be 0
+        {{2000, 1000}, {1000, 1000}, 1000, 500}, // wider than the window: follows the width
+        {{1000, 2000}, {1000, 1000}, 1000, 500}, // taller: follows the height
+        {{500, 500}, {1000, 800}, 2000, 3200},   // smaller: zooms in
+        {{30000, 30000}, {10, 10}, 1000, 1},     // would be 0
     };
     for (const Case &c : cases) {
         ViewGeometry v;

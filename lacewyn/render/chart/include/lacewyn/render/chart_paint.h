@@ -29,8 +29,8 @@ struct ChartPaint {
     CLacewyn40Doc &doc;
     const ViewGeometry &view;
     QPainter &painter;
-    QRect clip;                       // client coordinates
-    QWidget *window = nullptr;        // the view, for the selection outline
+    QRect clip;                // client coordinates
+    QWidget *window = nullptr; // the view, for the selection outline
     PictureDisplay *pictures = nullptr;
 };
 
@@ -41,8 +41,8 @@ LACEWYN_RENDER_API void DrawStitchPattern(const ChartPaint &paint);
 LACEWYN_RENDER_API void DrawColorBlocks(const ChartPaint &paint, bool withSymbols);
 // The whole chart as colour blocks without symbols, centred in rect (painter coordinates).
 LACEWYN_RENDER_API void DrawColorBlocksInRect(CLacewyn40Doc &doc, QPainter &painter, const QRect &rect);
-LACEWYN_RENDER_API void DrawBackStitchesInRect(CLacewyn40Doc &doc, QPainter &painter, QPoint origin, int cellWidth,
-                                               int cellHeight);
+LACEWYN_RENDER_API void DrawBackStitchesInRect(CLacewyn40Doc &doc, QPainter &painter, QPoint origin,
+                                               int cellWidth, int cellHeight);
 
 // Overlays drawn after the cells.
 LACEWYN_RENDER_API void DrawBackStitches(const ChartPaint &paint);

@@ -33,11 +33,11 @@ inline constexpr int kLargestCanvasSide = 32000;
 struct ViewGeometry {
     int numerator = 1000;
     int denominator = 1000;
-    QSize cellSize{16, 16};    // a cell at 1:1
-    QSize documentSize{0, 0};  // the canvas at 1:1
-    QPoint scroll{0, 0};       // the view's own scroll position; negative while centred
-    bool chartMode = true;     // a chart display mode, not a picture
-    QPoint savedScroll{0, 0};  // the scroll position at 1:1, kept across zoom changes
+    QSize cellSize{16, 16};   // a cell at 1:1
+    QSize documentSize{0, 0}; // the canvas at 1:1
+    QPoint scroll{0, 0};      // the view's own scroll position; negative while centred
+    bool chartMode = true;    // a chart display mode, not a picture
+    QPoint savedScroll{0, 0}; // the scroll position at 1:1, kept across zoom changes
 
     int CellWidth() const;
     int CellHeight() const;
