@@ -37,7 +37,12 @@ struct Setup {
         doc = std::make_unique<CLacewyn40Doc>();
         doc->m_params.flosses.clear();
         for (int i = 0; i < 24; ++i)
-            doc->m_params.flosses.push_back(CFlossColor{"B", {}, "F", i, i, static_cast<uint8_t>(i * 10),
+            doc->m_params.flosses.push_back(CFlossColor{"B",
+                                                        {},
+                                                        "F",
+                                                        i,
+                                                        i,
+                                                        static_cast<uint8_t>(i * 10),
                                                         static_cast<uint8_t>(255 - i * 10),
                                                         static_cast<uint8_t>(i * 37 % 256)});
         doc->m_params.BuildStitchBitmaps();
@@ -133,9 +138,12 @@ BENCHMARK(BM_FillRect)->Apply(Arguments)->Unit(benchmark::kMillisecond)->UseReal
 
 double Target(int mode) {
     switch (mode) {
-    case DISPLAY_STITCHES: return 3.0;
-    case DISPLAY_BLOCKS: return 2.5;
-    default: return 5.0;
+    case DISPLAY_STITCHES:
+        return 3.0;
+    case DISPLAY_BLOCKS:
+        return 2.5;
+    default:
+        return 5.0;
     }
 }
 

@@ -133,27 +133,34 @@ QString FlossSymbolText(const CLacewyn40Doc &doc, int floss) {
     return SymbolText(doc.m_params.flosses[static_cast<size_t>(floss)]);
 }
 
-void TextStamps::Draw(QPainter &painter, const EdgeRect &rect, const QString &text, QRgb colour) {
+const QImage &TextStamps::Make(int floss) {
+    const QString text = FlossSymbolText(doc_, floss);
+    const QRgb colour =
+        opaque_ ? qRgb(0, 0, 0) : TextColourOn(doc_.m_params.flosses[static_cast<size_t>(floss)]);
+    QImage &image = images_[static_cast<size_t>(floss)];
+    made_[static_cast<size_t>(floss)] = true;
     if (text.isEmpty())
+        return image;
+    const QFontMetrics metrics(font_);
+    image = QImage(std::max(1, metrics.horizontalAdvance(text)), std::max(1, metrics.height()),
+                   QImage::Format_ARGB32_Premultiplied);
+    image.fill(opaque_ ? Qt::white : Qt::transparent);
+    QPainter p(&image);
+    p.setFont(font_);
+    p.setPen(QColor::fromRgb(colour));
+    p.drawText(0, metrics.ascent(), text);
+    return image;
+}
+
+void TextStamps::Draw(QPainter &painter, const EdgeRect &rect, int floss) {
+    if (floss < 0 || floss >= kMaxFlosses)
         return;
-    const QString key = text + QChar(u'\x1f') + QString::number(colour, 16);
-    auto found = images_.find(key);
-    if (found == images_.end()) {
-        const QFontMetrics metrics(font_);
-        const QSize size(std::max(1, metrics.horizontalAdvance(text)), std::max(1, metrics.height()));
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(opaque_ ? Qt::white : Qt::transparent);
-        QPainter p(&image);
-        p.setFont(font_);
-        p.setPen(QColor::fromRgb(colour));
-        p.drawText(0, metrics.ascent(), text);
-        p.end();
-        found = images_.insert(key, image);
-    }
-    const QImage &image = found.value();
-    const int x = rect.left + (rect.right - rect.left - image.width()) / 2;
-    const int y = rect.top + (rect.bottom - rect.top - image.height()) / 2;
-    painter.drawImage(x, y, image);
+    const QImage &image =
+        made_[static_cast<size_t>(floss)] ? images_[static_cast<size_t>(floss)] : Make(floss);
+    if (image.isNull())
+        return;
+    painter.drawImage(rect.left + (rect.right - rect.left - image.width()) / 2,
+                      rect.top + (rect.bottom - rect.top - image.height()) / 2, image);
 }
 
 QRgb TextColourOn(const CFlossColor &floss) {

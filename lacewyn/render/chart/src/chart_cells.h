@@ -6,14 +6,26 @@
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QImage>
+#include <QPen>
 #include <QString>
 
 namespace lacewyn::chart {
 
 inline const QColor kGridGrey(192, 192, 192);
 inline const QColor kDiagonalGrey(92, 92, 92);
+
+// One-pixel pens; cosmetic ones take the painter's fast paths.
+inline QPen ThinPen(const QColor &colour, Qt::PenStyle style = Qt::SolidLine) {
+    QPen pen(colour, 1, style);
+    pen.setCosmetic(true);
+    return pen;
+}
+// The light grey pen of outlines and marks, made once.
+inline const QPen &GridPen() {
+    static const QPen pen = ThinPen(kGridGrey);
+    return pen;
+}
 
 // Cells x0 <= column < x1, y0 <= row < y1 (rows from the bottom); (left, top) is the canvas
 // corner of column x0 and row y1 - 1.
@@ -81,16 +93,22 @@ QFont MakeKnotFont(int cw, int ch, const QPaintDevice &device);
 QString SymbolText(const CFlossColor &floss);
 QString FlossSymbolText(const CLacewyn40Doc &doc, int floss);
 
-// Text images per (text, colour), drawn centred in a rectangle; opaque ones on white.
+// The symbol images of one paint per floss, drawn centred in a rectangle: opaque ones black on
+// white, transparent ones black or white by the floss's brightness.
 class TextStamps {
 public:
-    TextStamps(const QFont &font, bool opaque) : font_(font), opaque_(opaque) {}
-    void Draw(QPainter &painter, const EdgeRect &rect, const QString &text, QRgb colour);
+    TextStamps(const CLacewyn40Doc &doc, const QFont &font, bool opaque)
+        : doc_(doc), font_(font), opaque_(opaque) {}
+    void Draw(QPainter &painter, const EdgeRect &rect, int floss);
 
 private:
+    const QImage &Make(int floss);
+
+    const CLacewyn40Doc &doc_;
     QFont font_;
     bool opaque_;
-    QHash<QString, QImage> images_;
+    std::array<QImage, kMaxFlosses> images_;
+    std::array<bool, kMaxFlosses> made_{};
 };
 
 // Black or white, whichever reads on the floss colour.

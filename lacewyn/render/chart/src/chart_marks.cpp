@@ -44,7 +44,7 @@ int FindThreeQuarterStitch(const int quarters[4], const int flosses[4]) {
 
 void DrawStitchKindMark(int kind, QPainter &painter, const EdgeRect &c) {
     const int mx = (c.left + c.right) / 2, my = (c.top + c.bottom) / 2;
-    painter.setPen(QPen(chart::kGridGrey, 1));
+    painter.setPen(chart::GridPen());
     switch (kind) {
     case 17:
         Polyline(painter, {{c.left, my}, {c.right, my}});
@@ -72,7 +72,7 @@ void DrawStitchKindMark(int kind, QPainter &painter, const EdgeRect &c) {
 void DrawQuarterDiagonal(int kind, QPainter &painter, const EdgeRect &r, int q) {
     if (kind > 10)
         return;
-    painter.setPen(QPen(chart::kGridGrey, 1));
+    painter.setPen(chart::GridPen());
     if (q == 1 || q == 2)
         GdiLine(painter, {r.right, r.top}, {r.left, r.bottom});
     else
@@ -81,7 +81,7 @@ void DrawQuarterDiagonal(int kind, QPainter &painter, const EdgeRect &r, int q) 
 
 void DrawHalfStitchLines(int kind, QPainter &painter, const EdgeRect &c) {
     const int n = (c.right - c.left) / 6;
-    painter.setPen(QPen(chart::kGridGrey, 1, Qt::DotLine));
+    painter.setPen(chart::ThinPen(chart::kGridGrey, Qt::DotLine));
     if (kind == 1) {
         GdiLine(painter, {c.left + n, c.top}, {c.right, c.bottom - n});
         GdiLine(painter, {c.left, c.top + n}, {c.right - n, c.bottom});

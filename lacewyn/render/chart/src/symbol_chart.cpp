@@ -17,21 +17,20 @@ void DrawSymbolChart(const ChartPaint &paint) {
     const CellFonts fonts = MakeCellFonts(range.cw, range.ch, *painter.device());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    TextStamps cellText(fonts.cell, true);
-    TextStamps quarterText(fonts.small, true);
-    const QPen grid(kGridGrey, 1);
-    const QRgb black = qRgb(0, 0, 0);
+    TextStamps cellText(paint.doc, fonts.cell, true);
+    TextStamps quarterText(paint.doc, fonts.small, true);
+    const QBrush white(Qt::white);
     ForEachVisibleCell(reader, range, [&](const CellInfo &cell, const EdgeRect &r) {
-        painter.setPen(grid);
-        painter.setBrush(Qt::white);
+        painter.setPen(GridPen());
+        painter.setBrush(white);
         platform::GdiRectangle(painter, {r.left, r.top, r.right + 1, r.bottom + 1});
         if (cell.IsPartCell()) {
             const int t = FindThreeQuarterStitch(cell.quarters, cell.flosses);
             if (t != -1 && (cell.kind < 17 || cell.kind > 24)) {
                 const EdgeRect q = QuarterRect(r, t);
                 DrawQuarterDiagonal(cell.kind, painter, q, t);
-                quarterText.Draw(painter, q, FlossSymbolText(paint.doc, cell.flosses[t]), black);
-                painter.setPen(QPen(kDiagonalGrey, 1));
+                quarterText.Draw(painter, q, cell.flosses[t]);
+                painter.setPen(ThinPen(kDiagonalGrey));
                 if (t == 1 || t == 2)
                     platform::GdiLine(painter, {r.left, r.top}, {r.right, r.bottom});
                 else
@@ -43,7 +42,7 @@ void DrawSymbolChart(const ChartPaint &paint) {
                     continue;
                 const EdgeRect qr = QuarterRect(r, q);
                 DrawQuarterDiagonal(cell.kind, painter, qr, q);
-                quarterText.Draw(painter, qr, FlossSymbolText(paint.doc, cell.flosses[q]), black);
+                quarterText.Draw(painter, qr, cell.flosses[q]);
             }
             return;
         }
@@ -52,7 +51,7 @@ void DrawSymbolChart(const ChartPaint &paint) {
         else
             DrawHalfStitchLines(cell.kind, painter, r);
         if (!cell.empty)
-            cellText.Draw(painter, r, FlossSymbolText(paint.doc, cell.flosses[0]), black);
+            cellText.Draw(painter, r, cell.flosses[0]);
     });
     painter.restore();
     DrawSelectionOutline(paint, range.CanvasRect());
