@@ -179,6 +179,26 @@ void CLacewyn40View::SetRulerUnits(int units) {
     m_services.frame->RedrawRulers();
 }
 
+void CLacewyn40View::OnViewRulers() {
+    AppOptions &options = App().Options();
+    options.rulersShow = options.rulersShow ? 0 : 1;
+    UpdateRulers();
+}
+
+void CLacewyn40View::OnRulerUnits(int units) {
+    AppOptions &options = App().Options();
+    if (options.rulersUnits == units)
+        return;
+    options.rulersUnits = units;
+    if (units != 2)
+        options.prefUnits = units;
+    SetRulerUnits(units);
+}
+
+bool CLacewyn40View::HasContent() const {
+    return m_doc.m_pPicture || m_doc.m_pStitchImage;
+}
+
 void CLacewyn40View::OnUpdate() {
     UpdateRulers();
     UpdateScrollSizes();

@@ -56,6 +56,22 @@ public:
     int downs = 0, moves = 0, doubleClicks = 0;
 };
 
+class FakeFrame : public ViewFrame {
+public:
+    void ShowRulers(bool show) override { shown.push_back(show); }
+    void SetRulerMetrics(int w, int h, unsigned, int u, double s, int, int) override {
+        width = w, height = h, units = u, scale = s;
+    }
+    void SetRulerFactor(double s) override { scale = s; }
+    void SetRulerOrigin(int x, int) override { originX = x; }
+    void RedrawRulers() override { ++redraws; }
+    void TrackRulerMarks(int, int) override {}
+    void EnableBars(bool) override {}
+    std::vector<bool> shown;
+    int width = 0, height = 0, units = -1, originX = 0, redraws = 0;
+    double scale = 0;
+};
+
 class ViewTest : public ::testing::Test {
 protected:
     // A chart of columns x rows cells of 16 pixels in a 300 x 200 view at 1:1.
@@ -68,7 +84,7 @@ protected:
         doc->m_pStitchImage = doc->m_layers[0]->first;
         doc->m_pSecondPlane = doc->m_layers[0]->second;
         doc->m_nDisplayMode = DISPLAY_BLOCKS;
-        view = std::make_unique<CLacewyn40View>(*doc, ViewServices{&tools, &selection, nullptr, nullptr});
+        view = std::make_unique<CLacewyn40View>(*doc, ViewServices{&tools, &selection, &frame, nullptr});
         ui.view = view.get();
         view->resize(300, 200);
         view->show();
@@ -86,6 +102,7 @@ protected:
     FakeDocumentUi ui;
     FakeTools tools;
     FakeSelection selection;
+    FakeFrame frame;
     std::unique_ptr<CLacewyn40Doc> doc;
     std::unique_ptr<CLacewyn40View> view;
 };
@@ -175,6 +192,29 @@ TEST_F(ViewTest, ZoomCommands) {
     view->FitInWindow();
     view->GetZoom(&num, &den);
     EXPECT_EQ(num, 1000 * std::min(client.width(), client.height()) / 1600);
+}
+
+TEST_F(ViewTest, RulerCommands) {
+    Open(100, 80);
+    AppOptions &options = t.app.Options();
+    view->OnViewRulers();
+    EXPECT_EQ(options.rulersShow, 0);
+    EXPECT_EQ(frame.shown.back(), false);
+    view->OnViewRulers();
+    EXPECT_EQ(options.rulersShow, 1);
+    EXPECT_EQ(frame.shown.back(), true);
+    EXPECT_EQ(frame.width, 1600);
+    EXPECT_DOUBLE_EQ(frame.scale, 1.0);
+    view->ZoomIn();
+    EXPECT_DOUBLE_EQ(frame.scale, 0.5); // canvas pixels at 1:1 per screen pixel
+    view->OnRulerUnits(2);
+    EXPECT_EQ(options.rulersUnits, 2);
+    EXPECT_EQ(options.prefUnits, 0);
+    EXPECT_EQ(frame.units, 2);
+    view->OnRulerUnits(1);
+    EXPECT_EQ(options.prefUnits, 1);
+    EXPECT_EQ(frame.units, 1);
+    EXPECT_TRUE(view->HasContent());
 }
 
 TEST_F(ViewTest, ScrollBaseMovesItsOwnPosition) {

@@ -44,6 +44,13 @@ public:
     void FitInWindow();
     void ApplyZoom();
 
+    // The view's commands: "Rulers" toggles RULERS/SHOW; the units commands set RULERS/UNITS
+    // (0 centimetres, 1 inches, 2 stitches or pixels) and, for the first two, the dialogs'
+    // preferred unit too. The zoom and ruler commands are enabled while there is something to show.
+    void OnViewRulers();
+    void OnRulerUnits(int units);
+    bool HasContent() const;
+
     // Rulers and scroll sizes.
     void UpdateScrollSizes();
     void UpdateRulers();
