@@ -1,0 +1,239 @@
+#include "chart_fixtures.h"
+#include "doc/fake_document_ui.h"
+
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/view/lacewyn40_view.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace lacewyn {
+namespace {
+
+using testing_support::ChartTestApp;
+using testing_support::FakeDocumentUi;
+
+struct Widgets {
+    Widgets() {
+        static int argc = 1;
+        static char name[] = "view-test";
+        static char *argv[] = {name};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+};
+
+class FakeTools : public ViewTools {
+public:
+    bool OnToolButtonDown(unsigned, QPoint, CLacewyn40View &) override { return ++downs, takeAll; }
+    bool OnToolButtonUp(unsigned, QPoint, CLacewyn40View &) override { return takeAll; }
+    bool OnToolDoubleClick(unsigned, QPoint, CLacewyn40View &) override { return ++doubleClicks, takeAll; }
+    bool OnToolMouseMove(unsigned flags, QPoint, CLacewyn40View &) override {
+        lastFlags = flags;
+        return takeAll;
+    }
+    bool OnToolRightButtonDown(unsigned, QPoint, CLacewyn40View &) override { return false; }
+    bool OnToolRightButtonUp(unsigned, QPoint, CLacewyn40View &) override { return false; }
+    bool OnToolSetCursor(CLacewyn40View &) override { return false; }
+    bool takeAll = false;
+    int downs = 0, doubleClicks = 0;
+    unsigned lastFlags = 0;
+};
+
+class FakeSelection : public ViewSelection {
+public:
+    bool IsOn() const override { return shape >= 0; }
+    int Shape() const override { return shape; }
+    void OnMouseDown(unsigned, QPoint, CLacewyn40View &) override { ++downs; }
+    void OnMouseUp(unsigned, QPoint, CLacewyn40View &) override {}
+    void OnMouseMove(unsigned, QPoint, CLacewyn40View &) override { ++moves; }
+    void OnDoubleClick(unsigned, QPoint, CLacewyn40View &) override { ++doubleClicks; }
+    void SetView(CLacewyn40View *) override {}
+    int shape = -1;
+    int downs = 0, moves = 0, doubleClicks = 0;
+};
+
+class FakeFrame : public ViewFrame {
+public:
+    void ShowRulers(bool show) override { shown.push_back(show); }
+    void SetRulerMetrics(int w, int h, unsigned, int u, double s, int, int) override {
+        width = w, height = h, units = u, scale = s;
+    }
+    void SetRulerFactor(double s) override { scale = s; }
+    void SetRulerOrigin(int x, int) override { originX = x; }
+    void RedrawRulers() override { ++redraws; }
+    void TrackRulerMarks(int, int) override {}
+    void EnableBars(bool) override {}
+    std::vector<bool> shown;
+    int width = 0, height = 0, units = -1, originX = 0, redraws = 0;
+    double scale = 0;
+};
+
+class ViewTest : public ::testing::Test {
+protected:
+    // A chart of columns x rows cells of 16 pixels in a 300 x 200 view at 1:1.
+    void Open(int columns, int rows) {
+        doc = std::make_unique<CLacewyn40Doc>();
+        doc->SetUi(&ui);
+        auto layer = std::make_unique<CLayer>(columns, rows);
+        layer->current = 1;
+        doc->m_layers.push_back(std::move(layer));
+        doc->m_pStitchImage = doc->m_layers[0]->first;
+        doc->m_pSecondPlane = doc->m_layers[0]->second;
+        doc->m_nDisplayMode = DISPLAY_BLOCKS;
+        view = std::make_unique<CLacewyn40View>(*doc, ViewServices{&tools, &selection, &frame, nullptr});
+        ui.view = view.get();
+        view->resize(300, 200);
+        view->show();
+        view->ActualSize();
+    }
+
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+
+    Widgets widgets;
+    ChartTestApp t;
+    FakeDocumentUi ui;
+    FakeTools tools;
+    FakeSelection selection;
+    FakeFrame frame;
+    std::unique_ptr<CLacewyn40Doc> doc;
+    std::unique_ptr<CLacewyn40View> view;
+};
+
+TEST_F(ViewTest, AnUntakenPressPans) {
+    Open(100, 80);
+    ASSERT_EQ(view->GetScrollPosition(), QPoint(0, 0));
+    Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(view->IsPanning());
+    Mouse(QEvent::MouseMove, {50, 70}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view->GetScrollPosition(), QPoint(50, 30));
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 50);
+    Mouse(QEvent::MouseButtonRelease, {50, 70}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(view->IsPanning());
+    // A tool that takes the press leaves the canvas where it is.
+    tools.takeAll = true;
+    Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, {0, 0}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view->GetScrollPosition(), QPoint(50, 30));
+}
+
+TEST_F(ViewTest, PanningDoesNotMoveAlongAnUnscrollableAxis) {
+    Open(100, 5); // 1600 x 80: only the width scrolls
+    const int centredY = view->GetScrollPosition().y();
+    EXPECT_LT(centredY, 0);
+    Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, {60, 20}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view->GetScrollPosition(), QPoint(40, centredY));
+}
+
+TEST_F(ViewTest, PolygonSelectionGetsMovesWithoutAButton) {
+    Open(20, 20);
+    selection.shape = 0;
+    Mouse(QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(selection.moves, 0);
+    selection.shape = 2;
+    Mouse(QEvent::MouseMove, {12, 10}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(selection.moves, 1);
+}
+
+TEST_F(ViewTest, DoubleClickNeverReachesThePressHandler) {
+    Open(20, 20);
+    selection.shape = 1;
+    Mouse(QEvent::MouseButtonDblClick, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(tools.doubleClicks, 1);
+    EXPECT_EQ(tools.downs, 0);
+    EXPECT_EQ(selection.downs, 0);
+    EXPECT_EQ(selection.doubleClicks, 1);
+}
+
+TEST_F(ViewTest, MouseFlagsKeepTheProgramsValues) {
+    EXPECT_EQ(MouseFlags(Qt::LeftButton, Qt::NoModifier), 1u);
+    EXPECT_EQ(MouseFlags(Qt::RightButton, Qt::ShiftModifier), 2u | 4u);
+    EXPECT_EQ(MouseFlags(Qt::LeftButton | Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier), 15u);
+}
+
+TEST_F(ViewTest, SkinnedBackgroundScrollsWithTheCanvasAtNegativePositions) {
+    Open(5, 5); // 80 x 80, centred
+    const QPoint scroll = view->GetScrollPosition();
+    ASSERT_LT(scroll.x(), 0);
+    QImage tile(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            tile.setPixel(x, y, qRgb(x * 30, y * 50, 99));
+    view->SetBackgroundTile(tile);
+    const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint samples[] = {{0, 0}, {3, 4}, {11, 2}, {2, 150}, {290, 190}, {250, 33}};
+    for (const QPoint p : samples) {
+        const QPoint in((p.x() + scroll.x()) % 7 + 7, (p.y() + scroll.y()) % 5 + 5);
+        EXPECT_EQ(shot.pixel(p), tile.pixel(in.x() % 7, in.y() % 5)) << p.x() << "," << p.y();
+    }
+}
+
+TEST_F(ViewTest, ZoomCommands) {
+    Open(100, 100); // 1600 x 1600
+    view->ZoomIn();
+    view->ZoomIn();
+    view->ZoomIn();
+    EXPECT_EQ(ui.beeps, 0);
+    view->ZoomIn(); // 25600 x 25600 is allowed
+    view->ZoomIn(); // 51200 is not
+    EXPECT_EQ(ui.beeps, 1);
+    int num = 0, den = 0;
+    view->GetZoom(&num, &den);
+    EXPECT_EQ(num, 16000);
+    const QSize client = view->viewport()->size();
+    view->FitInWindow();
+    view->GetZoom(&num, &den);
+    EXPECT_EQ(num, 1000 * std::min(client.width(), client.height()) / 1600);
+}
+
+TEST_F(ViewTest, RulerCommands) {
+    Open(100, 80);
+    AppOptions &options = t.app.Options();
+    view->OnViewRulers();
+    EXPECT_EQ(options.rulersShow, 0);
+    EXPECT_EQ(frame.shown.back(), false);
+    view->OnViewRulers();
+    EXPECT_EQ(options.rulersShow, 1);
+    EXPECT_EQ(frame.shown.back(), true);
+    EXPECT_EQ(frame.width, 1600);
+    EXPECT_DOUBLE_EQ(frame.scale, 1.0);
+    view->ZoomIn();
+    EXPECT_DOUBLE_EQ(frame.scale, 0.5); // canvas pixels at 1:1 per screen pixel
+    view->OnRulerUnits(2);
+    EXPECT_EQ(options.rulersUnits, 2);
+    EXPECT_EQ(options.prefUnits, 0);
+    EXPECT_EQ(frame.units, 2);
+    view->OnRulerUnits(1);
+    EXPECT_EQ(options.prefUnits, 1);
+    EXPECT_EQ(frame.units, 1);
+    EXPECT_TRUE(view->HasContent());
+}
+
+TEST_F(ViewTest, ScrollBaseMovesItsOwnPosition) {
+    Open(5000, 10); // 80000 pixels wide
+    EXPECT_TRUE(view->OnScroll(SB_THUMBTRACK | SB_NONE << 8, 40000, true));
+    EXPECT_EQ(view->GetScrollPosition().x(), 40000);
+    EXPECT_FALSE(view->OnScroll(SB_THUMBPOSITION | SB_NONE << 8, 0, true));
+    EXPECT_TRUE(view->ScrollToPosition(100, 0, false));
+    EXPECT_EQ(view->GetScrollPosition().x(), 100);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 100);
+    view->OnScroll(SB_PAGEDOWN | SB_NONE << 8, 0, true);
+    EXPECT_EQ(view->GetScrollPosition().x(), 100 + 8000);
+    view->OnScroll(SB_LINEUP | SB_NONE << 8, 0, true);
+    EXPECT_EQ(view->GetScrollPosition().x(), 100 + 8000 - 800);
+    EXPECT_TRUE(view->HasEnabledScrollBar());
+    view->horizontalScrollBar()->setEnabled(false);
+    EXPECT_FALSE(view->OnScroll(SB_LINEDOWN | SB_NONE << 8, 0, true));
+    EXPECT_EQ(view->GetScrollPosition().x(), 100 + 8000 - 800);
+}
+
+} // namespace
+} // namespace lacewyn

@@ -1,0 +1,174 @@
+#include "chart_cells.h"
+
+#include <lacewyn/appcontext.h>
+#include <lacewyn/document/model/stitch_cell.h>
+#include <platform/gdi/gdi.h>
+#include <platform/win32/cp1252.h>
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace lacewyn::chart {
+
+namespace {
+
+constexpr char kDigitFace[] = "Arial";
+constexpr char kSymbolFace[] = "VXStitch";
+
+bool AsDigits() {
+    return App().Options().symbolsAsDigits != 0;
+}
+
+// The cell font's size in tenths of a point before the digit or symbol factor.
+int BaseTenths(int cw, int ch, const QPaintDevice &device) {
+    return std::min(cw, ch) * 720 / std::max(1, device.logicalDpiX()) / 2;
+}
+
+QFont FaceFont(int tenths, const QPaintDevice &device) {
+    QFont font = platform::pointFont(QString::fromLatin1(AsDigits() ? kDigitFace : kSymbolFace),
+                                     std::max(1, tenths), device);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+} // namespace
+
+VisibleRange ComputeVisibleRange(const ViewGeometry &view, const QRect &clip, int columns, int rows) {
+    VisibleRange range;
+    range.cw = view.CellWidth();
+    range.ch = view.CellHeight();
+    const EdgeRect client{clip.left(), clip.top(), clip.left() + clip.width(), clip.top() + clip.height()};
+    const EdgeRect cells = view.ClientRectToCells(client).Normalized();
+    range.x0 = std::max(0, cells.left - 1);
+    range.y0 = std::max(0, cells.top - 1);
+    range.x1 = std::min(columns, cells.right + 1);
+    range.y1 = std::min(rows, cells.bottom + 1);
+    if (range.Empty())
+        return range;
+    const EdgeRect back = view.CellRectToClient({range.x0, range.y0, range.x1, range.y1}).Normalized();
+    range.left = back.left + view.scroll.x();
+    range.top = back.top + view.scroll.y();
+    return range;
+}
+
+CellReader::CellReader(const CLacewyn40Doc &doc) {
+    if (!doc.m_pStitchImage)
+        return;
+    first_ = doc.m_pStitchImage.get();
+    firstAccess_ = first_->GetReadAccess();
+    if (doc.m_pSecondPlane && doc.m_pSecondPlane->GetW() == first_->GetW() &&
+        doc.m_pSecondPlane->GetH() == first_->GetH()) {
+        second_ = doc.m_pSecondPlane.get();
+        secondAccess_ = second_->GetReadAccess();
+    }
+    flossCount_ = doc.m_params.FlossCount();
+}
+
+int CellReader::Columns() const {
+    return first_ ? first_->GetW() : 0;
+}
+
+int CellReader::Rows() const {
+    return first_ ? first_->GetH() : 0;
+}
+
+void CellReader::SetRow(int row) {
+    firstRow_ = firstAccess_->GetReadRow(row);
+    secondRow_ = second_ ? secondAccess_->GetReadRow(row) : nullptr;
+}
+
+CellInfo CellReader::Cell(int column) const {
+    CellInfo cell;
+    if (!firstRow_)
+        return cell;
+    const uint8_t *p = firstRow_ + 3 * column;
+    cell.kindByte = p[1];
+    cell.kind = p[1] >> 1;
+    cell.empty = (p[1] & kEmptyBit) != 0;
+    const bool split = cell.kind >= kFirstSplitKind;
+    const uint8_t *s = secondRow_ ? secondRow_ + 3 * column : nullptr;
+    cell.flosses[0] = p[0];
+    for (int q = 1; q < 4; ++q)
+        cell.flosses[q] = split ? (s ? s[q - 1] : 0) : p[0];
+    GetStitchKindQuarters(cell.kind, cell.quarters);
+    if (!cell.empty) {
+        for (int q = 0; q < 4; ++q)
+            if (cell.flosses[q] >= flossCount_ && (q == 0 || cell.quarters[q])) {
+                cell.empty = true;
+                cell.kindByte |= kEmptyBit;
+            }
+    }
+    return cell;
+}
+
+CellFonts MakeCellFonts(int cw, int ch, const QPaintDevice &device) {
+    int s = BaseTenths(cw, ch, device);
+    if (!AsDigits())
+        s = s * 3 / 2;
+    s = std::max(1, s);
+    return {FaceFont(s, device), FaceFont(std::max(1, s / 2), device)};
+}
+
+QFont MakeKnotFont(int cw, int ch, const QPaintDevice &device) {
+    int s = BaseTenths(cw, ch, device);
+    if (!AsDigits())
+        s = s * 3 / 2;
+    return FaceFont(std::max(1, s / 2), device);
+}
+
+QString SymbolText(const CFlossColor &floss) {
+    if (AsDigits())
+        return QString::number(floss.symbol + 1);
+    if (floss.symbol < 0 || floss.symbol > 255)
+        return {};
+    return QString(QChar(cp1252::ToUnicode(App().SymbolTable()[static_cast<size_t>(floss.symbol)])));
+}
+
+QString FlossSymbolText(const CLacewyn40Doc &doc, int floss) {
+    if (floss < 0 || floss >= doc.m_params.FlossCount())
+        return {};
+    return SymbolText(doc.m_params.flosses[static_cast<size_t>(floss)]);
+}
+
+const QImage &TextStamps::Make(int floss) {
+    const QString text = FlossSymbolText(doc_, floss);
+    const QRgb colour =
+        opaque_ ? qRgb(0, 0, 0) : TextColourOn(doc_.m_params.flosses[static_cast<size_t>(floss)]);
+    QImage &image = images_[static_cast<size_t>(floss)];
+    made_[static_cast<size_t>(floss)] = true;
+    if (text.isEmpty())
+        return image;
+    const QFontMetrics metrics(font_);
+    image = QImage(std::max(1, metrics.horizontalAdvance(text)), std::max(1, metrics.height()),
+                   QImage::Format_ARGB32_Premultiplied);
+    image.fill(opaque_ ? Qt::white : Qt::transparent);
+    QPainter p(&image);
+    p.setFont(font_);
+    p.setPen(QColor::fromRgb(colour));
+    p.drawText(0, metrics.ascent(), text);
+    return image;
+}
+
+void TextStamps::Draw(QPainter &painter, const EdgeRect &rect, int floss) {
+    if (floss < 0 || floss >= kMaxFlosses)
+        return;
+    const QImage &image =
+        made_[static_cast<size_t>(floss)] ? images_[static_cast<size_t>(floss)] : Make(floss);
+    if (image.isNull())
+        return;
+    painter.drawImage(rect.left + (rect.right - rect.left - image.width()) / 2,
+                      rect.top + (rect.bottom - rect.top - image.height()) / 2, image);
+}
+
+QRgb TextColourOn(const CFlossColor &floss) {
+    return floss.red + floss.green + floss.blue <= 381 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+}
+
+QColor FlossQColor(const CFlossColor &floss) {
+    return QColor(floss.red, floss.green, floss.blue);
+}
+
+} // namespace lacewyn::chart

@@ -1,0 +1,118 @@
+#pragma once
+// What the chart renderers share: the visible cell range, reading cells with their quarter
+// flosses, the symbol fonts and texts, and stamped text.
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/render/chart_paint.h>
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPen>
+#include <QString>
+
+namespace lacewyn::chart {
+
+inline const QColor kGridGrey(192, 192, 192);
+inline const QColor kDiagonalGrey(92, 92, 92);
+
+// One-pixel pens; cosmetic ones take the painter's fast paths.
+inline QPen ThinPen(const QColor &colour, Qt::PenStyle style = Qt::SolidLine) {
+    QPen pen(colour, 1, style);
+    pen.setCosmetic(true);
+    return pen;
+}
+// The light grey pen of outlines and marks, made once.
+inline const QPen &GridPen() {
+    static const QPen pen = ThinPen(kGridGrey);
+    return pen;
+}
+
+// Cells x0 <= column < x1, y0 <= row < y1 (rows from the bottom); (left, top) is the canvas
+// corner of column x0 and row y1 - 1.
+struct VisibleRange {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int left = 0, top = 0;
+    int cw = 1, ch = 1;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    QRect CanvasRect() const { return QRect(left, top, (x1 - x0) * cw, (y1 - y0) * ch); }
+};
+VisibleRange ComputeVisibleRange(const ViewGeometry &view, const QRect &clip, int columns, int rows);
+
+// One cell with the flosses of its quarters. A floss index beyond the floss list (a damaged
+// file or a stale layer) makes the cell read as empty.
+struct CellInfo {
+    bool empty = true;
+    int kind = 0;
+    int kindByte = 1;
+    int flosses[4] = {0, 0, 0, 0};
+    int quarters[4] = {0, 0, 0, 0};
+    // Drawn by its quarters: kind 3 and above, stitched, not a full-cell special kind.
+    bool IsPartCell() const { return kindByte > 5 && !empty && kind != 17 && !(kind >= 20 && kind <= 24); }
+};
+
+class CellReader {
+public:
+    explicit CellReader(const CLacewyn40Doc &doc);
+    bool Valid() const { return first_ != nullptr; }
+    int Columns() const;
+    int Rows() const;
+    void SetRow(int row);
+    CellInfo Cell(int column) const;
+
+private:
+    const KvWA2000::WA *first_ = nullptr;
+    const KvWA2000::WA *second_ = nullptr;
+    KvWA2000::CPtr<KvWA2000::ReadWA::Access> firstAccess_;
+    KvWA2000::CPtr<KvWA2000::ReadWA::Access> secondAccess_;
+    const uint8_t *firstRow_ = nullptr;
+    const uint8_t *secondRow_ = nullptr;
+    int flossCount_ = 0;
+};
+
+// Visits the range's cells row by row from the top, each with its canvas rectangle.
+template <typename Visit>
+void ForEachVisibleCell(CellReader &reader, const VisibleRange &range, Visit visit) {
+    for (int k = 0, row = range.y1 - 1; row >= range.y0; ++k, --row) {
+        reader.SetRow(row);
+        const int top = range.top + k * range.ch;
+        for (int column = range.x0; column < range.x1; ++column) {
+            const int left = range.left + (column - range.x0) * range.cw;
+            visit(reader.Cell(column), EdgeRect{left, top, left + range.cw, top + range.ch});
+        }
+    }
+}
+
+struct CellFonts {
+    QFont cell;
+    QFont small;
+};
+// The cell font and the font for quarters, sized for the zoomed cell on the painter's device.
+CellFonts MakeCellFonts(int cw, int ch, const QPaintDevice &device);
+// The font French knots get when none is given.
+QFont MakeKnotFont(int cw, int ch, const QPaintDevice &device);
+QString SymbolText(const CFlossColor &floss);
+QString FlossSymbolText(const CLacewyn40Doc &doc, int floss);
+
+// The symbol images of one paint per floss, drawn centred in a rectangle: opaque ones black on
+// white, transparent ones black or white by the floss's brightness.
+class TextStamps {
+public:
+    TextStamps(const CLacewyn40Doc &doc, const QFont &font, bool opaque)
+        : doc_(doc), font_(font), opaque_(opaque) {}
+    void Draw(QPainter &painter, const EdgeRect &rect, int floss);
+
+private:
+    const QImage &Make(int floss);
+
+    const CLacewyn40Doc &doc_;
+    QFont font_;
+    bool opaque_;
+    std::array<QImage, kMaxFlosses> images_;
+    std::array<bool, kMaxFlosses> made_{};
+};
+
+// Black or white, whichever reads on the floss colour.
+QRgb TextColourOn(const CFlossColor &floss);
+QColor FlossQColor(const CFlossColor &floss);
+
+} // namespace lacewyn::chart

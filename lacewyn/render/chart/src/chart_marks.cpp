@@ -1,0 +1,94 @@
+#include "chart_cells.h"
+
+#include <platform/gdi/gdi.h>
+
+#include <QPainter>
+
+namespace lacewyn {
+
+namespace {
+
+using platform::GdiLine;
+
+void Polyline(QPainter &painter, std::initializer_list<QPoint> points) {
+    const QPoint *previous = nullptr;
+    for (const QPoint &point : points) {
+        if (previous)
+            GdiLine(painter, *previous, point);
+        previous = &point;
+    }
+}
+
+} // namespace
+
+EdgeRect QuarterRect(const EdgeRect &c, int q) {
+    const int col = q % 2, row = q / 2;
+    return {c.left + (c.right - c.left) * col / 2, c.top + (c.bottom - c.top) * row / 2,
+            c.left + (c.right - c.left) * (col + 1) / 2, c.top + (c.bottom - c.top) * (row + 1) / 2};
+}
+
+int FindThreeQuarterStitch(const int quarters[4], const int flosses[4]) {
+    int uncovered = -1, count = 0, floss = -1;
+    for (int q = 0; q < 4; ++q) {
+        if (!quarters[q]) {
+            uncovered = q;
+            continue;
+        }
+        if (count++ == 0)
+            floss = flosses[q];
+        else if (flosses[q] != floss)
+            return -1;
+    }
+    return count == 3 ? 3 - uncovered : -1;
+}
+
+void DrawStitchKindMark(int kind, QPainter &painter, const EdgeRect &c) {
+    const int mx = (c.left + c.right) / 2, my = (c.top + c.bottom) / 2;
+    painter.setPen(chart::GridPen());
+    switch (kind) {
+    case 17:
+        Polyline(painter, {{c.left, my}, {c.right, my}});
+        break;
+    case 20:
+        Polyline(painter, {{mx, c.top}, {mx, c.bottom}});
+        break;
+    case 21:
+        Polyline(painter, {{c.left, c.top}, {mx, c.bottom}, {c.right, c.top}});
+        break;
+    case 22:
+        Polyline(painter, {{c.right, c.top}, {c.left, my}, {c.right, c.bottom}});
+        break;
+    case 23:
+        Polyline(painter, {{c.left, c.bottom}, {mx, c.top}, {c.right, c.bottom}});
+        break;
+    case 24:
+        Polyline(painter, {{c.left, c.top}, {c.right, my}, {c.left, c.bottom}});
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawQuarterDiagonal(int kind, QPainter &painter, const EdgeRect &r, int q) {
+    if (kind > 10)
+        return;
+    painter.setPen(chart::GridPen());
+    if (q == 1 || q == 2)
+        GdiLine(painter, {r.right, r.top}, {r.left, r.bottom});
+    else
+        GdiLine(painter, {r.left, r.top}, {r.right, r.bottom});
+}
+
+void DrawHalfStitchLines(int kind, QPainter &painter, const EdgeRect &c) {
+    const int n = (c.right - c.left) / 6;
+    painter.setPen(chart::ThinPen(chart::kGridGrey, Qt::DotLine));
+    if (kind == 1) {
+        GdiLine(painter, {c.left + n, c.top}, {c.right, c.bottom - n});
+        GdiLine(painter, {c.left, c.top + n}, {c.right - n, c.bottom});
+    } else {
+        GdiLine(painter, {c.left, c.bottom - n}, {c.right - n, c.top});
+        GdiLine(painter, {c.left + n, c.bottom}, {c.right, c.top + n});
+    }
+}
+
+} // namespace lacewyn
