@@ -20,8 +20,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
+
+class QIODevice;
 
 namespace lacewyn {
 
@@ -50,6 +53,8 @@ inline constexpr int IDS_DRAW_ON_TEXT_LAYER = 111;
 inline constexpr int ID_FILE_SAVE = 57603;
 
 using CellInfoBlock = std::array<uint8_t, kCellInfoBytes>;
+
+class ChartFrame;
 
 class CLacewyn40Doc {
 public:
@@ -177,6 +182,38 @@ public:
 
     // Clears both picture histories (releasing every reference) and both chart histories.
     void ClearHistories();
+
+    // Project file and selection blob. Loading expects an emptied document and throws
+    // ArchiveException (or InvalidArgument from a record) on anything malformed.
+    void Serialize(Archive &archive);
+    void LoadFormat20(Archive &archive);
+    void LoadFormat30(Archive &archive);
+    // 1 on success, 0 when the file is not an oldest-form project.
+    int LoadOldestFormat(Archive &archive);
+    // Nothing without a selection.
+    void WriteSelectionAsProject(QIODevice &file);
+
+    // Chart and picture undo. PushUndo and Undo/Redo throw std::bad_alloc, changing nothing.
+    void PushUndo();
+    void Undo();
+    void Redo();
+    void RestoreSnapshot(const CLacewyn40Doc &snapshot);
+    void PushPictureUndo();
+    void UndoPicture();
+    void RedoPicture();
+    void ClearChartUndo();
+    void ClearPictureUndo();
+    bool CanUndo() const { return m_undo[0] != nullptr; }
+    bool CanRedo() const { return m_redo[0] != nullptr; }
+    // Ends picture editing, reconverting the chart from the edited picture when it was changed
+    // and the user agrees. The conversion is the document's picture-to-chart step.
+    void FinishPictureEditing();
+    std::function<void(CLacewyn40Doc &)> m_convertPicture;
+
+    // The main frame and its palettes; not owned, null while there is no frame.
+    ChartFrame *m_pFrame = nullptr;
+    bool IsStandardLook() const;
+    void SetFramePictureMode(int on);
 
 private:
     void AllocateCellBitmaps();
