@@ -66,7 +66,7 @@ void CLacewyn40Doc::FinishPictureEditing() {
     if (m_pictureUndo[0] && m_pEditedPicture && ConfirmReconvert()) {
         PushUndo();
         m_nDisplayMode = DISPLAY_PICTURE;
-        Ui().UpdatePalettes();
+        UpdateAllViewLayouts();
         m_pPicture = SharedCopy(m_pEditedPicture);
         if (m_convertPicture)
             m_convertPicture(*this);

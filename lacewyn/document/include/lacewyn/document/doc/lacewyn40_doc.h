@@ -55,6 +55,11 @@ inline constexpr int ID_FILE_SAVE = 57603;
 using CellInfoBlock = std::array<uint8_t, kCellInfoBytes>;
 
 class ChartFrame;
+class PictureInput;
+
+// The row-by-row index of the same column in the row mirrored top to bottom, for a grid of
+// n x n pages numbered from 1; a for n <= 0.
+int MirrorGridIndex(int a, int n);
 
 class CLacewyn40Doc {
 public:
@@ -214,6 +219,42 @@ public:
     ChartFrame *m_pFrame = nullptr;
     bool IsStandardLook() const;
     void SetFramePictureMode(int on);
+
+    // Palettes (1 show, 0 hide) and the bars of the main frame.
+    void ShowColorsPalette(int show);
+    void ShowStitchTypePalette(int show);
+    void ShowToolsPalette(int show);
+    void ShowLayersPalette(int show);
+    void ShowNavigator(int show);
+    void ShowSelectorBar(int show);
+    void RestorePaletteWindows();
+    void RefreshPaletteWindows();
+    void RefreshCurrentColor();
+    void RefreshNavigator();
+    void UpdateToolsPalette();
+    void ResetTool();
+
+    // Display modes and views.
+    void ShowSymbolChart(int zoomToHalf, int force);
+    void ShowStitchPattern(int zoomToHalf, int force);
+    void ShowColorBlocks(int zoomToHalf, int force);
+    void ShowColorBlocksWithSymbols(int ignored, int force);
+    void ShowInitialPicture(int ignored, int force);
+    void UpdateAllViewLayouts();
+    void ZoomViewsToHalf();
+    void ZoomViewsToActualSize();
+    void GoToStep(int step);
+    void LeaveStitchMode();
+    void InvalidateViewRect(const QRect &rect);
+    void InvalidateObjectRect();
+
+    // Printing and picture input.
+    void FormatPageHeader(QString &text, int page, int pages) const;
+    PictureInput *m_pInput = nullptr; // not owned
+    int IsTwainSourceInstalled(const QString &name) const;
+    int AcquireFromTwainSource(const QString &name);
+    void OpenPicture(QString folder);
+    int LoadPicture(const QString &path, int displayMode, int step);
 
 private:
     void AllocateCellBitmaps();

@@ -44,6 +44,8 @@ public:
     virtual void SetPictureMode(bool on) = 0;
     virtual void RunPrepareCommand() = 0;
     virtual void RunStartEditingCommand() = 0;
+    // The framework's save prompt for the open project; false when the user cancelled.
+    virtual bool SaveModified() = 0;
     virtual bool StitchMode() const = 0;
     virtual void SetStitchMode(bool on) = 0;
     virtual void DestroySelectRegionDialog() = 0;
