@@ -2,6 +2,7 @@
 
 #include <lacewyn/document/model/errors.h>
 #include <lacewyn/document/project/project_file.h>
+#include <lacewyn/document/view/chart_frame.h>
 
 #include <platform/atomicfile/atomic_file.h>
 
@@ -58,6 +59,8 @@ void LoadProjectFile(CLacewyn40Doc &doc, const QString &path) {
     doc.ResetCellBitmaps();
     doc.SetPathName(path);
     doc.SetModifiedFlag(false);
+    if (doc.m_pFrame)
+        doc.m_pFrame->SetStitchMode(doc.m_nDisplayMode != DISPLAY_PICTURE);
 }
 
 void WriteProject(CLacewyn40Doc &doc, QIODevice &device) {

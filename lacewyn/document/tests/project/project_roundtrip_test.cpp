@@ -1,3 +1,4 @@
+#include "fake_chart_frame.h"
 #include "project_fixtures.h"
 
 #include <lacewyn/document/archive/archive.h>
@@ -189,7 +190,10 @@ TEST_F(ProjectRoundTrip, OpeningAFileReplacesTheChartOnlyOnSuccess) {
     EXPECT_TRUE(doc->IsModified());
 
     doc->PushUndo();
+    FakeChartFrame frame;
+    doc->m_pFrame = &frame;
     LoadProjectFile(*doc, good);
+    EXPECT_TRUE(frame.stitchMode);
     ExpectSameProject(*source, *doc);
     EXPECT_FALSE(doc->CanUndo());
     EXPECT_FALSE(doc->IsModified());
