@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 
+#include <kvwa/wa_conv.h>
+
 #include <zlib.h>
 
 #include <array>
@@ -25,6 +27,12 @@ bool IsPixelType(int type) {
     return BitsPerPixel(type) != 0;
 }
 
+// A 4-bit image is stored as an 8-bit one with its 16 colours, the only indexed form the stream
+// keeps a palette for.
+int StoredType(const ReadWA &workArea) {
+    return workArea.GetType() == WA_4BIT ? WA_8BIT : workArea.GetType();
+}
+
 void WriteHeader(Archive &archive, const ReadWA *workArea) {
     if (!workArea) {
         for (int i = 0; i < 3; ++i)
@@ -33,10 +41,10 @@ void WriteHeader(Archive &archive, const ReadWA *workArea) {
     }
     archive.WriteInt32(workArea->GetW());
     archive.WriteInt32(workArea->GetH());
-    archive.WriteInt32(workArea->GetType());
-    if (workArea->GetType() == WA_8BIT) {
+    archive.WriteInt32(StoredType(*workArea));
+    if (StoredType(*workArea) == WA_8BIT) {
         std::array<PALETTEENTRY, 256> palette{};
-        workArea->GetPaletteEntries(0, 256, palette.data());
+        workArea->GetPaletteEntries(0, workArea->GetType() == WA_4BIT ? 16 : 256, palette.data());
         std::array<uint8_t, kPaletteBytes> bytes{};
         for (size_t i = 0; i < palette.size(); ++i) {
             bytes[4 * i] = palette[i].peRed;
@@ -141,7 +149,11 @@ void WriteWorkArea(Archive &archive, const ReadWA *workArea) {
     WriteHeader(archive, workArea);
     if (!workArea)
         return;
-    const size_t stride = static_cast<uint32_t>(workArea->GetBPLine());
+    const bool widen = workArea->GetType() == WA_4BIT;
+    // The stride the reader gives the stored type.
+    const size_t stride = widen ? (static_cast<size_t>(workArea->GetW()) + 3) / 4 * 4
+                                : static_cast<uint32_t>(workArea->GetBPLine());
+    std::vector<uint8_t> wide(widen ? stride : 0);
     Deflater deflater;
     std::vector<uint8_t> chunk;
     const auto access = workArea->GetReadAccess();
@@ -149,6 +161,10 @@ void WriteWorkArea(Archive &archive, const ReadWA *workArea) {
         const uint8_t *row = access->GetReadRow(y);
         if (!row)
             Archive::Fail(ArchiveException::Generic, "cannot read work-area row");
+        if (widen) {
+            WA_Conv_4_To_8(row, 0, workArea->GetW(), wide.data());
+            row = wide.data();
+        }
         DeflateRow(deflater.stream, row, stride, chunk);
         archive.WriteInt32(static_cast<int32_t>(chunk.size()));
         archive.WriteBytes(chunk);

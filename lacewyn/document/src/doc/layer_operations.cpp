@@ -140,14 +140,6 @@ int CLacewyn40Doc::ConfirmDrawOnLayer() {
     return 1;
 }
 
-void CLacewyn40Doc::PushUndo() {
-    std::rotate(m_undo.rbegin(), m_undo.rbegin() + 1, m_undo.rend());
-    m_undo.front() = std::make_unique<CLacewyn40Doc>(*this);
-    for (auto &snapshot : m_redo)
-        snapshot.reset();
-    SetModifiedFlag();
-}
-
 int CLacewyn40Doc::NextMotifFloss() {
     const int count = m_params.FlossCount();
     if (count <= 0)

@@ -23,9 +23,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
+
+class QIODevice;
 
 namespace lacewyn {
 
@@ -58,6 +61,12 @@ using CellInfoBlock = std::array<uint8_t, kCellInfoBytes>;
 // The conversion's target rectangle in grid cells for a picture of the given size (an empty
 // size: no picture).
 QRect ConversionTarget(const CStitchParams &params, QSize cell, QSize picture, bool keepProportions);
+class ChartFrame;
+class PictureInput;
+
+// The row-by-row index of the same column in the row mirrored top to bottom, for a grid of
+// n x n pages numbered from 1; a for n <= 0.
+int MirrorGridIndex(int a, int n);
 
 class CLacewyn40Doc {
 public:
@@ -196,10 +205,6 @@ public:
     // current floss for 1, the flosses in turn for 2, a random floss for 5.
     int NextMotifFloss();
 
-    // Records a snapshot before a chart change: ten deep, the redo side emptied, the document
-    // marked modified.
-    void PushUndo();
-
     // Members, in the order the program has always kept them.
     QString m_strPrintBrandPath;
     WAPtr m_pPicture;
@@ -255,6 +260,74 @@ public:
 
     // Clears both picture histories (releasing every reference) and both chart histories.
     void ClearHistories();
+
+    // Project file and selection blob. Loading expects an emptied document and throws
+    // ArchiveException (or InvalidArgument from a record) on anything malformed.
+    void Serialize(Archive &archive);
+    void LoadFormat20(Archive &archive);
+    void LoadFormat30(Archive &archive);
+    // 1 on success, 0 when the file is not an oldest-form project.
+    int LoadOldestFormat(Archive &archive);
+    // Nothing without a selection.
+    void WriteSelectionAsProject(QIODevice &file);
+
+    // Chart and picture undo. PushUndo and Undo/Redo throw std::bad_alloc, changing nothing.
+    void PushUndo();
+    void Undo();
+    void Redo();
+    void RestoreSnapshot(const CLacewyn40Doc &snapshot);
+    void PushPictureUndo();
+    void UndoPicture();
+    void RedoPicture();
+    void ClearChartUndo();
+    void ClearPictureUndo();
+    bool CanUndo() const { return m_undo[0] != nullptr; }
+    bool CanRedo() const { return m_redo[0] != nullptr; }
+    // Ends picture editing, reconverting the chart from the edited picture when it was changed
+    // and the user agrees. The conversion is the document's picture-to-chart step.
+    void FinishPictureEditing();
+    std::function<void(CLacewyn40Doc &)> m_convertPicture;
+
+    // The main frame and its palettes; not owned, null while there is no frame.
+    ChartFrame *m_pFrame = nullptr;
+    bool IsStandardLook() const;
+    void SetFramePictureMode(int on);
+
+    // Palettes (1 show, 0 hide) and the bars of the main frame.
+    void ShowColorsPalette(int show);
+    void ShowStitchTypePalette(int show);
+    void ShowToolsPalette(int show);
+    void ShowLayersPalette(int show);
+    void ShowNavigator(int show);
+    void ShowSelectorBar(int show);
+    void RestorePaletteWindows();
+    void RefreshPaletteWindows();
+    void RefreshCurrentColor();
+    void RefreshNavigator();
+    void UpdateToolsPalette();
+    void ResetTool();
+
+    // Display modes and views.
+    void ShowSymbolChart(int zoomToHalf, int force);
+    void ShowStitchPattern(int zoomToHalf, int force);
+    void ShowColorBlocks(int zoomToHalf, int force);
+    void ShowColorBlocksWithSymbols(int ignored, int force);
+    void ShowInitialPicture(int ignored, int force);
+    void UpdateAllViewLayouts();
+    void ZoomViewsToHalf();
+    void ZoomViewsToActualSize();
+    void GoToStep(int step);
+    void LeaveStitchMode();
+    void InvalidateViewRect(const QRect &rect);
+    void InvalidateObjectRect();
+
+    // Printing and picture input.
+    void FormatPageHeader(QString &text, int page, int pages) const;
+    PictureInput *m_pInput = nullptr; // not owned
+    int IsTwainSourceInstalled(const QString &name) const;
+    int AcquireFromTwainSource(const QString &name);
+    void OpenPicture(QString folder);
+    int LoadPicture(const QString &path, int displayMode, int step);
 
 private:
     void AddBaseElements();

@@ -1,0 +1,124 @@
+// The floating palettes and the main frame's bars as the document shows, hides and refreshes
+// them. Without a frame every call does nothing.
+#include <lacewyn/appcontext.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/document/view/chart_frame.h>
+
+namespace lacewyn {
+
+namespace {
+
+// Shows a floating palette that is not open, or destroys one that is.
+void ShowFloating(ChartFrame &frame, Palette palette, CLacewyn40Doc &doc, int show) {
+    if (show && !frame.IsOpen(palette))
+        frame.ShowPalette(palette, doc);
+    else if (!show && frame.IsOpen(palette))
+        frame.DestroyPalette(palette);
+}
+
+} // namespace
+
+void CLacewyn40Doc::ShowColorsPalette(int show) {
+    if (!m_pFrame)
+        return;
+    if (IsStandardLook()) {
+        m_pFrame->ShowColorsBar(show != 0);
+        RefreshColors();
+        return;
+    }
+    ShowFloating(*m_pFrame, Palette::Colors, *this, show);
+}
+
+void CLacewyn40Doc::ShowStitchTypePalette(int show) {
+    if (!m_pFrame)
+        return;
+    if (IsStandardLook()) {
+        m_pFrame->ShowStitchTypeToolBar(show != 0);
+        RefreshColors();
+        return;
+    }
+    ShowFloating(*m_pFrame, Palette::StitchTypes, *this, show);
+}
+
+void CLacewyn40Doc::ShowToolsPalette(int show) {
+    if (!m_pFrame)
+        return;
+    if (IsStandardLook())
+        m_pFrame->ShowDrawToolBar(show != 0);
+    else
+        ShowFloating(*m_pFrame, Palette::Tools, *this, show);
+}
+
+void CLacewyn40Doc::ShowLayersPalette(int show) {
+    if (m_pFrame)
+        ShowFloating(*m_pFrame, Palette::Layers, *this, show);
+}
+
+void CLacewyn40Doc::ShowNavigator(int show) {
+    if (m_pFrame)
+        ShowFloating(*m_pFrame, Palette::Navigator, *this, show);
+}
+
+void CLacewyn40Doc::ShowSelectorBar(int show) {
+    if (m_pFrame && IsStandardLook())
+        m_pFrame->ShowSelectorBar(show != 0);
+}
+
+void CLacewyn40Doc::RestorePaletteWindows() {
+    if (!m_pStitchImage)
+        return;
+    const AppOptions &options = App().Options();
+    if (options.palettesTools)
+        ShowToolsPalette(1);
+    if (options.palettesLayers)
+        ShowLayersPalette(1);
+    if (options.palettesNavigator)
+        ShowNavigator(1);
+    if (options.palettesStitches)
+        ShowStitchTypePalette(1);
+    if (options.palettesColors)
+        ShowColorsPalette(1);
+    if (options.palettesSelector)
+        ShowSelectorBar(1);
+}
+
+void CLacewyn40Doc::RefreshPaletteWindows() {
+    if (!m_pFrame)
+        return;
+    if (IsStandardLook())
+        for (Palette palette : {Palette::Colors, Palette::StitchTypes, Palette::Tools})
+            if (m_pFrame->IsOpen(palette))
+                m_pFrame->DestroyPalette(palette);
+    for (Palette palette : {Palette::Navigator, Palette::Layers})
+        if (m_pFrame->IsOpen(palette))
+            m_pFrame->ApplySkinToPalette(palette);
+}
+
+void CLacewyn40Doc::RefreshCurrentColor() {
+    if (!m_pFrame)
+        return;
+    m_pFrame->UpdateCurrentColor();
+    if (!IsStandardLook() && m_pFrame->IsOpen(Palette::Colors))
+        m_pFrame->UpdateColorsPaletteSelection();
+}
+
+void CLacewyn40Doc::RefreshNavigator() {
+    if (m_pFrame && m_pFrame->IsOpen(Palette::Navigator))
+        m_pFrame->UpdateNavigatorFromView();
+}
+
+void CLacewyn40Doc::UpdateToolsPalette() {
+    if (!m_pFrame)
+        return;
+    if (m_pFrame->IsOpen(Palette::Tools))
+        m_pFrame->SetToolsPaletteCurrent(m_nTool);
+    m_pFrame->ClearSelectorChoice();
+}
+
+void CLacewyn40Doc::ResetTool() {
+    m_nTool = kNeutralTool;
+    if (m_pFrame && m_pFrame->IsOpen(Palette::Tools))
+        m_pFrame->SetToolsPaletteCurrent(-1);
+}
+
+} // namespace lacewyn
