@@ -36,6 +36,11 @@ std::vector<TestString> Strings() {
 
 } // namespace
 
+int FakeColourServices::MessageBoxText(QWidget *, const QString &text, unsigned) {
+    messageTexts.push_back(text);
+    return IDOK;
+}
+
 int FakeColourServices::MessageBoxId(QWidget *, int stringId, unsigned) {
     messages.push_back(stringId);
     if (answers.empty())

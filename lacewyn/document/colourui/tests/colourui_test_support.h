@@ -15,6 +15,7 @@ namespace lacewyn::test {
 class FakeColourServices : public ColourUiServices {
 public:
     int MessageBoxId(QWidget *parent, int stringId, unsigned style) override;
+    int MessageBoxText(QWidget *parent, const QString &text, unsigned style) override;
     void Beep() override { ++beeps; }
     void SetStatusText(const QString &text) override { statusTexts.push_back(text); }
     void PrintBrand(CLacewyn40Doc &doc, const QString &brandPath) override;
@@ -24,6 +25,7 @@ public:
     int beeps = 0;
     std::vector<QString> statusTexts;
     std::vector<int> messages;
+    std::vector<QString> messageTexts;
     std::deque<int> answers;               // message-box answers in order; IDOK when empty
     std::deque<CFlossColor> customThreads; // answered in order; cancelled when empty
     std::vector<QString> printedBrands;

@@ -19,6 +19,8 @@ public:
 
     // The program's message box for a string id; answers the button pressed (IDOK, IDYES...).
     virtual int MessageBoxId(QWidget *parent, int stringId, unsigned style) = 0;
+    // The same box for a text of our own (failures the string table has no text for).
+    virtual int MessageBoxText(QWidget *parent, const QString &text, unsigned style) = 0;
     virtual void Beep() = 0;
     virtual void SetStatusText(const QString &text) = 0;
     // Prints the brand file at path for the document.
