@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace lacewyn::test {
 namespace {
@@ -65,6 +66,12 @@ std::optional<CFlossColor> FakeColourServices::RunCustomThread(QWidget *, CLacew
 
 ColourUiTest::ColourUiTest() : context_(kStandardLook, Strings()) {}
 ColourUiTest::~ColourUiTest() = default;
+
+QImage Grab(QWidget &widget) {
+    widget.show();
+    QApplication::processEvents();
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 CFlossColor Floss(const QString &name, int number, int red, int green, int blue, const QString &brand) {
     CFlossColor floss;

@@ -45,6 +45,9 @@ private:
     ScopedColourUiServices scoped_{services_};
 };
 
+// Shows the widget, lets it settle and grabs its pixels.
+QImage Grab(QWidget &widget);
+
 CFlossColor Floss(const QString &name, int number, int red, int green, int blue,
                   const QString &brand = QStringLiteral("DMC"));
 
