@@ -1,5 +1,6 @@
 #include <lacewyn/colourui/stitch_button.h>
 
+#include <lacewyn/dialogkit/colour_controls.h>
 #include <lacewyn/picture/hue_models.h>
 
 #include <QPainter>
@@ -37,19 +38,6 @@ void TintCellBitmap(CellBitmap &bitmap, uint8_t red, uint8_t green, uint8_t blue
         entry[2] = static_cast<uint8_t>(r);
         entry[3] = 0;
     }
-}
-
-void DrawSunkenOuterEdge(QPainter &painter, const QRect &rect) {
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    const QRect &r = rect;
-    painter.setPen(QColor(128, 128, 128)); // shadow on the top and left
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(QColor(255, 255, 255)); // highlight on the bottom and right
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
-    painter.restore();
 }
 
 CStitchButton::CStitchButton(QWidget *parent) : QPushButton(parent), image_(std::make_unique<CellBitmap>()) {

@@ -36,7 +36,4 @@ private:
     int kind_ = 0;
 };
 
-// Draws the sunken outer edge of a control around rect.
-void DrawSunkenOuterEdge(QPainter &painter, const QRect &rect);
-
 } // namespace lacewyn
