@@ -1,0 +1,75 @@
+#pragma once
+// Small colour controls of the kit: a colour swatch button, the canvas-colour combo, the
+// letterbox rule of picture previews, and a scope that keeps a kvdith histogram locked.
+#include <platform/kvdith/kvdith.h>
+#include <platform/win32/records.h>
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace lacewyn {
+
+// Draws the sunken outer edge of a control around rect.
+void DrawSunkenOuterEdge(QPainter &painter, const QRect &rect);
+
+// The swatch: the colour (grey when disabled) inside a sunken edge. A press notifies at once;
+// the button never takes a pushed state.
+class CColorButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CColorButton(QWidget *parent = nullptr);
+
+    COLORREF color = 0; // written by the owner, who then repaints
+
+signals:
+    void pressedColor();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+// Eleven fixed canvas colours and a custom one (entry 11), each drawn as a 32 x 32 swatch
+// before its text.
+class CCanvColoCmb : public QComboBox {
+    Q_OBJECT
+public:
+    static constexpr int kCustomEntry = 11;
+
+    explicit CCanvColoCmb(QWidget *parent = nullptr);
+
+    // The colour of an entry, or -1 for an index outside 0-11.
+    long GetColorValue(int index) const;
+    // The entry a colour selects: its fixed entry, else entry 1; the custom entry when it equals
+    // the custom colour.
+    int EntryFor(uint8_t red, uint8_t green, uint8_t blue) const;
+    // Selects the entry of the colour without notifying.
+    void SelectColor(uint8_t red, uint8_t green, uint8_t blue);
+
+    COLORREF customColor = RGB(255, 255, 255);
+};
+
+// The picture rectangle of a W x H picture centred in a dw x dh item, keeping its proportions.
+RECT LetterboxRect(int pictureWidth, int pictureHeight, int itemWidth, int itemHeight);
+
+// Keeps a kvdith histogram locked for the scope.
+class HistogramLock {
+public:
+    explicit HistogramLock(KDHISTOGRAM histogram);
+    ~HistogramLock();
+    HistogramLock(const HistogramLock &) = delete;
+    HistogramLock &operator=(const HistogramLock &) = delete;
+
+    // Null when the lock failed.
+    KDHISTOGRAMDATA *Data() const { return data_; }
+    int32_t FirstWord() const { return firstWord_; }
+
+private:
+    KDHISTOGRAM histogram_;
+    KDHISTOGRAMDATA *data_;
+    int32_t firstWord_ = 0;
+};
+
+} // namespace lacewyn
