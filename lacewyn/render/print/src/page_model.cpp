@@ -62,7 +62,8 @@ RECT PageRect(const DeviceCaps &caps, bool actualSize, int cols, int rows, int f
 int ActualSizePagesPerSide(const DeviceCaps &caps, int width, int height, int fabricAcross, int fabricDown) {
     const int availWidth = caps.horzRes - 4 * caps.offsetX;
     const int availHeight = caps.vertRes - 8 * caps.offsetY;
-    if (availWidth <= 0 || availHeight <= 0)
+    if (availWidth <= 0 || availHeight <= 0 || fabricAcross <= 0 || fabricDown <= 0 || caps.horzSize <= 0 ||
+        caps.vertSize <= 0)
         return 1;
     const int64_t pixelWidth = RealSizePixels(width, fabricAcross, caps.horzRes, caps.horzSize);
     const int64_t pixelHeight = RealSizePixels(height, fabricDown, caps.vertRes, caps.vertSize);
@@ -124,7 +125,9 @@ int KeyPagesFor(int entries, int rowsPerPage) {
 }
 
 int ThreadLength(int64_t stitches, int fabric, bool inches) {
-    const int64_t f = std::max(1, fabric);
+    if (fabric <= 0)
+        return 1;
+    const int64_t f = fabric;
     const int64_t length = inches ? (stitches * 66100 / 254) / f : stitches * 661 / f;
     return static_cast<int>(std::clamp<int64_t>(length, 1, INT32_MAX));
 }
