@@ -4,6 +4,7 @@
 #include <lacewyn/render/print/device_caps.h>
 #include <lacewyn/render/print/page_model.h>
 
+#include "key_texts.h"
 #include "page_frame.h"
 
 #include <lacewyn/appcontext.h>
@@ -51,12 +52,6 @@ void DrawTextAt(QPainter &dc, QPoint at, const QString &text) {
     dc.drawText(TextBox(dc, at, text), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
-QString FlossText(const CFlossColor &floss) {
-    if (floss.number == -1)
-        return QStringLiteral("  %1\n  %2").arg(floss.name, floss.brandName);
-    return QStringLiteral("  %1\n  %2, %3").arg(floss.name).arg(floss.number).arg(floss.brandName);
-}
-
 // A swatch with its text to the right, centred on it vertically; no swatch for a null floss.
 void DrawEntry(QPainter &dc, int x, int y, int h, const CFlossColor *floss, const QString &text) {
     if (floss) {
@@ -83,7 +78,17 @@ std::array<int64_t, kBackStitchKeySize> BackStitchLengths(const CLacewyn40Doc &d
     return byEntry;
 }
 
-QString CanvasAndSizeLines(const CStitchParams &params, int units) {
+} // namespace
+
+namespace print {
+
+QString FlossText(const CFlossColor &floss) {
+    if (floss.number == -1)
+        return QStringLiteral("  %1\n  %2").arg(floss.name, floss.brandName);
+    return QStringLiteral("  %1\n  %2, %3").arg(floss.name).arg(floss.number).arg(floss.brandName);
+}
+
+static QString CanvasAndSizeLines(const CStitchParams &params, int units) {
     QString text;
     if (params.canvasKind >= 0 && params.canvasKind < 6)
         text += App().LoadString(kCanvasNames[params.canvasKind]);
@@ -106,7 +111,13 @@ QString CanvasAndSizeLines(const CStitchParams &params, int units) {
     return text;
 }
 
-} // namespace
+QString ColorKeyHeader(const CStitchParams &params, int units, bool backStitchPage, int page, int pageCount) {
+    return QString::asprintf(Format(backStitchPage ? IDS_BACKSTITCH_PAGE : IDS_KEY_PAGE).constData(), page,
+                             pageCount) +
+           CanvasAndSizeLines(params, units);
+}
+
+} // namespace print
 
 void CLacewyn40Doc::DrawColorKey(QPainter &dc, const RECT &rect) {
     if (!m_pStitchImage)
@@ -125,10 +136,7 @@ void CLacewyn40Doc::DrawColorKey(QPainter &dc, const RECT &rect) {
     dc.save();
     OpaqueText(dc);
     const int h = std::min(rect.right - rect.left, rect.bottom - rect.top) / 20;
-    const QString header =
-        QString::asprintf(Format(backStitchPage ? IDS_BACKSTITCH_PAGE : IDS_KEY_PAGE).constData(),
-                          p.headerPage, p.headerPageCount) +
-        CanvasAndSizeLines(m_params, units);
+    const QString header = ColorKeyHeader(m_params, units, backStitchPage, p.headerPage, p.headerPageCount);
     DrawTextAt(dc, QPoint(2 * rect.left, rect.left), header);
 
     const int total = backStitchPage ? p.backStitchKeyCount : p.keyRowCount;

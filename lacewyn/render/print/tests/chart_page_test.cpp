@@ -65,7 +65,7 @@ TEST_F(ChartPageTest, ThreeQuarterStitchesGetADarkGreyDividingLine) {
     const QImage image = Draw(*doc, 1);
     const QRgb grey = qRgb(92, 92, 92);
     // Page row 0: the cells' squares start at y = 5.
-    EXPECT_EQ(image.pixel(25 + 3, 5 + 3), grey);     // kind 11: top-left to bottom-right
+    EXPECT_EQ(image.pixel(25 + 3, 5 + 3), grey); // kind 11: top-left to bottom-right
     EXPECT_NE(image.pixel(25 + 3, 5 + 10 - 3), grey);
     EXPECT_EQ(image.pixel(45 + 3, 5 + 10 - 3), grey); // kind 12: bottom-left to top-right
     EXPECT_NE(image.pixel(45 + 3, 5 + 3), grey);
@@ -112,7 +112,8 @@ TEST_F(ChartPageTest, MarkNumbersAboveAndLeftOfTheChart) {
     auto doc = NewChartDoc(25, 25, SaturatedFlosses(2));
     const QImage image = Draw(*doc, 1, {5, 5, 405, 405});
     const PagePart part = ChartPagePart(1, 1, 25, 25, false);
-    const ChartGeometry g = ChartBelowHeader(FitChartToPage({5, 5, 405, 405}, 25, 25, 1, part), part, false, 0, true);
+    const ChartGeometry g =
+        ChartBelowHeader(FitChartToPage({5, 5, 405, 405}, 25, 25, 1, part), part, false, 0, true);
     bool numberAbove = false, numberLeft = false;
     for (int y = g.chart.top - g.cell; y < g.chart.top - 1; ++y)
         for (int x = g.chart.left + 10 * g.cell; x < g.chart.left + 11 * g.cell; ++x)

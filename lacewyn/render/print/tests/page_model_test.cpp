@@ -19,14 +19,11 @@ TEST(ChartPagePart, SplitsColumnsAndRowsWithTheRestToTheRightAndTop) {
         int firstCol, endCol, firstRow, endRow;
     };
     const Case cases[] = {
-        {1, 1, 25, 30, 0, 25, 0, 30},
-        {1, 2, 101, 80, 0, 50, 40, 80},   // top left
-        {2, 2, 101, 80, 50, 101, 40, 80}, // top right takes the odd column
-        {3, 2, 101, 80, 0, 50, 0, 40},
-        {4, 2, 101, 80, 50, 101, 0, 40},
+        {1, 1, 25, 30, 0, 25, 0, 30},     {1, 2, 101, 80, 0, 50, 40, 80}, // top left
+        {2, 2, 101, 80, 50, 101, 40, 80},                                 // top right takes the odd column
+        {3, 2, 101, 80, 0, 50, 0, 40},    {4, 2, 101, 80, 50, 101, 0, 40},
         {1, 3, 100, 91, 0, 33, 60, 91}, // top rows take the rest
-        {9, 3, 100, 91, 66, 100, 0, 30},
-        {5, 3, 100, 91, 33, 66, 30, 60},
+        {9, 3, 100, 91, 66, 100, 0, 30},  {5, 3, 100, 91, 33, 66, 30, 60},
     };
     for (const Case &c : cases) {
         const PagePart part = ChartPagePart(c.page, c.a, c.width, c.height, false);
@@ -119,7 +116,8 @@ TEST(ThreadLength, SixPointSixOneStitchWidthsPerStitch) {
         {1, 552, false, 1},       {0, 552, true, 1},      {1000, 0, false, 1},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ThreadLength(c.stitches, c.fabric, c.inches), c.expected) << c.stitches << " at " << c.fabric;
+        EXPECT_EQ(ThreadLength(c.stitches, c.fabric, c.inches), c.expected)
+            << c.stitches << " at " << c.fabric;
 }
 
 TEST(KeyPagesFor, RoundsUpToWholePages) {
