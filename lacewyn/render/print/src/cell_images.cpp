@@ -21,6 +21,24 @@ QImage ImageFromCellBitmap(const uint8_t *headerAndPalette, const uint8_t *pixel
     return image;
 }
 
+namespace {
+
+// Pictures of equal content are one QImage for the whole process, so that every page of a job,
+// and every job, hands the printer the same image and a PDF stores it once.
+const QImage &SharedCellImage(const uint8_t *headerAndPalette, const uint8_t *pixels) {
+    constexpr qsizetype kPaletteBytes = 1024, kPixelBytes = 256, kMaxShared = 4096;
+    static QHash<QByteArray, QImage> shared;
+    QByteArray key(reinterpret_cast<const char *>(headerAndPalette + 40), kPaletteBytes);
+    key.append(reinterpret_cast<const char *>(pixels), kPixelBytes);
+    if (auto found = shared.constFind(key); found != shared.constEnd())
+        return *found;
+    if (shared.size() >= kMaxShared)
+        shared.clear();
+    return *shared.insert(key, ImageFromCellBitmap(headerAndPalette, pixels));
+}
+
+} // namespace
+
 const QImage *CellImages::For(const GridCell &c) {
     constexpr uint64_t kCanvasKey = ~uint64_t{0};
     const int kind = c.cell.Kind();
@@ -35,7 +53,7 @@ const QImage *CellImages::For(const GridCell &c) {
         return &*found;
     if (key == kCanvasKey) {
         const uint8_t *canvas = doc_.GetCanvasBitmap(1);
-        return &*images_.insert(key, ImageFromCellBitmap(canvas, canvas + 40 + 1024));
+        return &*images_.insert(key, SharedCellImage(canvas, canvas + 40 + 1024));
     }
     const int flossCount = doc_.m_params.FlossCount();
     const int flosses[4] = {c.cell.floss, split ? c.second[0] : 0, split ? c.second[1] : 0,
@@ -46,7 +64,7 @@ const QImage *CellImages::For(const GridCell &c) {
     const uint8_t *bitmap = split
                                 ? doc_.GetCellBitmap(flosses[0], 1, kind, flosses[1], flosses[2], flosses[3])
                                 : doc_.GetCellBitmap(flosses[0], 1, kind, 0, 0, 0);
-    return &*images_.insert(key, ImageFromCellBitmap(bitmap, doc_.GetStitchMask(kind, 1)));
+    return &*images_.insert(key, SharedCellImage(bitmap, doc_.GetStitchMask(kind, 1)));
 }
 
 } // namespace lacewyn::print
