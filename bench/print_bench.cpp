@@ -26,7 +26,8 @@ constexpr RECT kPage{0, 0, kWidth, kHeight};
 class MemorySink final : public Pelcodo::OStream {
 public:
     void Write(const void *data, unsigned length) override {
-        bytes.insert(bytes.end(), static_cast<const uint8_t *>(data), static_cast<const uint8_t *>(data) + length);
+        bytes.insert(bytes.end(), static_cast<const uint8_t *>(data),
+                     static_cast<const uint8_t *>(data) + length);
     }
     void Finish() override {}
     std::vector<uint8_t> bytes;
@@ -59,8 +60,12 @@ QImage DrawPage(PageKind kind) {
     CLacewyn40Doc &doc = *Chart().doc;
     return RenderPage(kWidth, kHeight, [&](QPainter &dc) {
         switch (kind) {
-        case PageKind::Symbols: doc.DrawChartPage(dc, doc.m_pStitchImage.get(), 1, 1, kPage); break;
-        case PageKind::Stitches: doc.DrawChartPage(dc, doc.m_pStitchImage.get(), 1, 2, kPage); break;
+        case PageKind::Symbols:
+            doc.DrawChartPage(dc, doc.m_pStitchImage.get(), 1, 1, kPage);
+            break;
+        case PageKind::Stitches:
+            doc.DrawChartPage(dc, doc.m_pStitchImage.get(), 1, 2, kPage);
+            break;
         case PageKind::BlocksWithSymbols:
             doc.DrawColorBlocksPage(dc, doc.m_pStitchImage.get(), 1, 1, kPage);
             break;
@@ -72,7 +77,8 @@ size_t EncodePage(const QImage &page) {
     const QImage rgb = page.convertToFormat(QImage::Format_RGB888);
     MemorySink sink;
     std::unique_ptr<Pelcodo::Coder, void (*)(Pelcodo::Coder *)> coder(
-        Pelcodo::CreateCoder(&sink, kWidth, kHeight, true, 75, true, true, 2, 200, 200), Pelcodo::DeleteCoder);
+        Pelcodo::CreateCoder(&sink, kWidth, kHeight, true, 75, true, true, 2, 200, 200),
+        Pelcodo::DeleteCoder);
     for (int y = 0; y < kHeight; ++y)
         coder->WriteRow(rgb.constScanLine(y));
     return sink.bytes.size();
@@ -120,8 +126,8 @@ int main(int argc, char **argv) {
         const QImage image = DrawPage(page);
         const double draw = BestOf(5, [&] { return DrawPage(page); });
         const double encode = BestOf(5, [&] { return EncodePage(image); });
-        std::printf("%-28s draw %8.1f ms, pelcodo encode %8.1f ms, ratio %.2f (target <= 1.5)\n", names[kind], draw,
-                    encode, draw / encode);
+        std::printf("%-28s draw %8.1f ms, pelcodo encode %8.1f ms, ratio %.2f (target <= 1.5)\n", names[kind],
+                    draw, encode, draw / encode);
     }
     return 0;
 }

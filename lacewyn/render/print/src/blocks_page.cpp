@@ -118,7 +118,7 @@ private:
         if (!withSymbols_)
             return;
         dc_.setPen(Qt::black);
-        quarterTexts_.DrawCentred(dc_, quarter, SymbolText(floss, options_.asDigits), false);
+        quarterTexts_.DrawCentred(dc_, quarter, SymbolText(floss, options_.asDigits), Qt::black, false);
     }
 
     void DrawWhole(const PageCell &c, int kind) {
@@ -128,10 +128,9 @@ private:
             return;
         QColor colour = empty ? QColor(Qt::white) : ColourOf(*floss);
         const RECT &s = c.square;
-        dc_.setPen(OutlinePen(Qt::black));
-        dc_.setBrush(colour);
+        // With "GRID" on the black outline is the page grid, drawn after the cells.
         if (options_.grid)
-            platform::GdiRectangle(dc_, {s.left, s.top, s.right + 1, s.bottom + 1});
+            dc_.fillRect(QRect(QPoint(s.left + 1, s.top + 1), QPoint(s.right - 1, s.bottom - 1)), colour);
         else
             dc_.fillRect(QRect(QPoint(s.left, s.top), QPoint(s.right - 1, s.bottom - 1)), colour);
         if (kind >= 1 && kind <= 16)
@@ -142,8 +141,8 @@ private:
             return;
         // The symbol stands out against light and dark blocks alike.
         const int sum = floss->red + floss->green + floss->blue;
-        dc_.setPen(sum > 381 ? Qt::black : Qt::white);
-        cellTexts_.DrawCentred(dc_, s, SymbolText(*floss, options_.asDigits), false);
+        cellTexts_.DrawCentred(dc_, s, SymbolText(*floss, options_.asDigits),
+                               sum > 381 ? Qt::black : Qt::white, false);
     }
 
     CLacewyn40Doc &doc_;
@@ -176,6 +175,7 @@ void CLacewyn40Doc::DrawColorBlocksPage(QPainter &dc, KvWA2000::WA *grid, int pa
         ColourBlockCells cells(*this, dc, page, options, withSymbols != 0, std::max(1, tenths));
         DrawMarkNumbers(dc, page, options);
         ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
+        DrawPageGrid(dc, page, options);
         DrawKnotsOnPage(*this, dc, page, withSymbols ? 4 : 3, &cells.QuarterFont());
         DrawBackStitchesOnPage(*this, dc, page);
         DrawCentralMark(dc, page, options);

@@ -91,7 +91,7 @@ private:
         DrawQuarterDiagonal(kind, dc_, quarter, q);
         if (const CFlossColor *f = FlossOrNull(doc_, floss)) {
             dc_.setPen(Qt::black);
-            quarterTexts_.DrawCentred(dc_, quarter, SymbolText(*f, options_.asDigits), true);
+            quarterTexts_.DrawCentred(dc_, quarter, SymbolText(*f, options_.asDigits), Qt::black, true);
         }
     }
 
@@ -105,7 +105,7 @@ private:
         else
             DrawStitchKindMark(kind, dc_, c.square);
         dc_.setPen(Qt::black);
-        cellTexts_.DrawCentred(dc_, c.square, text, true);
+        cellTexts_.DrawCentred(dc_, c.square, text, Qt::black, true);
     }
 
     CLacewyn40Doc &doc_;
@@ -143,6 +143,7 @@ void CLacewyn40Doc::DrawChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPer
             SymbolChartCells cells(*this, dc, page, options, std::max(1, tenths));
             DrawMarkNumbers(dc, page, options);
             ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
+            DrawPageGrid(dc, page, options);
             DrawKnotsOnPage(*this, dc, page, 1, &cells.QuarterFont());
         }
         DrawBackStitchesOnPage(*this, dc, page);

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace lacewyn::print {
 
@@ -115,6 +116,67 @@ const CFlossColor *FlossOrNull(const CLacewyn40Doc &doc, int index) {
     if (index < 0 || index >= doc.m_params.FlossCount())
         return nullptr;
     return &doc.m_params.flosses[static_cast<size_t>(index)];
+}
+
+void DrawPageGrid(QPainter &dc, const PageLayout &page, const PageOptions &options) {
+    if (!options.grid || !page.drawable)
+        return;
+    const int cell = page.Cell(), cols = page.part.Cols(), rows = page.part.Rows();
+    const auto columnMarked = [&](int j) {
+        return j >= 0 && j < cols && (page.part.firstCol + j) % options.markEach == 0;
+    };
+    const auto rowMarked = [&](int i) {
+        return i >= 0 && i < rows && (page.TopRow() + i) % options.markEach == 0;
+    };
+    std::vector<QRect> lines;
+    // Runs of equal width along each boundary become one rectangle.
+    const auto boundary = [&](int count, auto thickAt, auto rectOf) {
+        int start = 0;
+        for (int k = 1; k <= count; ++k)
+            if (k == count || thickAt(k) != thickAt(start)) {
+                lines.push_back(rectOf(start, k, thickAt(start)));
+                start = k;
+            }
+    };
+    for (int j = 0; j <= cols; ++j) {
+        const int x = page.Left() + j * cell;
+        const bool columnThick = columnMarked(j - 1) || columnMarked(j);
+        boundary(
+            rows, [&](int i) { return columnThick || rowMarked(i); },
+            [&](int from, int to, bool thick) {
+                const int top = page.Top() + from * cell - (thick ? 1 : 0);
+                return QRect(QPoint(x - (thick ? 1 : 0), top), QPoint(x, page.Top() + to * cell));
+            });
+    }
+    for (int i = 0; i <= rows; ++i) {
+        const int y = page.Top() + i * cell;
+        const bool rowThick = rowMarked(i - 1) || rowMarked(i);
+        boundary(
+            cols, [&](int j) { return rowThick || columnMarked(j); },
+            [&](int from, int to, bool thick) {
+                const int left = page.Left() + from * cell - (thick ? 1 : 0);
+                return QRect(QPoint(left, y - (thick ? 1 : 0)), QPoint(page.Left() + to * cell, y));
+            });
+    }
+    dc.save();
+    if (dc.device()->devType() == QInternal::Image) {
+        for (const QRect &line : lines)
+            dc.fillRect(line, Qt::black);
+    } else {
+        // Strokes rather than filled rectangles: a PDF viewer widens thin fills.
+        const QPen thin(Qt::black, 1), thick(Qt::black, 2);
+        for (const QRect &line : lines) {
+            const bool wide = std::min(line.width(), line.height()) == 2;
+            dc.setPen(wide ? thick : thin);
+            if (!wide)
+                dc.drawLine(line.topLeft(), line.bottomRight());
+            else if (line.width() <= line.height())
+                dc.drawLine(QLineF(line.right(), line.top(), line.right(), line.bottom() + 1));
+            else
+                dc.drawLine(QLineF(line.left(), line.bottom(), line.right() + 1, line.bottom()));
+        }
+    }
+    dc.restore();
 }
 
 void DrawMarkNumbers(QPainter &dc, const PageLayout &page, const PageOptions &options) {

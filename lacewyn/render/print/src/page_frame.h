@@ -89,6 +89,11 @@ RECT QuarterRect(const RECT &square, int q);
 // The checked floss, or null for an index the list does not hold.
 const CFlossColor *FlossOrNull(const CLacewyn40Doc &doc, int index);
 
+// The cell squares' outlines of the whole page, drawn after the cells: a black line 2 pixels
+// wide (the line and the pixel before it) around cells of a marked row or column, else 1 pixel.
+// Nothing with "GRID" off.
+void DrawPageGrid(QPainter &dc, const PageLayout &page, const PageOptions &options);
+
 void DrawMarkNumbers(QPainter &dc, const PageLayout &page, const PageOptions &options);
 void DrawCentralMark(QPainter &dc, const PageLayout &page, const PageOptions &options);
 void DrawBackStitchesOnPage(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page);
