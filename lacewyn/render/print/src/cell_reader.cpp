@@ -32,4 +32,17 @@ bool CellReader::Read(int column, int gridRow, GridCell &out) const {
     return true;
 }
 
+CellReader::Row CellReader::RowAt(int gridRow) const {
+    Row row;
+    if (!grid_ || gridRow < 0 || gridRow >= height_)
+        return row;
+    row.first = grid_->GetReadRow(gridRow);
+    row.width = width_;
+    if (second_ && gridRow < secondHeight_) {
+        row.second = second_->GetReadRow(gridRow);
+        row.secondWidth = secondWidth_;
+    }
+    return row;
+}
+
 } // namespace lacewyn::print

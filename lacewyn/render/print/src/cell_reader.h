@@ -23,6 +23,25 @@ public:
     // gridRow counts up from the chart's bottom.
     bool Read(int column, int gridRow, GridCell &out) const;
 
+    // One grid row's bytes, fetched once for all its cells; null rows read nothing.
+    struct Row {
+        const uint8_t *first = nullptr;
+        const uint8_t *second = nullptr;
+        int width = 0, secondWidth = 0;
+        bool Read(int column, GridCell &out) const {
+            if (!first || column < 0 || column >= width)
+                return false;
+            const uint8_t *p = first + 3 * column;
+            out.cell = {p[0], p[1], p[2]};
+            if (second && column < secondWidth)
+                out.second = {second[3 * column], second[3 * column + 1], second[3 * column + 2]};
+            else
+                out.second = {0, 0, 0};
+            return true;
+        }
+    };
+    Row RowAt(int gridRow) const;
+
 private:
     KvWA2000::CPtr<KvWA2000::ReadWA::Access> grid_;
     KvWA2000::CPtr<KvWA2000::ReadWA::Access> second_;

@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace lacewyn {
 
@@ -89,22 +90,29 @@ private:
     void DrawQuarter(const PageCell &c, int kind, int q, int floss) {
         const RECT quarter = QuarterRect(c.square, q);
         DrawQuarterDiagonal(kind, dc_, quarter, q);
-        if (const CFlossColor *f = FlossOrNull(doc_, floss)) {
-            dc_.setPen(Qt::black);
-            quarterTexts_.DrawCentred(dc_, quarter, SymbolText(*f, options_.asDigits), Qt::black, true);
+        quarterTexts_.DrawCentred(dc_, quarter, Symbol(floss), Qt::black, true);
+    }
+
+    // The symbol of every floss, worked out once per page; empty for indices the list lacks.
+    const QString &Symbol(int floss) {
+        if (symbols_.empty()) {
+            symbols_.resize(kMaxFlosses);
+            for (int f = 0; f < std::min(kMaxFlosses, doc_.m_params.FlossCount()); ++f)
+                symbols_[static_cast<size_t>(f)] =
+                    SymbolText(doc_.m_params.flosses[static_cast<size_t>(f)], options_.asDigits);
         }
+        static const QString kNone;
+        return floss >= 0 && floss < kMaxFlosses ? symbols_[static_cast<size_t>(floss)] : kNone;
     }
 
     void DrawWhole(const PageCell &c, int kind) {
         QString text;
         if (!c.grid.cell.IsEmpty() && (page_.groupKind < 0 || kind == page_.groupKind))
-            if (const CFlossColor *f = FlossOrNull(doc_, c.grid.cell.floss))
-                text = SymbolText(*f, options_.asDigits);
+            text = Symbol(c.grid.cell.floss);
         if (kind >= 1 && kind <= 16)
             DrawHalfStitchLines(kind, dc_, c.square);
         else
             DrawStitchKindMark(kind, dc_, c.square);
-        dc_.setPen(Qt::black);
         cellTexts_.DrawCentred(dc_, c.square, text, Qt::black, true);
     }
 
@@ -114,6 +122,7 @@ private:
     const PageOptions &options_;
     SymbolTexts cellTexts_;
     SymbolTexts quarterTexts_;
+    std::vector<QString> symbols_;
 };
 
 } // namespace

@@ -68,11 +68,11 @@ void ForEachPageCell(const PageLayout &page, const CellReader &reader, Visit vis
     PageCell c;
     for (c.i = 0; c.i < page.part.Rows(); ++c.i) {
         const int top = page.Top() + c.i * cell;
-        const int gridRow = page.GridRow(c.i);
+        const CellReader::Row row = reader.RowAt(page.GridRow(c.i));
         for (c.j = 0; c.j < page.part.Cols(); ++c.j) {
             const int left = page.Left() + c.j * cell;
             c.square = {left, top, left + cell, top + cell};
-            c.readable = reader.Read(page.part.firstCol + c.j, gridRow, c.grid);
+            c.readable = row.Read(page.part.firstCol + c.j, c.grid);
             visit(c);
         }
     }

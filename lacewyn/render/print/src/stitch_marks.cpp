@@ -50,6 +50,8 @@ void DrawQuarterDiagonal(int kind, QPainter &dc, const RECT &r, int q) {
 }
 
 void DrawStitchKindMark(int kind, QPainter &dc, const RECT &r) {
+    if (kind != 17 && (kind < 20 || kind > 24))
+        return;
     const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
     dc.save();
     dc.setPen(QPen(kLightGrey, 1));
