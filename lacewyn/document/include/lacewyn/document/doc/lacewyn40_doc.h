@@ -8,12 +8,14 @@
 #include <lacewyn/document/doc/color_map.h>
 #include <lacewyn/document/doc/document_ui.h>
 #include <lacewyn/document/doc/picture_preparation.h>
+#include <lacewyn/document/doc/print_state.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/document/model/stitch_elements.h>
 #include <lacewyn/document/model/stitch_params.h>
 
 #include <kvfrg/kvfrg.h>
 #include <kvwa/kvwa.h>
+#include <platform/win32/records.h>
 
 #include <QImage>
 #include <QRect>
@@ -29,6 +31,7 @@
 #include <vector>
 
 class QIODevice;
+class QPainter;
 
 namespace lacewyn {
 
@@ -257,6 +260,22 @@ public:
     QPoint m_motifOffset{0, 0};
     int m_nMotifColorMode = 0;
     int m_nMotifColorIndex = 0;
+
+    // Printing (defined with the page routines of the render layer). Grids are the composed
+    // stitch grid; rectangles are in the painter's device units.
+    int CountColors(int withBackStitches);
+    void GatherStitchKindsInUse();
+    void PrintChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int kind);
+    void PrintSymbolChartPage(QPainter &dc);
+    void PrintColorBlocksPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int withSymbols);
+    void DrawChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int kind, const RECT &pageRect);
+    void DrawColorBlocksPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int withSymbols,
+                             const RECT &pageRect);
+    void DrawColorKey(QPainter &dc, const RECT &rect);
+    void PrintColorKeyPage(QPainter &dc);
+    void DrawKeySymbol(int left, int top, int right, int bottom, QPainter &dc, int keyIndex);
+    void PrintBrandPage(QPainter &dc);
+    PrintState m_print;
 
     // Clears both picture histories (releasing every reference) and both chart histories.
     void ClearHistories();

@@ -1,0 +1,50 @@
+#pragma once
+// The document's print commands: "P&rint Setup..." (57606), "Print &Brand..." (33178),
+// "Print to &File..." (33062) and "Pr&int Color Key to File..." (33063). What they need of the
+// windows around them (running a dialog, writing a picture, printing through the view) comes
+// through a host.
+#include <QImage>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace lacewyn {
+
+class CLacewyn40Doc;
+
+class PrintCommandHost {
+public:
+    virtual ~PrintCommandHost() = default;
+    // Runs the dialog modally; true after OK.
+    virtual bool RunDialog(QDialog &dialog) = 0;
+    // Asks for a file name and format and writes the picture; false when cancelled or failed.
+    virtual bool WriteImageFile(const QImage &image) = 0;
+    // Prints the brand's colour list through the document's view.
+    virtual void PrintBrand(const QString &brandPath) = 0;
+};
+
+inline constexpr int ID_FILE_PRINT_SETUP = 57606;
+inline constexpr int ID_PRINT_BRAND = 33178;
+inline constexpr int ID_PRINT_TO_FILE = 33062;
+inline constexpr int ID_PRINT_KEY_TO_FILE = 33063;
+
+class PrintCommands {
+public:
+    PrintCommands(CLacewyn40Doc &doc, PrintCommandHost &host) : doc_(doc), host_(host) {}
+    void OnPrintSetup();
+    void OnPrintBrand();
+    void OnPrintToFile();
+    void OnPrintColorKeyToFile();
+
+private:
+    void WritePicture(const QImage &image);
+    CLacewyn40Doc &doc_;
+    PrintCommandHost &host_;
+};
+
+// The picture output until the program's own one is in place: a save dialog over the formats
+// Qt can write, then the file written whole.
+bool WriteImageWithFileDialog(const QImage &image, QWidget *owner);
+
+} // namespace lacewyn

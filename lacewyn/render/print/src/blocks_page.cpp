@@ -1,0 +1,186 @@
+// Colour block pages: every cell, or covered quarter, filled with its floss colour.
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+
+#include "page_frame.h"
+#include "stitch_marks.h"
+#include "symbol_texts.h"
+
+#include <platform/gdi/gdi.h>
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace lacewyn {
+
+using namespace print;
+
+namespace {
+
+const QColor kDividerGrey(92, 92, 92);
+
+QColor ColourOf(const CFlossColor &floss) {
+    return QColor(floss.red, floss.green, floss.blue);
+}
+
+class ColourBlockCells {
+public:
+    ColourBlockCells(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, const PageOptions &options,
+                     bool withSymbols, int cellTenths)
+        : doc_(doc), dc_(dc), page_(page), options_(options), withSymbols_(withSymbols),
+          cellTexts_(SymbolFont(options.asDigits, cellTenths, dc)),
+          quarterTexts_(SymbolFont(options.asDigits, std::max(1, cellTenths / 2), dc)) {}
+
+    const QFont &QuarterFont() const { return quarterTexts_.Font(); }
+
+    void Draw(const PageCell &c) {
+        const int cell = page_.Cell();
+        const bool marked = (page_.TopRow() + c.i) % options_.markEach == 0 ||
+                            (page_.part.firstCol + c.j) % options_.markEach == 0;
+        dc_.setPen(options_.grid ? QPen(Qt::black, marked ? 2 : 1) : QPen(Qt::NoPen));
+        dc_.setBrush(Qt::NoBrush);
+        platform::GdiRectangle(
+            dc_, {c.square.left, c.square.top, c.square.left + cell + 1, c.square.top + cell + 1});
+        if (!c.readable)
+            return;
+        const int kind = c.grid.cell.Kind();
+        if (!c.grid.cell.IsEmpty() && IsPartialKind(kind))
+            DrawPartial(c, kind);
+        else
+            DrawWhole(c, kind);
+    }
+
+private:
+    QPen OutlinePen(const QColor &colour) const { return options_.grid ? QPen(colour, 1) : QPen(Qt::NoPen); }
+
+    void DrawPartial(const PageCell &c, int kind) {
+        int quarters[4] = {0, 0, 0, 0}, flosses[4];
+        GetStitchKindQuarters(kind, quarters);
+        QuarterFlosses(c.grid, flosses);
+        const int r = FindThreeQuarterStitch(quarters, flosses);
+        const RECT &s = c.square;
+        if ((kind < 17 || kind >= 25) && r != -1) {
+            const CFlossColor *floss = FlossOrNull(doc_, flosses[r]);
+            if (!floss)
+                return;
+            QPolygon triangle;
+            switch (r) {
+            case 0:
+                triangle << QPoint(s.left, s.bottom) << QPoint(s.left, s.top) << QPoint(s.right, s.top);
+                break;
+            case 1:
+                triangle << QPoint(s.left, s.top) << QPoint(s.right, s.top) << QPoint(s.right, s.bottom);
+                break;
+            case 2:
+                triangle << QPoint(s.left, s.top) << QPoint(s.left, s.bottom) << QPoint(s.right, s.bottom);
+                break;
+            default:
+                triangle << QPoint(s.left, s.bottom) << QPoint(s.right, s.bottom) << QPoint(s.right, s.top);
+                break;
+            }
+            dc_.setPen(OutlinePen(Qt::black));
+            dc_.setBrush(ColourOf(*floss));
+            platform::GdiPolygon(dc_, triangle);
+            const RECT quarter = QuarterRect(s, r);
+            DrawQuarterDiagonal(kind, dc_, quarter, r);
+            QuarterSymbol(quarter, *floss);
+            if (options_.grid) {
+                dc_.setPen(QPen(kDividerGrey, 1));
+                if (r == 0 || r == 3)
+                    platform::GdiLine(dc_, {s.left, s.bottom}, {s.right, s.top});
+                else
+                    platform::GdiLine(dc_, {s.left, s.top}, {s.right, s.bottom});
+            }
+            return;
+        }
+        for (int q = 0; q < 4; ++q) {
+            if (!quarters[q])
+                continue;
+            const CFlossColor *floss = FlossOrNull(doc_, flosses[q]);
+            if (!floss)
+                continue;
+            const RECT quarter = QuarterRect(s, q);
+            // The cell's own grid line stays visible on its left and top.
+            const int left = quarter.left + (q % 2 == 0 ? 1 : 0), top = quarter.top + (q / 2 == 0 ? 1 : 0);
+            dc_.setPen(OutlinePen(ColourOf(*floss)));
+            dc_.setBrush(ColourOf(*floss));
+            if (options_.grid)
+                platform::GdiRectangle(dc_, {left, top, quarter.right, quarter.bottom});
+            else
+                dc_.fillRect(QRect(QPoint(left, top), QPoint(quarter.right - 2, quarter.bottom - 2)),
+                             ColourOf(*floss));
+            DrawQuarterDiagonal(kind, dc_, quarter, q);
+            QuarterSymbol(quarter, *floss);
+        }
+    }
+
+    void QuarterSymbol(const RECT &quarter, const CFlossColor &floss) {
+        if (!withSymbols_)
+            return;
+        dc_.setPen(Qt::black);
+        quarterTexts_.DrawCentred(dc_, quarter, SymbolText(floss, options_.asDigits), Qt::black, false);
+    }
+
+    void DrawWhole(const PageCell &c, int kind) {
+        const bool empty = c.grid.cell.IsEmpty();
+        const CFlossColor *floss = FlossOrNull(doc_, c.grid.cell.floss);
+        if (!empty && !floss)
+            return;
+        QColor colour = empty ? QColor(Qt::white) : ColourOf(*floss);
+        const RECT &s = c.square;
+        // With "GRID" on the black outline is the page grid, drawn after the cells.
+        if (options_.grid)
+            dc_.fillRect(QRect(QPoint(s.left + 1, s.top + 1), QPoint(s.right - 1, s.bottom - 1)), colour);
+        else
+            dc_.fillRect(QRect(QPoint(s.left, s.top), QPoint(s.right - 1, s.bottom - 1)), colour);
+        if (kind >= 1 && kind <= 16)
+            DrawHalfStitchLines(kind, dc_, s);
+        else
+            DrawStitchKindMark(kind, dc_, s);
+        if (!withSymbols_ || empty || (page_.groupKind >= 0 && kind != page_.groupKind))
+            return;
+        // The symbol stands out against light and dark blocks alike.
+        const int sum = floss->red + floss->green + floss->blue;
+        cellTexts_.DrawCentred(dc_, s, SymbolText(*floss, options_.asDigits),
+                               sum > 381 ? Qt::black : Qt::white, false);
+    }
+
+    CLacewyn40Doc &doc_;
+    QPainter &dc_;
+    const PageLayout &page_;
+    const PageOptions &options_;
+    bool withSymbols_;
+    SymbolTexts cellTexts_;
+    SymbolTexts quarterTexts_;
+};
+
+} // namespace
+
+void CLacewyn40Doc::DrawColorBlocksPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int withSymbols,
+                                        const RECT &pageRect) {
+    if (!grid)
+        return;
+    dc.save();
+    dc.setRenderHint(QPainter::Antialiasing, false);
+    // Block symbols stand on their colour, never on a box of background.
+    dc.setBackgroundMode(Qt::TransparentMode);
+    const PageOptions options = ReadPageOptions();
+    const CellReader reader(grid, m_pSecondPlane.get());
+    const PageLayout page = LayOutPage(*this, dc, reader.Width(), reader.Height(), pagesPerSide, pageRect,
+                                       options, options.separate);
+    if (page.drawable) {
+        int tenths = page.Cell() * 720 / std::max(1, dc.device()->logicalDpiX()) / 2;
+        if (!options.asDigits)
+            tenths = tenths * 3 / 2;
+        ColourBlockCells cells(*this, dc, page, options, withSymbols != 0, std::max(1, tenths));
+        DrawMarkNumbers(dc, page, options);
+        ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
+        DrawPageGrid(dc, page, options);
+        DrawKnotsOnPage(*this, dc, page, withSymbols ? 4 : 3, &cells.QuarterFont());
+        DrawBackStitchesOnPage(*this, dc, page);
+        DrawCentralMark(dc, page, options);
+    }
+    dc.restore();
+}
+
+} // namespace lacewyn

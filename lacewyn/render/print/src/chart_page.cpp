@@ -1,0 +1,195 @@
+// Symbol chart and stitch pattern pages, and the printer entries of the chart modes.
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/render/print/device_caps.h>
+
+#include "cell_images.h"
+#include "page_frame.h"
+#include "stitch_marks.h"
+#include "symbol_texts.h"
+
+#include <lacewyn/appcontext.h>
+#include <platform/gdi/gdi.h>
+
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+namespace lacewyn {
+
+using namespace print;
+
+namespace {
+
+const QColor kDividerGrey(92, 92, 92);
+
+void DrawStitchPatternCells(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page,
+                            const CellReader &reader) {
+    doc.m_params.BuildStitchBitmaps();
+    CellImages images(doc);
+    ForEachPageCell(page, reader, [&](const PageCell &c) {
+        if (!c.readable)
+            return;
+        const QImage *image = images.For(c.grid);
+        if (image)
+            dc.drawImage(QRect(c.square.left, c.square.top, page.Cell(), page.Cell()), *image);
+    });
+}
+
+class SymbolChartCells {
+public:
+    SymbolChartCells(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, const PageOptions &options,
+                     int cellTenths)
+        : doc_(doc), dc_(dc), page_(page), options_(options),
+          cellTexts_(SymbolFont(options.asDigits, cellTenths, dc)),
+          quarterTexts_(SymbolFont(options.asDigits, std::max(1, cellTenths / 2), dc)) {}
+
+    const QFont &QuarterFont() const { return quarterTexts_.Font(); }
+
+    void Draw(const PageCell &c) {
+        const int cell = page_.Cell();
+        const bool marked = (page_.TopRow() + c.i) % options_.markEach == 0 ||
+                            (page_.part.firstCol + c.j) % options_.markEach == 0;
+        dc_.setPen(options_.grid ? QPen(Qt::black, marked ? 2 : 1) : QPen(Qt::NoPen));
+        dc_.setBrush(Qt::NoBrush);
+        platform::GdiRectangle(
+            dc_, {c.square.left, c.square.top, c.square.left + cell + 1, c.square.top + cell + 1});
+        if (!c.readable)
+            return;
+        const int kind = c.grid.cell.Kind();
+        if (!c.grid.cell.IsEmpty() && IsPartialKind(kind))
+            DrawPartial(c, kind);
+        else
+            DrawWhole(c, kind);
+    }
+
+private:
+    void DrawPartial(const PageCell &c, int kind) {
+        int quarters[4] = {0, 0, 0, 0}, flosses[4];
+        GetStitchKindQuarters(kind, quarters);
+        QuarterFlosses(c.grid, flosses);
+        dc_.setPen(Qt::black);
+        const int r = FindThreeQuarterStitch(quarters, flosses);
+        if ((kind < 17 || kind >= 25) && r != -1) {
+            DrawQuarter(c, kind, r, flosses[r]);
+            if (options_.grid) {
+                dc_.setPen(QPen(kDividerGrey, 1));
+                const RECT &s = c.square;
+                if (r == 0 || r == 3)
+                    platform::GdiLine(dc_, {s.left, s.bottom}, {s.right, s.top});
+                else
+                    platform::GdiLine(dc_, {s.left, s.top}, {s.right, s.bottom});
+            }
+            return;
+        }
+        for (int q = 0; q < 4; ++q)
+            if (quarters[q])
+                DrawQuarter(c, kind, q, flosses[q]);
+    }
+
+    void DrawQuarter(const PageCell &c, int kind, int q, int floss) {
+        const RECT quarter = QuarterRect(c.square, q);
+        DrawQuarterDiagonal(kind, dc_, quarter, q);
+        quarterTexts_.DrawCentred(dc_, quarter, Symbol(floss), Qt::black, true);
+    }
+
+    // The symbol of every floss, worked out once per page; empty for indices the list lacks.
+    const QString &Symbol(int floss) {
+        if (symbols_.empty()) {
+            symbols_.resize(kMaxFlosses);
+            for (int f = 0; f < std::min(kMaxFlosses, doc_.m_params.FlossCount()); ++f)
+                symbols_[static_cast<size_t>(f)] =
+                    SymbolText(doc_.m_params.flosses[static_cast<size_t>(f)], options_.asDigits);
+        }
+        static const QString kNone;
+        return floss >= 0 && floss < kMaxFlosses ? symbols_[static_cast<size_t>(floss)] : kNone;
+    }
+
+    void DrawWhole(const PageCell &c, int kind) {
+        QString text;
+        if (!c.grid.cell.IsEmpty() && (page_.groupKind < 0 || kind == page_.groupKind))
+            text = Symbol(c.grid.cell.floss);
+        if (kind >= 1 && kind <= 16)
+            DrawHalfStitchLines(kind, dc_, c.square);
+        else
+            DrawStitchKindMark(kind, dc_, c.square);
+        cellTexts_.DrawCentred(dc_, c.square, text, Qt::black, true);
+    }
+
+    CLacewyn40Doc &doc_;
+    QPainter &dc_;
+    const PageLayout &page_;
+    const PageOptions &options_;
+    SymbolTexts cellTexts_;
+    SymbolTexts quarterTexts_;
+    std::vector<QString> symbols_;
+};
+
+} // namespace
+
+void CLacewyn40Doc::DrawChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int kind,
+                                  const RECT &pageRect) {
+    if (!grid)
+        return;
+    dc.save();
+    dc.setRenderHint(QPainter::Antialiasing, false);
+    dc.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Texts of the symbol chart stand on white, whatever the previous page left.
+    dc.setBackgroundMode(Qt::OpaqueMode);
+    dc.setBackground(Qt::white);
+    const PageOptions options = ReadPageOptions();
+    const CellReader reader(grid, m_pSecondPlane.get());
+    const PageLayout page = LayOutPage(*this, dc, reader.Width(), reader.Height(), pagesPerSide, pageRect,
+                                       options, options.separate && kind == 1);
+    if (page.drawable) {
+        if (kind == 2) {
+            DrawStitchPatternCells(*this, dc, page, reader);
+            DrawKnotsOnPage(*this, dc, page, 2, nullptr);
+        } else {
+            int tenths = page.Cell() * 720 / std::max(1, dc.device()->logicalDpiX()) / 2;
+            if (!options.asDigits)
+                tenths = tenths * 3 / 2;
+            SymbolChartCells cells(*this, dc, page, options, std::max(1, tenths));
+            DrawMarkNumbers(dc, page, options);
+            ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
+            DrawPageGrid(dc, page, options);
+            DrawKnotsOnPage(*this, dc, page, 1, &cells.QuarterFont());
+        }
+        DrawBackStitchesOnPage(*this, dc, page);
+        DrawCentralMark(dc, page, options);
+    }
+    dc.restore();
+}
+
+namespace {
+
+// The page rectangle of the document's print page in a chart mode.
+RECT ChartModePageRect(const CLacewyn40Doc &doc, const QPainter &dc, KvWA2000::WA *grid, int a) {
+    const DeviceCaps caps = DeviceCapsOf(*dc.device());
+    const PagePart part = ChartPagePart(doc.m_print.printPage, std::max(1, a), grid->GetW(), grid->GetH(),
+                                        App().Options().printSeparate != 0);
+    return PageRect(caps, doc.m_print.actualSize != 0, part.Cols(), part.Rows(), doc.m_params.fabricAcross,
+                    doc.m_params.fabricDown);
+}
+
+} // namespace
+
+void CLacewyn40Doc::PrintChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int kind) {
+    if (!grid)
+        return;
+    DrawChartPage(dc, grid, pagesPerSide, kind, ChartModePageRect(*this, dc, grid, pagesPerSide));
+}
+
+void CLacewyn40Doc::PrintSymbolChartPage(QPainter &dc) {
+    PrintChartPage(dc, m_pStitchImage.get(), std::max(1, App().Options().printFit), 1);
+}
+
+void CLacewyn40Doc::PrintColorBlocksPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide,
+                                         int withSymbols) {
+    if (!grid)
+        return;
+    DrawColorBlocksPage(dc, grid, pagesPerSide, withSymbols,
+                        ChartModePageRect(*this, dc, grid, pagesPerSide));
+}
+
+} // namespace lacewyn

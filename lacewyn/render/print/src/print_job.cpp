@@ -1,0 +1,140 @@
+#include <lacewyn/render/print/print_job.h>
+
+#include <lacewyn/appcontext.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/document/model/floss_brand.h>
+#include <lacewyn/render/print/device_caps.h>
+#include <lacewyn/render/print/page_model.h>
+
+#include <platform/gdi/gdi.h>
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace lacewyn::print {
+
+namespace {
+
+bool IsChartMode(int mode) {
+    return mode == PRINT_SYMBOL_CHART || mode == PRINT_STITCH_PATTERN || mode == PRINT_COLOR_BLOCKS ||
+           mode == PRINT_COLOR_BLOCKS_SYMBOLS;
+}
+
+int ChartJobPages(CLacewyn40Doc &doc, const QPaintDevice &device) {
+    if (!doc.m_pStitchImage)
+        return 0;
+    AppOptions &options = App().Options();
+    const int width = doc.m_pStitchImage->GetW(), height = doc.m_pStitchImage->GetH();
+    if (doc.m_print.actualSize)
+        options.printFit = ActualSizePagesPerSide(DeviceCapsOf(device), width, height,
+                                                  doc.m_params.fabricAcross, doc.m_params.fabricDown);
+    const int a = std::max(1, options.printFit);
+    if (doc.m_print.onePage && a != 1 && !doc.m_print.actualSize) {
+        doc.m_print.printPage = doc.m_print.headerPage =
+            a * (doc.m_print.onePageRow - 1) + doc.m_print.onePageColumn;
+        return 1;
+    }
+    doc.GatherStitchKindsInUse();
+    return ChartPageCount(a, options.printSeparate != 0,
+                          static_cast<int>(doc.m_print.stitchKindsInUse.size()));
+}
+
+int BrandJobPages(CLacewyn40Doc &doc) {
+    doc.m_print.keyRowsPerPage = kKeyRowsPerPage;
+    try {
+        doc.m_print.keyRowCount = CFlossBrand(doc.m_print.printedBrand).Count();
+    } catch (const std::exception &) {
+        doc.m_print.keyRowCount = 0;
+    }
+    return KeyPagesFor(doc.m_print.keyRowCount, kKeyRowsPerPage);
+}
+
+} // namespace
+
+int BeginPrintJob(CLacewyn40Doc &doc, int mode, const QPaintDevice &device) {
+    int pages = 0;
+    if (IsChartMode(mode))
+        pages = ChartJobPages(doc, device);
+    else if (mode == PRINT_COLOR_KEY)
+        pages = doc.m_pStitchImage ? doc.CountColors(1) : 0;
+    else if (mode == PRINT_BRAND_LIST)
+        pages = BrandJobPages(doc);
+    doc.m_print.pageCount = doc.m_print.headerPageCount = pages;
+    if (doc.m_print.onePage && IsChartMode(mode) && pages == 1)
+        doc.m_print.headerPageCount =
+            std::max(1, App().Options().printFit) * std::max(1, App().Options().printFit);
+    return pages;
+}
+
+void PrintJobPage(CLacewyn40Doc &doc, QPainter &dc, int mode, int page) {
+    if (!doc.m_print.onePage || !IsChartMode(mode))
+        doc.m_print.printPage = doc.m_print.headerPage = page;
+    dc.setFont(platform::pointFont(QStringLiteral("Arial"), 80, *dc.device()));
+    const int a = std::max(1, App().Options().printFit);
+    switch (mode) {
+    case PRINT_SYMBOL_CHART:
+        doc.PrintSymbolChartPage(dc);
+        break;
+    case PRINT_STITCH_PATTERN:
+        doc.PrintChartPage(dc, doc.m_pStitchImage.get(), a, 2);
+        break;
+    case PRINT_COLOR_KEY:
+        doc.PrintColorKeyPage(dc);
+        break;
+    case PRINT_COLOR_BLOCKS:
+        doc.PrintColorBlocksPage(dc, doc.m_pStitchImage.get(), a, 0);
+        break;
+    case PRINT_COLOR_BLOCKS_SYMBOLS:
+        doc.PrintColorBlocksPage(dc, doc.m_pStitchImage.get(), a, 1);
+        break;
+    case PRINT_BRAND_LIST:
+        doc.PrintBrandPage(dc);
+        break;
+    default:
+        break;
+    }
+}
+
+void EndPrintJob(CLacewyn40Doc &doc) {
+    doc.m_print.onePage = 0;
+    doc.m_print.onePageRow = doc.m_print.onePageColumn = 1;
+}
+
+int PrintDocument(CLacewyn40Doc &doc, int mode, QPagedPaintDevice &device) {
+    const int pages = BeginPrintJob(doc, mode, device);
+    int printed = 0;
+    if (pages > 0) {
+        QPainter dc;
+        if (dc.begin(&device)) {
+            for (int page = 1; page <= pages; ++page) {
+                if (page > 1 && !device.newPage())
+                    break;
+                PrintJobPage(doc, dc, mode, page);
+                ++printed;
+            }
+            dc.end();
+        }
+    }
+    EndPrintJob(doc);
+    return printed;
+}
+
+QPrinter &SharedPrinter() {
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+std::unique_ptr<QPrinter> NewPdfPrinter(const QString &path, int dpi) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setResolution(dpi);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    return printer;
+}
+
+} // namespace lacewyn::print
