@@ -84,7 +84,8 @@ PageLayout LayOutPage(CLacewyn40Doc &doc, QPainter &dc, int width, int height, i
     }
     const ChartGeometry fitted = FitChartToPage(pageRect, width, height, page.pagesPerSide, page.part);
 
-    const QString header = doc.FormatPageHeader(doc.m_print.headerPage, doc.m_print.headerPageCount);
+    QString header;
+    doc.FormatPageHeader(header, doc.m_print.headerPage, doc.m_print.headerPageCount);
     const QRect headerRect = MeasureText(dc, QPoint(pageRect.left, pageRect.top / 4), header);
     if (!header.isEmpty())
         dc.drawText(headerRect, Qt::AlignLeft | Qt::AlignTop, header);
