@@ -1,0 +1,71 @@
+#include <lacewyn/dialogs/dialog_data.h>
+
+#include <lacewyn/appcontext.h>
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace lacewyn {
+
+std::optional<int> ParseWholeNumber(const QString &text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<int> PeekInt(QSpinBox &spin) {
+    const std::optional<int> value = ParseWholeNumber(spin.text());
+    if (value && *value >= spin.minimum() && *value <= spin.maximum())
+        return value;
+    return std::nullopt;
+}
+
+std::optional<int> ExchangeInt(QSpinBox &spin) {
+    if (const std::optional<int> value = PeekInt(spin))
+        return value;
+    const QString text = ParseWholeNumber(spin.text())
+                             ? QStringLiteral("Please enter an integer between %1 and %2.")
+                                   .arg(spin.minimum())
+                                   .arg(spin.maximum())
+                             : QStringLiteral("Please enter an integer.");
+    App().StandardMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    spin.setFocus();
+    spin.selectAll();
+    return std::nullopt;
+}
+
+void WriteSpinTextQuietly(QSpinBox &spin, const QString &text) {
+    const QSignalBlocker blockSpin(spin);
+    const QSignalBlocker blockEdit(SpinEdit(spin));
+    if (const std::optional<int> value = ParseWholeNumber(text))
+        spin.setValue(*value);
+    SpinEdit(spin).setText(text);
+}
+
+void WriteSpinQuietly(QSpinBox &spin, long long value) {
+    WriteSpinTextQuietly(spin, QString::number(value));
+}
+
+QLineEdit &SpinEdit(QSpinBox &spin) {
+    return *spin.findChild<QLineEdit *>();
+}
+
+QString FormatDialogFloat(double value) {
+    return QString::number(value, 'g', 6);
+}
+
+QString FillPlaceholders(const QString &format, const QString &placeholder, const QStringList &values) {
+    QString result;
+    qsizetype from = 0;
+    qsizetype next = 0;
+    for (qsizetype at = format.indexOf(placeholder); at >= 0; at = format.indexOf(placeholder, from)) {
+        result += format.mid(from, at - from);
+        if (next < values.size())
+            result += values[next++];
+        from = at + placeholder.size();
+    }
+    return result + format.mid(from);
+}
+
+} // namespace lacewyn
