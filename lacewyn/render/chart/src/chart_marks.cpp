@@ -27,21 +27,6 @@ EdgeRect QuarterRect(const EdgeRect &c, int q) {
             c.left + (c.right - c.left) * (col + 1) / 2, c.top + (c.bottom - c.top) * (row + 1) / 2};
 }
 
-int FindThreeQuarterStitch(const int quarters[4], const int flosses[4]) {
-    int uncovered = -1, count = 0, floss = -1;
-    for (int q = 0; q < 4; ++q) {
-        if (!quarters[q]) {
-            uncovered = q;
-            continue;
-        }
-        if (count++ == 0)
-            floss = flosses[q];
-        else if (flosses[q] != floss)
-            return -1;
-    }
-    return count == 3 ? 3 - uncovered : -1;
-}
-
 void DrawStitchKindMark(int kind, QPainter &painter, const EdgeRect &c) {
     const int mx = (c.left + c.right) / 2, my = (c.top + c.bottom) / 2;
     painter.setPen(chart::GridPen());

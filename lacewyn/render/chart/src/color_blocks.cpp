@@ -1,5 +1,6 @@
 #include "chart_cells.h"
 
+#include <lacewyn/document/doc/chart_drawing.h>
 #include <platform/gdi/gdi.h>
 
 #include <QPainter>

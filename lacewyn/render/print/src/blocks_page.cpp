@@ -1,4 +1,5 @@
 // Colour block pages: every cell, or covered quarter, filled with its floss colour.
+#include <lacewyn/document/doc/chart_drawing.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
 #include "page_frame.h"

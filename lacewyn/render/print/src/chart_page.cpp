@@ -1,4 +1,5 @@
 // Symbol chart and stitch pattern pages, and the printer entries of the chart modes.
+#include <lacewyn/document/doc/chart_drawing.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/render/print/device_caps.h>
 

@@ -21,22 +21,6 @@ void Polyline(QPainter &dc, std::initializer_list<QPoint> points) {
 
 } // namespace
 
-int FindThreeQuarterStitch(const int quarters[4], const int flosses[4]) {
-    int covered = 0, missing = -1, floss = -1;
-    bool oneFloss = true;
-    for (int q = 0; q < 4; ++q) {
-        if (!quarters[q]) {
-            missing = q;
-            continue;
-        }
-        if (covered++ == 0)
-            floss = flosses[q];
-        else if (flosses[q] != floss)
-            oneFloss = false;
-    }
-    return covered == 3 && oneFloss ? 3 - missing : -1;
-}
-
 void DrawQuarterDiagonal(int kind, QPainter &dc, const RECT &r, int q) {
     if (kind > 10)
         return;

@@ -7,8 +7,6 @@ class QPainter;
 
 namespace lacewyn::print {
 
-// The quarter holding the short arm of a three-quarter stitch of one floss, else -1.
-int FindThreeQuarterStitch(const int quarters[4], const int flosses[4]);
 // The diagonal of quarter q (kinds up to 10), pointing at the cell's centre.
 void DrawQuarterDiagonal(int kind, QPainter &dc, const RECT &quarter, int q);
 // The line mark of kinds 17 and 20 to 24.

@@ -58,7 +58,5 @@ LACEWYN_RENDER_API void DrawStitchKindMark(int kind, QPainter &painter, const Ed
 LACEWYN_RENDER_API void DrawQuarterDiagonal(int kind, QPainter &painter, const EdgeRect &quarter, int q);
 LACEWYN_RENDER_API void DrawHalfStitchLines(int kind, QPainter &painter, const EdgeRect &cell);
 LACEWYN_RENDER_API EdgeRect QuarterRect(const EdgeRect &cell, int q);
-// The quarter holding the short arm of a three-quarter stitch of one floss, or -1.
-LACEWYN_RENDER_API int FindThreeQuarterStitch(const int quarters[4], const int flosses[4]);
 
 } // namespace lacewyn
