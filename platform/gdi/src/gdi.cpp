@@ -60,4 +60,13 @@ void GdiLine(QPainter &painter, QPoint from, QPoint to) {
                           from.y() + (2 * dy * k + (dy >= 0 ? steps : -steps)) / (2 * steps));
 }
 
+void GdiPolyline(QPainter &painter, std::initializer_list<QPoint> points) {
+    const QPoint *previous = nullptr;
+    for (const QPoint &point : points) {
+        if (previous)
+            GdiLine(painter, *previous, point);
+        previous = &point;
+    }
+}
+
 } // namespace platform

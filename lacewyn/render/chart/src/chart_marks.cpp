@@ -10,15 +10,6 @@ namespace {
 
 using platform::GdiLine;
 
-void Polyline(QPainter &painter, std::initializer_list<QPoint> points) {
-    const QPoint *previous = nullptr;
-    for (const QPoint &point : points) {
-        if (previous)
-            GdiLine(painter, *previous, point);
-        previous = &point;
-    }
-}
-
 } // namespace
 
 EdgeRect QuarterRect(const EdgeRect &c, int q) {
@@ -32,22 +23,22 @@ void DrawStitchKindMark(int kind, QPainter &painter, const EdgeRect &c) {
     painter.setPen(chart::GridPen());
     switch (kind) {
     case 17:
-        Polyline(painter, {{c.left, my}, {c.right, my}});
+        platform::GdiPolyline(painter, {{c.left, my}, {c.right, my}});
         break;
     case 20:
-        Polyline(painter, {{mx, c.top}, {mx, c.bottom}});
+        platform::GdiPolyline(painter, {{mx, c.top}, {mx, c.bottom}});
         break;
     case 21:
-        Polyline(painter, {{c.left, c.top}, {mx, c.bottom}, {c.right, c.top}});
+        platform::GdiPolyline(painter, {{c.left, c.top}, {mx, c.bottom}, {c.right, c.top}});
         break;
     case 22:
-        Polyline(painter, {{c.right, c.top}, {c.left, my}, {c.right, c.bottom}});
+        platform::GdiPolyline(painter, {{c.right, c.top}, {c.left, my}, {c.right, c.bottom}});
         break;
     case 23:
-        Polyline(painter, {{c.left, c.bottom}, {mx, c.top}, {c.right, c.bottom}});
+        platform::GdiPolyline(painter, {{c.left, c.bottom}, {mx, c.top}, {c.right, c.bottom}});
         break;
     case 24:
-        Polyline(painter, {{c.left, c.top}, {c.right, my}, {c.left, c.bottom}});
+        platform::GdiPolyline(painter, {{c.left, c.top}, {c.right, my}, {c.left, c.bottom}});
         break;
     default:
         break;

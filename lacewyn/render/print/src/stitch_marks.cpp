@@ -10,15 +10,6 @@ namespace {
 
 const QColor kLightGrey(192, 192, 192);
 
-void Polyline(QPainter &dc, std::initializer_list<QPoint> points) {
-    const QPoint *previous = nullptr;
-    for (const QPoint &point : points) {
-        if (previous)
-            platform::GdiLine(dc, *previous, point);
-        previous = &point;
-    }
-}
-
 } // namespace
 
 void DrawQuarterDiagonal(int kind, QPainter &dc, const RECT &r, int q) {
@@ -41,22 +32,22 @@ void DrawStitchKindMark(int kind, QPainter &dc, const RECT &r) {
     dc.setPen(QPen(kLightGrey, 1));
     switch (kind) {
     case 17:
-        Polyline(dc, {{r.left, my}, {r.right, my}});
+        platform::GdiPolyline(dc, {{r.left, my}, {r.right, my}});
         break;
     case 20:
-        Polyline(dc, {{mx, r.top}, {mx, r.bottom}});
+        platform::GdiPolyline(dc, {{mx, r.top}, {mx, r.bottom}});
         break;
     case 21:
-        Polyline(dc, {{r.left, r.top}, {mx, r.bottom}, {r.right, r.top}});
+        platform::GdiPolyline(dc, {{r.left, r.top}, {mx, r.bottom}, {r.right, r.top}});
         break;
     case 22:
-        Polyline(dc, {{r.right, r.top}, {r.left, my}, {r.right, r.bottom}});
+        platform::GdiPolyline(dc, {{r.right, r.top}, {r.left, my}, {r.right, r.bottom}});
         break;
     case 23:
-        Polyline(dc, {{r.left, r.bottom}, {mx, r.top}, {r.right, r.bottom}});
+        platform::GdiPolyline(dc, {{r.left, r.bottom}, {mx, r.top}, {r.right, r.bottom}});
         break;
     case 24:
-        Polyline(dc, {{r.left, r.top}, {r.right, my}, {r.left, r.bottom}});
+        platform::GdiPolyline(dc, {{r.left, r.top}, {r.right, my}, {r.left, r.bottom}});
         break;
     default:
         break;

@@ -7,6 +7,8 @@
 #include <QPolygon>
 #include <QRect>
 
+#include <initializer_list>
+
 class QPainter;
 class QPaintDevice;
 
@@ -28,5 +30,7 @@ void GdiEllipse(QPainter &painter, const GdiRect &rect);
 void GdiPolygon(QPainter &painter, const QPolygon &points);
 // From one point towards the other, without the last point.
 void GdiLine(QPainter &painter, QPoint from, QPoint to);
+// Joined lines through the points, without the last point.
+void GdiPolyline(QPainter &painter, std::initializer_list<QPoint> points);
 
 } // namespace platform
