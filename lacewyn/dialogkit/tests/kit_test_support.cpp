@@ -1,32 +1,18 @@
 #include "kit_test_support.h"
 
+#include "testing/fusion_application.h"
+
 #include <lacewyn/dialogkit/command_bitmaps.h>
 #include <lacewyn/dialogkit/skin.h>
 
 #include <QApplication>
 #include <QPainter>
-#include <QStyleFactory>
 
 namespace lacewyn::test {
 namespace {
 
-class QtEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "lacewyn_dialogkit_tests";
-        static char *argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
 [[maybe_unused]] testing::Environment *const g_environment =
-    testing::AddGlobalTestEnvironment(new QtEnvironment);
+    testing::AddGlobalTestEnvironment(new FusionApplicationEnvironment("lacewyn_dialogkit_tests"));
 
 } // namespace
 

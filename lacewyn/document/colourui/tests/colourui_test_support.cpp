@@ -1,29 +1,15 @@
 #include "colourui_test_support.h"
 
+#include "testing/fusion_application.h"
+
 #include <QApplication>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace lacewyn::test {
 namespace {
 
-class QtEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "lacewyn_colourui_tests";
-        static char *argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
 [[maybe_unused]] testing::Environment *const g_environment =
-    testing::AddGlobalTestEnvironment(new QtEnvironment);
+    testing::AddGlobalTestEnvironment(new FusionApplicationEnvironment("lacewyn_colourui_tests"));
 
 std::vector<TestString> Strings() {
     return {{115, QStringLiteral("%s, Catalog No - %d, Brand - %s")},
