@@ -48,6 +48,7 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
 
     App().SetBarMenu(MakeBarMenu());
     RegisterKitCommandBitmaps();
+    CreateMenuActions(commands_);
     CreateBars();
     RegisterFrameCommands();
     RegisterViewCommands();
@@ -101,16 +102,14 @@ QToolBar *CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area,
                                  std::initializer_list<int> commands) {
     auto *bar = new QToolBar(App().LoadString(titleId), this);
     bar->setObjectName(IdName(id));
+    // The bars' pictures are the skin's; without them the buttons show their names.
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (int command : commands) {
         if (command == 0) {
             bar->addSeparator();
             continue;
         }
-        QAction *action = commands_.Action(command);
-        if (action->icon().isNull())
-            if (const auto bitmap = LookupCommandBitmap(command))
-                action->setIcon(QIcon(App().LoadSkinBitmap(static_cast<int>(*bitmap))));
-        bar->addAction(action);
+        bar->addAction(commands_.Action(command));
     }
     addToolBar(area, bar);
     bar->hide();

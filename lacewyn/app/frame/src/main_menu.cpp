@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
+
 namespace lacewyn {
 
 namespace {
@@ -225,6 +227,19 @@ const std::vector<MenuEntry> &MainMenu() {
 QString MenuText(const char *text) {
     const QString whole = QString::fromUtf8(text);
     return whole.left(whole.indexOf(u'\t'));
+}
+
+void CreateMenuActions(CommandTable &table) {
+    std::function<void(const std::vector<MenuEntry> &)> create = [&](const std::vector<MenuEntry> &entries) {
+        for (const MenuEntry &entry : entries) {
+            if (entry.id > 0)
+                table.Action(entry.id, MenuText(entry.text));
+            create(entry.items);
+        }
+    };
+    create(kMainMenu);
+    table.Action(ID_SELECT, App().LoadString(kSelectText));
+    table.Action(ID_SELECTOR_BAR, App().LoadString(kSelectorBarText));
 }
 
 void BuildMainMenu(QMenuBar &bar, CommandTable &table, int selectionItem) {

@@ -64,7 +64,10 @@ bool CommandTable::Run(int id) {
         return false;
     // Copied: the handler may register rows and so move the one it runs from.
     const CommandRow::Handler run = Find(id)->row.run;
+    const QPointer<CommandTable> self(this);
     run(id);
+    if (!self) // the handler closed the window that owned the table
+        return true;
     // Qt toggled a checkable action on its trigger; the rule gives it back its real state now.
     if (QAction *action = FindAction(id))
         Apply(id, *action);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -199,6 +200,14 @@ TEST(CommandTable, HandlerMayRegisterRowsWhileRunning) {
     EXPECT_TRUE(table.Run(500));
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(table.Has(599));
+}
+
+TEST(CommandTable, HandlerMayDestroyTheTable) {
+    auto table = std::make_unique<CommandTable>();
+    table->Register(57665, {.run = [&](int) { table.reset(); }});
+    table->Action(57665); // after a handler, Run gives the action its state back
+    EXPECT_TRUE(table->Run(57665));
+    EXPECT_EQ(table, nullptr);
 }
 
 } // namespace

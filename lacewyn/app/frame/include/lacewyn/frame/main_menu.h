@@ -23,6 +23,10 @@ struct MenuEntry {
 
 const std::vector<MenuEntry> &MainMenu();
 
+// Creates the action of every menu command with its menu text, so bars and keys that use an
+// action first show the same text.
+void CreateMenuActions(CommandTable &table);
+
 // Fills bar with the main menu's pop-ups, each command as its table action; selectionItem
 // (33181 or 32773) is the look's selection item, placed where that look puts it. Every pop-up
 // is watched by the table.
