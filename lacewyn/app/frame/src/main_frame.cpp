@@ -15,8 +15,10 @@
 #include <lacewyn/update/update_checker.h>
 #include <lacewyn/update/update_dialog.h>
 
+#include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
@@ -42,8 +44,8 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
         services.frame = this;
         view_ = new CLacewyn40View(*doc_, services);
     }
-    rulers_ = std::make_unique<FrameRulers>(view_);
-    setCentralWidget(rulers_.get());
+    rulers_ = new FrameRulers(view_);
+    setCentralWidget(rulers_);
     rulers_->installEventFilter(this);
 
     App().SetBarMenu(MakeBarMenu());
@@ -53,14 +55,15 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
     RegisterFrameCommands();
     RegisterViewCommands();
     BindAccelerators(commands_, *this);
+    // The paste rules read the clipboard.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &commands_,
+            &CommandTable::ScheduleUpdate);
     CSplashWnd::ShowSplashScreen(this);
     LoadBarState();
 }
 
 CMainFrame::~CMainFrame() {
     SaveBarState();
-    // The central widget goes with the window; the pointer must not delete it again.
-    (void)rulers_.release();
 }
 
 void CMainFrame::CreateBars() {
@@ -122,6 +125,8 @@ QDockWidget *CMainFrame::AddDockBar(int id, int titleId, Qt::DockWidgetAreas sid
     dock->setAllowedAreas(sides);
     addDockWidget(area, dock);
     dock->hide();
+    // Closed by its own button, the bar's toggle loses its check.
+    connect(dock, &QDockWidget::visibilityChanged, &commands_, &CommandTable::ScheduleUpdate);
     return dock;
 }
 
@@ -238,32 +243,36 @@ void CMainFrame::UpdateCurrentColor() {
     const uint32_t rgb = doc_->GetCurrentColorRGB();
     taskBar_->ShowCurrentFloss(true, {QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF),
                                       doc_->GetCurrentStitchKind(), doc_->GetCurrentSymbol()});
+    if (App().Options().winInterface != 0)
+        emit currentColorChanged();
 }
 
 void CMainFrame::UpdateColorsAndCurrent() {
     if (App().Options().winInterface == 0)
         UpdateCurrentColor();
-    // The colours bar's own piece refreshes it through its dock's content.
+    else
+        emit colorsChanged();
     commands_.ScheduleUpdate();
 }
 
 void CMainFrame::ShowColorsBar(bool show) {
-    ShowBar(kColorsBar, show);
-    RelayoutTail();
+    ShowDockedBar(kColorsBar, show);
 }
 
 void CMainFrame::ShowSelectorBar(bool show) {
-    ShowBar(kSelectorBar, show);
-    RelayoutTail();
+    ShowDockedBar(kSelectorBar, show);
 }
 
 void CMainFrame::ShowStitchTypeToolBar(bool show) {
-    ShowBar(kStitchTypeToolBar, show);
-    RelayoutTail();
+    ShowDockedBar(kStitchTypeToolBar, show);
 }
 
 void CMainFrame::ShowDrawToolBar(bool show) {
-    ShowBar(kDrawToolBar, show);
+    ShowDockedBar(kDrawToolBar, show);
+}
+
+void CMainFrame::ShowDockedBar(int id, bool show) {
+    ShowBar(id, show);
     RelayoutTail();
 }
 

@@ -6,6 +6,7 @@
 #include <lacewyn/frame/main_menu.h>
 #include <lacewyn/frame/twain_picture_event.h>
 #include <lacewyn/services/program_strings.h>
+#include <lacewyn/update/update_checker.h>
 
 #include <testing/test_appcontext.h>
 
@@ -302,6 +303,25 @@ TEST_F(FrameTest, ScannedPictureGoesToTheDocumentSentOrPosted) {
     EXPECT_EQ(got[0].first, QByteArray("dib"));
     EXPECT_EQ(got[0].second, QStringLiteral("/tmp/a"));
     EXPECT_TRUE(got[1].first.isEmpty());
+}
+
+TEST_F(FrameTest, UpdateNoticeWithoutAReplyShowsNothing) {
+    Open(kStandardLook, Content::None);
+    QApplication::postEvent(frame_.get(), new QEvent(static_cast<QEvent::Type>(UpdateNoticeEventType())));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    CUpdateChecker::Destroy();
+}
+
+TEST_F(FrameTest, ColoursBarHearsOfFlossChangesInTheStandardLook) {
+    Open(kStandardLook, Content::Chart);
+    int refills = 0, current = 0;
+    QObject::connect(frame_.get(), &CMainFrame::colorsChanged, [&] { ++refills; });
+    QObject::connect(frame_.get(), &CMainFrame::currentColorChanged, [&] { ++current; });
+    frame_->UpdateColorsAndCurrent();
+    frame_->UpdateCurrentColor();
+    EXPECT_EQ(refills, 1);
+    EXPECT_EQ(current, 1);
 }
 
 TEST_F(FrameTest, FirstPaintIsSignalledOnce) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace lacewyn {
 
@@ -31,6 +32,15 @@ public:
     bool Inside(double pos) const { return static_cast<int>(pos) <= layout_.last; }
     // The scroll position that moves the ruler; a negative one has moved the span instead.
     int Origin() const { return std::max(axis_.origin, 0); }
+
+    // The first label on the strip: its index (its value in label steps) and position.
+    std::pair<int, double> FirstLabel(double labelSpacing) const {
+        const int origin = Origin();
+        if (origin <= 0)
+            return {0, First()};
+        const int k = static_cast<int>(origin / labelSpacing) + 1;
+        return {k, First() + k * labelSpacing - origin};
+    }
 
     void Tick(int pos, int length) {
         if (pos >= layout_.first && pos <= layout_.last)
@@ -70,11 +80,8 @@ struct UnitRuler {
 void DrawUnitRuler(RulerBuilder &ruler, const UnitRuler &r) {
     const double labelSpacing = r.step * r.unit;
     const int origin = ruler.Origin();
-    double pos = ruler.First();
-    int k = 0;
+    auto [k, pos] = ruler.FirstLabel(labelSpacing);
     if (origin > 0) {
-        k = static_cast<int>(origin / labelSpacing) + 1;
-        pos = ruler.First() + k * labelSpacing - origin;
         // Ticks between the span's start and the first label, numbered from the unit before them.
         if (r.count > 0 && r.spacing > 0) {
             int i = static_cast<int>((origin - static_cast<int>(origin / r.unit) * r.unit) / r.spacing) + 1;
@@ -245,11 +252,8 @@ void DrawStitches(RulerBuilder &ruler, const RulerAxis &axis) {
     auto round = [](double pos) { return static_cast<int>(std::lround(pos)); };
 
     const int origin = ruler.Origin();
-    double pos = ruler.First();
-    int k = 0;
+    auto [k, pos] = ruler.FirstLabel(w);
     if (origin > 0) {
-        k = static_cast<int>(origin / w) + 1;
-        pos = ruler.First() + k * w - origin;
         int tick = static_cast<int>((origin - static_cast<int>(origin / w) * w) / spacing);
         for (double at = ruler.First() + (static_cast<int>(origin / spacing) + 1) * spacing - origin;
              tick < s && ruler.Inside(at); at += spacing, ++tick)
