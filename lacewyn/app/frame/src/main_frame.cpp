@@ -437,6 +437,10 @@ void CMainFrame::RedrawRulers() {
     rulers_->Redraw();
 }
 
+void CMainFrame::SetRulerUnitsOnly(int units) {
+    rulers_->SetUnitsOnly(units);
+}
+
 void CMainFrame::TrackRulerMarks(int x, int y) {
     rulers_->TrackMarks(x, y);
 }

@@ -104,6 +104,8 @@ public:
     void RedrawRulers() override;
     void TrackRulerMarks(int x, int y) override;
     void EnableBars(bool enable) override;
+    // Only the unit code; the rulers show it at their next redraw.
+    void SetRulerUnitsOnly(int units);
 
 signals:
     // The window painted for the first time.
