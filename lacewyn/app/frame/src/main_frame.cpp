@@ -2,6 +2,7 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/commands/accelerator_table.h>
+#include <lacewyn/dialogkit/bar_buttons.h>
 #include <lacewyn/dialogkit/command_bitmaps.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/dialogkit/status_bar.h>
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
 
@@ -55,6 +57,7 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
     RegisterFrameCommands();
     RegisterViewCommands();
     BindAccelerators(commands_, *this);
+    connect(&commands_, &CommandTable::updated, this, &CMainFrame::UpdateSkinnedButtons);
     // The paste rules read the clipboard.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &commands_,
             &CommandTable::ScheduleUpdate);
@@ -269,6 +272,20 @@ void CMainFrame::ShowStitchTypeToolBar(bool show) {
 
 void CMainFrame::ShowDrawToolBar(bool show) {
     ShowDockedBar(kDrawToolBar, show);
+}
+
+void CMainFrame::UpdateSkinnedButtons() {
+    auto follow = [this](QPushButton *button, int command) {
+        if (button)
+            button->setEnabled(commands_.State(command).enabled);
+    };
+    for (const std::vector<BarMenuItem> &popup : App().BarMenuData().popups)
+        for (const BarMenuItem &item : popup) {
+            follow(taskBar_->ButtonFor(item.command), item.command);
+            follow(stepBar_->ButtonFor(item.command), item.command);
+        }
+    for (int command : kToolBarFixedCommands)
+        follow(&stepBar_->FixedButton(command), command);
 }
 
 void CMainFrame::ShowDockedBar(int id, bool show) {

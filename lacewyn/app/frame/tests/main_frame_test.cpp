@@ -1,4 +1,6 @@
+#include <lacewyn/dialogkit/bar_buttons.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
+#include <lacewyn/dialogkit/tool_bar.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/frame/frame_ids.h>
@@ -14,6 +16,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryFile>
 #include <QTest>
@@ -286,6 +289,21 @@ TEST_F(FrameTest, BarButtonsFollowTheDocumentAfterAChange) {
     frame_->DocumentChanged();
     QApplication::processEvents();
     EXPECT_FALSE(zoomIn->isEnabled());
+}
+
+TEST_F(FrameTest, SkinnedBarButtonsFollowTheirRules) {
+    Open(kSkinnedLook, Content::Chart);
+    QPushButton &undo = frame_->StepBar().FixedButton(57643);
+    QApplication::processEvents();
+    EXPECT_FALSE(undo.isEnabled()); // no row yet
+    bool canUndo = true;
+    frame_->Commands().Register(57643, {.run = [](int) {}, .enabled = [&](int) { return canUndo; }});
+    QApplication::processEvents();
+    EXPECT_TRUE(undo.isEnabled());
+    canUndo = false;
+    frame_->DocumentChanged();
+    QApplication::processEvents();
+    EXPECT_FALSE(undo.isEnabled());
 }
 
 TEST_F(FrameTest, ScannedPictureGoesToTheDocumentSentOrPosted) {

@@ -135,6 +135,8 @@ private:
     // The bar, then the layout of the view and the palettes.
     void ShowDockedBar(int id, bool show);
     void RelayoutTail();
+    // The buttons of the task bar and step bar follow the rules of their commands.
+    void UpdateSkinnedButtons();
     void RunStep(int index);
     void OnSelect();
     bool CanSelect() const;
