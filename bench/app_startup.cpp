@@ -76,7 +76,9 @@ lacewyn::StartupEnvironment BenchEnvironment(FirstPaint **paint) {
 
 // One start; through shut-down when whole is set.
 void StartOnce(benchmark::State &state, bool whole) {
+    state.PauseTiming();
     PrepareProfile();
+    state.ResumeTiming();
     lacewyn::ProgramContext context(ProgramPath());
     lacewyn::ScopedApp scope(context);
     FirstPaint *paint = nullptr;
