@@ -3,6 +3,7 @@
 // profile in a temporary home; the tool cache is warm unless the benchmark says cold.
 #include "ratio_reporter.h"
 
+#include <lacewyn/frame/main_frame.h>
 #include <lacewyn/hostsite/host_site.h>
 #include <lacewyn/services/program_context.h>
 #include <lacewyn/startup/lacewyn40_app.h>
@@ -22,10 +23,15 @@
 
 namespace {
 
-// Notes the first paint of a widget; installed before the widget is shown.
+// Notes the first paint of a window (the main frame tells it); installed before it shows.
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(QWidget &widget) : QObject(&widget) { widget.installEventFilter(this); }
+    explicit FirstPaint(QWidget &widget) : QObject(&widget) {
+        if (auto *frame = qobject_cast<lacewyn::CMainFrame *>(&widget))
+            connect(frame, &lacewyn::CMainFrame::firstPainted, this, [this] { painted_ = true; });
+        else
+            widget.installEventFilter(this);
+    }
     // Processes events until the widget painted; false after 10 s.
     bool Wait() {
         QElapsedTimer timer;

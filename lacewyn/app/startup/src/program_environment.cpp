@@ -2,23 +2,19 @@
 #include <lacewyn/startup/lacewyn40_app.h>
 
 #include <lacewyn/appcontext.h>
-#include <lacewyn/startup/plain_main_frame.h>
-#include <lacewyn/startup/update_notice_filter.h>
+#include <lacewyn/startup/main_frame_shell.h>
 #include <lacewyn/update/update_checker.h>
 
 #include <QProcess>
-#include <QWidget>
 
 namespace lacewyn {
 
 StartupEnvironment StartupEnvironment::Program() {
     StartupEnvironment env;
     env.makeFrame = [](CLacewyn40App &app, CLacewyn40Doc &doc) -> std::unique_ptr<ShellFrame> {
-        return std::make_unique<PlainMainFrame>(app, doc);
+        return std::make_unique<MainFrameShell>(app, doc, AppCommandServices::Program());
     };
     env.startUpdateCheck = [](QObject *receiver) {
-        if (auto *window = qobject_cast<QWidget *>(receiver))
-            WatchUpdateNotices(*window);
         CUpdateChecker &checker = CUpdateChecker::Instance();
         checker.SetNoticeReceiver(receiver);
         checker.Check(false);

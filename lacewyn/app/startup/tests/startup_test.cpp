@@ -2,9 +2,12 @@
 // start dialog, brand files, the register switches and the end by a termination signal.
 #include "startup_test_support.h"
 
+#include <lacewyn/commands/application/application_commands.h>
+#include <lacewyn/commands/command_table.h>
 #include <lacewyn/document/doc/document_ui.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/project/project_file.h>
+#include <lacewyn/frame/main_frame.h>
 #include <lacewyn/plugindesc/plugin_descriptor.h>
 
 #include <platform/atomicfile/file_ops.h>
@@ -13,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -201,6 +205,47 @@ TEST_F(StartupTest, ATerminationSignalEndsTheProgramOrderlyEvenInADialog) {
     EXPECT_TRUE(app_->ExitRequested());
     app_->ExitInstance();
     EXPECT_TRUE(Profile().contains("SYMTABLE255=35"));
+}
+
+TEST_F(StartupTest, TheProgramFrameCarriesTheApplicationCommands) {
+    WriteProfile("[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n");
+    env_.makeFrame = StartupEnvironment::Program().makeFrame;
+    ASSERT_TRUE(Start());
+    auto *frame = qobject_cast<CMainFrame *>(app_->MainWindow());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    CommandTable &table = frame->Commands();
+    for (int id : ApplicationCommands::Ids())
+        EXPECT_TRUE(table.State(id).present) << id;
+    EXPECT_FALSE(table.State(ID_SHOW_MENU).enabled);
+    EXPECT_TRUE(table.State(ID_STANDARD_WINDOWS).checked);
+    EXPECT_FALSE(table.State(ID_AUTO_SAVE).checked);
+    EXPECT_TRUE(table.Run(ID_AUTO_SAVE));
+    EXPECT_EQ(context_->Options().autosave, 1);
+    EXPECT_TRUE(table.State(ID_AUTO_SAVE).checked);
+    // The close button runs the orderly exit; nothing is modified, so nothing is asked.
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(app_->ExitRequested());
+    QApplication::exec();
+    app_->ExitInstance();
+    EXPECT_TRUE(Profile().contains("AUTOSAVE=1"));
+}
+
+TEST_F(StartupTest, TheExitAsksToSaveAModifiedProjectAndCancelKeepsItOpen) {
+    WriteProfile(kStandardProfile);
+    env_.makeFrame = StartupEnvironment::Program().makeFrame;
+    ASSERT_TRUE(Start());
+    const QString project = root_.filePath("kept.cse");
+    app_->Document()->SetPathName(project);
+    app_->Document()->SetModifiedFlag(true);
+    AnswerNextMessageBox(QMessageBox::Cancel);
+    EXPECT_FALSE(app_->ExitCommand(true));
+    EXPECT_FALSE(QFile::exists(project));
+    AnswerNextMessageBox(QMessageBox::Yes);
+    EXPECT_TRUE(app_->ExitCommand(true));
+    EXPECT_TRUE(QFile::exists(project));
+    EXPECT_FALSE(app_->Document()->IsModified());
+    QApplication::exec();
 }
 
 TEST_F(StartupTest, AnInteractiveExitRefusedBySaveQuestionGoesOn) {
