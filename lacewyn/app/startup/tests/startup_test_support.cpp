@@ -14,29 +14,6 @@
 
 namespace lacewyn::test {
 
-QApplication &GuiApp() {
-    static int argc = 1;
-    static char name[] = "lacewyn_startup_tests";
-    static char *argv[] = {name, nullptr};
-    // Never destroyed: Qt's own statics may already be gone when the process exits.
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
-
-QByteArray ReadAll(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 QString ProfilePath() {
     return OpenProfileSettings(QString::fromLatin1("Korvane Lacewyn 4.5"))->fileName();
 }
@@ -111,8 +88,14 @@ void StartupTest::SaveEmptyProject(const QString &path) {
     SaveProjectFile(doc, path);
 }
 
+void StartupTest::WriteProfile(const QByteArray &text) {
+    QDir().mkpath(QFileInfo(ProfilePath()).path());
+    WriteAll(ProfilePath(), text);
+}
+
 QByteArray StartupTest::Profile() const {
-    return ReadAll(ProfilePath());
+    QFile file(ProfilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace lacewyn::test

@@ -1,4 +1,6 @@
 #pragma once
+#include "services_test_support.h"
+
 // A program folder, profile and main frame of a start-up under test.
 #include <lacewyn/services/program_context.h>
 #include <lacewyn/startup/lacewyn40_app.h>
@@ -17,9 +19,6 @@
 
 namespace lacewyn::test {
 
-QApplication &GuiApp();
-QByteArray ReadAll(const QString &path);
-void WriteAll(const QString &path, const QByteArray &bytes);
 // The profile's file.
 QString ProfilePath();
 // Answers the next modal box (QMessageBox) shown with button, once.
@@ -54,7 +53,7 @@ protected:
     CLacewyn40App &NewApp();
     bool Start(const QStringList &arguments = {});
     // The profile as INI text, before or after a start.
-    void WriteProfile(const QByteArray &text) { WriteAll(ProfilePath(), text); }
+    void WriteProfile(const QByteArray &text);
     QByteArray Profile() const;
     // Saves an empty project at path.
     void SaveEmptyProject(const QString &path);

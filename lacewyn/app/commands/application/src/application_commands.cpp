@@ -50,55 +50,33 @@ const std::vector<int> &ApplicationCommands::Ids() {
 
 AppCommandState ApplicationCommands::State(int id) const {
     const AppOptions &options = app_.Context().Options();
-    AppCommandState state;
-    switch (id) {
-    case ID_SHOW_MENU:
-    case ID_USE_ANIMATIONS:
-    case ID_SHOW_GRAPHICS:
-        state.checkable = true;
-        state.checked = (id == ID_SHOW_MENU       ? options.menu
-                         : id == ID_SHOW_GRAPHICS ? options.graph
-                                                  : options.animation) != 0;
-        state.enabled = options.winInterface == kSkinnedLook;
-        break;
-    case ID_STANDARD_WINDOWS:
-        state.checkable = true;
-        state.checked = options.winInterface != 0;
-        break;
-    case ID_AUTO_SAVE:
-        state.checkable = true;
-        state.checked = options.autosave != 0;
-        break;
-    case ID_FAST_MOVE:
-        state.checkable = true;
-        state.checked = options.fastMove != 0;
-        break;
-    case ID_APP_ABOUT:
-        state.enabled = static_cast<bool>(services_.about);
-        break;
-    case ID_OPTIONS:
-        state.enabled = static_cast<bool>(services_.generalOptions);
-        break;
-    case ID_COLOR_CORRECTION:
-        state.enabled = static_cast<bool>(services_.colorCorrection);
-        break;
-    case ID_BRANDS_MANAGER:
-        state.enabled = static_cast<bool>(services_.brandManager);
-        break;
-    case ID_GRAPHIC_MODE:
-        state.enabled = static_cast<bool>(services_.graphicMode);
-        break;
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-        state.enabled = app_.Document() != nullptr;
-        break;
-    case ID_CHECK_UPDATES:
-        state.enabled = static_cast<bool>(services_.checkForUpdates);
-        break;
-    default:
-        state.enabled = false;
-    }
-    return state;
+    const bool skinned = options.winInterface == kSkinnedLook;
+    const bool document = app_.Document() != nullptr;
+    struct Rule {
+        int id;
+        bool enabled;
+        std::optional<bool> checked; // none: not a check item
+    };
+    const Rule rules[] = {
+        {ID_SHOW_MENU, skinned, options.menu != 0},
+        {ID_USE_ANIMATIONS, skinned, options.animation != 0},
+        {ID_SHOW_GRAPHICS, skinned, options.graph != 0},
+        {ID_STANDARD_WINDOWS, true, options.winInterface != 0},
+        {ID_AUTO_SAVE, true, options.autosave != 0},
+        {ID_FAST_MOVE, true, options.fastMove != 0},
+        {ID_APP_ABOUT, static_cast<bool>(services_.about), {}},
+        {ID_OPTIONS, static_cast<bool>(services_.generalOptions), {}},
+        {ID_COLOR_CORRECTION, static_cast<bool>(services_.colorCorrection), {}},
+        {ID_BRANDS_MANAGER, static_cast<bool>(services_.brandManager), {}},
+        {ID_GRAPHIC_MODE, static_cast<bool>(services_.graphicMode), {}},
+        {ID_FILE_NEW, document, {}},
+        {ID_FILE_OPEN, document, {}},
+        {ID_CHECK_UPDATES, static_cast<bool>(services_.checkForUpdates), {}},
+    };
+    for (const Rule &rule : rules)
+        if (rule.id == id)
+            return {rule.enabled, rule.checked.has_value(), rule.checked.value_or(false)};
+    return {.enabled = false};
 }
 
 bool ApplicationCommands::Execute(int id) {
