@@ -13,6 +13,7 @@
 #include <platform/atomicfile/file_ops.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
@@ -277,6 +278,51 @@ TEST_F(StartupTest, TheProgramEndsOnSigtermWithItsSettingsWritten) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(Profile().contains("SYMTABLE255=35"));
+}
+
+} // namespace
+} // namespace lacewyn::test
+
+namespace lacewyn::test {
+namespace {
+
+TEST_F(StartupTest, HostProgressShowsOnlyABalancedWaitCursor) {
+    WriteProfile(kStandardProfile);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(app_->ProgressDisplay(-1, 0, "Filtering"));
+    EXPECT_FALSE(app_->ProgressDisplay(-1, 0, "inner"));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_FALSE(app_->ProgressDisplay(50, 100, {}));
+    EXPECT_FALSE(app_->ProgressDisplay(-2, 0, {}));
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(app_->ProgressDisplay(-2, 0, {}));
+    EXPECT_FALSE(app_->ProgressDisplay(-2, 0, {}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(StartupTest, OptionAccessorsAnswerWithMinusOneAndSetOtherwise) {
+    WriteProfile(kStandardProfile);
+    ASSERT_TRUE(Start());
+    const std::pair<int (CLacewyn40App::*)(int), int AppOptions::*> accessors[] = {
+        {&CLacewyn40App::AnimationOption, &AppOptions::animation},
+        {&CLacewyn40App::GraphicsOption, &AppOptions::graph},
+        {&CLacewyn40App::MenuOption, &AppOptions::menu},
+        {&CLacewyn40App::WinInterfaceOption, &AppOptions::winInterface},
+    };
+    for (const auto &[accessor, member] : accessors) {
+        EXPECT_EQ((app_.get()->*accessor)(-1), context_->Options().*member);
+        EXPECT_EQ((app_.get()->*accessor)(7), 0);
+        EXPECT_EQ(context_->Options().*member, 7);
+        EXPECT_EQ((app_.get()->*accessor)(-1), 7);
+    }
+    app_->SetActiveTool(5);
+    EXPECT_EQ(app_->Document()->m_nTool, 5);
+    app_->ResetActiveTool();
+    EXPECT_EQ(app_->Document()->m_nTool, kNeutralTool);
+    app_->SetStatusText("Ready");
+    EXPECT_EQ(frame_->statusTexts.last(), "Ready");
 }
 
 } // namespace
