@@ -4,6 +4,7 @@
 
 #include <lacewyn/services/profile_store.h>
 
+#include <QFile>
 #include <QSettings>
 
 namespace lacewyn::test {
@@ -87,6 +88,22 @@ TEST_F(ProfileTableTest, AnEmptyProfileEndsWithEveryDefaultAndTheSymbolTable) {
             << i;
     EXPECT_EQ(Value("SYMBOLS/SYMTABLE5"), "39");
     EXPECT_EQ(Value("SYMBOLS/SYMTABLE255"), "35");
+}
+
+TEST_F(ProfileTableTest, TheLookIsAskedBeforeTheFrameExistsAndStored) {
+    for (const int look : {kSkinnedLook, kStandardLook}) {
+        QFile::remove(ProfilePath());
+        lookAnswer_ = look;
+        int framesWhenAsked = -1;
+        env_.chooseLook = [&] {
+            framesWhenAsked = framesMade_;
+            return lookAnswer_;
+        };
+        RunOnce();
+        EXPECT_EQ(framesWhenAsked, framesMade_ - 1);
+        EXPECT_EQ(Value("INTERFACE/WININTERFACE"), QString::number(look));
+        EXPECT_EQ(Value("PALETTES/COLORS"), QString::number(look));
+    }
 }
 
 TEST_F(ProfileTableTest, AnEditedSymbolTableKeyIsWrittenByTheRuleAgain) {

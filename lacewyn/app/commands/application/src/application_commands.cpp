@@ -88,7 +88,8 @@ bool ApplicationCommands::Execute(int id) {
         services_.about(Parent());
         break;
     case ID_OPTIONS:
-        services_.generalOptions(Parent());
+        services_.generalOptions(
+            Parent(), [this] { app_.UpdateInterface(); }, [this] { app_.UpdateRulers(); });
         break;
     case ID_SHOW_MENU:
         ToggleLook(options.menu, &options.graph);

@@ -50,7 +50,10 @@ struct AppCommandState {
 // The dialogs and services behind the commands. A missing one leaves its command disabled.
 struct AppCommandServices {
     std::function<void(QWidget *parent)> about;
-    std::function<void(QWidget *parent)> generalOptions;
+    // The dialog applies its options through the two calls (menus and bars, rulers).
+    std::function<void(QWidget *parent, std::function<void()> updateInterface,
+                       std::function<void()> updateRulers)>
+        generalOptions;
     // Answers the new percent after OK.
     std::function<std::optional<int>(QWidget *parent, int percent)> colorCorrection;
     std::function<void(QWidget *parent)> brandManager;
