@@ -2,6 +2,7 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/render/tools/edit_tool.h>
 
 #include <kvxform/kvxform.h>
 
@@ -244,14 +245,69 @@ void CLacewyn40View::EraseBackground(QPainter &painter, const QRect &clip) {
     painter.restore();
 }
 
-void CLacewyn40View::paintEvent(QPaintEvent *event) {
-    QPainter painter(viewport());
-    const QRect clip = event->rect();
+void CLacewyn40View::RenderContent(QPainter &painter, const QRect &clip) {
     EraseBackground(painter, clip);
+    painter.save();
     painter.setClipRect(clip);
     painter.translate(CanvasOrigin(GetScrollPosition()));
     const ViewGeometry g = Geometry();
     Draw(ChartPaint{m_doc, g, painter, clip, viewport(), m_services.pictures});
+    painter.restore();
+}
+
+const QImage *CLacewyn40View::BandSnapshot() {
+    if (!m_overlay.HasBand()) {
+        m_bandSnapshot = QImage();
+        return nullptr;
+    }
+    const QSize size = viewport()->size();
+    if (m_bandSnapshot.size() != size || m_bandSnapshotScroll != GetScrollPosition()) {
+        m_bandSnapshot = QImage(size, QImage::Format_RGB32);
+        m_bandSnapshotScroll = GetScrollPosition();
+        QPainter painter(&m_bandSnapshot);
+        RenderContent(painter, QRect(QPoint(0, 0), size));
+    }
+    return &m_bandSnapshot;
+}
+
+void CLacewyn40View::paintEvent(QPaintEvent *event) {
+    QPainter painter(viewport());
+    const QRect clip = event->rect();
+    if (const QImage *snapshot = BandSnapshot())
+        painter.drawImage(clip.topLeft(), *snapshot, clip);
+    else
+        RenderContent(painter, clip);
+    painter.setClipRect(clip);
+    DrawToolOverlay(painter, m_overlay);
+}
+
+void CLacewyn40View::InvalidateClient(const QRect &rect) {
+    if (!rect.isEmpty())
+        viewport()->update(rect);
+}
+
+void CLacewyn40View::RepaintNow(const QRect &rect) {
+    if (!rect.isEmpty())
+        viewport()->repaint(rect);
+}
+
+void CLacewyn40View::InvalidateAll() {
+    viewport()->update();
+}
+
+void CLacewyn40View::SetToolCursor(int cursorId) {
+    if (cursorId)
+        viewport()->setCursor(ToolCursorShape(cursorId));
+    else
+        viewport()->unsetCursor();
+}
+
+bool CLacewyn40View::SelectionShapeChosen() const {
+    return m_services.selection && m_services.selection->IsOn();
+}
+
+QPoint CLacewyn40View::ClientToGlobal(QPoint client) const {
+    return viewport()->mapToGlobal(client);
 }
 
 void CLacewyn40View::mousePressEvent(QMouseEvent *event) {
