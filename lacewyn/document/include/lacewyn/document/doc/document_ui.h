@@ -75,6 +75,12 @@ public:
     virtual int ShowTextDialog(TextDialogRequest &request);
     // Whether a text dialog is already open.
     virtual bool TextDialogOpen() const { return false; }
+    // The standard colour dialog, colours as 0xRRGGBB; false when cancelled or without a dialog.
+    virtual bool ChooseColor(uint32_t initial, uint32_t *chosen) {
+        (void)initial;
+        (void)chosen;
+        return false;
+    }
 
     // The first view of the document, or null.
     virtual DocumentView *FirstView() = 0;
