@@ -266,7 +266,7 @@ bool DocumentCommands::CanDraw() const {
     return !m_doc.m_bPictureEditing && m_doc.m_nDisplayMode != DISPLAY_PICTURE && m_doc.m_pStitchImage;
 }
 
-std::optional<CommandState> DocumentCommands::Update(int id) const {
+std::optional<DocumentCommandState> DocumentCommands::Update(int id) const {
     const bool picture = m_doc.m_bPictureEditing != 0;
     const bool chart = static_cast<bool>(m_doc.m_pStitchImage);
     const bool selection = m_doc.m_selection != nullptr;
@@ -274,53 +274,55 @@ std::optional<CommandState> DocumentCommands::Update(int id) const {
     if (const int code = ToolOfCommand(id); code >= 0) {
         switch (code) {
         case TOOL_CHANGE_THREAD:
-            return CommandState{chart && !picture, tool == code};
+            return DocumentCommandState{chart && !picture, tool == code};
         case TOOL_CLEAR_THREAD:
-            return CommandState{chart, tool == code};
+            return DocumentCommandState{chart, tool == code};
         case TOOL_STITCH_INFO:
-            return CommandState{CanDraw(), false};
+            return DocumentCommandState{CanDraw(), false};
         default:
-            return CommandState{CanDraw(), tool == code};
+            return DocumentCommandState{CanDraw(), tool == code};
         }
     }
     if (id >= ID_PEN_WIDTH_1 && id <= ID_PEN_WIDTH_10)
-        return CommandState{true, m_doc.m_params.penWidth == id - ID_PEN_WIDTH_1 + 1};
+        return DocumentCommandState{true, m_doc.m_params.penWidth == id - ID_PEN_WIDTH_1 + 1};
     const int asDigits = App().Options().symbolsAsDigits;
     switch (id) {
     case ID_MOVE_LAYERS:
-        return CommandState{CanDraw(), IsNeutralTool(tool)};
+        return DocumentCommandState{CanDraw(), IsNeutralTool(tool)};
     case ID_PEN_ROUND:
-        return CommandState{true, m_doc.m_params.penShape == 1};
+        return DocumentCommandState{true, m_doc.m_params.penShape == 1};
     case ID_PEN_SQUARE:
-        return CommandState{true, m_doc.m_params.penShape == 0};
+        return DocumentCommandState{true, m_doc.m_params.penShape == 0};
     case ID_AS_DIGITS:
-        return CommandState{true, asDigits != 0};
+        return DocumentCommandState{true, asDigits != 0};
     case ID_AS_SYMBOLS:
-        return CommandState{true, asDigits == 0};
+        return DocumentCommandState{true, asDigits == 0};
     case ID_PREPARE:
-        return CommandState{!picture, false};
+        return DocumentCommandState{!picture, false};
     case ID_SELECT_ALL:
-        return CommandState{m_doc.m_nDisplayMode != DISPLAY_PICTURE ? chart : static_cast<bool>(m_doc.m_pPicture),
-                            false};
+        return DocumentCommandState{
+            m_doc.m_nDisplayMode != DISPLAY_PICTURE ? chart : static_cast<bool>(m_doc.m_pPicture), false};
     case ID_SELECT_NONE:
     case ID_SELECT_INVERT:
     case ID_FILL_SELECTION:
-        return CommandState{selection, false};
+        return DocumentCommandState{selection, false};
     case ID_CLEAR_SELECTION:
-        return CommandState{chart && selection && m_doc.m_nDisplayMode != DISPLAY_PICTURE, false};
+        return DocumentCommandState{chart && selection && m_doc.m_nDisplayMode != DISPLAY_PICTURE, false};
     case ID_EDIT_UNDO:
-        return CommandState{picture ? static_cast<bool>(m_doc.m_pictureUndo[0]) : m_doc.CanUndo(), false};
+        return DocumentCommandState{picture ? static_cast<bool>(m_doc.m_pictureUndo[0]) : m_doc.CanUndo(),
+                                    false};
     case ID_EDIT_REDO:
-        return CommandState{picture ? static_cast<bool>(m_doc.m_pictureRedo[0]) : m_doc.CanRedo(), false};
+        return DocumentCommandState{picture ? static_cast<bool>(m_doc.m_pictureRedo[0]) : m_doc.CanRedo(),
+                                    false};
     case ID_FLATTEN_IMAGE:
-        return CommandState{m_doc.GetLayerCount() > 1 && !picture && chart, false};
+        return DocumentCommandState{m_doc.GetLayerCount() > 1 && !picture && chart, false};
     case ID_CONTINUE_WIZARD:
-        return CommandState{static_cast<bool>(m_continueWizard), false};
+        return DocumentCommandState{static_cast<bool>(m_continueWizard), false};
     case ID_ESC_PRESSED:
     case ID_PEN_SIZE_MENU:
     case ID_PEN_SHAPE_MENU:
     case ID_CANVAS_BACKGROUND:
-        return CommandState{};
+        return DocumentCommandState{};
     default:
         return std::nullopt;
     }

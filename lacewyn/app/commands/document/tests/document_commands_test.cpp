@@ -1,5 +1,7 @@
 #include "view_fixture.h"
 
+#include <lacewyn/commands/accelerator_table.h>
+#include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_command_ids.h>
 #include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/render/tools/edit_tool.h>
@@ -51,7 +53,7 @@ TEST_F(DocumentCommandsTest, ToolCommandsToggle) {
     commands->SetSelectShapeReset([&] { ++resets; });
     EXPECT_TRUE(commands->Run(32840));
     EXPECT_EQ(doc->m_nTool, TOOL_PEN);
-    EXPECT_EQ(commands->Update(32840), (CommandState{true, true}));
+    EXPECT_EQ(commands->Update(32840), (DocumentCommandState{true, true}));
     commands->Run(32840);
     EXPECT_EQ(doc->m_nTool, TOOL_MOVE);
     commands->Run(33118);
@@ -82,8 +84,8 @@ TEST_F(DocumentCommandsTest, PenWidthAndShapeSurviveAFreshSettingsRead) {
     commands->Run(ID_PEN_WIDTH_1 + 3);
     commands->Run(ID_PEN_SQUARE);
     EXPECT_EQ(doc->m_params.penWidth, 4);
-    EXPECT_EQ(commands->Update(ID_PEN_WIDTH_1 + 3), (CommandState{true, true}));
-    EXPECT_EQ(commands->Update(ID_PEN_ROUND), (CommandState{true, false}));
+    EXPECT_EQ(commands->Update(ID_PEN_WIDTH_1 + 3), (DocumentCommandState{true, true}));
+    EXPECT_EQ(commands->Update(ID_PEN_ROUND), (DocumentCommandState{true, false}));
     const CStitchParams fresh(BrandSearch::Optional);
     EXPECT_EQ(fresh.penWidth, 4);
     EXPECT_EQ(fresh.penShape, 0);
@@ -192,7 +194,7 @@ TEST_F(DocumentCommandsTest, CanvasBackgroundAndSymbolMode) {
     EXPECT_EQ(App().Options().symbolsAsDigits, 0);
     EXPECT_EQ(answering.viewUpdates, updates); // nothing to repaint in the stitch pattern
     EXPECT_EQ(answering.currentColorUpdates, colour + 1);
-    EXPECT_EQ(commands->Update(ID_AS_SYMBOLS), (CommandState{true, true}));
+    EXPECT_EQ(commands->Update(ID_AS_SYMBOLS), (DocumentCommandState{true, true}));
     doc->m_nDisplayMode = DISPLAY_SYMBOLS;
     commands->Run(ID_AS_DIGITS);
     EXPECT_EQ(answering.viewUpdates, updates + 1);
@@ -207,6 +209,30 @@ TEST_F(DocumentCommandsTest, DrawingToolsNeedAChartOutsidePictureEditing) {
     EXPECT_TRUE(commands->Update(32897)->enabled);
     EXPECT_FALSE(commands->Update(ID_PREPARE)->enabled);
     EXPECT_FALSE(commands->Update(ID_CONTINUE_WIZARD)->enabled);
+}
+
+TEST_F(DocumentCommandsTest, RowsOfTheCommandTableFollowTheRules) {
+    Open();
+    CommandTable table;
+    RegisterDocumentCommands(table, *commands);
+    EXPECT_TRUE(table.Run(32840));
+    EXPECT_EQ(doc->m_nTool, TOOL_PEN);
+    const CommandState pen = table.State(32840);
+    EXPECT_TRUE(pen.present && pen.enabled && pen.checkable && pen.checked);
+    EXPECT_FALSE(table.State(ID_SELECT_INVERT).enabled);
+    EXPECT_FALSE(table.Run(ID_SELECT_INVERT)); // a disabled command never runs
+    EXPECT_FALSE(table.State(ID_EDIT_UNDO).checkable);
+    // The program's keys reach these commands.
+    auto keyOf = [](int command) {
+        QList<QKeyCombination> keys;
+        for (const Accelerator &a : AcceleratorTable())
+            if (a.command == command)
+                keys.append(a.key);
+        return keys;
+    };
+    EXPECT_EQ(keyOf(ID_SELECT_INVERT), QList<QKeyCombination>{Qt::CTRL | Qt::Key_I});
+    EXPECT_EQ(keyOf(ID_ESC_PRESSED), QList<QKeyCombination>{QKeyCombination(Qt::Key_Escape)});
+    EXPECT_EQ(keyOf(ID_EDIT_UNDO).size(), 2);
 }
 
 } // namespace

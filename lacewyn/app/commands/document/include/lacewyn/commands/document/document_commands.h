@@ -13,12 +13,13 @@ namespace lacewyn {
 
 class CLacewyn40Doc;
 class ChartTools;
+class CommandTable;
 class ToolView;
 
-struct CommandState {
+struct DocumentCommandState {
     bool enabled = true;
     bool checked = false;
-    bool operator==(const CommandState &) const = default;
+    bool operator==(const DocumentCommandState &) const = default;
 };
 
 class DocumentCommands {
@@ -39,7 +40,9 @@ public:
     // Runs a command of this group; false for other ids. Never throws: failures are shown.
     bool Run(int id);
     // The command's update rule; none for other ids.
-    std::optional<CommandState> Update(int id) const;
+    std::optional<DocumentCommandState> Update(int id) const;
+    // Whether the command's item can carry a check mark.
+    static bool HasCheckRule(int id);
 
     // The handlers.
     void ChooseTool(int tool);
@@ -72,5 +75,8 @@ private:
     std::function<void()> m_continueWizard;
     std::function<QPoint()> m_cursorPosition;
 };
+
+// Registers every command of the group as one row of the program's command table.
+void RegisterDocumentCommands(CommandTable &table, DocumentCommands &commands);
 
 } // namespace lacewyn
