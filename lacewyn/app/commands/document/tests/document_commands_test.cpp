@@ -4,6 +4,9 @@
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_command_ids.h>
 #include <lacewyn/commands/document/document_commands.h>
+#include <lacewyn/commands/document/document_popups.h>
+
+#include <QMenu>
 #include <lacewyn/render/tools/edit_tool.h>
 
 namespace lacewyn {
@@ -233,6 +236,26 @@ TEST_F(DocumentCommandsTest, RowsOfTheCommandTableFollowTheRules) {
     EXPECT_EQ(keyOf(ID_SELECT_INVERT), QList<QKeyCombination>{Qt::CTRL | Qt::Key_I});
     EXPECT_EQ(keyOf(ID_ESC_PRESSED), QList<QKeyCombination>{QKeyCombination(Qt::Key_Escape)});
     EXPECT_EQ(keyOf(ID_EDIT_UNDO).size(), 2);
+}
+
+TEST_F(DocumentCommandsTest, PopupsShowTheTablesStates) {
+    Open();
+    CommandTable table;
+    RegisterDocumentCommands(table, *commands);
+    commands->Run(ID_PEN_WIDTH_1 + 2);
+    const std::unique_ptr<QMenu> sizes = BuildDocumentPopup(IDR_PEN_SIZE_MENU, &table);
+    ASSERT_NE(sizes, nullptr);
+    ASSERT_EQ(sizes->actions().size(), 10);
+    const QAction *third = sizes->actions()[2];
+    EXPECT_EQ(third->data().toInt(), ID_PEN_WIDTH_1 + 2);
+    EXPECT_TRUE(third->isChecked());
+    EXPECT_FALSE(sizes->actions()[3]->isChecked());
+    const std::unique_ptr<QMenu> context = BuildDocumentPopup(211, &table);
+    ASSERT_NE(context, nullptr);
+    EXPECT_FALSE(context->actions()[0]->isEnabled()); // Undo with an empty history
+    EXPECT_FALSE(context->actions()[3]->isEnabled()); // Cut has no row here
+    EXPECT_EQ(context->actions().last()->text(), QStringLiteral("Backstitch Er&aser"));
+    EXPECT_EQ(BuildDocumentPopup(999, &table), nullptr);
 }
 
 } // namespace
