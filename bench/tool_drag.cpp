@@ -148,6 +148,7 @@ void Record(Setup &s, int tool, int moves, QPoint (*point)(int)) {
     s.view->moves.clear();
     s.view->recording = true;
     s.doc->m_nTool = tool;
+    s.view->BeginMove(); // the press's own repaint
     s.tools->OnToolButtonDown(MK_LBUTTON, point(0), *s.view);
     for (int i = 1; i <= moves; ++i) {
         s.view->BeginMove();

@@ -255,28 +255,29 @@ void CLacewyn40View::RenderContent(QPainter &painter, const QRect &clip) {
     painter.restore();
 }
 
-const QImage *CLacewyn40View::BandSnapshot() {
-    if (!m_overlay.HasBand()) {
-        m_bandSnapshot = QImage();
-        return nullptr;
-    }
-    const QSize size = viewport()->size();
-    if (m_bandSnapshot.size() != size || m_bandSnapshotScroll != GetScrollPosition()) {
-        m_bandSnapshot = QImage(size, QImage::Format_RGB32);
-        m_bandSnapshotScroll = GetScrollPosition();
-        QPainter painter(&m_bandSnapshot);
-        RenderContent(painter, QRect(QPoint(0, 0), size));
-    }
-    return &m_bandSnapshot;
+void CLacewyn40View::RenderIntoCache(const QRegion &region) {
+    if (region.isEmpty())
+        return;
+    QPainter painter(&m_cache);
+    for (const QRect &rect : region)
+        RenderContent(painter, rect);
+    m_cacheValid += region;
 }
 
 void CLacewyn40View::paintEvent(QPaintEvent *event) {
-    QPainter painter(viewport());
     const QRect clip = event->rect();
-    if (const QImage *snapshot = BandSnapshot())
-        painter.drawImage(clip.topLeft(), *snapshot, clip);
+    if (m_cache.size() != viewport()->size() || m_cacheScroll != GetScrollPosition()) {
+        m_cache = QImage(viewport()->size(), QImage::Format_RGB32);
+        m_cacheValid = QRegion();
+        m_cacheScroll = GetScrollPosition();
+    }
+    // A band never changes what lies under it: only parts never rendered are rendered.
+    if (m_overlay.HasBand())
+        RenderIntoCache(QRegion(clip) - m_cacheValid);
     else
-        RenderContent(painter, clip);
+        RenderIntoCache(clip);
+    QPainter painter(viewport());
+    painter.drawImage(clip.topLeft(), m_cache, clip);
     painter.setClipRect(clip);
     DrawToolOverlay(painter, m_overlay);
 }

@@ -98,9 +98,7 @@ void ChartTools::RemoveDragImage(ToolView &view) {
 }
 
 void ChartTools::ClearFeedback(ToolView &view) {
-    const QRect changed = view.Overlay().Clear();
-    if (!changed.isEmpty())
-        view.InvalidateClient(changed);
+    view.InvalidateRegion(view.Overlay().Clear());
     m_drag.feedbackDrawn = false;
 }
 

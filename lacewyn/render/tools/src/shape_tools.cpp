@@ -111,30 +111,30 @@ void ChartTools::CommitEllipse(ToolView &view, bool filled) {
 }
 
 void ChartTools::XorLine(ToolView &view) {
-    view.InvalidateClient(view.Overlay().ToggleBand(BandFigure::Line, m_drag.anchor, m_drag.end));
+    view.InvalidateRegion(view.Overlay().ToggleBand(BandFigure::Line, m_drag.anchor, m_drag.end));
     m_drag.feedbackDrawn = true;
 }
 
 void ChartTools::XorCornerLine(ToolView &view) {
     const QPoint a = view.ClientToCellCorner(m_drag.anchor);
     const QPoint b = view.ClientToCellCorner(m_drag.end);
-    view.InvalidateClient(view.Overlay().ToggleBand(BandFigure::Line, view.CellToClient(a.x(), a.y()),
+    view.InvalidateRegion(view.Overlay().ToggleBand(BandFigure::Line, view.CellToClient(a.x(), a.y()),
                                                     view.CellToClient(b.x(), b.y())));
     m_drag.feedbackDrawn = true;
 }
 
 void ChartTools::XorRectangle(ToolView &view) {
-    view.InvalidateClient(view.Overlay().ToggleBand(BandFigure::Rectangle, m_drag.anchor, m_drag.end));
+    view.InvalidateRegion(view.Overlay().ToggleBand(BandFigure::Rectangle, m_drag.anchor, m_drag.end));
     m_drag.feedbackDrawn = true;
 }
 
 void ChartTools::XorEllipse(ToolView &view) {
-    view.InvalidateClient(view.Overlay().ToggleBand(BandFigure::Ellipse, m_drag.anchor, m_drag.end));
+    view.InvalidateRegion(view.Overlay().ToggleBand(BandFigure::Ellipse, m_drag.anchor, m_drag.end));
     m_drag.feedbackDrawn = true;
 }
 
 void ChartTools::XorFrame(ToolView &view, const QRect &client) {
-    view.InvalidateClient(view.Overlay().ToggleBand(BandFigure::Rectangle, client.topLeft(),
+    view.InvalidateRegion(view.Overlay().ToggleBand(BandFigure::Rectangle, client.topLeft(),
                                                     client.bottomRight() + QPoint(1, 1)));
     m_drag.feedbackDrawn = true;
 }

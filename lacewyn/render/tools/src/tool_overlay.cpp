@@ -20,12 +20,20 @@ QRect ToolOverlay::BandRect() const {
     return QRect(from, to).normalized().adjusted(-1, -1, 1, 1);
 }
 
+QRegion ToolOverlay::BandRegion() const {
+    const QRect box = BandRect();
+    if (figure != BandFigure::Rectangle || box.width() <= 6 || box.height() <= 6)
+        return box;
+    // Three pixels along each side cover the outline wherever it was rounded.
+    return QRegion(box) - QRegion(box.adjusted(3, 3, -3, -3));
+}
+
 QRect ToolOverlay::ImageRect() const {
     return HasImage() ? QRect(imageAt, image.size()) : QRect();
 }
 
-QRect ToolOverlay::ToggleBand(BandFigure newFigure, QPoint newFrom, QPoint newTo) {
-    const QRect old = BandRect();
+QRegion ToolOverlay::ToggleBand(BandFigure newFigure, QPoint newFrom, QPoint newTo) {
+    const QRegion old = BandRegion();
     if (figure == newFigure && from == newFrom && to == newTo) {
         figure = BandFigure::None;
         return old;
@@ -33,7 +41,7 @@ QRect ToolOverlay::ToggleBand(BandFigure newFigure, QPoint newFrom, QPoint newTo
     figure = newFigure;
     from = newFrom;
     to = newTo;
-    return old | BandRect();
+    return old + BandRegion();
 }
 
 QRect ToolOverlay::PlaceImage(const QImage &newImage, QPoint at) {
@@ -43,8 +51,8 @@ QRect ToolOverlay::PlaceImage(const QImage &newImage, QPoint at) {
     return old | ImageRect();
 }
 
-QRect ToolOverlay::Clear() {
-    const QRect old = BandRect() | ImageRect();
+QRegion ToolOverlay::Clear() {
+    const QRegion old = BandRegion() + ImageRect();
     figure = BandFigure::None;
     image = QImage();
     return old;

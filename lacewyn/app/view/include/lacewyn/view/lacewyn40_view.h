@@ -10,6 +10,7 @@
 #include <lacewyn/view/view_services.h>
 
 #include <QImage>
+#include <QRegion>
 
 namespace lacewyn {
 
@@ -89,9 +90,9 @@ private:
     void EraseBackground(QPainter &painter, const QRect &clip);
     // The background and the chart of a client area, as the view shows them without overlay.
     void RenderContent(QPainter &painter, const QRect &clip);
-    // While a rubber band is dragged nothing under it changes: the rendered view is kept once and
-    // repainted from that copy.
-    const QImage *BandSnapshot();
+    // Every paint renders into a copy of the view kept between paints; while a rubber band is
+    // dragged nothing under it changes, so its paints blit from that copy instead of rendering.
+    void RenderIntoCache(const QRegion &region);
     void Pan(QPoint point);
     void SetCursorForPoint();
     QRect CanvasClientRect() const;
@@ -107,8 +108,9 @@ private:
     bool m_bCapture = false;
     QImage m_tile;
     ToolOverlay m_overlay;
-    QImage m_bandSnapshot;
-    QPoint m_bandSnapshotScroll{0, 0};
+    QImage m_cache;
+    QRegion m_cacheValid;
+    QPoint m_cacheScroll{0, 0};
 };
 
 // Mouse flags of an event: MK_LBUTTON 1, MK_RBUTTON 2, MK_SHIFT 4, MK_CONTROL 8.

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 
 class QPainter;
 
@@ -23,18 +24,20 @@ struct ToolOverlay {
     bool HasBand() const { return figure != BandFigure::None; }
     bool HasImage() const { return !image.isNull(); }
     bool IsEmpty() const { return !HasBand() && !HasImage(); }
-    // The client pixels the band and the image cover; empty without them.
+    // The client pixels the band and the image cover; empty without them. A rectangle's region
+    // is its outline only.
     QRect BandRect() const;
+    QRegion BandRegion() const;
     QRect ImageRect() const;
 
     // Drawing the same band twice removes it; a different one replaces it. Answers the client
     // area to repaint (the old band and the new one).
-    QRect ToggleBand(BandFigure figure, QPoint from, QPoint to);
+    QRegion ToggleBand(BandFigure figure, QPoint from, QPoint to);
     // Shows image with its top-left corner at `at`, or removes it for a null image; answers the
     // area to repaint.
     QRect PlaceImage(const QImage &image, QPoint at);
     // Removes everything; answers the area to repaint.
-    QRect Clear();
+    QRegion Clear();
 };
 
 // Draws the overlay on a painter in client coordinates: the band inverts the pixels under its

@@ -7,6 +7,7 @@
 #include <lacewyn/render/view_geometry.h>
 
 #include <QRect>
+#include <QRegion>
 
 namespace lacewyn {
 
@@ -32,6 +33,10 @@ public:
     QPoint ClientToCellCorner(QPoint client) const { return Geometry().ClientToCellCorner(client); }
     QPoint ClientToHalfCell(QPoint client) const { return Geometry().ClientToHalfCell(client); }
     QPoint CellToClient(int column, int row) const { return Geometry().CellToClient(column, row); }
+    void InvalidateRegion(const QRegion &region) {
+        for (const QRect &rect : region)
+            InvalidateClient(rect);
+    }
     // Chart cells (rows from the bottom, QRect of cells) to the client rectangle they cover.
     QRect CellsToClient(const QRect &cells) const;
 };
