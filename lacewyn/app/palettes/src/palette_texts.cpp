@@ -38,4 +38,13 @@ QString PaletteText(int id) {
     return found != kBuiltInTexts.end() && found->id == id ? QString::fromUtf8(found->text) : QString();
 }
 
+QString FormatFloss(const QString &pattern, const CFlossColor &floss, FlossFields order) {
+    const QByteArray format = pattern.toUtf8();
+    const QByteArray name = floss.name.toUtf8();
+    const QByteArray brand = floss.brandName.toUtf8();
+    return order == FlossFields::NameNumberBrand
+               ? QString::asprintf(format.constData(), name.constData(), floss.number, brand.constData())
+               : QString::asprintf(format.constData(), floss.number, name.constData(), brand.constData());
+}
+
 } // namespace lacewyn
