@@ -1,10 +1,11 @@
-#include "one_symbol_standin.h"
-
 #include <lacewyn/palettes/colors_pal.h>
 #include <lacewyn/palettes/palette_frame.h>
 #include <lacewyn/palettes/palette_texts.h>
 
+#include <lacewyn/colourui/one_symbol.h>
 #include <lacewyn/colourui/sel_color.h>
+#include <lacewyn/colourui/sel_color_dlg.h>
+#include <lacewyn/colourui/symbols_dlg.h>
 #include <lacewyn/dialogkit/dialog_buttons.h>
 #include <lacewyn/dialogkit/dialog_units.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
@@ -44,6 +45,24 @@ QString Describe(const CFlossColor &floss) {
 }
 
 } // namespace
+
+std::optional<CFlossColor> RunAddColorDialog(CLacewyn40Doc *doc, const CStitchParams &params) {
+    CSelColorDlg dialog(doc, nullptr);
+    dialog.params = params;
+    dialog.brandOnly = true;
+    if (dialog.exec() != QDialog::Accepted || dialog.params.FlossCount() == params.FlossCount())
+        return std::nullopt;
+    return dialog.resultFloss;
+}
+
+bool RunSymbolsDialog(FlossArray &flosses, int index, int symbol) {
+    CSymbolsDlg dialog(nullptr);
+    dialog.presentSymbol = symbol;
+    dialog.flosses = &flosses;
+    dialog.editedFloss = index;
+    dialog.MarkUsedSymbols();
+    return dialog.exec() == QDialog::Accepted;
+}
 
 int LowestFreeSymbol(const FlossArray &flosses) {
     std::array<bool, kMaxFlosses> used{};

@@ -1,7 +1,6 @@
 #include "palette_test_support.h"
 
-#include "../src/one_symbol_standin.h"
-
+#include <lacewyn/colourui/one_symbol.h>
 #include <lacewyn/colourui/sel_color.h>
 #include <lacewyn/dialogkit/dialog_buttons.h>
 #include <lacewyn/palettes/colors_pal.h>

@@ -114,6 +114,11 @@ private:
     ColorsPanel *panel_;
 };
 
+// The program's dialogs behind the panel's hooks: "Select color" in brand mode on a copy of the
+// parameters, and "Symbols" for one floss with the other flosses' symbols marked used.
+std::optional<CFlossColor> RunAddColorDialog(CLacewyn40Doc *doc, const CStitchParams &params);
+bool RunSymbolsDialog(FlossArray &flosses, int index, int symbol);
+
 // The lowest symbol index no floss of the list uses, or the list's length when 0-255 are all used.
 int LowestFreeSymbol(const FlossArray &flosses);
 
