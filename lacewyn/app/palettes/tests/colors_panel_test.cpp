@@ -33,7 +33,8 @@ class ColorsPanelTest : public PaletteTest, public ::testing::WithParamInterface
 protected:
     ColorsPanelTest() {
         doc->SetUi(&ui);
-        doc->m_params.flosses = {Floss("Black", 310, 0, 0), Floss("Red", 321, 2, 200), Floss("Blue", 820, 3, 20)};
+        doc->m_params.flosses = {Floss("Black", 310, 0, 0), Floss("Red", 321, 2, 200),
+                                 Floss("Blue", 820, 3, 20)};
         doc->m_params.currentFloss = 1;
         if (GetParam() == Host::Bar) {
             bar = new CColorsBar(frame, &frame.main);
