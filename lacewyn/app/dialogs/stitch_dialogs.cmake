@@ -3,7 +3,6 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 target_sources(lacewyn_app PRIVATE dialogs/src/preferred_units.cpp dialogs/src/stitch_info_dlg.cpp
     dialogs/src/sw_info_dlg.cpp dialogs/src/properties_command.cpp dialogs/src/stitch_dlg.cpp)
-target_link_libraries(lacewyn_app PUBLIC lacewyn_app_palettes)
 
 lacewyn_test(lacewyn_stitch_dialogs_tests LABELS shellpalettes
     SOURCES dialogs/tests/stitch_dialogs_test_support.cpp dialogs/tests/stitch_info_dlg_test.cpp

@@ -201,20 +201,16 @@ void ColorsPanel::OnAdd() {
     OnColorSelected();
 }
 
-CColorsBar::CColorsBar(PaletteFrame &frame, QWidget *parent)
-    : QDockWidget(parent), panel_(new ColorsPanel({}, frame, this)) {
-    setObjectName(QString::number(kColorsBarId));
-    setWidget(panel_);
-}
+CColorsBar::CColorsBar(PaletteFrame &frame, QWidget *parent) : ColorsPanel({}, frame, parent) {}
 
 void CColorsBar::UpdateSelection(CLacewyn40Doc *doc, CStitchParams *params) {
-    panel_->SetSource(params, doc);
-    panel_->UpdateSelection();
+    SetSource(params, doc);
+    UpdateSelection();
 }
 
 void CColorsBar::Refresh(CLacewyn40Doc *doc, CStitchParams *params) {
-    panel_->SetSource(params, doc);
-    panel_->Refresh();
+    SetSource(params, doc);
+    Refresh();
 }
 
 CColorsPal::CColorsPal(CStitchParams *params, CLacewyn40Doc *doc, PaletteFrame &frame, bool *openFlag,

@@ -40,7 +40,7 @@ protected:
             bar = new CColorsBar(frame, &frame.main);
             bar->UpdateSelection(doc.get(), &doc->m_params);
             bar->Initialize();
-            panel = &bar->Panel();
+            panel = bar;
         } else {
             palette = new CColorsPal(&doc->m_params, doc.get(), frame, &open, &frame.main);
             palette->show();
@@ -173,12 +173,11 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ColorsPanelTest, ::testing::Values(Host::Bar, Ho
                              return std::string(info.param == Host::Bar ? "Bar" : "Palette");
                          });
 
-TEST_F(PaletteTest, ColorsBarIsDockFourTwentyFourWithoutDescription) {
+TEST_F(PaletteTest, ColorsBarWithoutParametersDoesNothing) {
     CColorsBar bar(frame);
-    EXPECT_EQ(bar.objectName(), "424");
-    EXPECT_EQ(bar.Panel().Description(), nullptr);
-    bar.Initialize(); // without parameters nothing happens
-    bar.Panel().AddButton().click();
+    EXPECT_EQ(bar.Description(), nullptr);
+    bar.Initialize();
+    bar.AddButton().click();
     EXPECT_EQ(frame.currentColorUpdates, 0);
 }
 

@@ -5,8 +5,6 @@
 #include <lacewyn/document/model/floss_color.h>
 #include <lacewyn/palettes/floating_palette.h>
 
-#include <QDockWidget>
-
 #include <functional>
 #include <optional>
 
@@ -20,8 +18,6 @@ class COneSymbol;
 class CSelColor;
 class CStitchParams;
 class PaletteFrame;
-
-inline constexpr int kColorsBarId = 424;
 
 class __attribute__((visibility("default"))) ColorsPanel : public QWidget {
     Q_OBJECT
@@ -81,19 +77,16 @@ private:
     bool inHandler_ = false;
 };
 
-// The colours bar of the standard look: a dock of the main frame.
-class __attribute__((visibility("default"))) CColorsBar : public QDockWidget {
+// The colours bar of the standard look: the content of the main frame's dock 424.
+class __attribute__((visibility("default"))) CColorsBar : public ColorsPanel {
     Q_OBJECT
 public:
     explicit CColorsBar(PaletteFrame &frame, QWidget *parent = nullptr);
 
-    void Initialize() { panel_->Initialize(); }
+    using ColorsPanel::Refresh;
+    using ColorsPanel::UpdateSelection;
     void UpdateSelection(CLacewyn40Doc *doc, CStitchParams *params);
     void Refresh(CLacewyn40Doc *doc, CStitchParams *params);
-    ColorsPanel &Panel() const { return *panel_; }
-
-private:
-    ColorsPanel *panel_;
 };
 
 // The "Floss color" palette of the graphical look.
