@@ -21,6 +21,7 @@ std::vector<TestString> Strings() {
         {135, QStringLiteral("Floss brand")},
         {118, QStringLiteral("This symbol is assigned to another color:\n%s, No %d\nfrom %s brand.\n"
                              "Swap symbols between colors?")},
+        {127, QStringLiteral("Maximum number of colors (1-%d):")},
         {144, QStringLiteral("Result color (click to select):")},
         {146, QStringLiteral("Custom %d")},
         {148, QStringLiteral("%s: %s")},
