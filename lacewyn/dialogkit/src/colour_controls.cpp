@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 #include <array>
@@ -32,24 +33,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
         painter->save();
-        const QRect item = option.rect;
-        const long colour = combo_.GetColorValue(index.row());
-        const QRect swatch(item.topLeft(), QSize(kSwatch, kSwatch));
-        if (colour != -1) {
-            painter->setPen(option.palette.text().color());
-            painter->setBrush(ToQColor(static_cast<COLORREF>(colour)));
-            painter->drawRect(swatch.adjusted(0, 0, -1, -1));
-        }
-        const QFontMetrics metrics(option.font);
+        painter->setFont(option.font);
         painter->setPen(option.palette.text().color());
-        painter->drawText(item.left() + kSwatchTextX,
-                          (item.top() + item.bottom() + 1 - metrics.height()) / 2 + metrics.ascent(),
-                          index.data().toString());
-        if (option.state.testFlag(QStyle::State_Selected)) {
-            painter->setPen(QPen(option.palette.text().color(), 1, Qt::DotLine));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(swatch.adjusted(0, 0, -1, -1));
-        }
+        combo_.DrawItem(*painter, option.rect, index.row(), option.state.testFlag(QStyle::State_Selected));
         painter->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
@@ -120,6 +106,52 @@ int CCanvColoCmb::EntryFor(uint8_t red, uint8_t green, uint8_t blue) const {
 void CCanvColoCmb::SelectColor(uint8_t red, uint8_t green, uint8_t blue) {
     const QSignalBlocker blocker(this);
     setCurrentIndex(EntryFor(red, green, blue));
+}
+
+void CCanvColoCmb::DrawItem(QPainter &painter, const QRect &item, int index, bool selected) const {
+    if (index < 0)
+        return;
+    const QColor pen = painter.pen().color();
+    const long colour = GetColorValue(index);
+    const QRect swatch(item.topLeft(), QSize(kSwatch, kSwatch));
+    if (colour != -1) {
+        painter.setBrush(ToQColor(static_cast<COLORREF>(colour)));
+        painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+    }
+    const QFontMetrics metrics(painter.font());
+    painter.drawText(item.left() + kSwatchTextX,
+                     (item.top() + item.bottom() + 1 - metrics.height()) / 2 + metrics.ascent(),
+                     itemText(index));
+    if (selected) {
+        painter.setPen(QPen(pen, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+    }
+}
+
+QSize CCanvColoCmb::sizeHint() const {
+    return QComboBox::sizeHint().expandedTo(QSize(0, kSwatch + 4));
+}
+
+void CCanvColoCmb::paintEvent(QPaintEvent *) {
+    PaintOwnerDrawnCombo(*this, [this](QPainter &painter, const QRect &field) {
+        DrawItem(painter, field, currentIndex(), false);
+    });
+}
+
+void PaintOwnerDrawnCombo(QComboBox &combo, const std::function<void(QPainter &, const QRect &)> &draw) {
+    QStylePainter painter(&combo);
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    option.subControls = QStyle::SC_All;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    painter.setClipRect(field);
+    painter.setPen(combo.palette().text().color());
+    draw(painter, field);
 }
 
 RECT LetterboxRect(int pictureWidth, int pictureHeight, int itemWidth, int itemHeight) {

@@ -1,12 +1,12 @@
 #include <lacewyn/colourui/picture_combos.h>
 
 #include <lacewyn/colourui/stitch_button.h>
+#include <lacewyn/dialogkit/colour_controls.h>
 #include <lacewyn/document/model/cell_bitmaps.h>
 #include <lacewyn/picture/hue_models.h>
 
 #include <QPainter>
 #include <QStyleOptionFocusRect>
-#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 namespace lacewyn {
@@ -115,17 +115,9 @@ QSize CPictureCmb::minimumSizeHint() const {
 }
 
 void CPictureCmb::paintEvent(QPaintEvent *) {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = {};
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    painter.setClipRect(field);
-    painter.setPen(palette().text().color());
-    DrawItem(painter, field, currentIndex(), false);
+    PaintOwnerDrawnCombo(*this, [this](QPainter &painter, const QRect &field) {
+        DrawItem(painter, field, currentIndex(), false);
+    });
 }
 
 CStitchCmb::CStitchCmb(QWidget *parent) : CPictureCmb(0, 255, 255, parent) {}

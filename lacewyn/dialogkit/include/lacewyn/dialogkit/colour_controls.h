@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include <functional>
+
 namespace lacewyn {
 
 // Draws the sunken outer edge of a control around rect.
@@ -33,6 +35,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
+// Paints an owner-drawn combo's frame and button, then lets draw fill its selection field.
+void PaintOwnerDrawnCombo(QComboBox &combo, const std::function<void(QPainter &, const QRect &)> &draw);
+
 // Eleven fixed canvas colours and a custom one (entry 11), each drawn as a 32 x 32 swatch
 // before its text.
 class CCanvColoCmb : public QComboBox {
@@ -50,7 +55,15 @@ public:
     // Selects the entry of the colour without notifying.
     void SelectColor(uint8_t red, uint8_t green, uint8_t blue);
 
+    // Draws entry index into item as the list and the selection field show it: the swatch at
+    // the top-left corner, the text after it, a dotted frame round the swatch when selected.
+    void DrawItem(QPainter &painter, const QRect &item, int index, bool selected) const;
+    QSize sizeHint() const override;
+
     COLORREF customColor = RGB(255, 255, 255);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // The picture rectangle of a W x H picture centred in a dw x dh item, keeping its proportions.
