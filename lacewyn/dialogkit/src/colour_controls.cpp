@@ -24,26 +24,26 @@ QColor ToQColor(COLORREF colour) {
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
-// Draws each entry as its swatch with the text beside it.
-class CanvasColourDelegate : public QStyledItemDelegate {
+// Draws a combo's list entries through the combo's own drawing.
+class OwnerDrawnDelegate : public QStyledItemDelegate {
 public:
-    CanvasColourDelegate(const CCanvColoCmb &combo, QObject *parent)
-        : QStyledItemDelegate(parent), combo_(combo) {}
+    OwnerDrawnDelegate(const OwnerDrawnItems &items, QObject *parent)
+        : QStyledItemDelegate(parent), items_(items) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
         painter->save();
         painter->setFont(option.font);
         painter->setPen(option.palette.text().color());
-        combo_.DrawItem(*painter, option.rect, index.row(), option.state.testFlag(QStyle::State_Selected));
+        items_.DrawItem(*painter, option.rect, index.row(), option.state.testFlag(QStyle::State_Selected));
         painter->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(kSwatchTextX, kSwatch));
+        return items_.ItemSize(QStyledItemDelegate::sizeHint(option, index), index.row());
     }
 
 private:
-    const CCanvColoCmb &combo_;
+    const OwnerDrawnItems &items_;
 };
 
 } // namespace
@@ -82,8 +82,16 @@ void CColorButton::mouseReleaseEvent(QMouseEvent *) {}
 
 void CColorButton::mouseDoubleClickEvent(QMouseEvent *) {}
 
+void SetOwnerDrawnDelegate(QComboBox &combo, const OwnerDrawnItems &items) {
+    combo.setItemDelegate(new OwnerDrawnDelegate(items, &combo));
+}
+
 CCanvColoCmb::CCanvColoCmb(QWidget *parent) : QComboBox(parent) {
-    setItemDelegate(new CanvasColourDelegate(*this, this));
+    SetOwnerDrawnDelegate(*this, *this);
+}
+
+QSize CCanvColoCmb::ItemSize(QSize textSize, int) const {
+    return textSize.expandedTo(QSize(kSwatchTextX, kSwatch));
 }
 
 long CCanvColoCmb::GetColorValue(int index) const {

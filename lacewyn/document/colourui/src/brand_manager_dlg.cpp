@@ -1,5 +1,7 @@
 #include <lacewyn/colourui/brand_manager_dlg.h>
 
+#include "control_ids.h"
+
 #include <lacewyn/appcontext.h>
 #include <lacewyn/colourui/colour_dialog_rules.h>
 #include <lacewyn/colourui/colour_ui_services.h>
@@ -27,11 +29,6 @@ constexpr int kChangedQuestion = 197;
 constexpr int kNewBrandName = 198;
 constexpr int kWhiteName = 199;
 constexpr int kDeleteQuestion = 200;
-
-template <class T> T *Named(T *widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 bool FileExistsInAnyCase(const QString &path, const QStringList &folders) {
     const QString name = QFileInfo(path).fileName();
@@ -203,16 +200,29 @@ void CBrandManagerDlg::OnBrandChanged() {
     }
 }
 
+bool CBrandManagerDlg::AcceptableBrandName(const QString &name) {
+    if (IsValidBrandName(name))
+        return true;
+    ColourUi().MessageBoxText(
+        this, tr("A brand name may not be empty or hold \"/\", \"\\\" or control characters."),
+        MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool CBrandManagerDlg::AcceptableFlossName(const QString &name) {
+    if (IsValidFlossName(name))
+        return true;
+    ColourUi().MessageBoxText(this, tr("A floss name may not hold a comma or a line break."),
+                              MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
 void CBrandManagerDlg::OnNewBrand() {
     const std::optional<QString> name = ColourUi().RunBrandName(this, App().LoadString(kNewBrandName));
     if (!name)
         return;
-    if (!IsValidBrandName(*name)) {
-        ColourUi().MessageBoxText(
-            this, tr("A brand name may not be empty or hold \"/\", \"\\\" or control characters."),
-            MB_OK | MB_ICONEXCLAMATION);
+    if (!AcceptableBrandName(*name))
         return;
-    }
     const QStringList folders = {App().Folders().brand, App().Folders().program};
     const QString path = FreeBrandPath(App().Folders().brand, *name, [&folders](const QString &candidate) {
         return FileExistsInAnyCase(candidate, folders);
@@ -255,11 +265,8 @@ void CBrandManagerDlg::OnAddFloss() {
     const std::optional<CFlossColor> added = ColourUi().RunFlossProperties(this, floss, flosses_);
     if (!added)
         return;
-    if (!IsValidFlossName(added->name)) {
-        ColourUi().MessageBoxText(this, tr("A floss name may not hold a comma or a line break."),
-                                  MB_OK | MB_ICONEXCLAMATION);
+    if (!AcceptableFlossName(added->name))
         return;
-    }
     flosses_.push_back(*added);
     list_->AddColor(*added);
     changed_ = true;
@@ -275,11 +282,8 @@ void CBrandManagerDlg::OnEditFloss() {
         ColourUi().RunFlossProperties(this, flosses_[static_cast<size_t>(selected)], flosses_);
     if (!edited)
         return;
-    if (!IsValidFlossName(edited->name)) {
-        ColourUi().MessageBoxText(this, tr("A floss name may not hold a comma or a line break."),
-                                  MB_OK | MB_ICONEXCLAMATION);
+    if (!AcceptableFlossName(edited->name))
         return;
-    }
     flosses_[static_cast<size_t>(selected)] = *edited;
     changed_ = true;
     list_->UpdateColor(selected, *edited);
@@ -306,12 +310,8 @@ void CBrandManagerDlg::OnRenameBrand() {
     const std::optional<QString> name = ColourUi().RunBrandName(this, brandName_);
     if (!name || *name == brandName_)
         return;
-    if (!IsValidBrandName(*name)) {
-        ColourUi().MessageBoxText(
-            this, tr("A brand name may not be empty or hold \"/\", \"\\\" or control characters."),
-            MB_OK | MB_ICONEXCLAMATION);
+    if (!AcceptableBrandName(*name))
         return;
-    }
     if (nameBeforeRename_.isEmpty())
         nameBeforeRename_ = brandName_;
     brandName_ = *name;

@@ -1,5 +1,7 @@
 #include <lacewyn/colourui/colors_dlg.h>
 
+#include "control_ids.h"
+
 #include <lacewyn/appcontext.h>
 #include <lacewyn/colourui/colour_dialog_rules.h>
 #include <lacewyn/colourui/colour_rules.h>
@@ -33,11 +35,6 @@ constexpr int kLoadPaletteTitle = 11;
 constexpr int kPalettesFolderString = 191;
 constexpr int kMaxListFlosses = 256;
 const QString kPaletteExtension = QStringLiteral("pal");
-
-template <class T> T *Named(T *widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 const KvWA2000::ReadWA *PictureOf(const CLacewyn40Doc &doc) {
     return doc.m_pPicture ? doc.m_pPicture.get() : nullptr;

@@ -1,5 +1,7 @@
 #include <lacewyn/colourui/custom_thread_dlg.h>
 
+#include "control_ids.h"
+
 #include <lacewyn/appcontext.h>
 #include <lacewyn/colourui/colour_dialog_rules.h>
 #include <lacewyn/colourui/colour_ui_services.h>
@@ -22,11 +24,6 @@ constexpr int kResultLabelPick = 144;
 constexpr int kNameFormat = 146;
 constexpr int kPartFormat = 148;
 constexpr int kPlainBrandFormat = 159;
-
-template <class T> T *Named(T *widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 } // namespace
 

@@ -7,36 +7,12 @@
 
 #include <QPainter>
 #include <QStyleOptionFocusRect>
-#include <QStyledItemDelegate>
 
 namespace lacewyn {
 namespace {
 
 constexpr int kPictureSide = 16;
 constexpr size_t kPaletteOffset = 40;
-
-// Draws each entry as the combo's owner drawing does.
-class PictureItemDelegate : public QStyledItemDelegate {
-public:
-    PictureItemDelegate(const CPictureCmb &combo, QObject *parent)
-        : QStyledItemDelegate(parent), combo_(combo) {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override {
-        painter->save();
-        painter->setFont(option.font);
-        painter->setPen(option.palette.text().color());
-        combo_.DrawItem(*painter, option.rect, index.row(), option.state.testFlag(QStyle::State_Selected));
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + combo_.TextX(index.row()),
-                     combo_.ItemHeight());
-    }
-
-private:
-    const CPictureCmb &combo_;
-};
 
 } // namespace
 
@@ -60,7 +36,11 @@ std::optional<QImage> TintedCellPicture(int bitmapId, uint8_t red, uint8_t green
 
 CPictureCmb::CPictureCmb(uint8_t red, uint8_t green, uint8_t blue, QWidget *parent)
     : QComboBox(parent), tint_{red, green, blue} {
-    setItemDelegate(new PictureItemDelegate(*this, this));
+    SetOwnerDrawnDelegate(*this, *this);
+}
+
+QSize CPictureCmb::ItemSize(QSize textSize, int index) const {
+    return {textSize.width() + TextX(index), itemHeight_};
 }
 
 void CPictureCmb::SetTint(uint8_t red, uint8_t green, uint8_t blue) {

@@ -78,6 +78,9 @@ private:
     // Asks the changed question before leaving the brand in memory; false when the user stays.
     bool SettleChanges();
     void SelectCombo(int index);
+    // Names the brand file format cannot hold are refused with a message.
+    bool AcceptableBrandName(const QString &name);
+    bool AcceptableFlossName(const QString &name);
 
     int brandIndex_ = -1;
     bool changed_ = false;
