@@ -48,16 +48,20 @@ private:
 
 } // namespace
 
-void DrawSunkenOuterEdge(QPainter &painter, const QRect &rect) {
+void DrawEdgeFrame(QPainter &painter, const QRect &rect, const QColor &topLeft, const QColor &bottomRight) {
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QColor(128, 128, 128)); // shadow on the top and left
+    painter.setPen(topLeft);
     painter.drawLine(rect.topLeft(), rect.topRight());
     painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(QColor(255, 255, 255)); // highlight on the bottom and right
+    painter.setPen(bottomRight);
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     painter.drawLine(rect.topRight(), rect.bottomRight());
     painter.restore();
+}
+
+void DrawSunkenOuterEdge(QPainter &painter, const QRect &rect) {
+    DrawEdgeFrame(painter, rect, QColor(128, 128, 128), QColor(255, 255, 255));
 }
 
 CColorButton::CColorButton(QWidget *parent) : CurrentFlossButton(parent) {}

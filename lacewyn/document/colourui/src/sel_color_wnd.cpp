@@ -1,6 +1,7 @@
 #include <lacewyn/colourui/sel_color_wnd.h>
 
 #include <lacewyn/colourui/colour_rules.h>
+#include <lacewyn/dialogkit/colour_controls.h>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,17 +34,8 @@ private:
 
 // A bump edge: raised outside, sunken inside.
 void DrawBump(QPainter &painter, const QRect &rect) {
-    const QColor light(255, 255, 255), shadow(128, 128, 128), dark(64, 64, 64), face(192, 192, 192);
-    const auto frame = [&painter](const QRect &r, const QColor &topLeft, const QColor &bottomRight) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-    };
-    frame(rect, face, dark);
-    frame(rect.adjusted(1, 1, -1, -1), shadow, light);
+    DrawEdgeFrame(painter, rect, QColor(192, 192, 192), QColor(64, 64, 64));
+    DrawEdgeFrame(painter, rect.adjusted(1, 1, -1, -1), QColor(128, 128, 128), QColor(255, 255, 255));
 }
 
 } // namespace

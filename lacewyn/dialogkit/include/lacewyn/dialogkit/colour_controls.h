@@ -12,6 +12,9 @@
 
 namespace lacewyn {
 
+// A one-pixel frame round rect: the top and left lines in one colour, the bottom and right in
+// the other.
+void DrawEdgeFrame(QPainter &painter, const QRect &rect, const QColor &topLeft, const QColor &bottomRight);
 // Draws the sunken outer edge of a control around rect.
 void DrawSunkenOuterEdge(QPainter &painter, const QRect &rect);
 
