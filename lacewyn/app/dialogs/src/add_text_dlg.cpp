@@ -313,7 +313,8 @@ void CAddTextDlg::Preview() {
         emptied_ = true;
         Rebuild(QRect());
     }
-    doc->RefreshCurrentLayer();
+    // SetText has drawn the layer's thumbnail already; only the palette shows it.
+    doc->Ui().RefreshLayersPalette();
 }
 
 void CAddTextDlg::accept() {
