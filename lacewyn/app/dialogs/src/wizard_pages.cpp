@@ -5,6 +5,8 @@ namespace lacewyn {
 void EmbedPage(CTmHelpDlg &page, QWidget &frame) {
     page.setParent(frame.parentWidget(), Qt::Widget);
     page.SetNoBackground(true);
+    // The wizard's frame is sized for its pages; the dialog's own minimum does not apply.
+    page.setMinimumSize(0, 0);
     page.setGeometry(frame.geometry());
 }
 
