@@ -4,13 +4,13 @@
 #include <lacewyn/dialogkit/colour_controls.h>
 #include <lacewyn/dialogkit/dialog_units.h>
 #include <lacewyn/dialogs/dialog_data.h>
+#include <lacewyn/dialogs/dialog_layout.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/picture/dialogs/adjust_dialogs.h>
 
 #include <QComboBox>
 #include <QFontDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -79,9 +79,7 @@ void CAddTextDlg::BuildControls() {
                         QStringLiteral("Random Horizontal"), QStringLiteral("Sorted Vertical"),
                         QStringLiteral("Sorted Horizontal"), QStringLiteral("All")});
     startIndex_ = new QSpinBox(this);
-    ok_ = new CDlgButton(QStringLiteral("OK"), this);
-    cancel_ = new CDlgButton(QStringLiteral("Cancel"), this);
-    ok_->setDefault(true);
+    std::tie(ok_, cancel_) = MakeOkCancel(*this);
 
     auto *effectLabel = new QLabel(QStringLiteral("Text &effect:"), this);
     effectLabel->setBuddy(effects_);
@@ -101,13 +99,7 @@ void CAddTextDlg::BuildControls() {
     auto *left = new QVBoxLayout;
     left->addWidget(edit_, 1);
     left->addLayout(options);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    PlaceBesideButtons(*this, left, {ok_, cancel_});
     setMinimumSize(DialogUnits().Size(220, 127));
 
     connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
@@ -130,8 +122,6 @@ void CAddTextDlg::BuildControls() {
     connect(selectFont_, &QPushButton::clicked, this, &CAddTextDlg::OnSelectFont);
     connect(rotate_, &QPushButton::clicked, this, &CAddTextDlg::OnRotate);
     connect(colorButton_, &CColorButton::pressedColor, this, &CAddTextDlg::OnColor);
-    connect(ok_, &QPushButton::clicked, this, &CAddTextDlg::accept);
-    connect(cancel_, &QPushButton::clicked, this, &CAddTextDlg::reject);
 }
 
 void CAddTextDlg::OnInitDialog() {

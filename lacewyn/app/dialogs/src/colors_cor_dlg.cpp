@@ -1,6 +1,7 @@
 #include <lacewyn/dialogs/colors_cor_dlg.h>
 
 #include <lacewyn/dialogs/dialog_data.h>
+#include <lacewyn/dialogs/dialog_layout.h>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -16,11 +17,7 @@ constexpr int kMaxFactor = 10000;
 CColorsCorDlg::CColorsCorDlg(QWidget *parent) : CTmHelpDlg(kColorsCorDlgTemplate, parent) {
     setWindowTitle(QStringLiteral("Color correction"));
     spin_ = new QSpinBox(this);
-    ok_ = new CDlgButton(QStringLiteral("OK"), this);
-    cancel_ = new CDlgButton(QStringLiteral("Cancel"), this);
-    ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &CColorsCorDlg::accept);
-    connect(cancel_, &QPushButton::clicked, this, &CColorsCorDlg::reject);
+    std::tie(ok_, cancel_) = MakeOkCancel(*this);
     auto *label = new QLabel(QStringLiteral("Brightness fa&ctor:"), this);
     label->setBuddy(spin_);
     auto *grid = new QGridLayout(this);

@@ -3,13 +3,12 @@
 #include <lacewyn/appcontext.h>
 #include <lacewyn/dialogkit/dialog_units.h>
 #include <lacewyn/dialogs/dialog_data.h>
+#include <lacewyn/dialogs/dialog_layout.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace lacewyn {
 namespace {
@@ -50,23 +49,12 @@ CConvertOptDlg::CConvertOptDlg(CLacewyn40Doc &doc, QWidget *parent)
     rebuild_ = new CDlgCheckBtn(QStringLiteral("&Rebuild threads table"), this);
     grid->addWidget(handDraw_, 2, 0, 1, 2);
     grid->addWidget(rebuild_, 3, 0, 1, 2);
-    ok_ = new CDlgButton(QStringLiteral("OK"), this);
-    cancel_ = new CDlgButton(QStringLiteral("Cancel"), this);
+    std::tie(ok_, cancel_) = MakeOkCancel(*this);
     apply_ = new CDlgButton(QStringLiteral("Apply"), this);
-    ok_->setDefault(true);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(apply_);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(buttons);
+    PlaceBesideButtons(*this, grid, {ok_, cancel_, apply_});
     setMinimumSize(DialogUnits().Size(186, 82));
 
     connect(apply_, &QPushButton::clicked, this, &CConvertOptDlg::OnApply);
-    connect(ok_, &QPushButton::clicked, this, &CConvertOptDlg::accept);
-    connect(cancel_, &QPushButton::clicked, this, &CConvertOptDlg::reject);
 }
 
 CConvertOptDlg::~CConvertOptDlg() = default;

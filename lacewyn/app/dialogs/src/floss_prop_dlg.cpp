@@ -5,6 +5,7 @@
 #include <lacewyn/dialogkit/colour_controls.h>
 #include <lacewyn/dialogkit/dialog_units.h>
 #include <lacewyn/dialogs/dialog_data.h>
+#include <lacewyn/dialogs/dialog_layout.h>
 
 #include <QColorDialog>
 #include <QGridLayout>
@@ -16,7 +17,6 @@
 #include <QPixmap>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace lacewyn {
 namespace {
@@ -71,9 +71,7 @@ CFlossPropDlg::CFlossPropDlg(const CFlossColor &edited, const FlossArray &brandF
     number_ = new QLineEdit(QString::number(floss.number), this);
     number_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), number_));
-    ok_ = new CDlgButton(QStringLiteral("OK"), this);
-    cancel_ = new CDlgButton(QStringLiteral("Cancel"), this);
-    ok_->setDefault(true);
+    std::tie(ok_, cancel_) = MakeOkCancel(*this);
 
     auto *grid = new QGridLayout;
     auto *colors = new QHBoxLayout;
@@ -86,20 +84,12 @@ CFlossPropDlg::CFlossPropDlg(const CFlossColor &edited, const FlossArray &brandF
     grid->addWidget(name_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("&Catalog number:"), this), 2, 0);
     grid->addWidget(number_, 2, 1);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    PlaceBesideButtons(*this, grid, {ok_, cancel_});
     setMinimumSize(DialogUnits().Size(177, 86));
 
     connect(picker_, &QPushButton::clicked, this, &CFlossPropDlg::StartPicking);
     connect(color_, &CColorButton::pressedColor, this, &CFlossPropDlg::ChooseColor);
     connect(stitch_, &QPushButton::clicked, this, &CFlossPropDlg::ChooseColor);
-    connect(ok_, &QPushButton::clicked, this, &CFlossPropDlg::accept);
-    connect(cancel_, &QPushButton::clicked, this, &CFlossPropDlg::reject);
 }
 
 CFlossPropDlg::~CFlossPropDlg() = default;

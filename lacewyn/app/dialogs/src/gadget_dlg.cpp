@@ -2,11 +2,11 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/dialogkit/dialog_units.h>
+#include <lacewyn/dialogs/dialog_layout.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -38,29 +38,18 @@ CGadgetDlg::CGadgetDlg(int titleId, const QString &subFolder, const QString &ext
     name_ = new QLineEdit(this);
     list_ = new QListWidget(this);
     delete_ = new CDlgButton(QStringLiteral("&Delete"), this);
-    ok_ = new CDlgButton(QStringLiteral("OK"), this);
-    cancel_ = new CDlgButton(QStringLiteral("Cancel"), this);
-    ok_->setDefault(true);
+    std::tie(ok_, cancel_) = MakeOkCancel(*this);
 
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     names->addWidget(name_);
     names->addWidget(list_);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(delete_);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(names, 1);
-    layout->addLayout(buttons);
+    PlaceBesideButtons(*this, names, {ok_, cancel_, delete_});
     setMinimumSize(DialogUnits().Size(186, 70));
 
     connect(list_, &QListWidget::currentTextChanged, name_, &QLineEdit::setText);
     connect(list_, &QListWidget::itemDoubleClicked, this, &CGadgetDlg::accept);
     connect(delete_, &QPushButton::clicked, this, &CGadgetDlg::OnDelete);
-    connect(ok_, &QPushButton::clicked, this, &CGadgetDlg::accept);
-    connect(cancel_, &QPushButton::clicked, this, &CGadgetDlg::reject);
 }
 
 CGadgetDlg::~CGadgetDlg() = default;

@@ -2,6 +2,7 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/dialogkit/dialog_units.h>
+#include <lacewyn/dialogs/dialog_layout.h>
 #include <lacewyn/dialogs/fabric_count.h>
 
 #include <QComboBox>
@@ -28,9 +29,7 @@ CGeneralOptDlg::CGeneralOptDlg(QWidget *parent, GeneralOptionHooks hooks)
     units_->addItems(
         {QStringLiteral("Centimeters"), QStringLiteral("Inches"), QStringLiteral("Stitches/Pixels")});
     apply_ = new CDlgButton(QStringLiteral("Apply"), this);
-    ok_ = new CDlgButton(QStringLiteral("OK"), this);
-    cancel_ = new CDlgButton(QStringLiteral("Cancel"), this);
-    ok_->setDefault(true);
+    std::tie(ok_, cancel_) = MakeOkCancel(*this);
 
     auto *interfaceGroup = new QGroupBox(QStringLiteral("Interface"), this);
     auto *interfaceLayout = new QVBoxLayout(interfaceGroup);
@@ -52,14 +51,7 @@ CGeneralOptDlg::CGeneralOptDlg(QWidget *parent, GeneralOptionHooks hooks)
     options->addWidget(rulersGroup);
     options->addWidget(autosave_);
     options->addLayout(display);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(apply_);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(options, 1);
-    layout->addLayout(buttons);
+    PlaceBesideButtons(*this, options, {ok_, cancel_, apply_});
     setMinimumSize(DialogUnits().Size(185, 138));
 
     for (CDlgCheckBtn *button : {animation_, showRulers_, autosave_})
@@ -70,8 +62,6 @@ CGeneralOptDlg::CGeneralOptDlg(QWidget *parent, GeneralOptionHooks hooks)
     connect(digits_, &QAbstractButton::clicked, this, [this] { ShowDigits(digits_->GetCheck()); });
     connect(symbols_, &QAbstractButton::clicked, this, [this] { ShowDigits(!symbols_->GetCheck()); });
     connect(apply_, &QPushButton::clicked, this, &CGeneralOptDlg::OnApply);
-    connect(ok_, &QPushButton::clicked, this, &CGeneralOptDlg::accept);
-    connect(cancel_, &QPushButton::clicked, this, &CGeneralOptDlg::reject);
 }
 
 CGeneralOptDlg::~CGeneralOptDlg() = default;

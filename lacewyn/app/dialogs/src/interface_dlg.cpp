@@ -1,11 +1,11 @@
 #include <lacewyn/dialogs/interface_dlg.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/dialogs/dialog_layout.h>
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,17 +74,11 @@ CGraphicMode::CGraphicMode(QWidget *parent) : CTmHelpDlg(kGraphicModeTemplate, p
     setWindowTitle(QStringLiteral("Graphic interface mode"));
     list_ = new QComboBox(this);
     list_->addItems({QStringLiteral("Warm"), QStringLiteral("Cold")});
-    ok_ = new CDlgButton(QStringLiteral("OK"), this);
-    cancel_ = new CDlgButton(QStringLiteral("Cancel"), this);
-    ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &CGraphicMode::accept);
-    connect(cancel_, &QPushButton::clicked, this, &CGraphicMode::reject);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(list_, 1, Qt::AlignTop);
-    layout->addLayout(buttons);
+    std::tie(ok_, cancel_) = MakeOkCancel(*this);
+    auto *body = new QVBoxLayout;
+    body->addWidget(list_);
+    body->addStretch();
+    PlaceBesideButtons(*this, body, {ok_, cancel_});
 }
 
 CGraphicMode::~CGraphicMode() = default;

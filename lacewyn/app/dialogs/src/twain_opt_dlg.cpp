@@ -2,9 +2,9 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/dialogkit/dialog_units.h>
+#include <lacewyn/dialogs/dialog_layout.h>
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -19,11 +19,7 @@ CTwainOptDlg::CTwainOptDlg(QWidget *parent, int mode)
     : CTmHelpDlg(kTwainOptDlgTemplate, parent), mode_(mode), sources_(SaneSourceNames) {
     setWindowTitle(QStringLiteral("TWAIN Settings"));
     list_ = new QComboBox(this);
-    ok_ = new CDlgButton(QStringLiteral("OK"), this);
-    cancel_ = new CDlgButton(QStringLiteral("Cancel"), this);
-    ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &CTwainOptDlg::accept);
-    connect(cancel_, &QPushButton::clicked, this, &CTwainOptDlg::reject);
+    std::tie(ok_, cancel_) = MakeOkCancel(*this);
 
     auto *scanner = new QLabel(QStringLiteral("&Scanner:"), this);
     scanner->setBuddy(list_);
@@ -32,13 +28,7 @@ CTwainOptDlg::CTwainOptDlg(QWidget *parent, int mode)
     fields->addWidget(scanner);
     fields->addWidget(list_);
     fields->addStretch();
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addLayout(buttons);
+    PlaceBesideButtons(*this, fields, {ok_, cancel_});
     setMinimumSize(DialogUnits().Size(189, 82));
 }
 
