@@ -74,7 +74,12 @@ void DrawSunkenOuterEdge(QPainter &painter, const QRect &rect) {
     painter.restore();
 }
 
-CColorButton::CColorButton(QWidget *parent) : QPushButton(parent) {}
+CColorButton::CColorButton(QWidget *parent) : CurrentFlossButton(parent) {}
+
+void CColorButton::SetFloss(const CurrentFloss &floss) {
+    color = RGB(floss.colour.red(), floss.colour.green(), floss.colour.blue());
+    update();
+}
 
 void CColorButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);

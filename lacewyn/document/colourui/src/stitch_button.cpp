@@ -40,7 +40,8 @@ void TintCellBitmap(CellBitmap &bitmap, uint8_t red, uint8_t green, uint8_t blue
     }
 }
 
-CStitchButton::CStitchButton(QWidget *parent) : QPushButton(parent), image_(std::make_unique<CellBitmap>()) {
+CStitchButton::CStitchButton(QWidget *parent)
+    : CurrentFlossButton(parent), image_(std::make_unique<CellBitmap>()) {
     SetStitchKind(0);
 }
 
@@ -56,6 +57,12 @@ void CStitchButton::SetStitchKind(int kind) {
 void CStitchButton::SetColor(uint8_t red, uint8_t green, uint8_t blue) {
     TintCellBitmap(*image_, red, green, blue);
     update();
+}
+
+void CStitchButton::SetFloss(const CurrentFloss &floss) {
+    SetStitchKind(floss.stitchKind);
+    SetColor(static_cast<uint8_t>(floss.colour.red()), static_cast<uint8_t>(floss.colour.green()),
+             static_cast<uint8_t>(floss.colour.blue()));
 }
 
 void CStitchButton::paintEvent(QPaintEvent *) {

@@ -17,24 +17,30 @@ std::vector<TestString> Strings() {
             {125, QStringLiteral("Name")},
             {132, QStringLiteral("Number")},
             {135, QStringLiteral("Floss brand")},
+            {118, QStringLiteral("This symbol is assigned to another color:\n%s, No %d\nfrom %s brand.\n"
+                                 "Swap symbols between colors?")},
             {147, QStringLiteral("Can't add color to current palette! Only 256 colors available!")},
             {57345, QStringLiteral("Press F1 for help")}};
 }
 
 } // namespace
 
-int FakeColourServices::MessageBoxText(QWidget *, const QString &text, unsigned) {
-    messageTexts.push_back(text);
-    return IDOK;
-}
-
-int FakeColourServices::MessageBoxId(QWidget *, int stringId, unsigned) {
-    messages.push_back(stringId);
+int FakeColourServices::NextAnswer() {
     if (answers.empty())
         return IDOK;
     const int answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+int FakeColourServices::MessageBoxText(QWidget *, const QString &text, unsigned) {
+    messageTexts.push_back(text);
+    return NextAnswer();
+}
+
+int FakeColourServices::MessageBoxId(QWidget *, int stringId, unsigned) {
+    messages.push_back(stringId);
+    return NextAnswer();
 }
 
 void FakeColourServices::PrintBrand(CLacewyn40Doc &, const QString &brandPath) {

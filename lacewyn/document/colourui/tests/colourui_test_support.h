@@ -29,6 +29,9 @@ public:
     std::deque<int> answers;               // message-box answers in order; IDOK when empty
     std::deque<CFlossColor> customThreads; // answered in order; cancelled when empty
     std::vector<QString> printedBrands;
+
+private:
+    int NextAnswer();
 };
 
 // Installs a test context with the controls' strings and the fake services.

@@ -1,6 +1,7 @@
 #pragma once
 // Small colour controls of the kit: a colour swatch button, the canvas-colour combo, the
 // letterbox rule of picture previews, and a scope that keeps a kvdith histogram locked.
+#include <lacewyn/dialogkit/floss_buttons.h>
 #include <platform/kvdith/kvdith.h>
 #include <platform/win32/records.h>
 
@@ -13,11 +14,12 @@ namespace lacewyn {
 void DrawSunkenOuterEdge(QPainter &painter, const QRect &rect);
 
 // The swatch: the colour (grey when disabled) inside a sunken edge. A press notifies at once;
-// the button never takes a pushed state.
-class CColorButton : public QPushButton {
+// the button never takes a pushed state. As the task bar's swatch it shows the current floss.
+class CColorButton : public CurrentFlossButton {
     Q_OBJECT
 public:
     explicit CColorButton(QWidget *parent = nullptr);
+    void SetFloss(const CurrentFloss &floss) override;
 
     COLORREF color = 0; // written by the owner, who then repaints
 

@@ -1,5 +1,6 @@
 #pragma once
 // A small button showing one stitch kind in shades of one floss colour.
+#include <lacewyn/dialogkit/floss_buttons.h>
 #include <lacewyn/document/model/cell_bitmaps.h>
 
 #include <QImage>
@@ -15,7 +16,7 @@ QImage CellBitmapImage(const CellBitmap &bitmap);
 // saturation at value (or lightness) i, converted back with the colour's own hue model.
 void TintCellBitmap(CellBitmap &bitmap, uint8_t red, uint8_t green, uint8_t blue);
 
-class __attribute__((visibility("default"))) CStitchButton : public QPushButton {
+class __attribute__((visibility("default"))) CStitchButton : public CurrentFlossButton {
     Q_OBJECT
 public:
     explicit CStitchButton(QWidget *parent = nullptr);
@@ -27,6 +28,8 @@ public:
     // Tints the loaded bitmap; set the kind first.
     void SetColor(uint8_t red, uint8_t green, uint8_t blue);
     const CellBitmap &Image() const { return *image_; }
+    // The current floss's kind in its colour.
+    void SetFloss(const CurrentFloss &floss) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,0 +1,107 @@
+#pragma once
+// The program's one command table. Every command id (or range of ids) registers one row: the
+// handler, the rule that enables it, an optional rule that checks it and an optional gate that
+// says whether the piece serving it is present. Menus, bars and keys reach commands only as the
+// QActions of this table, so a command has exactly one state wherever it shows:
+//
+//   CommandTable table(frame);
+//   table.Register(32773, {.run = [&](int) { OnSelect(); },
+//                          .enabled = [&](int) { return CanSelect(); }});
+//   menu->addAction(table.Action(32773, QObject::tr("&Select...")));
+//   table.WatchMenu(*menu);
+//
+// Rules run again before a command runs (a stale menu or button never runs a disabled command)
+// and in update passes: when a watched menu is about to show, and, for bar buttons, on a
+// coalescing zero-time timer after every command and whenever ScheduleUpdate is called (the
+// frame calls it on every document change). Checks come only from the rules: a triggered action
+// never keeps the check state Qt toggled for it. An id without a row is shown disabled.
+#include <QAction>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QMenu;
+class QTimer;
+
+namespace lacewyn {
+
+struct CommandRow {
+    using Handler = std::function<void(int id)>;
+    using Rule = std::function<bool(int id)>;
+    using Gate = std::function<bool()>;
+
+    Handler run{};  // null: the command is present but its piece has not landed (always disabled)
+    Rule enabled{}; // null: enabled whenever the handler and the gate allow
+    Rule checked{}; // null: the command is never checked (and its action is not checkable)
+    Gate service{}; // null: no service needed; false: the serving piece is absent, so disabled
+};
+
+// The rules' answer for one id.
+struct CommandState {
+    bool present = false; // a row covers the id
+    bool enabled = false;
+    bool checkable = false;
+    bool checked = false;
+};
+
+class __attribute__((visibility("default"))) CommandTable : public QObject {
+    Q_OBJECT
+public:
+    // actionParent owns the actions (the main frame); null keeps them owned by the table.
+    explicit CommandTable(QObject *actionParent = nullptr);
+    ~CommandTable() override;
+
+    // One row per id: registering an id that a row already covers throws std::logic_error, as
+    // does an empty or reversed range.
+    void Register(int id, CommandRow row);
+    void RegisterRange(int first, int last, CommandRow row);
+    bool Has(int id) const;
+
+    // The rules' answer now. An id without a row is neither present nor enabled.
+    CommandState State(int id) const;
+
+    // Runs the command when its rules allow it now, then schedules an update pass; answers
+    // whether the handler ran.
+    bool Run(int id);
+
+    // The one action of id, created on first use with the given menu text (later texts are
+    // ignored); its triggered(bool) runs Run(id) and its checked flag comes from the rules.
+    QAction *Action(int id, const QString &text = {});
+    // The action of id when one was made, else null.
+    QAction *FindAction(int id) const;
+
+    // Applies the rules to the actions of this menu (and of its submenus) each time it is
+    // about to show.
+    void WatchMenu(QMenu &menu);
+    // Applies the rules to the given actions now.
+    void UpdateMenu(QMenu &menu);
+    // Applies the rules to every action of the table now.
+    void UpdateAll();
+    // Asks for one UpdateAll on the next turn of the event loop; many requests make one pass.
+    void ScheduleUpdate();
+    bool UpdatePending() const;
+
+signals:
+    // After a handler ran (the frame hooks its re-layout and status text here).
+    void commandRan(int id);
+
+private:
+    struct Range {
+        int first;
+        int last;
+        CommandRow row;
+    };
+    const Range *Find(int id) const;
+    void Apply(int id, QAction &action) const;
+
+    std::map<int, Range> rows_; // keyed by the last id of each range
+    std::map<int, QPointer<QAction>> actions_;
+    QObject *actionParent_;
+    std::unique_ptr<QTimer> updateTimer_;
+};
+
+} // namespace lacewyn

@@ -1,0 +1,478 @@
+#include <lacewyn/frame/main_frame.h>
+
+#include <lacewyn/appcontext.h>
+#include <lacewyn/commands/accelerator_table.h>
+#include <lacewyn/dialogkit/command_bitmaps.h>
+#include <lacewyn/dialogkit/splash_wnd.h>
+#include <lacewyn/dialogkit/status_bar.h>
+#include <lacewyn/dialogkit/task_bar.h>
+#include <lacewyn/dialogkit/tool_bar.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/frame/frame_ids.h>
+#include <lacewyn/frame/main_menu.h>
+#include <lacewyn/frame/twain_picture_event.h>
+#include <lacewyn/rulers/frame_rulers.h>
+#include <lacewyn/update/update_checker.h>
+#include <lacewyn/update/update_dialog.h>
+
+#include <QDockWidget>
+#include <QFile>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+
+namespace lacewyn {
+
+namespace {
+
+constexpr char kBarStateKey[] = "BARSTATE/State";
+constexpr int kStepBarBackground = 334;
+
+QString IdName(int id) {
+    return QString::number(id);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *parent)
+    : QMainWindow(parent), doc_(doc) {
+    setMinimumSize(750, 600);
+    setWindowTitle(App().LoadString(kAppTitleStringId));
+    if (doc_) {
+        services.frame = this;
+        view_ = new CLacewyn40View(*doc_, services);
+    }
+    rulers_ = std::make_unique<FrameRulers>(view_);
+    setCentralWidget(rulers_.get());
+    rulers_->installEventFilter(this);
+
+    App().SetBarMenu(MakeBarMenu());
+    RegisterKitCommandBitmaps();
+    CreateMenuActions(commands_);
+    CreateBars();
+    RegisterFrameCommands();
+    RegisterViewCommands();
+    BindAccelerators(commands_, *this);
+    CSplashWnd::ShowSplashScreen(this);
+    LoadBarState();
+}
+
+CMainFrame::~CMainFrame() {
+    SaveBarState();
+    // The central widget goes with the window; the pointer must not delete it again.
+    (void)rulers_.release();
+}
+
+void CMainFrame::CreateBars() {
+    auto fixedBar = [this](int id, Qt::ToolBarArea area, QWidget *content) {
+        auto *bar = new QToolBar(this);
+        bar->setObjectName(IdName(id));
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->setAllowedAreas(area);
+        bar->addWidget(content);
+        bar->toggleViewAction()->setVisible(false);
+        addToolBar(area, bar);
+        return bar;
+    };
+    taskBar_ = new CMyTaskBar;
+    stepBar_ = new CMyToolBar;
+    fixedBar(kTaskBarBar, Qt::LeftToolBarArea, taskBar_);
+    fixedBar(kStepBarBar, Qt::TopToolBarArea, stepBar_);
+    statusBar_ = new CTmStatusBar(this);
+    statusBar_->CreateBar(*this);
+    statusBar_->setObjectName(IdName(kStatusBarBar));
+
+    AddToolBar(
+        kMainToolBar, 436, Qt::TopToolBarArea,
+        {57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 0, 57643, 57644, 0, 32866, 32865, 0, 57664});
+    AddToolBar(kPictureToolBar, 439, Qt::TopToolBarArea,
+               {32801, 32802, 32804, 32805, 0, 32813, 32814, 0, 32807, 32808, 32809, 32810, 32811, 32812, 0,
+                32818, 32856});
+    AddToolBar(kDrawToolBar, 437, Qt::TopToolBarArea,
+               {33138, 32840, 32841, 32842, 33112, 32843, 33113, 0, 32849, 32886, 33119, 32892, 0, 32828});
+    AddDockBar(kSelectorBar, 440, Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::TopDockWidgetArea);
+    QToolBar *stitches = AddToolBar(kStitchTypeToolBar, 438, Qt::LeftToolBarArea, {});
+    for (int kind = 0; kind <= 24; ++kind)
+        stitches->addAction(commands_.Action(33141 + kind, QString::number(kind)));
+    AddDockBar(kColorsBar, 441, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, Qt::RightDockWidgetArea);
+}
+
+QToolBar *CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area,
+                                 std::initializer_list<int> commands) {
+    auto *bar = new QToolBar(App().LoadString(titleId), this);
+    bar->setObjectName(IdName(id));
+    // The bars' pictures are the skin's; without them the buttons show their names.
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int command : commands) {
+        if (command == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        bar->addAction(commands_.Action(command));
+    }
+    addToolBar(area, bar);
+    bar->hide();
+    return bar;
+}
+
+QDockWidget *CMainFrame::AddDockBar(int id, int titleId, Qt::DockWidgetAreas sides, Qt::DockWidgetArea area) {
+    auto *dock = new QDockWidget(App().LoadString(titleId), this);
+    dock->setObjectName(IdName(id));
+    dock->setAllowedAreas(sides);
+    addDockWidget(area, dock);
+    dock->hide();
+    return dock;
+}
+
+QWidget *CMainFrame::Bar(int id) const {
+    if (id == kStatusBarBar)
+        return statusBar_;
+    return findChild<QWidget *>(IdName(id), Qt::FindDirectChildrenOnly);
+}
+
+QDockWidget *CMainFrame::DockBar(int id) const {
+    return qobject_cast<QDockWidget *>(Bar(id));
+}
+
+bool CMainFrame::IsBarVisible(int id) const {
+    const QWidget *bar = Bar(id);
+    return bar && !bar->isHidden();
+}
+
+void CMainFrame::ShowBar(int id, bool show) {
+    QWidget *bar = Bar(id);
+    if (!bar || bar->isHidden() != show)
+        return;
+    // A dialog bar whose piece has not landed stays hidden rather than show an empty dock.
+    if (const auto *dock = qobject_cast<QDockWidget *>(bar); dock && show && !dock->widget())
+        return;
+    bar->setVisible(show);
+}
+
+void CMainFrame::ToggleBar(int id) {
+    ShowBar(id, !IsBarVisible(id));
+}
+
+DocumentFacts CMainFrame::Facts() const {
+    if (!doc_)
+        return {};
+    return {true, static_cast<bool>(doc_->m_pStitchImage), static_cast<bool>(doc_->m_pPicture),
+            doc_->m_bPictureEditing != 0};
+}
+
+void CMainFrame::UpdateInterface() {
+    const AppOptions &options = App().Options();
+    const InterfacePlan plan = PlanInterface({options.winInterface, options.menu, options.graph}, Facts());
+    if (plan.menuBar) {
+        auto *bar = new QMenuBar(this);
+        BuildMainMenu(*bar, commands_, plan.selectionItem);
+        setMenuBar(bar);
+    } else {
+        setMenuWidget(nullptr);
+    }
+    for (const auto &[id, change] : plan.bars)
+        ShowBar(id, change == BarChange::Show);
+    if (plan.refreshColorsBar)
+        UpdateColorsAndCurrent();
+    statusBar_->ResetIndicators();
+    RelayoutTail();
+    commands_.ScheduleUpdate();
+}
+
+void CMainFrame::RelayoutTail() {
+    if (doc_) {
+        doc_->UpdateAllViewLayouts();
+        doc_->RefreshPaletteWindows();
+    }
+    update();
+}
+
+void CMainFrame::InitTaskBar() {
+    taskBar_->LoadBackground(kTaskBarBackground);
+    taskBar_->Animate(0);
+    taskBar_->RemoveAllButtons();
+    taskBar_->AddMenuButtons(1);
+    taskBar_->Animate(1);
+    commands_.Run(ID_STEP_START);
+}
+
+void CMainFrame::GoToStep(int step) {
+    if (step < 0 || step > 4 || App().Options().graph == 0)
+        return;
+    commands_.Run(kStepCommands[step]);
+}
+
+void CMainFrame::RunStep(int index) {
+    constexpr int kStitchStep = 3;
+    if (index == kStitchStep)
+        UpdateCurrentColor();
+    else
+        taskBar_->ShowCurrentFloss(false, {});
+    stepBar_->Animate(0);
+    stepBar_->RemoveAllButtons();
+    stepBar_->LoadBackground(kStepBarBackground);
+    stepBar_->AddMenuButtons(index + 2);
+    stepBar_->Animate(1);
+    if (!doc_)
+        return;
+    auto run = [this](const std::function<void(CLacewyn40Doc &)> &action) {
+        if (action)
+            action(*doc_);
+    };
+    if (index != 1)
+        run(stepActions_.finishPictureEditing);
+    if (index == 1) {
+        run(stepActions_.cancelSelection);
+        run(stepActions_.beginPictureEditing);
+    } else if (index == kStitchStep) {
+        run(stepActions_.enterStitchMode);
+    } else {
+        run(stepActions_.cancelSelection);
+    }
+}
+
+void CMainFrame::UpdateCurrentColor() {
+    if (!doc_)
+        return;
+    const uint32_t rgb = doc_->GetCurrentColorRGB();
+    taskBar_->ShowCurrentFloss(true, {QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF),
+                                      doc_->GetCurrentStitchKind(), doc_->GetCurrentSymbol()});
+}
+
+void CMainFrame::UpdateColorsAndCurrent() {
+    if (App().Options().winInterface == 0)
+        UpdateCurrentColor();
+    // The colours bar's own piece refreshes it through its dock's content.
+    commands_.ScheduleUpdate();
+}
+
+void CMainFrame::ShowColorsBar(bool show) {
+    ShowBar(kColorsBar, show);
+    RelayoutTail();
+}
+
+void CMainFrame::ShowSelectorBar(bool show) {
+    ShowBar(kSelectorBar, show);
+    RelayoutTail();
+}
+
+void CMainFrame::ShowStitchTypeToolBar(bool show) {
+    ShowBar(kStitchTypeToolBar, show);
+    RelayoutTail();
+}
+
+void CMainFrame::ShowDrawToolBar(bool show) {
+    ShowBar(kDrawToolBar, show);
+    RelayoutTail();
+}
+
+void CMainFrame::ShowPictureToolBar(bool show) {
+    ShowBar(kPictureToolBar, show);
+}
+
+void CMainFrame::SetPictureMode(bool on) {
+    emit pictureModeChanged(on);
+}
+
+void CMainFrame::SetStatusText(const QString &text) {
+    statusBar_->SetPaneText(text);
+}
+
+QString CMainFrame::StatusText() const {
+    return statusBar_->PaneText();
+}
+
+void CMainFrame::AutoSaveWithNotice() {
+    const QString before = StatusText();
+    SetStatusText(App().LoadString(kAutosaveNotice));
+    if (doc_)
+        doc_->AutoSave();
+    SetStatusText(before);
+}
+
+void CMainFrame::RedrawStepBar() {
+    stepBar_->repaint();
+}
+
+void CMainFrame::RedrawTaskBar() {
+    taskBar_->repaint();
+}
+
+void CMainFrame::EnableBars(bool enable) {
+    for (QWidget *bar : {static_cast<QWidget *>(taskBar_), static_cast<QWidget *>(stepBar_),
+                         static_cast<QWidget *>(statusBar_)})
+        if (bar->isVisible())
+            bar->setEnabled(enable);
+}
+
+void CMainFrame::SaveBarState() {
+    App().Settings().Store().setValue(kBarStateKey, saveState(kBarStateVersion));
+}
+
+void CMainFrame::LoadBarState() {
+    const QByteArray state = App().Settings().Store().value(kBarStateKey).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state, kBarStateVersion);
+}
+
+bool CMainFrame::CanSelect() const {
+    if (!doc_)
+        return false;
+    const int mode = doc_->m_nDisplayMode;
+    return (mode != DISPLAY_PICTURE && doc_->m_pStitchImage) || (mode == DISPLAY_PICTURE && doc_->m_pPicture);
+}
+
+void CMainFrame::OnSelect() {
+    AppOptions &options = App().Options();
+    if (options.winInterface != 0) {
+        const bool wasVisible = IsBarVisible(kSelectorBar);
+        ToggleBar(kSelectorBar);
+        RelayoutTail();
+        options.palettesSelector = wasVisible ? 0 : 1;
+        return;
+    }
+    if (selectDialog_ || !selectDialogFactory_)
+        return;
+    QWidget *dialog = selectDialogFactory_(doc_ && doc_->m_bPictureEditing);
+    if (!dialog)
+        return;
+    selectDialog_ = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QPoint saved(options.selectorPosX, options.selectorPosY);
+    const QRect desktop = screen() ? screen()->availableGeometry() : QRect();
+    dialog->adjustSize();
+    if (desktop.contains(saved))
+        dialog->move(saved);
+    else
+        dialog->move(desktop.center() - dialog->rect().center());
+    dialog->show();
+    if (doc_)
+        doc_->m_nTool = kNeutralTool;
+}
+
+void CMainFrame::RegisterFrameCommands() {
+    for (int id : {ID_VIEW_COLORS_BAR, ID_VIEW_SELECTOR_BAR, ID_VIEW_BAR_428})
+        commands_.Register(id, {.run = [this](int bar) { ToggleBar(bar); },
+                                .enabled = [this](int bar) { return Bar(bar) != nullptr; },
+                                .checked = [this](int bar) { return IsBarVisible(bar); }});
+    // The picture step needs a picture; the others are always enabled.
+    for (int index = 0; index < 5; ++index) {
+        CommandRow row{.run = [this, index](int) { RunStep(index); }};
+        if (kStepCommands[index] == ID_STEP_PICTURE)
+            row.enabled = [this](int) { return doc_ && doc_->m_pPicture; };
+        commands_.Register(kStepCommands[index], std::move(row));
+    }
+    commands_.Register(ID_SELECT, {.run = [this](int) { OnSelect(); },
+                                   .enabled = [this](int) { return CanSelect(); },
+                                   .service = [this] { return static_cast<bool>(selectDialogFactory_); }});
+    commands_.Register(ID_SELECTOR_BAR, {.run = [this](int) { OnSelect(); },
+                                         .enabled = [this](int) { return CanSelect(); },
+                                         .checked = [this](int) { return IsBarVisible(kSelectorBar); },
+                                         .service =
+                                             [this] {
+                                                 const QDockWidget *dock = DockBar(kSelectorBar);
+                                                 return dock && dock->widget();
+                                             }});
+}
+
+void CMainFrame::RegisterViewCommands() {
+    if (!view_)
+        return;
+    auto hasContent = [this](int) { return view_->HasContent(); };
+    const struct {
+        int id;
+        void (CLacewyn40View::*run)();
+    } zooms[] = {{32866, &CLacewyn40View::ZoomIn},
+                 {32865, &CLacewyn40View::ZoomOut},
+                 {32864, &CLacewyn40View::ActualSize},
+                 {33134, &CLacewyn40View::FitInWindow}};
+    for (const auto &zoom : zooms)
+        commands_.Register(zoom.id,
+                           {.run = [this, run = zoom.run](int) { (view_->*run)(); }, .enabled = hasContent});
+    commands_.Register(32845, {.run = [this](int) { view_->OnViewRulers(); },
+                               .enabled = hasContent,
+                               .checked = [](int) { return App().Options().rulersShow != 0; }});
+    commands_.RegisterRange(
+        ID_UNITS_CENTIMETRES, ID_UNITS_STITCHES,
+        {.run = [this](int id) { view_->OnRulerUnits(id - ID_UNITS_CENTIMETRES); },
+         .checked = [](int id) { return App().Options().rulersUnits == id - ID_UNITS_CENTIMETRES; }});
+    QList<QAction *> units;
+    for (int id = ID_UNITS_CENTIMETRES; id <= ID_UNITS_STITCHES; ++id)
+        units.append(commands_.Action(id, MenuText(id == ID_UNITS_CENTIMETRES ? "&Centimeters"
+                                                   : id == ID_UNITS_INCHES    ? "&Inches"
+                                                                              : "&Stitches/Pixels")));
+    rulers_->SetUnitActions(units);
+}
+
+void CMainFrame::ShowRulers(bool show) {
+    rulers_->Show(show);
+}
+
+void CMainFrame::SetRulerMetrics(int width, int height, unsigned resolution, int units, double scale,
+                                 int originX, int originY) {
+    if (doc_)
+        rulers_->SetChartMode(doc_->m_nDisplayMode != DISPLAY_PICTURE, doc_->GetCellSize());
+    rulers_->SetMetrics(width, height, resolution, units, scale, originX, originY);
+}
+
+void CMainFrame::SetRulerFactor(double scale) {
+    rulers_->SetScale(scale);
+}
+
+void CMainFrame::SetRulerOrigin(int x, int y) {
+    rulers_->SetOrigin(x, y);
+}
+
+void CMainFrame::RedrawRulers() {
+    rulers_->Redraw();
+}
+
+void CMainFrame::TrackRulerMarks(int x, int y) {
+    rulers_->TrackMarks(x, y);
+}
+
+bool CMainFrame::event(QEvent *event) {
+    if (event->type() == kTwainPictureEvent) {
+        auto *picture = static_cast<TwainPictureEvent *>(event);
+        if (pictureAcceptor_)
+            pictureAcceptor_(picture->TakeDib(), picture->FileToDelete());
+        else if (!picture->FileToDelete().isEmpty())
+            QFile::remove(picture->FileToDelete()); // nobody takes it over
+        return true;
+    }
+    if (event->type() == UpdateNoticeEventType()) {
+        // Only a running checker posts the notice, so it exists.
+        OnUpdateNotice(CUpdateChecker::Instance().Reply(), this);
+        return true;
+    }
+    if (event->type() == QEvent::Paint)
+        OnFirstPaint();
+    return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Paint)
+        OnFirstPaint();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::OnFirstPaint() {
+    if (painted_)
+        return;
+    painted_ = true;
+    rulers_->removeEventFilter(this);
+    emit firstPainted();
+}
+
+void CMainFrame::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    // The skinned bars draw their active look again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isMinimized())
+        for (QWidget *bar : {static_cast<QWidget *>(stepBar_), static_cast<QWidget *>(taskBar_),
+                             static_cast<QWidget *>(statusBar_)})
+            if (bar->isVisible())
+                bar->repaint();
+}
+
+} // namespace lacewyn

@@ -1,0 +1,321 @@
+#include <lacewyn/dialogkit/splash_wnd.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/document/model/layer.h>
+#include <lacewyn/frame/frame_ids.h>
+#include <lacewyn/frame/main_frame.h>
+#include <lacewyn/frame/main_menu.h>
+#include <lacewyn/frame/twain_picture_event.h>
+#include <lacewyn/services/program_strings.h>
+
+#include <testing/test_appcontext.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace lacewyn {
+namespace {
+
+std::vector<TestString> ProgramStringList() {
+    std::vector<TestString> strings;
+    for (const platform::KvModuleString &entry : ProgramStrings())
+        strings.push_back({entry.id, QString::fromUtf8(entry.text)});
+    return strings;
+}
+
+enum class Content { None, Picture, Chart };
+
+class FrameTest : public testing::Test {
+protected:
+    FrameTest() : context_(kStandardLook, ProgramStringList()), scoped_(context_) {
+        CSplashWnd::EnableSplashScreen(false);
+    }
+
+    // A document with the content, and the frame round it.
+    CMainFrame &Open(int look, Content content, int menu = 1, int graph = 1) {
+        AppOptions &options = context_.Options();
+        options.winInterface = look;
+        options.menu = menu;
+        options.graph = graph;
+        doc_ = std::make_unique<CLacewyn40Doc>();
+        if (content == Content::Chart) {
+            auto layer = std::make_unique<CLayer>(20, 10);
+            layer->current = 1;
+            doc_->m_layers.push_back(std::move(layer));
+            doc_->m_pStitchImage = doc_->m_layers[0]->first;
+            doc_->m_pSecondPlane = doc_->m_layers[0]->second;
+            doc_->m_nDisplayMode = DISPLAY_SYMBOLS;
+        }
+        if (content != Content::None)
+            doc_->m_pPicture = WAPtr(new KvWA2000::WA(WA_RGB, 8, 4, nullptr, true));
+        return Reopen();
+    }
+
+    CMainFrame &Reopen() {
+        frame_.reset();
+        frame_ = std::make_unique<CMainFrame>(doc_.get());
+        // The pieces that fill the dialog bars have landed.
+        for (int id : {kSelectorBar, kColorsBar})
+            frame_->DockBar(id)->setWidget(new QWidget);
+        frame_->UpdateInterface();
+        frame_->show();
+        QApplication::processEvents();
+        return *frame_;
+    }
+
+    std::set<int> VisibleBars() const {
+        std::set<int> ids;
+        for (int id : {kTaskBarBar, kStepBarBar, kMainToolBar, kPictureToolBar, kDrawToolBar, kSelectorBar,
+                       kStitchTypeToolBar, kColorsBar})
+            if (frame_->Bar(id)->isVisible())
+                ids.insert(id);
+        return ids;
+    }
+
+    bool MenuOffers(int id) const {
+        const QMenuBar *bar = qobject_cast<QMenuBar *>(frame_->menuWidget());
+        if (!bar)
+            return false;
+        const std::vector<int> ids = CommandsOf(*bar);
+        return std::ranges::find(ids, id) != ids.end();
+    }
+
+    TestAppContext context_;
+    ScopedApp scoped_;
+    std::unique_ptr<CLacewyn40Doc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+TEST_F(FrameTest, StandardLookShowsBarsByDocumentState) {
+    const struct {
+        Content content;
+        std::set<int> bars;
+    } cases[] = {
+        {Content::None, {kMainToolBar}},
+        {Content::Picture, {kMainToolBar, kSelectorBar}},
+        {Content::Chart, {kMainToolBar, kSelectorBar, kStitchTypeToolBar, kDrawToolBar, kColorsBar}},
+    };
+    for (const auto &c : cases) {
+        Open(kStandardLook, c.content);
+        EXPECT_EQ(VisibleBars(), c.bars) << static_cast<int>(c.content);
+        EXPECT_TRUE(frame_->statusBar()->isVisible());
+    }
+}
+
+TEST_F(FrameTest, GraphicalLookFollowsMenuAndGraphicsOptions) {
+    Open(kSkinnedLook, Content::Chart);
+    EXPECT_EQ(VisibleBars(), (std::set<int>{kTaskBarBar, kStepBarBar}));
+    EXPECT_NE(frame_->menuWidget(), nullptr);
+
+    Open(kSkinnedLook, Content::Chart, /*menu=*/0, /*graph=*/1);
+    EXPECT_EQ(frame_->menuWidget(), nullptr);
+
+    Open(kSkinnedLook, Content::Chart, /*menu=*/1, /*graph=*/0);
+    EXPECT_TRUE(VisibleBars().empty());
+    EXPECT_FALSE(frame_->statusBar()->isVisible());
+}
+
+TEST_F(FrameTest, MenuOffersTheSelectionItemOfItsLook) {
+    Open(kStandardLook, Content::Chart);
+    EXPECT_TRUE(MenuOffers(ID_SELECTOR_BAR));
+    EXPECT_FALSE(MenuOffers(ID_SELECT));
+
+    context_.Options().winInterface = kSkinnedLook;
+    frame_->UpdateInterface();
+    EXPECT_TRUE(MenuOffers(ID_SELECT));
+    EXPECT_FALSE(MenuOffers(ID_SELECTOR_BAR));
+    // "&Select..." stands before "Select All".
+    const std::vector<int> ids = CommandsOf(*qobject_cast<QMenuBar *>(frame_->menuWidget()));
+    EXPECT_EQ(std::ranges::find(ids, ID_SELECT) + 1, std::ranges::find(ids, ID_SELECT_ALL));
+
+    context_.Options().winInterface = kStandardLook;
+    frame_->UpdateInterface();
+    EXPECT_TRUE(MenuOffers(ID_SELECTOR_BAR));
+    EXPECT_FALSE(MenuOffers(ID_SELECT));
+}
+
+TEST_F(FrameTest, CannotBeMadeSmallerThan750By600) {
+    Open(kStandardLook, Content::None);
+    frame_->resize(300, 200);
+    QApplication::processEvents();
+    EXPECT_GE(frame_->width(), 750);
+    EXPECT_GE(frame_->height(), 600);
+}
+
+TEST_F(FrameTest, SelectTwiceOpensOneSelectDialog) {
+    Open(kSkinnedLook, Content::Chart);
+    int made = 0;
+    frame_->SetSelectDialogFactory([&](bool) {
+        ++made;
+        return new QDialog(frame_.get());
+    });
+    EXPECT_TRUE(frame_->Commands().Run(ID_SELECT));
+    EXPECT_TRUE(frame_->Commands().Run(ID_SELECT));
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(frame_->SelectDialog(), nullptr);
+    EXPECT_TRUE(frame_->SelectDialog()->isVisible());
+    EXPECT_EQ(doc_->m_nTool, kNeutralTool);
+
+    frame_->SelectDialog()->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame_->SelectDialog(), nullptr);
+    frame_->Commands().Run(ID_SELECT);
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(FrameTest, SelectWithoutTheSelectionPieceIsDisabled) {
+    Open(kSkinnedLook, Content::Chart);
+    auto *bar = qobject_cast<QMenuBar *>(frame_->menuWidget());
+    ASSERT_NE(bar, nullptr);
+    QAction *select = frame_->Commands().FindAction(ID_SELECT);
+    for (QAction *menu : bar->actions())
+        emit menu->menu()->aboutToShow();
+    EXPECT_FALSE(select->isEnabled());
+    EXPECT_FALSE(frame_->Commands().Run(ID_SELECT));
+
+    frame_->SetSelectDialogFactory([&](bool) { return new QDialog(frame_.get()); });
+    for (QAction *menu : bar->actions())
+        emit menu->menu()->aboutToShow();
+    EXPECT_TRUE(select->isEnabled());
+}
+
+TEST_F(FrameTest, SelectorBarCommandTogglesTheBarAndRemembersIt) {
+    Open(kStandardLook, Content::Chart);
+    ASSERT_TRUE(frame_->Bar(kSelectorBar)->isVisible());
+    EXPECT_TRUE(frame_->Commands().State(ID_SELECTOR_BAR).checked);
+    EXPECT_TRUE(frame_->Commands().Run(ID_SELECTOR_BAR));
+    EXPECT_FALSE(frame_->Bar(kSelectorBar)->isVisible());
+    EXPECT_FALSE(frame_->Commands().State(ID_SELECTOR_BAR).checked);
+    EXPECT_EQ(context_.Options().palettesSelector, 0);
+    frame_->Commands().Run(ID_SELECTOR_BAR);
+    EXPECT_TRUE(frame_->Bar(kSelectorBar)->isVisible());
+    EXPECT_EQ(context_.Options().palettesSelector, 1);
+}
+
+TEST_F(FrameTest, CtrlISendsSelectInvert) {
+    Open(kStandardLook, Content::Chart);
+    std::vector<int> sent;
+    for (int id : {32783, 32784})
+        frame_->Commands().Register(id, {.run = [&](int command) { sent.push_back(command); }});
+    frame_->activateWindow();
+    QApplication::processEvents();
+    QTest::keyClick(frame_.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(sent, (std::vector<int>{32783}));
+}
+
+TEST_F(FrameTest, MovedBarSurvivesARestart) {
+    Open(kStandardLook, Content::Chart);
+    auto *tools = qobject_cast<QToolBar *>(frame_->Bar(kDrawToolBar));
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(frame_->toolBarArea(tools), Qt::TopToolBarArea);
+    frame_->addToolBar(Qt::BottomToolBarArea, tools);
+    frame_.reset(); // saves the layout
+
+    Reopen();
+    tools = qobject_cast<QToolBar *>(frame_->Bar(kDrawToolBar));
+    EXPECT_EQ(frame_->toolBarArea(tools), Qt::BottomToolBarArea);
+}
+
+TEST_F(FrameTest, LayoutOfAnotherFormatIsIgnored) {
+    Open(kStandardLook, Content::None);
+    context_.Settings().Store().setValue("BARSTATE/State", QByteArray("not a layout"));
+    Reopen();
+    EXPECT_EQ(frame_->toolBarArea(qobject_cast<QToolBar *>(frame_->Bar(kMainToolBar))), Qt::TopToolBarArea);
+}
+
+TEST_F(FrameTest, EveryBarIsNamedByItsId) {
+    Open(kStandardLook, Content::None);
+    for (int id : {kTaskBarBar, kStepBarBar, kMainToolBar, kPictureToolBar, kDrawToolBar, kSelectorBar,
+                   kStitchTypeToolBar, kColorsBar}) {
+        ASSERT_NE(frame_->Bar(id), nullptr) << id;
+        EXPECT_EQ(frame_->Bar(id)->objectName(), QString::number(id));
+    }
+    EXPECT_EQ(frame_->DockBar(kSelectorBar)->allowedAreas(),
+              Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    EXPECT_EQ(frame_->DockBar(kColorsBar)->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    EXPECT_EQ(frame_->DockBar(kColorsBar)->windowTitle(), QStringLiteral("Colors"));
+}
+
+TEST_F(FrameTest, StepsGoOnlyWhereTheyMay) {
+    Open(kSkinnedLook, Content::Chart);
+    int finished = 0;
+    frame_->SetStepActions({.finishPictureEditing = [&](CLacewyn40Doc &) { ++finished; }});
+    frame_->GoToStep(4);
+    EXPECT_EQ(finished, 1);
+    frame_->GoToStep(5);
+    frame_->GoToStep(-1);
+    EXPECT_EQ(finished, 1);
+    context_.Options().graph = 0;
+    frame_->GoToStep(4);
+    EXPECT_EQ(finished, 1);
+
+    // The picture step needs a picture.
+    doc_->m_pPicture = nullptr;
+    EXPECT_FALSE(frame_->Commands().State(ID_STEP_PICTURE).enabled);
+    EXPECT_TRUE(frame_->Commands().State(ID_STEP_SETTINGS).enabled);
+}
+
+TEST_F(FrameTest, StatusTextAndAutosaveNotice) {
+    Open(kStandardLook, Content::None);
+    frame_->SetStatusText(QStringLiteral("Ready"));
+    EXPECT_EQ(frame_->StatusText(), QStringLiteral("Ready"));
+    frame_->AutoSaveWithNotice();
+    EXPECT_EQ(frame_->StatusText(), QStringLiteral("Ready"));
+}
+
+TEST_F(FrameTest, BarButtonsFollowTheDocumentAfterAChange) {
+    Open(kStandardLook, Content::Chart);
+    QAction *zoomIn = frame_->Commands().FindAction(32866);
+    ASSERT_NE(zoomIn, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(zoomIn->isEnabled());
+    doc_->m_pStitchImage = nullptr;
+    doc_->m_pPicture = nullptr;
+    frame_->DocumentChanged();
+    QApplication::processEvents();
+    EXPECT_FALSE(zoomIn->isEnabled());
+}
+
+TEST_F(FrameTest, ScannedPictureGoesToTheDocumentSentOrPosted) {
+    Open(kStandardLook, Content::None);
+    std::vector<std::pair<QByteArray, QString>> got;
+    frame_->SetPictureAcceptor([&](QByteArray dib, const QString &file) {
+        got.emplace_back(std::move(dib), file);
+        return 1;
+    });
+    TwainPictureEvent sent(QByteArray("dib"), QStringLiteral("/tmp/a"));
+    QApplication::sendEvent(frame_.get(), &sent);
+    QApplication::postEvent(frame_.get(), new TwainPictureEvent(QByteArray(), QString()));
+    QApplication::processEvents();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].first, QByteArray("dib"));
+    EXPECT_EQ(got[0].second, QStringLiteral("/tmp/a"));
+    EXPECT_TRUE(got[1].first.isEmpty());
+}
+
+TEST_F(FrameTest, FirstPaintIsSignalledOnce) {
+    AppOptions &options = context_.Options();
+    options.winInterface = kStandardLook;
+    CMainFrame frame(nullptr);
+    int painted = 0;
+    QObject::connect(&frame, &CMainFrame::firstPainted, [&] { ++painted; });
+    frame.showMaximized();
+    QApplication::processEvents();
+    frame.repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(painted, 1);
+}
+
+} // namespace
+} // namespace lacewyn
