@@ -89,6 +89,11 @@ public:
     virtual void SendCommand(int commandId) = 0;
     // Saves the document to path as the framework does (project file, recent projects).
     virtual bool SaveDocument(const QString &path) = 0;
+    // The save-file dialog (overwrite confirmed, read-only box hidden) for a filter such as
+    // "PDF Files (*.pdf)" and its default suffix; empty when cancelled, as without windows.
+    virtual QString AskSaveFileName(const QString & /*filter*/, const QString & /*defaultSuffix*/) {
+        return {};
+    }
 
     // Main frame and palettes.
     virtual void UpdateCurrentColor() = 0;
