@@ -19,6 +19,8 @@ EdgeRect QuarterRect(const EdgeRect &c, int q) {
 }
 
 void DrawStitchKindMark(int kind, QPainter &painter, const EdgeRect &c) {
+    if (kind != 17 && (kind < 20 || kind > 24))
+        return;
     const int mx = (c.left + c.right) / 2, my = (c.top + c.bottom) / 2;
     painter.setPen(chart::GridPen());
     switch (kind) {
