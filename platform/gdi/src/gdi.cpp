@@ -3,6 +3,7 @@
 #include <platform/win32/muldiv.h>
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -29,9 +30,12 @@ QRect InclusiveRect(const GdiRect &rect) {
 }
 
 // A rectangle whose outline is one solid opaque pixel wide, inside solid opaque or empty, drawn
-// with whole-pixel offsets: its coverage is exactly a few filled rectangles.
+// in pixels with whole-pixel offsets: its coverage is exactly a few filled rectangles. Vector
+// devices (PDF, printers) keep the stroked outline.
 bool IsPlainFill(const QPainter &painter, const GdiRect &rect) {
     if (rect.right - rect.left < 2 || rect.bottom - rect.top < 2)
+        return false;
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
         return false;
     const QPen &pen = painter.pen();
     const QBrush &brush = painter.brush();

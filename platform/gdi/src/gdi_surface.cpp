@@ -91,6 +91,13 @@ void GdiSurface::Outline(const GdiRect &rect, QRgb pen) {
     Rectangle(rect, pen, nullptr);
 }
 
+void GdiSurface::FillRect(const QRect &rect, QRgb colour) {
+    if (image_)
+        Fill(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1, colour | 0xFF000000u);
+    else
+        painter_.fillRect(rect, QColor::fromRgb(colour));
+}
+
 void GdiSurface::Stamp(int x, int y, const GdiStamp &stamp) {
     if (!image_ || !stamp.copyable_) {
         painter_.drawImage(x, y, stamp.image_);
@@ -100,7 +107,7 @@ void GdiSurface::Stamp(int x, int y, const GdiStamp &stamp) {
     if (on.isEmpty())
         return;
     const int dx = x + offset_.x(), dy = y + offset_.y();
-    // Premultiplied opaque pixels are the colour itself, on either target format.
+    // Opaque pixels are the colour itself, on either target format (RGB32 keeps alpha 255).
     for (const GdiStamp::Run &run : stamp.runs_) {
         const int ty = dy + run.y;
         if (ty < on.top() || ty > on.bottom())
@@ -115,6 +122,12 @@ void GdiSurface::Stamp(int x, int y, const GdiStamp &stamp) {
 }
 
 GdiStamp::GdiStamp(QImage image) : image_(std::move(image)) {
+    if (image_.format() == QImage::Format_RGB32) {
+        for (int y = 0; y < image_.height(); ++y)
+            runs_.push_back({y, 0, image_.width()});
+        copyable_ = true;
+        return;
+    }
     if (image_.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     for (int y = 0; y < image_.height(); ++y) {

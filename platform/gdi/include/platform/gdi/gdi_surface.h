@@ -15,8 +15,9 @@ class QPainter;
 
 namespace platform {
 
-// An image to stamp many times, with the runs of its fully opaque pixels when every pixel is
-// fully opaque or fully transparent (those runs are then copied).
+// An image to stamp many times, with the runs of its fully opaque pixels when it is RGB32, or
+// premultiplied ARGB32 with every pixel fully opaque or fully transparent (those runs are then
+// copied).
 class GdiStamp {
 public:
     GdiStamp() = default;
@@ -44,6 +45,8 @@ public:
     // the inside alone.
     void Rectangle(const GdiRect &rect, QRgb pen, QRgb brush);
     void Outline(const GdiRect &rect, QRgb pen);
+    // QPainter::fillRect with an opaque colour.
+    void FillRect(const QRect &rect, QRgb colour);
     // The stamp's image drawn source-over with its top left at (x, y).
     void Stamp(int x, int y, const GdiStamp &stamp);
 
