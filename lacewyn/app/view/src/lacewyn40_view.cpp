@@ -1,5 +1,7 @@
 #include <lacewyn/view/lacewyn40_view.h>
 
+#include "selection_cursors.h"
+
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/render/tools/edit_tool.h>
@@ -17,23 +19,6 @@
 namespace lacewyn {
 
 namespace {
-
-// Cursor images of the selection shapes 0-5.
-Qt::CursorShape SelectionCursor(int shape) {
-    switch (shape) {
-    case 0:
-        return Qt::CrossCursor; // 138
-    case 1:
-        return Qt::CrossCursor; // 135
-    case 2:
-    case 3:
-        return Qt::PointingHandCursor; // 142
-    case 4:
-        return Qt::WhatsThisCursor; // 283
-    default:
-        return Qt::SizeAllCursor; // 132
-    }
-}
 
 // v modulo size, never negative.
 int TileOffset(int v, int size) {

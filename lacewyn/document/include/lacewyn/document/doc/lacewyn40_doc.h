@@ -92,12 +92,22 @@ public:
 
     // The framework's document state.
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    void SetModifiedFlag(bool modified = true) {
+        m_bModified = modified;
+        ChartChanged();
+    }
     const QString &GetPathName() const { return m_strPathName; }
     void SetPathName(const QString &path) { m_strPathName = path; }
     const QString &GetTitle() const { return m_strTitle; }
     void SetTitle(const QString &title) { m_strTitle = title; }
-    void UpdateAllViews() { Ui().UpdateAllViews(); }
+    void UpdateAllViews() {
+        ChartChanged();
+        Ui().UpdateAllViews();
+    }
+    // Kept by the chart renderers' caches of cell and glyph images, which stay valid while it and
+    // the cell bitmaps' generation stay: changed by every edit, view update and cell-bitmap reset.
+    uint64_t GetChartGeneration() const { return m_chartGeneration; }
+    void ChartChanged() { m_chartGeneration = NextChartGeneration(); }
 
     // The windows around the document; not owned. Snapshots share their source's.
     void SetUi(DocumentUi *ui) { m_pUi = ui; }
@@ -371,6 +381,7 @@ private:
     std::minstd_rand m_motifRandom;
     bool m_bModified = false;
     bool m_bAutoSaveFailureShown = false;
+    uint64_t m_chartGeneration = NextChartGeneration();
     QString m_strPathName;
     QString m_strTitle;
 };
