@@ -64,15 +64,6 @@ bool RunSymbolsDialog(FlossArray &flosses, int index, int symbol) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-int LowestFreeSymbol(const FlossArray &flosses) {
-    std::array<bool, kMaxFlosses> used{};
-    for (const CFlossColor &floss : flosses)
-        if (floss.symbol >= 0 && floss.symbol < kMaxFlosses)
-            used[static_cast<size_t>(floss.symbol)] = true;
-    const auto free = std::ranges::find(used, false);
-    return free != used.end() ? static_cast<int>(free - used.begin()) : static_cast<int>(flosses.size());
-}
-
 ColorsPanel::ColorsPanel(Flags flags, PaletteFrame &frame, QWidget *parent)
     : QWidget(parent), flags_(flags), frame_(frame), grid_(new CSelColor(this)),
       symbol_(new COneSymbol(this)), add_(new CDlgButton(QStringLiteral("&Add..."), this)) {

@@ -2,6 +2,7 @@
 // The pattern's flosses as a grid of swatches: pick the current floss, change a floss's chart
 // symbol, add a floss of the pattern's brand. One panel serves the colours bar of the standard
 // look (docked, id 424) and the "Floss color" palette of the graphical look.
+#include <lacewyn/colourui/colour_dialog_rules.h>
 #include <lacewyn/document/model/floss_color.h>
 #include <lacewyn/palettes/floating_palette.h>
 
@@ -111,8 +112,5 @@ private:
 // parameters, and "Symbols" for one floss with the other flosses' symbols marked used.
 std::optional<CFlossColor> RunAddColorDialog(CLacewyn40Doc *doc, const CStitchParams &params);
 bool RunSymbolsDialog(FlossArray &flosses, int index, int symbol);
-
-// The lowest symbol index no floss of the list uses, or the list's length when 0-255 are all used.
-int LowestFreeSymbol(const FlossArray &flosses);
 
 } // namespace lacewyn
