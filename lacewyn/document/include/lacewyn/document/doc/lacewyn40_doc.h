@@ -25,7 +25,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -326,7 +325,6 @@ public:
     // Ends picture editing, reconverting the chart from the edited picture when it was changed
     // and the user agrees.
     void FinishPictureEditing();
-    std::function<void(CLacewyn40Doc &)> m_convertPicture;
 
     // The main frame and its palettes; not owned, null while there is no frame.
     ChartFrame *m_pFrame = nullptr;
