@@ -4,6 +4,7 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/startup/lacewyn40_app.h>
+#include <lacewyn/startup/program_document_ui.h>
 #include <lacewyn/startup/save_question.h>
 
 #include <QCloseEvent>
@@ -43,11 +44,15 @@ void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &comma
 MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppCommandServices services)
     : app_(app), doc_(doc), frame_(std::make_unique<CMainFrame>(&doc)),
       commands_(std::make_unique<ApplicationCommands>(app, std::move(services))) {
+    ui_ = std::make_unique<ProgramDocumentUi>(*frame_, doc);
+    doc.SetUi(ui_.get());
     RegisterApplicationCommands(frame_->Commands(), *commands_, app);
     frame_->installEventFilter(new CloseFilter(app, frame_.get()));
 }
 
-MainFrameShell::~MainFrameShell() = default;
+MainFrameShell::~MainFrameShell() {
+    doc_.SetUi(nullptr);
+}
 
 QWidget &MainFrameShell::Window() {
     return *frame_;

@@ -2,6 +2,7 @@
 #include <lacewyn/startup/lacewyn40_app.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/dialogs/interface_dlg.h>
 #include <lacewyn/startup/main_frame_shell.h>
 #include <lacewyn/update/update_checker.h>
 
@@ -13,6 +14,10 @@ StartupEnvironment StartupEnvironment::Program() {
     StartupEnvironment env;
     env.makeFrame = [](CLacewyn40App &app, CLacewyn40Doc &doc) -> std::unique_ptr<ShellFrame> {
         return std::make_unique<MainFrameShell>(app, doc, AppCommandServices::Program());
+    };
+    env.chooseLook = [] {
+        const std::optional<int> look = ChooseInterfaceLook();
+        return look ? *look : -1;
     };
     env.startUpdateCheck = [](QObject *receiver) {
         CUpdateChecker &checker = CUpdateChecker::Instance();

@@ -21,6 +21,10 @@ bool SaveModifiedDocument(CLacewyn40Doc &doc, const std::function<bool(QString &
     QString path = doc.GetPathName();
     if (path.isEmpty() && !askPath(path))
         return false;
+    return SaveDocumentTo(doc, path);
+}
+
+bool SaveDocumentTo(CLacewyn40Doc &doc, const QString &path) {
     try {
         SaveProjectFile(doc, path);
     } catch (const ProjectWriteError &error) {

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+
+#include <lacewyn/document/doc/lacewyn40_doc.h>
 
 namespace lacewyn::test {
 namespace {
@@ -91,6 +94,29 @@ TEST_F(StartupTest, TheApplicationAutosavesThroughItsFrameOnlyWhenSwitchedOn) {
     now_ += 60000;
     EXPECT_FALSE(timer.Tick());
     EXPECT_EQ(frame_->autosaves, 1);
+}
+
+} // namespace
+} // namespace lacewyn::test
+
+namespace lacewyn::test {
+namespace {
+
+TEST_F(StartupTest, TheProgramFrameAutosavesANamedModifiedProject) {
+    WriteProfile("[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n[AUTOSAVE]\nAUTOSAVE=1\n");
+    env_.makeFrame = StartupEnvironment::Program().makeFrame;
+    ASSERT_TRUE(Start());
+    const QString project = root_.filePath("auto.cse");
+    CLacewyn40Doc &doc = *app_->Document();
+    doc.SetPathName(project);
+    doc.SetModifiedFlag(true);
+    now_ += 59999;
+    EXPECT_FALSE(app_->Autosave()->Tick());
+    EXPECT_FALSE(QFile::exists(project));
+    now_ += 1;
+    EXPECT_TRUE(app_->Autosave()->Tick());
+    EXPECT_TRUE(QFile::exists(project));
+    EXPECT_FALSE(doc.IsModified());
 }
 
 } // namespace

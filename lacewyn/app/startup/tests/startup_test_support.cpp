@@ -30,6 +30,14 @@ void AnswerNextMessageBox(int standardButton, std::function<void()> before) {
     });
 }
 
+void OnNextModal(std::function<void(QWidget &modal)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        act(*modal);
+    });
+}
+
 StartupTest::StartupTest() {
     GuiApp();
     programFolder_ = root_.filePath(QStringLiteral("program/"));

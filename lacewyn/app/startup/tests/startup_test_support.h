@@ -23,6 +23,8 @@ namespace lacewyn::test {
 QString ProfilePath();
 // Answers the next modal box (QMessageBox) shown with button, once.
 void AnswerNextMessageBox(int standardButton, std::function<void()> before = {});
+// Runs act on the next modal widget shown, once.
+void OnNextModal(std::function<void(QWidget &modal)> act);
 
 // A main frame that records what start-up and the commands ask of it.
 class TestFrame : public QMainWindow, public ShellFrame {

@@ -3,6 +3,9 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/dialogs/about_dlg.h>
+#include <lacewyn/dialogs/colors_cor_dlg.h>
+#include <lacewyn/dialogs/general_opt_dlg.h>
+#include <lacewyn/dialogs/interface_dlg.h>
 #include <lacewyn/update/update_checker.h>
 #include <lacewyn/update/update_dialog.h>
 
@@ -16,6 +19,25 @@ AppCommandServices AppCommandServices::Program() {
     services.about = [](QWidget *parent) {
         CAboutDlg dialog(parent);
         dialog.exec();
+    };
+    services.generalOptions = [](QWidget *parent, std::function<void()> updateInterface,
+                                 std::function<void()> updateRulers) {
+        CGeneralOptDlg dialog(parent, {std::move(updateInterface), std::move(updateRulers)});
+        dialog.exec();
+    };
+    services.colorCorrection = [](QWidget *parent, int percent) -> std::optional<int> {
+        CColorsCorDlg dialog(parent);
+        dialog.factor = percent;
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.factor;
+    };
+    services.graphicMode = [](QWidget *parent, int mode) -> std::optional<int> {
+        CGraphicMode dialog(parent);
+        dialog.mode = mode != 0 ? 1 : 0; // any skin but the first is the second's
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.mode;
     };
     services.checkForUpdates = [] { CheckForUpdatesCommand(CUpdateChecker::Instance(), App()); };
     services.fileDialog = [](QWidget *parent, const QString &title, const QString &folder,

@@ -13,6 +13,7 @@ class CLacewyn40App;
 class CLacewyn40Doc;
 class CMainFrame;
 class CommandTable;
+class ProgramDocumentUi;
 
 class MainFrameShell : public ShellFrame {
 public:
@@ -37,6 +38,7 @@ private:
     CLacewyn40App &app_;
     CLacewyn40Doc &doc_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<ProgramDocumentUi> ui_;
     std::unique_ptr<ApplicationCommands> commands_;
 };
 
