@@ -58,7 +58,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override {
         QPainter painter(this);
-        painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+        for (const QRect &rect : event->region())
+            painter.drawImage(rect.topLeft(), picture_, rect);
     }
 
 private:

@@ -250,20 +250,18 @@ void CLacewyn40View::RenderIntoCache(const QRegion &region) {
 }
 
 void CLacewyn40View::paintEvent(QPaintEvent *event) {
-    const QRect clip = event->rect();
+    const QRegion region = event->region();
     if (m_cache.size() != viewport()->size() || m_cacheScroll != GetScrollPosition()) {
         m_cache = QImage(viewport()->size(), QImage::Format_RGB32);
         m_cacheValid = QRegion();
         m_cacheScroll = GetScrollPosition();
     }
     // A band never changes what lies under it: only parts never rendered are rendered.
-    if (m_overlay.HasBand())
-        RenderIntoCache(QRegion(clip) - m_cacheValid);
-    else
-        RenderIntoCache(clip);
+    RenderIntoCache(m_overlay.HasBand() ? region - m_cacheValid : QRegion(region.boundingRect()));
     QPainter painter(viewport());
-    painter.drawImage(clip.topLeft(), m_cache, clip);
-    painter.setClipRect(clip);
+    for (const QRect &rect : region)
+        painter.drawImage(rect.topLeft(), m_cache, rect);
+    painter.setClipRegion(region);
     DrawToolOverlay(painter, m_overlay);
 }
 

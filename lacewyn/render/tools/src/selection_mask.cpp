@@ -15,11 +15,14 @@ SelectionMask::SelectionMask(FRAGMENT selection, QSize chart) {
     if (!m_mask)
         return;
     m_selection.rect = QRect(bound.x, bound.y, bound.width, bound.height);
-    m_selection.mask = GetMaskWA(m_mask);
+    m_maskArea = GetMaskWA(m_mask); // a reference of our own, released with the mask
+    m_selection.mask = m_maskArea;
     m_selection.inverted = inverted;
 }
 
 SelectionMask::~SelectionMask() {
+    if (m_maskArea)
+        m_maskArea->Release();
     if (m_mask)
         DeleteFragment(m_mask);
     if (m_owned)

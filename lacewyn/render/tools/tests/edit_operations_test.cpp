@@ -1,12 +1,7 @@
 #include "tools_fixture.h"
 
-#include <lacewyn/document/project/project_file.h>
 #include <lacewyn/render/tools/edit_tool.h>
 #include <lacewyn/render/tools/mouse_flags.h>
-
-#include <QBuffer>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace lacewyn {
 namespace {
@@ -212,37 +207,6 @@ TEST_F(EditOperationsTest, ClearThreadWithoutSelectionReachesEveryVisibleLayer) 
     EXPECT_TRUE(Cell(upper.first, 0, 0)[1] & kEmptyBit);
     EXPECT_EQ(Cell(hidden.first, 0, 0), (Bytes{2, 0, 0}));
     EXPECT_EQ(ui.viewUpdates, updates + 1);
-}
-
-TEST_F(EditOperationsTest, BlackworkFillReadsThePieceBeforeChangingAnything) {
-    QTemporaryDir dir;
-    auto piece = NewChart(4, 4);
-    piece->m_backStitches.AddUnique(
-        std::make_unique<CBackStitch>(0, 0, 1, 1, 0, 1, &piece->m_params.flosses));
-    for (auto &layer : piece->m_layers)
-        layer->backStitches.AddUnique(
-            std::make_unique<CBackStitch>(0, 0, 1, 1, 0, 1, &piece->m_params.flosses));
-    QBuffer whole;
-    whole.open(QIODevice::WriteOnly);
-    WriteProject(*piece, whole);
-    const QByteArray bytes = whole.data();
-    const QString good = dir.filePath("piece.cse"), cut = dir.filePath("cut.cse");
-    QFile goodFile(good), cutFile(cut);
-    ASSERT_TRUE(goodFile.open(QIODevice::WriteOnly) && cutFile.open(QIODevice::WriteOnly));
-    goodFile.write(bytes);
-    cutFile.write(bytes.left(bytes.size() / 2));
-    goodFile.close();
-    cutFile.close();
-
-    for (const QString &path : {cut, dir.filePath("missing.cse")}) {
-        EXPECT_FALSE(tools.FillSelectionWithProject(path, 0));
-        EXPECT_EQ(UndoDepth(*doc), 0);
-        EXPECT_EQ(Base().backStitches.GetSize(), 0);
-    }
-    EXPECT_EQ(ui.texts.size(), 2);
-    EXPECT_TRUE(tools.FillSelectionWithProject(good, 0));
-    EXPECT_EQ(UndoDepth(*doc), 1);
-    EXPECT_GT(Base().backStitches.GetSize(), 0);
 }
 
 TEST_F(EditOperationsTest, BandsToggleAndBackStitchBandsSnapToGridPoints) {

@@ -277,8 +277,6 @@ std::optional<DocumentCommandState> DocumentCommands::Update(int id) const {
             return DocumentCommandState{chart && !picture, tool == code};
         case TOOL_CLEAR_THREAD:
             return DocumentCommandState{chart, tool == code};
-        case TOOL_STITCH_INFO:
-            return DocumentCommandState{CanDraw(), false};
         default:
             return DocumentCommandState{CanDraw(), tool == code};
         }

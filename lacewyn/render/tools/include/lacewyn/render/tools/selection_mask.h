@@ -5,6 +5,7 @@
 #include <lacewyn/document/model/layer.h>
 
 #include <kvfrg/kvfrg.h>
+#include <kvwa/kvwa.h>
 
 #include <QSize>
 
@@ -24,6 +25,7 @@ public:
 private:
     FRAGMENT m_owned = nullptr;
     FRAGMENT m_mask = nullptr;
+    KvWA2000::WA *m_maskArea = nullptr;
     ChartSelection m_selection;
 };
 

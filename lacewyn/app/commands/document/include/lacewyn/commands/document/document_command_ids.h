@@ -28,15 +28,16 @@ inline constexpr int IDS_SELECT_REGION_FIRST = 110;
 inline constexpr int IDR_PEN_SIZE_MENU = 223;
 inline constexpr int IDR_PEN_SHAPE_MENU = 224;
 
-// The tool commands and the tool each chooses.
+// The tool commands and the tool each chooses. "Stitch Info" (32850, tool 8) and "Text" (32828,
+// tool 19) follow the same rule but belong to the stitch-info and text commands.
 struct ToolCommand {
     int id;
     int tool;
 };
 inline constexpr ToolCommand kToolCommands[] = {
-    {32840, 1},  {32841, 2},  {32842, 3},  {33112, 4},  {32843, 5},  {33113, 6},  {32849, 7},
-    {32850, 8},  {32886, 9},  {33115, 10}, {33114, 11}, {33116, 12}, {32888, 13}, {32892, 14},
-    {32893, 15}, {33119, 16}, {32897, 17}, {33118, 18}, {32828, 19},
+    {32840, 1},  {32841, 2},  {32842, 3},  {33112, 4},  {32843, 5},  {33113, 6},
+    {32849, 7},  {32886, 9},  {33115, 10}, {33114, 11}, {33116, 12}, {32888, 13},
+    {32892, 14}, {32893, 15}, {33119, 16}, {32897, 17}, {33118, 18},
 };
 
 } // namespace lacewyn::document_commands
