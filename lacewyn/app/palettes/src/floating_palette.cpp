@@ -62,7 +62,7 @@ FloatingPalette::~FloatingPalette() {
 }
 
 void FloatingPalette::StorePosition() const {
-    if (profile_.section.isEmpty() || !CanPlaceWindows())
+    if (profile_.section.isEmpty() || !shown_ || !CanPlaceWindows())
         return;
     Profile &profile = App().Settings();
     profile.WriteProfileInt(profile_.section, QStringLiteral("POSX"), pos().x());
@@ -94,6 +94,7 @@ void FloatingPalette::Place() {
 
 void FloatingPalette::showEvent(QShowEvent *event) {
     *openFlag_ = true;
+    shown_ = true;
     CTmHelpDlg::showEvent(event);
 }
 

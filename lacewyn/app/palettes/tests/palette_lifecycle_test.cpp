@@ -92,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
         LifecycleCase{Palette::Navigator, "NAVIGATORPAL", &AppOptions::palettesNavigator, "NAVIGATOR", true}),
     [](const ::testing::TestParamInfo<LifecycleCase> &info) { return std::string(info.param.section); });
 
+TEST_F(PaletteTest, APaletteNeverShownStoresNoPlace) {
+    bool open = false;
+    delete new CColorsPal(&doc->m_params, doc.get(), frame, &open, &frame.main);
+    EXPECT_EQ(app.Settings().GetProfileInt("COLORSPAL", "POSX", -12345), -12345);
+    EXPECT_FALSE(open);
+}
+
 class FirstStartPlacementTest : public PaletteTest {
 protected:
     FirstStartPlacementTest() { frame.viewRect = QRect(100, 120, 700, 400); }

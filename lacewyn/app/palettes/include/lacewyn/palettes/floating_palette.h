@@ -37,7 +37,7 @@ public:
     void SetProfile(PaletteProfile profile) { profile_ = std::move(profile); }
     const PaletteProfile &ProfileKeys() const { return profile_; }
     void OnInitDialog() override;
-    // Writes the window's top-left to the palette's section.
+    // Writes the window's top-left to the palette's section once it has been shown.
     void StorePosition() const;
 
     // Palettes never end like a dialog.
@@ -57,6 +57,7 @@ private:
 
     bool *openFlag_;
     PaletteProfile profile_;
+    bool shown_ = false; // a palette never shown has no place of its own to remember
 };
 
 // Tool tips of the palettes show a text up to its first line break.
