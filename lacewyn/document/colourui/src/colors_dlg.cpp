@@ -142,6 +142,10 @@ void CColors::BuildControls() {
 }
 
 void CColors::OnInitDialog() {
+    if (!working_) { // a wizard page whose document is not set yet
+        CTmHelpDlg::OnInitDialog();
+        return;
+    }
     SetWantedBox(working_->m_params.wantedColors);
     CTmHelpDlg::OnInitDialog();
     list_->CreateChildren();

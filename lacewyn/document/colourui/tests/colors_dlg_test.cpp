@@ -295,6 +295,17 @@ TEST_F(ColorsDlgTest, BadPalettesLeaveTheListUnchanged) {
     EXPECT_EQ(services_.messageTexts.size(), 3u);
 }
 
+TEST_F(ColorsDlgTest, WizardPageHidesItsButtonsAndWaitsForItsDocument) {
+    CColors page(CColors::kWizardTemplateId, nullptr);
+    page.OnInitDialog();
+    EXPECT_EQ(page.TemplateId(), CColors::kWizardTemplateId);
+    page.SetDocument(doc_.get());
+    page.OnInitDialog();
+    EXPECT_TRUE(page.Control(1).isHidden());
+    EXPECT_TRUE(page.Control(1262).isHidden());
+    EXPECT_FALSE(page.Working().m_params.flosses.empty());
+}
+
 TEST_F(ColorsDlgTest, RealRunOkApplies) {
     CColors dialog(doc_.get());
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.findChild<QPushButton *>("1")->click(); });
