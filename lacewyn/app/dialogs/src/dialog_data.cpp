@@ -21,18 +21,32 @@ std::optional<int> PeekInt(QSpinBox &spin) {
     return std::nullopt;
 }
 
+namespace {
+
+// The framework's refusal: the message, then the field focused with its text selected.
+template <typename Field> std::nullopt_t Refuse(Field &field, const QString &message) {
+    App().StandardMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    field.setFocus();
+    field.selectAll();
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<int> ExchangeInt(QSpinBox &spin) {
     if (const std::optional<int> value = PeekInt(spin))
         return value;
-    const QString text = ParseWholeNumber(spin.text())
-                             ? QStringLiteral("Please enter an integer between %1 and %2.")
-                                   .arg(spin.minimum())
-                                   .arg(spin.maximum())
-                             : QStringLiteral("Please enter an integer.");
-    App().StandardMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-    spin.setFocus();
-    spin.selectAll();
-    return std::nullopt;
+    if (!ParseWholeNumber(spin.text()))
+        return Refuse(spin, QStringLiteral("Please enter an integer."));
+    return Refuse(
+        spin,
+        QStringLiteral("Please enter an integer between %1 and %2.").arg(spin.minimum()).arg(spin.maximum()));
+}
+
+std::optional<int> ExchangeWholeNumber(QLineEdit &edit) {
+    if (const std::optional<int> value = ParseWholeNumber(edit.text()))
+        return value;
+    return Refuse(edit, QStringLiteral("Please enter an integer."));
 }
 
 void WriteSpinTextQuietly(QSpinBox &spin, const QString &text) {

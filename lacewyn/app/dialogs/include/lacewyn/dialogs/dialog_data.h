@@ -18,6 +18,8 @@ std::optional<int> ParseWholeNumber(const QString &text);
 // an integer." or "Please enter an integer between 1 and 200."), puts the focus back into the
 // field with its text selected, and answers nothing.
 std::optional<int> ExchangeInt(QSpinBox &spin);
+// Reads a whole number from a plain edit, with "Please enter an integer." on failure.
+std::optional<int> ExchangeWholeNumber(QLineEdit &edit);
 // The spin's whole number within its range, or nothing; no message (handlers during typing).
 std::optional<int> PeekInt(QSpinBox &spin);
 // Shows text in the spin without emitting any change signal, so handlers of the user's own
