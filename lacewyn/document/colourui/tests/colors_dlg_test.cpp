@@ -190,7 +190,7 @@ TEST_F(ColorsDlgTest, ApplyApplyCancelLeavesTheDocumentAsItWas) {
     EXPECT_EQ(Bytes(*doc_), before);
 }
 
-TEST_F(ColorsDlgTest, AddGivesTheLowestFreeSymbolAndSkipsPresentFlosses) {
+TEST_F(ColorsDlgTest, AddGivesTheLowestUnusedSymbolAndSkipsPresentFlosses) {
     auto dialog = Open();
     FlossArray &flosses = dialog->Working().m_params.flosses;
     flosses = {Floss("a", 1, 1, 1, 1), Floss("b", 2, 2, 2, 2), Floss("c", 3, 3, 3, 3)};
