@@ -142,6 +142,10 @@ void CColors::BuildControls() {
 }
 
 void CColors::OnInitDialog() {
+    if (!working_) { // a wizard page whose document is not set yet
+        CTmHelpDlg::OnInitDialog();
+        return;
+    }
     SetWantedBox(working_->m_params.wantedColors);
     CTmHelpDlg::OnInitDialog();
     list_->CreateChildren();
@@ -295,7 +299,7 @@ void CColors::AddFloss(CFlossColor floss) {
     if (flosses.size() >= static_cast<size_t>(kMaxListFlosses) ||
         std::ranges::find(flosses, floss) != flosses.end())
         return;
-    floss.symbol = LowestFreeSymbol(flosses);
+    floss.symbol = LowestUnusedSymbol(flosses);
     flosses.push_back(std::move(floss));
     RefreshList();
     list_->SetCurSel(static_cast<int>(flosses.size()) - 1);

@@ -75,7 +75,7 @@ int LimitWantedColours(int typed, std::optional<int> limit) {
     return limit ? std::min(wanted, *limit) : wanted;
 }
 
-int LowestFreeSymbol(const FlossArray &flosses) {
+int LowestUnusedSymbol(const FlossArray &flosses) {
     std::array<bool, 256> used{};
     for (const CFlossColor &floss : flosses)
         if (floss.symbol >= 0 && floss.symbol < 256)

@@ -115,7 +115,7 @@ std::optional<int> MoveSelection(int selected, GridKey key, int columns, int cou
 int FreeSymbol(const FlossArray &flosses, int preferred) {
     const bool taken = std::ranges::any_of(
         flosses, [preferred](const CFlossColor &floss) { return floss.symbol == preferred; });
-    return taken ? LowestFreeSymbol(flosses) : preferred;
+    return taken ? LowestUnusedSymbol(flosses) : preferred;
 }
 
 QString FlossDescription(const QString &format, const CFlossColor &floss) {

@@ -190,7 +190,7 @@ TEST_F(ColorsDlgTest, ApplyApplyCancelLeavesTheDocumentAsItWas) {
     EXPECT_EQ(Bytes(*doc_), before);
 }
 
-TEST_F(ColorsDlgTest, AddGivesTheLowestFreeSymbolAndSkipsPresentFlosses) {
+TEST_F(ColorsDlgTest, AddGivesTheLowestUnusedSymbolAndSkipsPresentFlosses) {
     auto dialog = Open();
     FlossArray &flosses = dialog->Working().m_params.flosses;
     flosses = {Floss("a", 1, 1, 1, 1), Floss("b", 2, 2, 2, 2), Floss("c", 3, 3, 3, 3)};
@@ -293,6 +293,17 @@ TEST_F(ColorsDlgTest, BadPalettesLeaveTheListUnchanged) {
         EXPECT_TRUE(dialog->PalettePath().isEmpty());
     }
     EXPECT_EQ(services_.messageTexts.size(), 3u);
+}
+
+TEST_F(ColorsDlgTest, WizardPageHidesItsButtonsAndWaitsForItsDocument) {
+    CColors page(CColors::kWizardTemplateId, nullptr);
+    page.OnInitDialog();
+    EXPECT_EQ(page.TemplateId(), CColors::kWizardTemplateId);
+    page.SetDocument(doc_.get());
+    page.OnInitDialog();
+    EXPECT_TRUE(page.Control(1).isHidden());
+    EXPECT_TRUE(page.Control(1262).isHidden());
+    EXPECT_FALSE(page.Working().m_params.flosses.empty());
 }
 
 TEST_F(ColorsDlgTest, RealRunOkApplies) {

@@ -76,11 +76,11 @@ TEST(Symbols, LowestFreeAndNextNumber) {
     flosses[0].symbol = 0;
     flosses[1].symbol = 1;
     flosses[2].symbol = 3;
-    EXPECT_EQ(LowestFreeSymbol(flosses), 2);
+    EXPECT_EQ(LowestUnusedSymbol(flosses), 2);
     FlossArray full(256);
     for (int i = 0; i < 256; ++i)
         full[static_cast<size_t>(i)].symbol = i;
-    EXPECT_EQ(LowestFreeSymbol(full), 256);
+    EXPECT_EQ(LowestUnusedSymbol(full), 256);
     EXPECT_EQ(NextFlossNumber({}), 2);
     EXPECT_EQ(NextFlossNumber(flosses), 2);
     EXPECT_EQ(NextFlossNumber(Numbered({{"x", 41}, {"y", 7}})), 42);

@@ -33,7 +33,7 @@ QString DescribeComponents(const QString &partFormat, const FlossArray &componen
 int LimitWantedColours(int typed, std::optional<int> limit);
 
 // The lowest symbol 0..255 no floss has; the floss count when all are taken.
-int LowestFreeSymbol(const FlossArray &flosses);
+int LowestUnusedSymbol(const FlossArray &flosses);
 // The number a new floss of a brand proposes: one above the larger of 1 and its largest number.
 int NextFlossNumber(const FlossArray &flosses);
 
