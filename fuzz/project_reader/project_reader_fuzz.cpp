@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the project reader (every form, the clipboard blob among them) and to
 // the work-area stream; every input must load or be refused with ProjectReadError or
-// ArchiveException, with no out-of-bounds access or leak.
+// ArchiveException, with no out-of-bounds access or leak. A refused input answers -1, which the
+// replay runner expects of the seeds in corpus/corrupt.
 #include <lacewyn/document/archive/work_area_stream.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/project/project_file.h>
@@ -29,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             lacewyn::ReadWorkArea(archive);
         }
     } catch (const lacewyn::ProjectReadError &) {
+        return -1;
     } catch (const lacewyn::ArchiveException &) {
+        return -1;
     }
     return 0;
 }

@@ -53,41 +53,35 @@ void PaintPass::RenderRect(const QRect &rect, const std::vector<Target> &targets
     g.phaseX = Mod8(int64_t(rect.left()) - c_.ditherOrigin_.x - c_.imageRect_.left());
     g.phaseY = Mod8(int64_t(c_.ditherOrigin_.y) + c_.imageRect_.top() - (int64_t(rect.bottom()) + 1));
     const KDLOGPALETTE *palette = c_.GetOptimizedPaletteData();
+    // Every zoom renders window pixels, each sampling the work-area pixel under its centre:
+    // shrinking the picture reads only the pixels it shows.
     const double scale = std::abs(double(xf.GetXFactor().anum()) / double(xf.GetXFactor().den()));
-    const bool reduced = scale > 1.0;
-    QRect rows = rect;
-    if (reduced) {
-        RECT wa = ToRECT(rect);
-        xf.XForm(wa, KVXF_MODE_COVERING);
-        // Only picture pixels are rendered; a covering edge past the picture would be smeared in.
-        wa = RECT{std::max(wa.left, 0), std::max(wa.top, 0), std::min(wa.right, W), std::min(wa.bottom, H)};
-        g.xf = KVXFORM(RECT{0, 0, W, H}, RECT{0, H, W, 0});
-        g.xf.RevXForm(wa, KVXF_MODE_COVERING);
-        rows = QRect(QPoint(wa.left, wa.top), QPoint(wa.right - 1, wa.bottom - 1));
-        if (rows.isEmpty())
-            return;
-    } else {
-        g.xf = xf;
-    }
-    g.left = rows.left();
-    g.right = rows.right() + 1;
+    g.xf = xf;
+    g.left = rect.left();
+    g.right = rect.right() + 1;
     RowRenderer renderer(c_, c_.effective_, g, c_.maskForPaint(), palette);
     c_.BeginRows(g.xf);
-    const StripFormat format = c_.SetupStripFormat(ToRECT(rows));
-    const int width = rows.width(), height = rows.height();
-    QImage &strip = c_.strips_.Strip(width, height, format);
+    const StripFormat format = c_.SetupStripFormat(ToRECT(rect));
+    const int width = rect.width(), height = rect.height();
+    const bool colourManaged = format.bits == 24 && c_.profile_->HasTransform();
+    // One true-colour image device with nothing between it and the strip: its pixels are the strip.
+    QImage onDevice;
+    if (targets.size() == 1 && format.bits == 24 && !colourManaged)
+        onDevice = DeviceWindow(*targets.front().dc, rect);
+    QImage &strip = onDevice.isNull() ? c_.strips_.Strip(width, height, format) : onDevice;
     const int outBits = renderer.outputBits();
     row24_.resize(size_t(width) * 3 + 8);
     const bool mayRepeat = !renderer.rowDependent() && !c_.correction_;
     int previousRow = -1;
     // 24-bit rows nobody corrects go from the work area straight into the strip.
     const bool inPlaceAllowed = mayRepeat && outBits == 24 && c_.gammaIsNeutral();
-    for (int y = rows.bottom(); y >= rows.top(); --y) {
-        BYTE *line = strip.scanLine(y - rows.top());
+    for (int y = rect.bottom(); y >= rect.top(); --y) {
+        BYTE *line = strip.scanLine(y - rect.top());
         const int waRow = renderer.WorkAreaRow(y);
         if (mayRepeat && waRow == previousRow) {
             // Same work-area row as the row below and nothing row-dependent: copy it.
-            std::memcpy(line, strip.constScanLine(y - rows.top() + 1), size_t(strip.bytesPerLine()));
+            std::memcpy(line, strip.constScanLine(y - rect.top() + 1),
+                        size_t(width) * (outBits == 24 ? 4 : 1));
             continue;
         }
         previousRow = waRow;
@@ -105,17 +99,17 @@ void PaintPass::RenderRect(const QRect &rect, const std::vector<Target> &targets
             ExpandToRGB32(out, reinterpret_cast<QRgb *>(line), width);
     }
     const QImage *shown = &strip;
-    if (format.bits == 24 && c_.profile_->HasTransform()) {
+    if (colourManaged) {
         QImage &second = c_.strips_.Second(width, height);
         if (c_.profile_->TranslateStrip(strip, width, height, second))
             shown = &second;
     }
-    const double s = scale;
     for (const Target &t : targets) {
-        DrawStrip(*t.dc, *shown, width, height, rect, reduced, t.forceBackground);
+        if (onDevice.isNull())
+            DrawStrip(*t.dc, *shown, width, height, rect, t.forceBackground);
         if ((c_.grid_.shown || c_.guides_.shown) && t.dc->painter() && !c_.clientRect_.isEmpty()) {
-            const GridPlan plan = PlanGrid(c_.grid_, s, W, H);
-            const GridGeometry geometry{c_.imageRect_, s, W, H};
+            const GridPlan plan = PlanGrid(c_.grid_, scale, W, H);
+            const GridGeometry geometry{c_.imageRect_, scale, W, H};
             DrawGridAndGuides(*t.dc->painter(), c_.grid_, plan, c_.guides_, geometry,
                               c_.clientRect_ & c_.imageRect_ & rect);
         }

@@ -1,6 +1,9 @@
 #include "paint_output.h"
 
+#include <QPaintDevice>
 #include <QPainter>
+
+#include <cmath>
 
 namespace kvblit {
 
@@ -86,33 +89,39 @@ void WriteIndexed(QImage &display, const QImage &strip, const QPoint &at, int re
 
 } // namespace
 
-void DrawStrip(KvDC &dc, const QImage &strip, int width, int height, const QRect &target, bool reduced,
+QImage DeviceWindow(const KvDC &dc, const QRect &target) {
+    QPainter *p = dc.painter();
+    if (!p || !p->isActive() || !p->device() || p->device()->devType() != QInternal::Image ||
+        p->opacity() != 1.0)
+        return {};
+    auto *image = static_cast<QImage *>(p->device());
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    const QTransform t = p->deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return {};
+    if (p->hasClipping() && !(QRegion(target) - p->clipRegion()).isEmpty())
+        return {};
+    const QRect onImage = target.translated(int(t.dx()), int(t.dy()));
+    if (!image->rect().contains(onImage))
+        return {};
+    // The painter's raster buffer is the image's own, detached memory (QPainter::begin detaches it).
+    uchar *first = image->bits() + qsizetype(onImage.top()) * image->bytesPerLine() + onImage.left() * 4;
+    return QImage(first, onImage.width(), onImage.height(), image->bytesPerLine(), QImage::Format_RGB32);
+}
+
+void DrawStrip(KvDC &dc, const QImage &strip, int width, int height, const QRect &target,
                int forceBackground) {
-    if (QPainter *p = dc.painter(); p && !reduced) {
+    if (QPainter *p = dc.painter()) {
         p->save();
         p->setCompositionMode(QPainter::CompositionMode_Source);
         p->drawImage(target.topLeft(), strip, QRect(0, 0, width, height));
         p->restore();
         return;
     }
-    QImage shown;
-    if (reduced) {
-        const Qt::TransformationMode mode =
-            strip.format() == QImage::Format_Indexed8 ? Qt::FastTransformation : Qt::SmoothTransformation;
-        // A read-only view of the rendered part, so the strip is not copied before shrinking.
-        QImage part(strip.constBits(), width, height, strip.bytesPerLine(), strip.format());
-        part.setColorTable(strip.colorTable());
-        shown = part.scaled(target.size(), Qt::IgnoreAspectRatio, mode);
-    } else {
-        shown = strip.width() == width && strip.height() == height ? strip : strip.copy(0, 0, width, height);
-    }
-    if (QPainter *p = dc.painter()) {
-        p->save();
-        p->setCompositionMode(QPainter::CompositionMode_Source);
-        p->drawImage(target.topLeft(), shown);
-        p->restore();
-        return;
-    }
+    const QImage shown =
+        strip.width() == width && strip.height() == height ? strip : strip.copy(0, 0, width, height);
     WriteIndexed(*dc.image(), shown, target.topLeft(), dc.isPaletteDevice() ? dc.reserved() : -1,
                  forceBackground == 0);
 }

@@ -16,8 +16,13 @@ std::vector<uint8_t> RealizeOnDisplay(QImage &display, int reserved, const std::
 // The nearest entry of a colour table (lowest index on ties).
 int NearestInTable(const QVector<QRgb> &table, QRgb colour);
 
-// Draws the strip (width x height, shown over target) on dc; smooth = area averaging when shrinking.
-void DrawStrip(KvDC &dc, const QImage &strip, int width, int height, const QRect &target, bool reduced,
+// Draws the strip (width x height) 1:1 over target on dc.
+void DrawStrip(KvDC &dc, const QImage &strip, int width, int height, const QRect &target,
                int forceBackground);
+// The pixels of target (logical coordinates) on dc as an RGB32 image sharing the device's memory,
+// when dc paints on a true-colour image with a whole-pixel translation, full opacity and no
+// clipping inside target: rows written there are what drawing the strip would have put there.
+// Else a null image.
+QImage DeviceWindow(const KvDC &dc, const QRect &target);
 
 } // namespace kvblit

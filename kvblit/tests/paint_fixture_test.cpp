@@ -25,12 +25,6 @@ void ExpectPixels(const QImage &image, const std::vector<std::vector<QRgb>> &row
         }
 }
 
-QRgb Mix(QRgb p, int wp, QRgb q, int wq) {
-    const int w = wp + wq;
-    return qRgb((qRed(p) * wp + qRed(q) * wq + w / 2) / w, (qGreen(p) * wp + qGreen(q) * wq + w / 2) / w,
-                (qBlue(p) * wp + qBlue(q) * wq + w / 2) / w);
-}
-
 } // namespace
 
 TEST(KvblitPaintFixture, OneToOneShowsTheTopRowFirst) {
@@ -54,16 +48,16 @@ TEST(KvblitPaintFixture, ThreeToOneRepeatsEachPixelThreeTimes) {
         }
 }
 
-TEST(KvblitPaintFixture, TwoToThreeAveragesTheCoveredArea) {
+TEST(KvblitPaintFixture, TwoToThreeSamplesThePixelUnderEachWindowPixelCentre) {
     WaPtr wa = Fixture();
     ContextPtr c = MakeContext(wa.get());
-    // Three picture columns into two window columns; rows stay 1:1.
+    // Three picture columns into two window columns (centres at 0.75 and 2.25); rows stay 1:1.
     c->SetXF(RECT{0, 0, 2, 2}, RECT{0, 2, 3, 0}, 0);
     const QImage out = PaintToImage(*c, QSize(2, 2));
-    ExpectPixels(out, {{Mix(D, 2, E, 1), Mix(E, 1, F, 2)}, {Mix(A, 2, B, 1), Mix(B, 1, C, 2)}}, 1);
+    ExpectPixels(out, {{D, F}, {A, C}});
 }
 
-TEST(KvblitPaintFixture, BarelyReducedTakesTheReducedPathAndLooksOneToOne) {
+TEST(KvblitPaintFixture, BarelyReducedLooksOneToOne) {
     WaPtr wa = Fixture();
     ContextPtr c = MakeContext(wa.get());
     c->SetXF(RECT{0, 0, 10000, 10000}, RECT{0, 2, 10001, 2 - 10001}, 0);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 #include <array>
@@ -23,55 +24,44 @@ QColor ToQColor(COLORREF colour) {
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
-// Draws each entry as its swatch with the text beside it.
-class CanvasColourDelegate : public QStyledItemDelegate {
+// Draws a combo's list entries through the combo's own drawing.
+class OwnerDrawnDelegate : public QStyledItemDelegate {
 public:
-    CanvasColourDelegate(const CCanvColoCmb &combo, QObject *parent)
-        : QStyledItemDelegate(parent), combo_(combo) {}
+    OwnerDrawnDelegate(const OwnerDrawnItems &items, QObject *parent)
+        : QStyledItemDelegate(parent), items_(items) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
         painter->save();
-        const QRect item = option.rect;
-        const long colour = combo_.GetColorValue(index.row());
-        const QRect swatch(item.topLeft(), QSize(kSwatch, kSwatch));
-        if (colour != -1) {
-            painter->setPen(option.palette.text().color());
-            painter->setBrush(ToQColor(static_cast<COLORREF>(colour)));
-            painter->drawRect(swatch.adjusted(0, 0, -1, -1));
-        }
-        const QFontMetrics metrics(option.font);
+        painter->setFont(option.font);
         painter->setPen(option.palette.text().color());
-        painter->drawText(item.left() + kSwatchTextX,
-                          (item.top() + item.bottom() + 1 - metrics.height()) / 2 + metrics.ascent(),
-                          index.data().toString());
-        if (option.state.testFlag(QStyle::State_Selected)) {
-            painter->setPen(QPen(option.palette.text().color(), 1, Qt::DotLine));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(swatch.adjusted(0, 0, -1, -1));
-        }
+        items_.DrawItem(*painter, option.rect, index.row(), option.state.testFlag(QStyle::State_Selected));
         painter->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(kSwatchTextX, kSwatch));
+        return items_.ItemSize(QStyledItemDelegate::sizeHint(option, index), index.row());
     }
 
 private:
-    const CCanvColoCmb &combo_;
+    const OwnerDrawnItems &items_;
 };
 
 } // namespace
 
-void DrawSunkenOuterEdge(QPainter &painter, const QRect &rect) {
+void DrawEdgeFrame(QPainter &painter, const QRect &rect, const QColor &topLeft, const QColor &bottomRight) {
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QColor(128, 128, 128)); // shadow on the top and left
+    painter.setPen(topLeft);
     painter.drawLine(rect.topLeft(), rect.topRight());
     painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(QColor(255, 255, 255)); // highlight on the bottom and right
+    painter.setPen(bottomRight);
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     painter.drawLine(rect.topRight(), rect.bottomRight());
     painter.restore();
+}
+
+void DrawSunkenOuterEdge(QPainter &painter, const QRect &rect) {
+    DrawEdgeFrame(painter, rect, QColor(128, 128, 128), QColor(255, 255, 255));
 }
 
 CColorButton::CColorButton(QWidget *parent) : CurrentFlossButton(parent) {}
@@ -96,8 +86,16 @@ void CColorButton::mouseReleaseEvent(QMouseEvent *) {}
 
 void CColorButton::mouseDoubleClickEvent(QMouseEvent *) {}
 
+void SetOwnerDrawnDelegate(QComboBox &combo, const OwnerDrawnItems &items) {
+    combo.setItemDelegate(new OwnerDrawnDelegate(items, &combo));
+}
+
 CCanvColoCmb::CCanvColoCmb(QWidget *parent) : QComboBox(parent) {
-    setItemDelegate(new CanvasColourDelegate(*this, this));
+    SetOwnerDrawnDelegate(*this, *this);
+}
+
+QSize CCanvColoCmb::ItemSize(QSize textSize, int) const {
+    return textSize.expandedTo(QSize(kSwatchTextX, kSwatch));
 }
 
 long CCanvColoCmb::GetColorValue(int index) const {
@@ -120,6 +118,52 @@ int CCanvColoCmb::EntryFor(uint8_t red, uint8_t green, uint8_t blue) const {
 void CCanvColoCmb::SelectColor(uint8_t red, uint8_t green, uint8_t blue) {
     const QSignalBlocker blocker(this);
     setCurrentIndex(EntryFor(red, green, blue));
+}
+
+void CCanvColoCmb::DrawItem(QPainter &painter, const QRect &item, int index, bool selected) const {
+    if (index < 0)
+        return;
+    const QColor pen = painter.pen().color();
+    const long colour = GetColorValue(index);
+    const QRect swatch(item.topLeft(), QSize(kSwatch, kSwatch));
+    if (colour != -1) {
+        painter.setBrush(ToQColor(static_cast<COLORREF>(colour)));
+        painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+    }
+    const QFontMetrics metrics(painter.font());
+    painter.drawText(item.left() + kSwatchTextX,
+                     (item.top() + item.bottom() + 1 - metrics.height()) / 2 + metrics.ascent(),
+                     itemText(index));
+    if (selected) {
+        painter.setPen(QPen(pen, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+    }
+}
+
+QSize CCanvColoCmb::sizeHint() const {
+    return QComboBox::sizeHint().expandedTo(QSize(0, kSwatch + 4));
+}
+
+void CCanvColoCmb::paintEvent(QPaintEvent *) {
+    PaintOwnerDrawnCombo(*this, [this](QPainter &painter, const QRect &field) {
+        DrawItem(painter, field, currentIndex(), false);
+    });
+}
+
+void PaintOwnerDrawnCombo(QComboBox &combo, const std::function<void(QPainter &, const QRect &)> &draw) {
+    QStylePainter painter(&combo);
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    option.subControls = QStyle::SC_All;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    painter.setClipRect(field);
+    painter.setPen(combo.palette().text().color());
+    draw(painter, field);
 }
 
 RECT LetterboxRect(int pictureWidth, int pictureHeight, int itemWidth, int itemHeight) {

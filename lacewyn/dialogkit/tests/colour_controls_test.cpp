@@ -6,6 +6,8 @@
 #include <kvblit/drawcontext.h>
 #include <kvwa/work_area.h>
 
+#include <QPainter>
+
 namespace lacewyn::test {
 namespace {
 
@@ -95,6 +97,30 @@ TEST(CanvasColourCombo, SelectColorMapsToItsEntry) {
     EXPECT_EQ(combo.GetColorValue(11), static_cast<long>(RGB(255, 255, 255)));
     EXPECT_EQ(combo.GetColorValue(12), -1);
     EXPECT_EQ(combo.GetColorValue(-1), -1);
+}
+
+TEST_P(ColourControlsTest, CanvasColourComboShowsTheSwatchOfItsEntryInTheField) {
+    CCanvColoCmb combo;
+    for (int i = 0; i < 12; ++i)
+        combo.addItem(QStringLiteral("Colour %1").arg(i));
+    combo.setCurrentIndex(10);
+    combo.resize(200, combo.sizeHint().height());
+    EXPECT_GE(combo.height(), 36);
+    const QImage shown = Grab(combo);
+    int swatch = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < 60; ++x)
+            swatch += shown.pixelColor(x, y) == QColor(49, 74, 116);
+    EXPECT_GT(swatch, 20 * 20);
+
+    QImage item(120, 32, QImage::Format_RGB32);
+    item.fill(Qt::white);
+    {
+        QPainter painter(&item);
+        combo.DrawItem(painter, item.rect(), 6, false);
+    }
+    EXPECT_EQ(item.pixelColor(16, 16), QColor(189, 118, 94));
+    EXPECT_EQ(item.pixelColor(34, 16), QColor(Qt::white)); // the gap before the text at 38
 }
 
 TEST(HistogramLockTest, LocksForTheScopeAndAnswersNullForNoHistogram) {

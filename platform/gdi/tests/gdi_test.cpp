@@ -1,4 +1,5 @@
 #include <platform/gdi/gdi.h>
+#include <platform/gdi/gdi_surface.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -52,6 +53,91 @@ TEST_F(Gdi, RectangleLeavesOutRightAndBottom) {
     }
     EXPECT_EQ(InkBox(), QRect(QPoint(2, 3), QPoint(5, 7)));
     EXPECT_EQ(Inked(), 4 * 5);
+}
+
+// Plain outlined fills take filled rectangles; every case must cover what the painter's own
+// outline and fill would.
+TEST(GdiPlainFill, CoversExactlyWhatThePaintersRectangleCovers) {
+    const QColor grey(192, 192, 192), red(200, 20, 30);
+    const struct {
+        platform::GdiRect rect;
+        QPen pen;
+        QBrush brush;
+        QPoint shift;
+    } cases[] = {
+        {{2, 3, 6, 8}, QPen(grey), QBrush(red), {}},
+        {{2, 3, 4, 5}, QPen(grey), QBrush(red), {}},
+        {{2, 3, 5, 4}, QPen(grey), QBrush(red), {}},
+        {{1, 1, 9, 7}, QPen(red), QBrush(red), {}},
+        {{1, 1, 9, 7}, QPen(grey), QBrush(Qt::NoBrush), {}},
+        {{-2, -3, 7, 6}, QPen(grey), QBrush(red), {3, 4}},
+        {{0, 0, 5, 5}, QPen(grey, 0), QBrush(red), {}},
+        {{4, 4, 14, 12}, QPen(grey, 1), QBrush(QColor(200, 20, 30, 128)), {}},
+        {{4, 4, 14, 12}, QPen(grey, 1, Qt::DotLine), QBrush(red), {}},
+    };
+    for (const auto &c : cases) {
+        QImage ours(20, 20, QImage::Format_ARGB32_Premultiplied), painters = ours;
+        ours.fill(Qt::white);
+        painters.fill(Qt::white);
+        for (QImage *image : {&ours, &painters}) {
+            QPainter painter(image);
+            painter.translate(c.shift);
+            painter.setPen(c.pen);
+            painter.setBrush(c.brush);
+            const platform::GdiRect &r = c.rect;
+            if (image == &ours)
+                platform::GdiRectangle(painter, r);
+            else
+                painter.drawRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
+        }
+        EXPECT_EQ(ours, painters) << c.rect.left << "," << c.rect.top << " " << c.rect.right << ","
+                                  << c.rect.bottom;
+    }
+}
+
+// Straight pixel writes must give what the same drawing through the painter gives: the surface
+// on a non-premultiplied ARGB32 image always takes the painter.
+TEST(GdiSurface, WritingPixelsEqualsPaintingThem) {
+    QImage glyph(5, 7, QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::transparent);
+    for (int i = 0; i < 5; ++i)
+        glyph.setPixel(i, i, qRgb(0, 0, 0)), glyph.setPixel(4 - i, i + 2, qRgb(255, 255, 255));
+    const platform::GdiStamp stamp(glyph);
+    ASSERT_TRUE(stamp.copyable());
+    const QRgb grey = qRgb(192, 192, 192), red = qRgb(200, 20, 30);
+    auto draw = [&](platform::GdiSurface &surface) {
+        surface.Rectangle({2, 3, 9, 8}, grey, red);
+        surface.Rectangle({8, 7, 10, 9}, grey, red);
+        surface.Rectangle({-3, 12, 4, 30}, red, red);
+        surface.Rectangle({12, 1, 13, 5}, grey, red);
+        surface.Outline({11, 10, 19, 19}, grey);
+        surface.Stamp(13, 12, stamp);
+        surface.Stamp(-2, -3, stamp);
+    };
+    const struct {
+        QImage::Format format;
+        QPoint shift;
+        QRect clip;
+    } cases[] = {
+        {QImage::Format_RGB32, {}, {}},
+        {QImage::Format_ARGB32_Premultiplied, {}, {}},
+        {QImage::Format_ARGB32_Premultiplied, {2, -1}, {}},
+        {QImage::Format_RGB32, {1, 2}, QRect(3, 2, 11, 13)},
+    };
+    for (const auto &c : cases) {
+        QImage direct(20, 20, c.format), painted(20, 20, QImage::Format_ARGB32);
+        for (QImage *image : {&direct, &painted}) {
+            image->fill(qRgb(10, 90, 240));
+            QPainter painter(image);
+            if (!c.clip.isNull())
+                painter.setClipRect(c.clip);
+            painter.translate(c.shift);
+            platform::GdiSurface surface(painter);
+            EXPECT_EQ(surface.direct(), image == &direct);
+            draw(surface);
+        }
+        EXPECT_EQ(direct.convertToFormat(QImage::Format_ARGB32), painted) << c.format << " " << c.shift.x();
+    }
 }
 
 TEST_F(Gdi, EllipseStaysInsideItsBox) {

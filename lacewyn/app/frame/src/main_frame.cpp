@@ -2,6 +2,7 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/commands/accelerator_table.h>
+#include <lacewyn/dialogkit/bar_buttons.h>
 #include <lacewyn/dialogkit/command_bitmaps.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/dialogkit/status_bar.h>
@@ -15,9 +16,12 @@
 #include <lacewyn/update/update_checker.h>
 #include <lacewyn/update/update_dialog.h>
 
+#include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
 
@@ -42,8 +46,8 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
         services.frame = this;
         view_ = new CLacewyn40View(*doc_, services);
     }
-    rulers_ = std::make_unique<FrameRulers>(view_);
-    setCentralWidget(rulers_.get());
+    rulers_ = new FrameRulers(view_);
+    setCentralWidget(rulers_);
     rulers_->installEventFilter(this);
 
     App().SetBarMenu(MakeBarMenu());
@@ -53,14 +57,16 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
     RegisterFrameCommands();
     RegisterViewCommands();
     BindAccelerators(commands_, *this);
+    connect(&commands_, &CommandTable::updated, this, &CMainFrame::UpdateSkinnedButtons);
+    // The paste rules read the clipboard.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &commands_,
+            &CommandTable::ScheduleUpdate);
     CSplashWnd::ShowSplashScreen(this);
     LoadBarState();
 }
 
 CMainFrame::~CMainFrame() {
     SaveBarState();
-    // The central widget goes with the window; the pointer must not delete it again.
-    (void)rulers_.release();
 }
 
 void CMainFrame::CreateBars() {
@@ -122,6 +128,8 @@ QDockWidget *CMainFrame::AddDockBar(int id, int titleId, Qt::DockWidgetAreas sid
     dock->setAllowedAreas(sides);
     addDockWidget(area, dock);
     dock->hide();
+    // Closed by its own button, the bar's toggle loses its check.
+    connect(dock, &QDockWidget::visibilityChanged, &commands_, &CommandTable::ScheduleUpdate);
     return dock;
 }
 
@@ -238,32 +246,50 @@ void CMainFrame::UpdateCurrentColor() {
     const uint32_t rgb = doc_->GetCurrentColorRGB();
     taskBar_->ShowCurrentFloss(true, {QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF),
                                       doc_->GetCurrentStitchKind(), doc_->GetCurrentSymbol()});
+    if (App().Options().winInterface != 0)
+        emit currentColorChanged();
 }
 
 void CMainFrame::UpdateColorsAndCurrent() {
     if (App().Options().winInterface == 0)
         UpdateCurrentColor();
-    // The colours bar's own piece refreshes it through its dock's content.
+    else
+        emit colorsChanged();
     commands_.ScheduleUpdate();
 }
 
 void CMainFrame::ShowColorsBar(bool show) {
-    ShowBar(kColorsBar, show);
-    RelayoutTail();
+    ShowDockedBar(kColorsBar, show);
 }
 
 void CMainFrame::ShowSelectorBar(bool show) {
-    ShowBar(kSelectorBar, show);
-    RelayoutTail();
+    ShowDockedBar(kSelectorBar, show);
 }
 
 void CMainFrame::ShowStitchTypeToolBar(bool show) {
-    ShowBar(kStitchTypeToolBar, show);
-    RelayoutTail();
+    ShowDockedBar(kStitchTypeToolBar, show);
 }
 
 void CMainFrame::ShowDrawToolBar(bool show) {
-    ShowBar(kDrawToolBar, show);
+    ShowDockedBar(kDrawToolBar, show);
+}
+
+void CMainFrame::UpdateSkinnedButtons() {
+    auto follow = [this](QPushButton *button, int command) {
+        if (button)
+            button->setEnabled(commands_.State(command).enabled);
+    };
+    for (const std::vector<BarMenuItem> &popup : App().BarMenuData().popups)
+        for (const BarMenuItem &item : popup) {
+            follow(taskBar_->ButtonFor(item.command), item.command);
+            follow(stepBar_->ButtonFor(item.command), item.command);
+        }
+    for (int command : kToolBarFixedCommands)
+        follow(&stepBar_->FixedButton(command), command);
+}
+
+void CMainFrame::ShowDockedBar(int id, bool show) {
+    ShowBar(id, show);
     RelayoutTail();
 }
 
@@ -426,6 +452,10 @@ void CMainFrame::SetRulerOrigin(int x, int y) {
 
 void CMainFrame::RedrawRulers() {
     rulers_->Redraw();
+}
+
+void CMainFrame::SetRulerUnitsOnly(int units) {
+    rulers_->SetUnitsOnly(units);
 }
 
 void CMainFrame::TrackRulerMarks(int x, int y) {

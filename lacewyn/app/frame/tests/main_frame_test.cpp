@@ -1,4 +1,6 @@
+#include <lacewyn/dialogkit/bar_buttons.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
+#include <lacewyn/dialogkit/tool_bar.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/frame/frame_ids.h>
@@ -6,6 +8,7 @@
 #include <lacewyn/frame/main_menu.h>
 #include <lacewyn/frame/twain_picture_event.h>
 #include <lacewyn/services/program_strings.h>
+#include <lacewyn/update/update_checker.h>
 
 #include <testing/test_appcontext.h>
 
@@ -13,6 +16,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryFile>
 #include <QTest>
@@ -287,6 +291,21 @@ TEST_F(FrameTest, BarButtonsFollowTheDocumentAfterAChange) {
     EXPECT_FALSE(zoomIn->isEnabled());
 }
 
+TEST_F(FrameTest, SkinnedBarButtonsFollowTheirRules) {
+    Open(kSkinnedLook, Content::Chart);
+    QPushButton &undo = frame_->StepBar().FixedButton(57643);
+    QApplication::processEvents();
+    EXPECT_FALSE(undo.isEnabled()); // no row yet
+    bool canUndo = true;
+    frame_->Commands().Register(57643, {.run = [](int) {}, .enabled = [&](int) { return canUndo; }});
+    QApplication::processEvents();
+    EXPECT_TRUE(undo.isEnabled());
+    canUndo = false;
+    frame_->DocumentChanged();
+    QApplication::processEvents();
+    EXPECT_FALSE(undo.isEnabled());
+}
+
 TEST_F(FrameTest, ScannedPictureGoesToTheDocumentSentOrPosted) {
     Open(kStandardLook, Content::None);
     std::vector<std::pair<QByteArray, QString>> got;
@@ -302,6 +321,25 @@ TEST_F(FrameTest, ScannedPictureGoesToTheDocumentSentOrPosted) {
     EXPECT_EQ(got[0].first, QByteArray("dib"));
     EXPECT_EQ(got[0].second, QStringLiteral("/tmp/a"));
     EXPECT_TRUE(got[1].first.isEmpty());
+}
+
+TEST_F(FrameTest, UpdateNoticeWithoutAReplyShowsNothing) {
+    Open(kStandardLook, Content::None);
+    QApplication::postEvent(frame_.get(), new QEvent(static_cast<QEvent::Type>(UpdateNoticeEventType())));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    CUpdateChecker::Destroy();
+}
+
+TEST_F(FrameTest, ColoursBarHearsOfFlossChangesInTheStandardLook) {
+    Open(kStandardLook, Content::Chart);
+    int refills = 0, current = 0;
+    QObject::connect(frame_.get(), &CMainFrame::colorsChanged, [&] { ++refills; });
+    QObject::connect(frame_.get(), &CMainFrame::currentColorChanged, [&] { ++current; });
+    frame_->UpdateColorsAndCurrent();
+    frame_->UpdateCurrentColor();
+    EXPECT_EQ(refills, 1);
+    EXPECT_EQ(current, 1);
 }
 
 TEST_F(FrameTest, FirstPaintIsSignalledOnce) {

@@ -2,26 +2,6 @@
 
 namespace lacewyn {
 
-FloatingPalette::FloatingPalette(bool *openFlag, int templateId, QWidget *parent)
-    : QDialog(parent, Qt::Tool), openFlag_(openFlag), templateId_(templateId) {
-    setModal(false);
-    setAttribute(Qt::WA_DeleteOnClose);
-}
-
-FloatingPalette::~FloatingPalette() {
-    *openFlag_ = false;
-}
-
-void FloatingPalette::showEvent(QShowEvent *event) {
-    *openFlag_ = true;
-    QDialog::showEvent(event);
-}
-
-void FloatingPalette::hideEvent(QHideEvent *event) {
-    *openFlag_ = false;
-    QDialog::hideEvent(event);
-}
-
 int PaletteHost::TemplateOf(Palette palette) {
     switch (palette) {
     case Palette::Colors:
@@ -47,12 +27,19 @@ void PaletteHost::SetBuilder(Palette palette, Builder builder) {
     builders_[Index(palette)] = std::move(builder);
 }
 
+void PaletteHost::SetFactory(Palette palette, Factory factory) {
+    factories_[Index(palette)] = std::move(factory);
+}
+
 void PaletteHost::Show(Palette palette, CLacewyn40Doc &doc) {
     if (IsOpen(palette))
         return;
     // A window closed earlier may still wait for its deletion; it is replaced.
     delete windows_[Index(palette)].data();
-    auto *window = new FloatingPalette(&open_[Index(palette)], TemplateOf(palette), owner_);
+    bool *openFlag = &open_[Index(palette)];
+    FloatingPalette *window = factories_[Index(palette)]
+                                  ? factories_[Index(palette)](openFlag, owner_, doc)
+                                  : new FloatingPalette(openFlag, TemplateOf(palette), owner_);
     if (builders_[Index(palette)])
         builders_[Index(palette)](*window, doc);
     windows_[Index(palette)] = window;
@@ -66,6 +53,18 @@ void PaletteHost::Destroy(Palette palette) {
     windows_[Index(palette)] = nullptr;
     window->hide();
     window->deleteLater();
+}
+
+FloatingPalette *PaletteHost::WindowOfTemplate(int templateId) const {
+    for (size_t i = 0; i < windows_.size(); ++i)
+        if (open_[i] && windows_[i] && windows_[i]->TemplateId() == templateId)
+            return windows_[i];
+    return nullptr;
+}
+
+int PaletteHost::WindowHeight(int templateId) const {
+    const FloatingPalette *window = WindowOfTemplate(templateId);
+    return window ? window->frameGeometry().height() : 0;
 }
 
 } // namespace lacewyn

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace lacewyn {
 
@@ -27,10 +28,21 @@ public:
     }
 
     double First() const { return layout_.first; }
-    bool Before(double pos) const { return static_cast<int>(pos) < layout_.last; }
-    bool Inside(double pos) const { return static_cast<int>(pos) <= layout_.last; }
+    // Whether a position, truncated to its pixel, lies before or inside the span's end. Compared
+    // as doubles: far out of the span a position may not fit an int.
+    bool Before(double pos) const { return pos < layout_.last; }
+    bool Inside(double pos) const { return pos < layout_.last + 1.0; }
     // The scroll position that moves the ruler; a negative one has moved the span instead.
     int Origin() const { return std::max(axis_.origin, 0); }
+
+    // The first label on the strip: its index (its value in label steps) and position.
+    std::pair<int, double> FirstLabel(double labelSpacing) const {
+        const int origin = Origin();
+        if (origin <= 0)
+            return {0, First()};
+        const int k = static_cast<int>(origin / labelSpacing) + 1;
+        return {k, First() + k * labelSpacing - origin};
+    }
 
     void Tick(int pos, int length) {
         if (pos >= layout_.first && pos <= layout_.last)
@@ -64,23 +76,20 @@ struct UnitRuler {
     int count;
     double spacing;
     std::function<int(int)> lengthOf;
-    std::function<QString(int, int)> tickLabel; // may be null
+    std::function<QString(int, long long)> tickLabel; // may be null
 };
 
 void DrawUnitRuler(RulerBuilder &ruler, const UnitRuler &r) {
     const double labelSpacing = r.step * r.unit;
     const int origin = ruler.Origin();
-    double pos = ruler.First();
-    int k = 0;
+    auto [k, pos] = ruler.FirstLabel(labelSpacing);
     if (origin > 0) {
-        k = static_cast<int>(origin / labelSpacing) + 1;
-        pos = ruler.First() + k * labelSpacing - origin;
         // Ticks between the span's start and the first label, numbered from the unit before them.
         if (r.count > 0 && r.spacing > 0) {
             int i = static_cast<int>((origin - static_cast<int>(origin / r.unit) * r.unit) / r.spacing) + 1;
-            const int before = static_cast<int>((k - 1) * r.labelValueStep);
+            const auto before = static_cast<long long>((k - 1) * r.labelValueStep);
             for (double t = ruler.First() + (static_cast<int>(origin / r.spacing) + 1) * r.spacing - origin;
-                 static_cast<int>(t) < static_cast<int>(pos) && ruler.Inside(t); t += r.spacing, ++i) {
+                 std::floor(t) < std::floor(pos) && ruler.Inside(t); t += r.spacing, ++i) {
                 ruler.Tick(static_cast<int>(t), r.lengthOf(i));
                 if (r.tickLabel)
                     if (QString text = r.tickLabel(i, before); !text.isEmpty())
@@ -89,8 +98,8 @@ void DrawUnitRuler(RulerBuilder &ruler, const UnitRuler &r) {
         }
     }
     for (; ruler.Before(pos); pos += labelSpacing, ++k) {
-        const int value = static_cast<int>(k * r.labelValueStep);
-        ruler.Label(static_cast<int>(pos), QString::asprintf("%i", value));
+        const auto value = static_cast<long long>(k * r.labelValueStep);
+        ruler.Label(static_cast<int>(pos), QString::number(value));
         for (int i = 1; i <= r.count; ++i) {
             const double t = pos + i * r.spacing;
             if (!ruler.Inside(t))
@@ -114,8 +123,8 @@ void DrawCentimetres(RulerBuilder &ruler, const RulerAxis &axis) {
         r.lengthOf = [](int i) { return i % 5 == 0 ? L1 : L5; };
         // Wide centimetres label their half too.
         if (unit > 20 * kRulerFontPoints)
-            r.tickLabel = [](int i, int value) {
-                return i == 5 ? QString::asprintf("%i.5", value) : QString();
+            r.tickLabel = [](int i, long long value) {
+                return i == 5 ? QString::number(value) + QStringLiteral(".5") : QString();
             };
     } else if (unit / 5 >= kMinTickSpacing) {
         r.count = 5 * n - 1;
@@ -231,13 +240,16 @@ int StitchTicks(int u, double scale) {
 void DrawStitches(RulerBuilder &ruler, const RulerAxis &axis) {
     const int cell = axis.chart ? std::max(axis.cell, 1) : 1;
     auto labelStep = [&](int canvasPixels) { return RoundToNiceStep(canvasPixels / cell) * cell; };
-    const int t = static_cast<int>(axis.scale * 50);
+    // Bounded so that the steps stay well inside an int at any scale.
+    const int t = static_cast<int>(std::min(axis.scale * 50, 1e8));
     int u = labelStep(t);
     double w = u / axis.scale;
     if (w < kMinLabelSpacing) {
         u = labelStep(2 * u);
         w = u / axis.scale;
     }
+    if (w < 1e-3) // no label could be told from the next
+        return;
     const int s = StitchTicks(u, axis.scale);
     const double spacing = w / (s + 1);
     const int middle = s == 9 ? 4 : s == 3 ? 1 : -1;
@@ -245,21 +257,19 @@ void DrawStitches(RulerBuilder &ruler, const RulerAxis &axis) {
     auto round = [](double pos) { return static_cast<int>(std::lround(pos)); };
 
     const int origin = ruler.Origin();
-    double pos = ruler.First();
-    int k = 0;
+    auto [k, pos] = ruler.FirstLabel(w);
     if (origin > 0) {
-        k = static_cast<int>(origin / w) + 1;
-        pos = ruler.First() + k * w - origin;
         int tick = static_cast<int>((origin - static_cast<int>(origin / w) * w) / spacing);
         for (double at = ruler.First() + (static_cast<int>(origin / spacing) + 1) * spacing - origin;
-             tick < s && ruler.Inside(at); at += spacing, ++tick)
+             tick < s && ruler.Inside(at + 0.5); at += spacing, ++tick)
             ruler.Tick(round(at), length(tick));
     }
-    for (; ruler.Before(round(pos)); pos += w, ++k) {
-        ruler.Label(round(pos), QString::asprintf("%i", u * k / cell));
+    // Positions round to the nearest pixel: a position p is pixel floor(p + 0.5).
+    for (; ruler.Before(pos + 0.5); pos += w, ++k) {
+        ruler.Label(round(pos), QString::number(static_cast<long long>(u) * k / cell));
         for (int tick = 0; tick < s; ++tick) {
             const double at = pos + (tick + 1) * spacing;
-            if (!ruler.Inside(round(at)))
+            if (!ruler.Inside(at + 0.5))
                 break;
             ruler.Tick(round(at), length(tick));
         }
@@ -297,6 +307,9 @@ int RoundToNiceStep(int a) {
 RulerLayout LayoutRuler(const RulerAxis &axis) {
     RulerBuilder ruler(axis);
     if (!PositiveFinite(axis.scale) || !PositiveFinite(axis.ppi) || axis.canvas <= 0)
+        return ruler.Take();
+    // Below a thousandth of a pixel per inch no tick or label could be told apart.
+    if (axis.units != kRulerStitches && axis.ppi / axis.scale < 1e-3)
         return ruler.Take();
     switch (axis.units) {
     case kRulerCentimetres:

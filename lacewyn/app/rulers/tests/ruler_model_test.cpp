@@ -155,6 +155,20 @@ TEST(RulerModel, NothingOutsideTheCanvasSpan) {
     EXPECT_EQ(layout.labels.size(), 2u); // 0 and 1 inch
 }
 
+TEST(RulerModel, ExtremeScalesStayInsideTheSpan) {
+    for (int units : {kRulerCentimetres, kRulerInches, kRulerStitches, kRulerPoints})
+        for (double scale : {1e-9, 1e-3, 1e3, 1e9, 1e300}) {
+            RulerAxis axis = Axis(units, 96, scale, 1000000);
+            axis.canvas = 2000000000;
+            const RulerLayout layout = LayoutRuler(axis);
+            for (const RulerTick &tick : layout.ticks) {
+                EXPECT_GE(tick.pos, layout.first);
+                EXPECT_LE(tick.pos, layout.last);
+            }
+            EXPECT_LE(layout.ticks.size(), 10000u) << units << " " << scale;
+        }
+}
+
 TEST(RulerModel, RoundToNiceStepByLeadingDigit) {
     const std::pair<int, int> cases[] = {{0, 1},  {1, 1},   {2, 2},   {3, 2},   {4, 5},    {7, 5},    {8, 10},
                                          {9, 10}, {10, 10}, {25, 20}, {50, 50}, {99, 100}, {150, 100}};

@@ -124,5 +124,13 @@ TEST_F(RulerWidgets, CornerNamesTheUnit) {
     }
 }
 
+TEST_F(RulerWidgets, UnitsAloneShowAtTheNextRedraw) {
+    ShowMetrics(kRulerCentimetres);
+    rulers_.SetUnitsOnly(kRulerInches);
+    EXPECT_EQ(rulers_.Corner().Label(), QStringLiteral("cm"));
+    rulers_.Redraw();
+    EXPECT_EQ(rulers_.Corner().Label(), QStringLiteral("in"));
+}
+
 } // namespace
 } // namespace lacewyn

@@ -37,7 +37,18 @@ bool CopyOne(const QString &source, const QString &target, platform::FileOps &op
 
 QStringList CopyBrandFiles(const QStringList &sourceFolders, const QString &brandFolder,
                            platform::FileOps &ops) {
+    return CopyBrandFiles(sourceFolders, brandFolder, {}, ops);
+}
+
+QStringList DeletedBrandsFromProfile(const QString &stored) {
+    return stored.split(u'/', Qt::SkipEmptyParts);
+}
+
+QStringList CopyBrandFiles(const QStringList &sourceFolders, const QString &brandFolder,
+                           const QStringList &deletedNames, platform::FileOps &ops) {
     QSet<QString> taken;
+    for (const QString &name : deletedNames)
+        taken.insert(name.toLower());
     for (const QString &name : QDir(brandFolder).entryList(QDir::Files | QDir::Hidden))
         taken.insert(name.toLower());
     QStringList copied;

@@ -30,7 +30,9 @@ void ProgramContext::LoadResources() {
 }
 
 void ProgramContext::CopyBrands() {
-    CopyBrandFiles({folders_.userData, folders_.program}, folders_.brand);
+    CopyBrandFiles({folders_.userData, folders_.program}, folders_.brand,
+                   DeletedBrandsFromProfile(
+                       Settings().GetProfileString(QStringLiteral("BRANDS"), QStringLiteral("DELETED"))));
 }
 
 QString ProgramContext::ProjectsFolder() const {

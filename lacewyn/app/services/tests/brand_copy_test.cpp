@@ -50,6 +50,16 @@ TEST_F(BrandCopyTest, OneNameInAnyCaseIsCopiedOnce) {
     EXPECT_EQ(test::ReadAll(brand_ + "Anchor.dat"), "per user");
 }
 
+TEST_F(BrandCopyTest, BrandsTheUserDeletedStayDeleted) {
+    test::WriteAll(program_ + "Anchor.dat", "anchor");
+    test::WriteAll(program_ + "DMC.dat", "dmc");
+    const QStringList deleted = DeletedBrandsFromProfile("dmc.DAT/Gone.dat");
+    EXPECT_EQ(deleted, (QStringList{"dmc.DAT", "Gone.dat"}));
+    EXPECT_EQ(CopyBrandFiles({user_, program_}, brand_, deleted), QStringList{"Anchor.dat"});
+    EXPECT_EQ(BrandFiles(), QStringList{"Anchor.dat"});
+    EXPECT_TRUE(DeletedBrandsFromProfile("").isEmpty());
+}
+
 // Fails every write, as a full disk would.
 class FailingWrites : public platform::FileOps {
 public:

@@ -1,7 +1,10 @@
 #include <lacewyn/view/lacewyn40_view.h>
 
+#include "selection_cursors.h"
+
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/render/tools/edit_tool.h>
 
 #include <kvxform/kvxform.h>
 
@@ -16,23 +19,6 @@
 namespace lacewyn {
 
 namespace {
-
-// Cursor images of the selection shapes 0-5.
-Qt::CursorShape SelectionCursor(int shape) {
-    switch (shape) {
-    case 0:
-        return Qt::CrossCursor; // 138
-    case 1:
-        return Qt::CrossCursor; // 135
-    case 2:
-    case 3:
-        return Qt::PointingHandCursor; // 142
-    case 4:
-        return Qt::WhatsThisCursor; // 283
-    default:
-        return Qt::SizeAllCursor; // 132
-    }
-}
 
 // v modulo size, never negative.
 int TileOffset(int v, int size) {
@@ -244,14 +230,70 @@ void CLacewyn40View::EraseBackground(QPainter &painter, const QRect &clip) {
     painter.restore();
 }
 
-void CLacewyn40View::paintEvent(QPaintEvent *event) {
-    QPainter painter(viewport());
-    const QRect clip = event->rect();
+void CLacewyn40View::RenderContent(QPainter &painter, const QRect &clip) {
     EraseBackground(painter, clip);
+    painter.save();
     painter.setClipRect(clip);
     painter.translate(CanvasOrigin(GetScrollPosition()));
     const ViewGeometry g = Geometry();
     Draw(ChartPaint{m_doc, g, painter, clip, viewport(), m_services.pictures});
+    painter.restore();
+}
+
+void CLacewyn40View::RenderIntoCache(const QRegion &region) {
+    if (region.isEmpty())
+        return;
+    QPainter painter(&m_cache);
+    for (const QRect &rect : region)
+        RenderContent(painter, rect);
+    m_cacheValid += region;
+}
+
+void CLacewyn40View::paintEvent(QPaintEvent *event) {
+    const QRect clip = event->rect();
+    if (m_cache.size() != viewport()->size() || m_cacheScroll != GetScrollPosition()) {
+        m_cache = QImage(viewport()->size(), QImage::Format_RGB32);
+        m_cacheValid = QRegion();
+        m_cacheScroll = GetScrollPosition();
+    }
+    // A band never changes what lies under it: only parts never rendered are rendered.
+    if (m_overlay.HasBand())
+        RenderIntoCache(QRegion(clip) - m_cacheValid);
+    else
+        RenderIntoCache(clip);
+    QPainter painter(viewport());
+    painter.drawImage(clip.topLeft(), m_cache, clip);
+    painter.setClipRect(clip);
+    DrawToolOverlay(painter, m_overlay);
+}
+
+void CLacewyn40View::InvalidateClient(const QRect &rect) {
+    if (!rect.isEmpty())
+        viewport()->update(rect);
+}
+
+void CLacewyn40View::RepaintNow(const QRect &rect) {
+    if (!rect.isEmpty())
+        viewport()->repaint(rect);
+}
+
+void CLacewyn40View::InvalidateAll() {
+    viewport()->update();
+}
+
+void CLacewyn40View::SetToolCursor(int cursorId) {
+    if (cursorId)
+        viewport()->setCursor(ToolCursorShape(cursorId));
+    else
+        viewport()->unsetCursor();
+}
+
+bool CLacewyn40View::SelectionShapeChosen() const {
+    return m_services.selection && m_services.selection->IsOn();
+}
+
+QPoint CLacewyn40View::ClientToGlobal(QPoint client) const {
+    return viewport()->mapToGlobal(client);
 }
 
 void CLacewyn40View::mousePressEvent(QMouseEvent *event) {

@@ -153,6 +153,29 @@ TEST_F(ViewTest, DoubleClickNeverReachesThePressHandler) {
     EXPECT_EQ(selection.doubleClicks, 1);
 }
 
+TEST_F(ViewTest, SelectionShapesShowTheViewsOwnCursors) {
+    Open(20, 20);
+    std::vector<QImage> images;
+    for (int shape = 0; shape <= 5; ++shape) {
+        selection.shape = shape;
+        Mouse(QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::NoButton);
+        const QCursor cursor = view->viewport()->cursor();
+        ASSERT_EQ(cursor.shape(), Qt::BitmapCursor) << shape;
+        const QImage image = cursor.pixmap().toImage();
+        EXPECT_EQ(image.size(), QSize(16, 16)) << shape;
+        // Black ink on a white rim, transparent around it.
+        EXPECT_EQ(qAlpha(image.pixel(15, 15)), 0) << shape;
+        images.push_back(image);
+    }
+    EXPECT_EQ(images[2], images[3]); // polygon and freehand share one
+    for (int a : {0, 1, 2, 4, 5})
+        for (int b : {0, 1, 2, 4, 5})
+            EXPECT_EQ(a == b, images[size_t(a)] == images[size_t(b)]) << a << " " << b;
+    selection.shape = -1;
+    Mouse(QEvent::MouseMove, {11, 10}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(ViewTest, MouseFlagsKeepTheProgramsValues) {
     EXPECT_EQ(MouseFlags(Qt::LeftButton, Qt::NoModifier), 1u);
     EXPECT_EQ(MouseFlags(Qt::RightButton, Qt::ShiftModifier), 2u | 4u);

@@ -1,5 +1,7 @@
 #include <lacewyn/colourui/colour_rules.h>
 
+#include <lacewyn/colourui/colour_dialog_rules.h>
+
 #include <QCollator>
 
 #include <algorithm>
@@ -111,33 +113,13 @@ std::optional<int> MoveSelection(int selected, GridKey key, int columns, int cou
 }
 
 int FreeSymbol(const FlossArray &flosses, int preferred) {
-    std::vector<int> used;
-    for (const CFlossColor &floss : flosses)
-        used.push_back(floss.symbol);
-    const auto taken = [&used](int symbol) { return std::ranges::find(used, symbol) != used.end(); };
-    if (!taken(preferred))
-        return preferred;
-    int symbol = 0;
-    while (taken(symbol))
-        ++symbol;
-    return symbol;
+    const bool taken = std::ranges::any_of(
+        flosses, [preferred](const CFlossColor &floss) { return floss.symbol == preferred; });
+    return taken ? LowestFreeSymbol(flosses) : preferred;
 }
 
 QString FlossDescription(const QString &format, const CFlossColor &floss) {
-    // The format holds %s, %d and %s in that order; "%%" is a percent sign.
-    const QString values[] = {floss.name, QString::number(floss.number), floss.brandName};
-    QString text;
-    size_t next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format[i] != u'%' || i + 1 >= format.size()) {
-            text += format[i];
-        } else if (format[++i] == u'%') {
-            text += u'%';
-        } else if (next < std::size(values)) {
-            text += values[next++];
-        }
-    }
-    return text;
+    return FormatPrintf(format, {floss.name, QString::number(floss.number), floss.brandName});
 }
 
 } // namespace lacewyn

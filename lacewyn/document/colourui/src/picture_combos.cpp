@@ -1,42 +1,18 @@
 #include <lacewyn/colourui/picture_combos.h>
 
 #include <lacewyn/colourui/stitch_button.h>
+#include <lacewyn/dialogkit/colour_controls.h>
 #include <lacewyn/document/model/cell_bitmaps.h>
 #include <lacewyn/picture/hue_models.h>
 
 #include <QPainter>
 #include <QStyleOptionFocusRect>
-#include <QStylePainter>
-#include <QStyledItemDelegate>
 
 namespace lacewyn {
 namespace {
 
 constexpr int kPictureSide = 16;
 constexpr size_t kPaletteOffset = 40;
-
-// Draws each entry as the combo's owner drawing does.
-class PictureItemDelegate : public QStyledItemDelegate {
-public:
-    PictureItemDelegate(const CPictureCmb &combo, QObject *parent)
-        : QStyledItemDelegate(parent), combo_(combo) {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override {
-        painter->save();
-        painter->setFont(option.font);
-        painter->setPen(option.palette.text().color());
-        combo_.DrawItem(*painter, option.rect, index.row(), option.state.testFlag(QStyle::State_Selected));
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width() + combo_.TextX(index.row()),
-                     combo_.ItemHeight());
-    }
-
-private:
-    const CPictureCmb &combo_;
-};
 
 } // namespace
 
@@ -60,7 +36,11 @@ std::optional<QImage> TintedCellPicture(int bitmapId, uint8_t red, uint8_t green
 
 CPictureCmb::CPictureCmb(uint8_t red, uint8_t green, uint8_t blue, QWidget *parent)
     : QComboBox(parent), tint_{red, green, blue} {
-    setItemDelegate(new PictureItemDelegate(*this, this));
+    SetOwnerDrawnDelegate(*this, *this);
+}
+
+QSize CPictureCmb::ItemSize(QSize textSize, int index) const {
+    return {textSize.width() + TextX(index), itemHeight_};
 }
 
 void CPictureCmb::SetTint(uint8_t red, uint8_t green, uint8_t blue) {
@@ -115,17 +95,9 @@ QSize CPictureCmb::minimumSizeHint() const {
 }
 
 void CPictureCmb::paintEvent(QPaintEvent *) {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = {};
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    painter.setClipRect(field);
-    painter.setPen(palette().text().color());
-    DrawItem(painter, field, currentIndex(), false);
+    PaintOwnerDrawnCombo(*this, [this](QPainter &painter, const QRect &field) {
+        DrawItem(painter, field, currentIndex(), false);
+    });
 }
 
 CStitchCmb::CStitchCmb(QWidget *parent) : CPictureCmb(0, 255, 255, parent) {}

@@ -1,5 +1,7 @@
 #include <lacewyn/colourui/sel_color_dlg.h>
 
+#include "control_ids.h"
+
 #include <lacewyn/appcontext.h>
 #include <lacewyn/colourui/colour_rules.h>
 #include <lacewyn/colourui/colour_ui_services.h>
@@ -22,11 +24,6 @@ namespace {
 constexpr int kDescriptionString = 115;
 constexpr int kPaletteFullString = 147;
 constexpr int kMaxPatternFlosses = 255;
-
-template <class T> T *Named(T *widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace lacewyn::test {
@@ -21,6 +22,16 @@ public:
     void PrintBrand(CLacewyn40Doc &doc, const QString &brandPath) override;
     std::optional<CFlossColor> RunCustomThread(QWidget *parent, CLacewyn40Doc *doc,
                                                const FlossArray &existing) override;
+    std::optional<CFlossColor> RunSelectBrandColor(QWidget *parent, CLacewyn40Doc *doc,
+                                                   const CStitchParams *params) override;
+    std::optional<QColor> RunColorDialog(QWidget *parent, const QColor &initial) override;
+    std::optional<CFlossColor> RunFlossProperties(QWidget *parent, const CFlossColor &floss,
+                                                  const FlossArray &brandFlosses) override;
+    std::optional<QString> RunNamedFileChooser(QWidget *parent, int titleId, const QString &subFolder,
+                                               const QString &extension, int mode,
+                                               const QString &currentPath) override;
+    std::optional<QString> RunBrandName(QWidget *parent, const QString &name) override;
+    bool RunSymbols(QWidget *parent, FlossArray &flosses, int edited) override;
 
     int beeps = 0;
     std::vector<QString> statusTexts;
@@ -29,6 +40,16 @@ public:
     std::deque<int> answers;               // message-box answers in order; IDOK when empty
     std::deque<CFlossColor> customThreads; // answered in order; cancelled when empty
     std::vector<QString> printedBrands;
+    // Scripted answers of the nested dialogs, in order; cancelled when empty.
+    std::deque<CFlossColor> brandColors;
+    std::deque<QColor> colours;
+    std::deque<std::function<CFlossColor(const CFlossColor &)>> flossEdits;
+    std::deque<QString> chosenPaths;
+    std::deque<QString> brandNames;
+    std::deque<int> symbolChoices; // the symbol the edited floss takes
+    std::vector<QString> brandNamePrompts;
+    std::vector<CFlossColor> flossPropInputs;
+    std::vector<int> chooserTitles;
 
 private:
     int NextAnswer();

@@ -61,6 +61,7 @@ const uint8_t *CLacewyn40Doc::GetCanvasBitmap(int unscaled) const {
 }
 
 void CLacewyn40Doc::ResetCellBitmaps() {
+    ChartChanged();
     const StitchBitmaps &source = m_params.Bitmaps();
     for (int i = 0; i < kMaxFlosses; ++i)
         std::memcpy(m_cellInfos[static_cast<size_t>(i)]->data(),
@@ -72,6 +73,7 @@ void CLacewyn40Doc::ResetCellBitmaps() {
 }
 
 void CLacewyn40Doc::ScaleCellBitmaps() {
+    ChartChanged();
     if (m_nDisplayMode == DISPLAY_PICTURE)
         return;
     DocumentView *view = Ui().FirstView();

@@ -19,6 +19,10 @@ int QuietAnswer(unsigned style) {
     }
 }
 
+int DocumentUi::ShowTextDialog(TextDialogRequest &) {
+    return IDCANCEL;
+}
+
 int QuietDocumentUi::MessageBoxId(int, unsigned style) {
     return QuietAnswer(style);
 }

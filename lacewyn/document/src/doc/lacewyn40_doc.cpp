@@ -94,7 +94,15 @@ void CLacewyn40Doc::AutoSave() {
     if (!IsModified())
         return;
     if (!m_strPathName.isEmpty()) {
-        Ui().SaveDocument(m_strPathName);
+        if (Ui().SaveDocument(m_strPathName)) {
+            m_bAutoSaveFailureShown = false;
+            return;
+        }
+        // The unsaved changes stay marked; the status bar says so once, not at every attempt.
+        SetModifiedFlag();
+        if (!m_bAutoSaveFailureShown)
+            App().SetStatusText(QStringLiteral("Autosave failed: the project could not be saved."));
+        m_bAutoSaveFailureShown = true;
         return;
     }
     Ui().MessageBoxId(IDS_AUTOSAVE_NO_NAME, MB_OK);

@@ -4,6 +4,7 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/model/stitch_cell.h>
+#include <lacewyn/document/project/project_file.h>
 
 #include <algorithm>
 
@@ -157,6 +158,25 @@ int CLacewyn40Doc::NextMotifFloss() {
     default:
         return -1;
     }
+}
+
+int CLacewyn40Doc::StampMotifAt(const QString &path, int column, int row) {
+    CLayer *layer = GetCurrentLayer();
+    if (!layer || !layer->visible)
+        return 0;
+    const std::unique_ptr<CLacewyn40Doc> motif = LoadDetachedProjectFile(path);
+    // The reader has already refused cells naming flosses the motif does not hold.
+    if (!motif->m_pStitchImage || !motif->m_pSecondPlane ||
+        !RemapColors(*motif->m_pStitchImage, *motif->m_pSecondPlane, motif->m_backStitches,
+                     motif->m_frenchKnots, motif->m_params.flosses))
+        return 0;
+    const int floss = NextMotifFloss();
+    int x = column, y = row;
+    ChartToLayerXY(*layer, &x, &y);
+    layer->StampDocument({motif->m_pStitchImage.get(), motif->m_pSecondPlane.get(), &motif->m_backStitches},
+                         x, y, floss);
+    RebuildStitchImage();
+    return 1;
 }
 
 } // namespace lacewyn

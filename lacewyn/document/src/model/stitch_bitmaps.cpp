@@ -4,6 +4,7 @@
 #include <lacewyn/document/model/stitch_cell.h>
 #include <lacewyn/picture/hue_models.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace lacewyn {
@@ -43,8 +44,14 @@ void WriteFlossHeader(uint8_t *block) {
     std::memcpy(block, &header, sizeof header);
 }
 
+uint64_t NextChartGeneration() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 void CStitchParams::BuildStitchBitmaps() {
     StitchBitmaps &bitmaps = *bitmaps_;
+    bitmaps.generation = NextChartGeneration();
     const HueTriple canvas = RgbToHueTriple(canvasColor[0], canvasColor[1], canvasColor[2]);
     const std::array<uint8_t, 4> hole = {holeColor[2], holeColor[1], holeColor[0], 0};
 

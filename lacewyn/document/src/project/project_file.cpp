@@ -49,11 +49,15 @@ void AdoptChartState(CLacewyn40Doc &doc, CLacewyn40Doc &&loaded) {
     ShareFlossArray(doc);
 }
 
-void LoadProjectFile(CLacewyn40Doc &doc, const QString &path) {
+std::unique_ptr<CLacewyn40Doc> LoadDetachedProjectFile(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ProjectReadError(path, file.errorString().toStdString());
-    std::unique_ptr<CLacewyn40Doc> loaded = LoadDetachedProject(file, path);
+    return LoadDetachedProject(file, path);
+}
+
+void LoadProjectFile(CLacewyn40Doc &doc, const QString &path) {
+    std::unique_ptr<CLacewyn40Doc> loaded = LoadDetachedProjectFile(path);
     doc.DeleteContents();
     AdoptChartState(doc, std::move(*loaded));
     doc.ResetCellBitmaps();

@@ -68,8 +68,7 @@ void CLacewyn40Doc::FinishPictureEditing() {
         m_nDisplayMode = DISPLAY_PICTURE;
         UpdateAllViewLayouts();
         m_pPicture = SharedCopy(m_pEditedPicture);
-        if (m_convertPicture)
-            m_convertPicture(*this);
+        ConvertPicture(0);
         UpdatePalettes();
     }
     m_pEditedPicture = nullptr;

@@ -22,8 +22,8 @@ void SwitchToChartMode(CLacewyn40Doc &doc, int mode, bool zoomToHalf, bool force
         rule == ZoomRule::Reset && (doc.m_nDisplayMode == DISPLAY_PICTURE || doc.m_nDisplayMode == mode);
     if (frame)
         frame->RedrawStepBar();
-    if (!doc.m_pStitchImage && doc.m_convertPicture)
-        doc.m_convertPicture(doc);
+    if (!doc.m_pStitchImage)
+        doc.ConvertPicture(0);
     if (!doc.m_pStitchImage)
         return;
     doc.SetModifiedFlag();

@@ -21,7 +21,9 @@ TEST_F(DocumentTest, NewDocumentHoldsTheListedDefaults) {
     EXPECT_EQ(doc.m_nTool, 0);
     EXPECT_EQ(doc.m_bChartEdited, 0);
     EXPECT_EQ(doc.m_selection, nullptr);
-    EXPECT_EQ(doc.m_printState, (std::array<int, 9>{0, 1, 0, 1, 0, 0, 1, 1, 0}));
+    EXPECT_EQ(doc.m_print.printPage, 1);
+    EXPECT_EQ(doc.m_print.headerPage, 1);
+    EXPECT_EQ(doc.m_print.onePage, 0);
     EXPECT_EQ(doc.m_params.brandPath, t.app.Folders().brand + "Basic.dat");
     EXPECT_FALSE(doc.IsModified());
     for (const auto &block : doc.m_cellInfos) {
@@ -234,6 +236,24 @@ TEST_F(DocumentTest, AutoSave) {
     doc->AutoSave();
     EXPECT_EQ(ui.saved, QStringList{"/tmp/chart.cse"});
     EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(DocumentTest, FailedAutoSaveKeepsTheChangesAndSaysSoOnce) {
+    auto doc = NewChart(2, 2);
+    doc->SetPathName("/tmp/chart.cse");
+    doc->SetModifiedFlag();
+    ui.saveSucceeds = false;
+    doc->AutoSave();
+    doc->AutoSave();
+    EXPECT_EQ(ui.saved.size(), 2);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(t.app.StatusTexts().size(), 1);
+    ui.saveSucceeds = true;
+    doc->AutoSave();
+    EXPECT_EQ(t.app.StatusTexts().size(), 1);
+    ui.saveSucceeds = false;
+    doc->AutoSave();
+    EXPECT_EQ(t.app.StatusTexts().size(), 2); // a new failure after a success is told again
 }
 
 TEST_F(DocumentTest, DragUpdateGoesToTheView) {

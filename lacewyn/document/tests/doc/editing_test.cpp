@@ -1,6 +1,9 @@
 #include "doc_fixtures.h"
 
 #include <lacewyn/document/doc/chart_drawing.h>
+#include <lacewyn/document/project/project_file.h>
+
+#include <QTemporaryDir>
 
 #include <set>
 
@@ -180,6 +183,48 @@ TEST_F(EditingTest, InsertProjectNamingAMissingFlossIsRefused) {
     EXPECT_EQ(doc->m_params.flosses, before);
     EXPECT_FALSE(doc->m_undo[0]);
     EXPECT_EQ(ui.texts.size(), 1);
+}
+
+TEST_F(EditingTest, StampMotifAtStampsTheMotifFileOntoTheCurrentLayer) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("motif.cse"));
+    {
+        auto motif = NewChart(3, 2);
+        motif->m_params.flosses.assign({CFlossColor{"Other", "", "Teal", 5, 0, 0, 128, 128},
+                                        CFlossColor{"Other", "", "Pink", 6, 1, 250, 150, 200}});
+        SetCell(motif->m_layers[0]->first, 2, 1, {1, 0, 0});
+        motif->RebuildStitchImage();
+        SaveProjectFile(*motif, path);
+    }
+    struct Case {
+        int colourMode;
+        int layerX;        // the current layer's position
+        int expectedFloss; // -1: the motif's own, remapped
+    } cases[] = {{0, 0, -1}, {1, 0, 2}, {0, 3, -1}};
+    for (const Case &c : cases) {
+        auto doc = NewChart(10, 10);
+        if (c.layerX != 0) { // an upper layer moved to the right
+            auto upper = std::make_unique<CLayer>(10, 10);
+            upper->position = QPoint(c.layerX, 0);
+            doc->m_layers.push_back(std::move(upper));
+            doc->SetCurrentLayer(1);
+        }
+        doc->m_nMotifColorMode = c.colourMode;
+        doc->m_params.currentFloss = 2;
+        const int flossesBefore = doc->m_params.FlossCount();
+        ASSERT_EQ(doc->StampMotifAt(path, 4, 5), 1);
+        // The motif's cell (2, 1) lands at chart cell (6, 6) whatever the layer's position.
+        const int floss = c.expectedFloss >= 0 ? c.expectedFloss : flossesBefore + 1;
+        EXPECT_EQ(Cell(doc->m_pStitchImage, 6, 6)[0], floss) << c.colourMode << " " << c.layerX;
+        EXPECT_FALSE(Cell(doc->m_pStitchImage, 6, 6)[1] & kEmptyBit);
+        EXPECT_TRUE(Cell(doc->m_pStitchImage, 4, 5)[1] & kEmptyBit);
+    }
+
+    auto hidden = NewChart(10, 10);
+    hidden->m_layers[0]->visible = 0;
+    EXPECT_EQ(hidden->StampMotifAt(path, 4, 5), 0);
+    EXPECT_THROW(NewChart(10, 10)->StampMotifAt(dir.filePath(QStringLiteral("missing.cse")), 0, 0),
+                 ProjectReadError);
 }
 
 TEST_F(EditingTest, DeleteSwapAndVisibility) {

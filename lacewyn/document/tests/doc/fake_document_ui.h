@@ -57,7 +57,7 @@ public:
     void SendCommand(int commandId) override { commands.push_back(commandId); }
     bool SaveDocument(const QString &path) override {
         saved << path;
-        return true;
+        return saveSucceeds;
     }
     void UpdateCurrentColor() override { ++currentColorUpdates; }
     void RefreshColors() override { ++colorRefreshes; }
@@ -68,6 +68,7 @@ public:
     void HideRulers() override { ++rulerHides; }
 
     int answer = IDNO;
+    bool saveSucceeds = true;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     DocumentView *view = nullptr;
     std::vector<int> messages;

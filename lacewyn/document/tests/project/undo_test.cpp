@@ -118,14 +118,14 @@ TEST_P(FinishPictureEditing, AsksAndReconvertsAsTheEditsRequire) {
         doc->m_pEditedPicture = NewGrid(WA_RGB, 3, 3, 9);
     }
     ui.answer = c.answer;
-    int conversions = 0;
-    doc->m_convertPicture = [&](CLacewyn40Doc &) { ++conversions; };
+    const KvWA2000::WA *chartBefore = doc->m_pStitchImage.get();
     doc->FinishPictureEditing();
     EXPECT_EQ(!ui.messages.empty(), c.asks);
     if (c.asks) {
         EXPECT_EQ(ui.messages.front(), IDS_RECONVERT_WARNING);
     }
-    EXPECT_EQ(conversions, c.reconverts ? 1 : 0);
+    // A reconversion replaces the chart with one made from the edited picture.
+    EXPECT_EQ(doc->m_pStitchImage.get() != chartBefore, c.reconverts);
     EXPECT_TRUE(SamePixels(doc->m_pPicture.get(), NewGrid(WA_RGB, 3, 3, c.reconverts ? 9 : 1).get()));
     EXPECT_EQ(doc->CanUndo(), c.reconverts);
     EXPECT_FALSE(doc->m_bPictureEditing);

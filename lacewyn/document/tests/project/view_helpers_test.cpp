@@ -50,13 +50,22 @@ TEST_F(ViewHelpers, TheCurrentModeAgainDoesNothingUnlessForced) {
     EXPECT_EQ(frame.zoom, "1:2");
 }
 
+TEST_F(ViewHelpers, WithoutAChartThePictureIsConvertedFirst) {
+    auto doc = Doc(1);
+    doc->m_pStitchImage = nullptr;
+    doc->ShowSymbolChart(0, 0);
+    ASSERT_TRUE(doc->m_pStitchImage);
+    EXPECT_EQ(doc->m_pStitchImage->GetW(), doc->m_params.canvasWidth);
+    EXPECT_EQ(doc->m_nDisplayMode, DISPLAY_SYMBOLS);
+    EXPECT_EQ(frame.calls.front(), "prepare");
+}
+
 TEST_F(ViewHelpers, AConversionThatMakesNoChartKeepsTheMode) {
     auto doc = Doc(1);
     doc->m_pStitchImage = nullptr;
-    int conversions = 0;
-    doc->m_convertPicture = [&](CLacewyn40Doc &) { ++conversions; };
+    doc->m_params.canvasWidth = 0; // nothing to convert into
     doc->ShowSymbolChart(0, 0);
-    EXPECT_EQ(conversions, 1);
+    EXPECT_FALSE(doc->m_pStitchImage);
     EXPECT_EQ(doc->m_nDisplayMode, DISPLAY_PICTURE);
     EXPECT_EQ(frame.calls.front(), "prepare");
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <tuple>
 
 namespace lacewyn::chart {
 
@@ -133,34 +134,62 @@ QString FlossSymbolText(const CLacewyn40Doc &doc, int floss) {
     return SymbolText(doc.m_params.flosses[static_cast<size_t>(floss)]);
 }
 
-const QImage &TextStamps::Make(int floss) {
+uint64_t ChartCacheStamp(const CLacewyn40Doc &doc) {
+    // FNV-1a over the values; the generations make it differ between documents too.
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8)
+            h = (h ^ (v & 0xFF)) * 1099511628211ull;
+    };
+    mix(doc.GetChartGeneration());
+    mix(doc.m_params.Bitmaps().generation);
+    mix(AsDigits());
+    for (const CFlossColor &f : doc.m_params.flosses)
+        mix(uint64_t(f.red) | uint64_t(f.green) << 8 | uint64_t(f.blue) << 16 |
+            uint64_t(uint32_t(f.symbol)) << 24);
+    for (const uint8_t c : App().SymbolTable())
+        mix(c);
+    return h;
+}
+
+TextStamps::TextStamps(const CLacewyn40Doc &doc, const QFont &font, bool opaque)
+    : doc_(doc), font_(font), opaque_(opaque) {
+    static KeptByKey<std::tuple<uint64_t, QString, bool>, Images> kept;
+    kept_ = kept.Get({ChartCacheStamp(doc), font.key(), opaque});
+}
+
+const platform::GdiStamp &TextStamps::Make(int floss) {
     const QString text = FlossSymbolText(doc_, floss);
     const QRgb colour =
         opaque_ ? qRgb(0, 0, 0) : TextColourOn(doc_.m_params.flosses[static_cast<size_t>(floss)]);
-    QImage &image = images_[static_cast<size_t>(floss)];
-    made_[static_cast<size_t>(floss)] = true;
+    platform::GdiStamp &stamp = kept_->stamps[static_cast<size_t>(floss)];
+    kept_->made[static_cast<size_t>(floss)] = true;
     if (text.isEmpty())
-        return image;
+        return stamp;
     const QFontMetrics metrics(font_);
-    image = QImage(std::max(1, metrics.horizontalAdvance(text)), std::max(1, metrics.height()),
-                   QImage::Format_ARGB32_Premultiplied);
+    QImage image(std::max(1, metrics.horizontalAdvance(text)), std::max(1, metrics.height()),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(opaque_ ? Qt::white : Qt::transparent);
-    QPainter p(&image);
-    p.setFont(font_);
-    p.setPen(QColor::fromRgb(colour));
-    p.drawText(0, metrics.ascent(), text);
-    return image;
+    {
+        QPainter p(&image);
+        p.setFont(font_);
+        p.setPen(QColor::fromRgb(colour));
+        p.drawText(0, metrics.ascent(), text);
+    }
+    stamp = platform::GdiStamp(std::move(image));
+    return stamp;
 }
 
-void TextStamps::Draw(QPainter &painter, const EdgeRect &rect, int floss) {
+void TextStamps::Draw(platform::GdiSurface &surface, const EdgeRect &rect, int floss) {
     if (floss < 0 || floss >= kMaxFlosses)
         return;
-    const QImage &image =
-        made_[static_cast<size_t>(floss)] ? images_[static_cast<size_t>(floss)] : Make(floss);
+    const platform::GdiStamp &stamp =
+        kept_->made[static_cast<size_t>(floss)] ? kept_->stamps[static_cast<size_t>(floss)] : Make(floss);
+    const QImage &image = stamp.image();
     if (image.isNull())
         return;
-    painter.drawImage(rect.left + (rect.right - rect.left - image.width()) / 2,
-                      rect.top + (rect.bottom - rect.top - image.height()) / 2, image);
+    surface.Stamp(rect.left + (rect.right - rect.left - image.width()) / 2,
+                  rect.top + (rect.bottom - rect.top - image.height()) / 2, stamp);
 }
 
 QRgb TextColourOn(const CFlossColor &floss) {

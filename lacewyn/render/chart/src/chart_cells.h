@@ -3,12 +3,17 @@
 // flosses, the symbol fonts and texts, and stamped text.
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/render/chart_paint.h>
+#include <platform/gdi/gdi_surface.h>
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPen>
 #include <QString>
+
+#include <list>
+#include <memory>
+#include <utility>
 
 namespace lacewyn::chart {
 
@@ -93,22 +98,49 @@ QFont MakeKnotFont(int cw, int ch, const QPaintDevice &device);
 QString SymbolText(const CFlossColor &floss);
 QString FlossSymbolText(const CLacewyn40Doc &doc, int floss);
 
-// The symbol images of one paint per floss, drawn centred in a rectangle: opaque ones black on
-// white, transparent ones black or white by the floss's brightness.
-class TextStamps {
+// What cell and glyph images made from a document depend on besides their sizes: its chart
+// generation, its cell bitmaps' generation, the flosses' colours and symbols and the symbol
+// settings. Images made under one stamp are kept across paints.
+uint64_t ChartCacheStamp(const CLacewyn40Doc &doc);
+
+// The values last made for a few keys, kept across paints (the GUI thread's paints only).
+template <typename Key, typename Value> class KeptByKey {
 public:
-    TextStamps(const CLacewyn40Doc &doc, const QFont &font, bool opaque)
-        : doc_(doc), font_(font), opaque_(opaque) {}
-    void Draw(QPainter &painter, const EdgeRect &rect, int floss);
+    std::shared_ptr<Value> Get(const Key &key) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->first == key) {
+                entries_.splice(entries_.begin(), entries_, it);
+                return it->second;
+            }
+        entries_.emplace_front(key, std::make_shared<Value>());
+        if (entries_.size() > kKept)
+            entries_.pop_back();
+        return entries_.front().second;
+    }
 
 private:
-    const QImage &Make(int floss);
+    static constexpr size_t kKept = 8;
+    std::list<std::pair<Key, std::shared_ptr<Value>>> entries_;
+};
+
+// The symbol images per floss, drawn centred in a rectangle: opaque ones black on white,
+// transparent ones black or white by the floss's brightness.
+class TextStamps {
+public:
+    TextStamps(const CLacewyn40Doc &doc, const QFont &font, bool opaque);
+    void Draw(platform::GdiSurface &surface, const EdgeRect &rect, int floss);
+
+private:
+    struct Images {
+        std::array<platform::GdiStamp, kMaxFlosses> stamps;
+        std::array<bool, kMaxFlosses> made{};
+    };
+    const platform::GdiStamp &Make(int floss);
 
     const CLacewyn40Doc &doc_;
     QFont font_;
     bool opaque_;
-    std::array<QImage, kMaxFlosses> images_;
-    std::array<bool, kMaxFlosses> made_{};
+    std::shared_ptr<Images> kept_;
 };
 
 // Black or white, whichever reads on the floss colour.

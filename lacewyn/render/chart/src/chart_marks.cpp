@@ -10,7 +10,27 @@ namespace {
 
 using platform::GdiLine;
 
+// Sets a pen for one mark and puts the painter's own back.
+class MarkPen {
+public:
+    MarkPen(QPainter &painter, const QPen &pen) : painter_(painter), previous_(painter.pen()) {
+        painter.setPen(pen);
+    }
+    ~MarkPen() { painter_.setPen(previous_); }
+    MarkPen(const MarkPen &) = delete;
+    MarkPen &operator=(const MarkPen &) = delete;
+
+private:
+    QPainter &painter_;
+    QPen previous_;
+};
+
 } // namespace
+
+const MarkPens &ScreenMarkPens() {
+    static const MarkPens pens{chart::GridPen(), chart::ThinPen(chart::kGridGrey, Qt::DotLine)};
+    return pens;
+}
 
 EdgeRect QuarterRect(const EdgeRect &c, int q) {
     const int col = q % 2, row = q / 2;
@@ -18,9 +38,11 @@ EdgeRect QuarterRect(const EdgeRect &c, int q) {
             c.left + (c.right - c.left) * (col + 1) / 2, c.top + (c.bottom - c.top) * (row + 1) / 2};
 }
 
-void DrawStitchKindMark(int kind, QPainter &painter, const EdgeRect &c) {
+void DrawStitchKindMark(int kind, QPainter &painter, const EdgeRect &c, const MarkPens &pens) {
+    if (kind != 17 && (kind < 20 || kind > 24))
+        return;
     const int mx = (c.left + c.right) / 2, my = (c.top + c.bottom) / 2;
-    painter.setPen(chart::GridPen());
+    const MarkPen pen(painter, pens.line);
     switch (kind) {
     case 17:
         platform::GdiPolyline(painter, {{c.left, my}, {c.right, my}});
@@ -45,19 +67,19 @@ void DrawStitchKindMark(int kind, QPainter &painter, const EdgeRect &c) {
     }
 }
 
-void DrawQuarterDiagonal(int kind, QPainter &painter, const EdgeRect &r, int q) {
+void DrawQuarterDiagonal(int kind, QPainter &painter, const EdgeRect &r, int q, const MarkPens &pens) {
     if (kind > 10)
         return;
-    painter.setPen(chart::GridPen());
+    const MarkPen pen(painter, pens.line);
     if (q == 1 || q == 2)
         GdiLine(painter, {r.right, r.top}, {r.left, r.bottom});
     else
         GdiLine(painter, {r.left, r.top}, {r.right, r.bottom});
 }
 
-void DrawHalfStitchLines(int kind, QPainter &painter, const EdgeRect &c) {
+void DrawHalfStitchLines(int kind, QPainter &painter, const EdgeRect &c, const MarkPens &pens) {
     const int n = (c.right - c.left) / 6;
-    painter.setPen(chart::ThinPen(chart::kGridGrey, Qt::DotLine));
+    const MarkPen pen(painter, pens.dotted);
     if (kind == 1) {
         GdiLine(painter, {c.left + n, c.top}, {c.right, c.bottom - n});
         GdiLine(painter, {c.left, c.top + n}, {c.right - n, c.bottom});

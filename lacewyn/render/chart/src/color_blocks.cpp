@@ -2,6 +2,7 @@
 
 #include <lacewyn/document/doc/chart_drawing.h>
 #include <platform/gdi/gdi.h>
+#include <platform/gdi/gdi_surface.h>
 
 #include <QPainter>
 
@@ -17,7 +18,7 @@ namespace {
 class BlockCells {
 public:
     BlockCells(const CLacewyn40Doc &doc, QPainter &painter, TextStamps *cellText, TextStamps *quarterText)
-        : doc_(doc), painter_(painter), cellText_(cellText), quarterText_(quarterText) {}
+        : doc_(doc), painter_(painter), surface_(painter), cellText_(cellText), quarterText_(quarterText) {}
 
     void Draw(const CellInfo &cell, const EdgeRect &r) {
         if (cell.IsPartCell())
@@ -27,27 +28,17 @@ public:
     }
 
 private:
-    const CFlossColor &Floss(int index) const { return doc_.m_params.flosses[static_cast<size_t>(index)]; }
-
-    // Pens and brushes of the floss colours, made once per paint.
-    void SelectFlossColour(int floss, bool withPen) {
-        const size_t i = static_cast<size_t>(floss);
-        if (brushes_[i].style() == Qt::NoBrush) {
-            const QColor colour = FlossQColor(Floss(floss));
-            brushes_[i] = QBrush(colour);
-            pens_[i] = ThinPen(colour);
-        }
-        painter_.setPen(withPen ? pens_[i] : GridPen());
-        painter_.setBrush(brushes_[i]);
+    QRgb FlossRgb(int index) const {
+        const CFlossColor &f = doc_.m_params.flosses[static_cast<size_t>(index)];
+        return qRgb(f.red, f.green, f.blue);
     }
 
     void DrawPart(const CellInfo &cell, const EdgeRect &r) {
-        painter_.setPen(GridPen());
-        painter_.setBrush(white_);
-        platform::GdiRectangle(painter_, {r.left, r.top, r.right + 1, r.bottom + 1});
+        surface_.Rectangle({r.left, r.top, r.right + 1, r.bottom + 1}, kGrid, kWhite);
         const int t = FindThreeQuarterStitch(cell.quarters, cell.flosses);
         if (t != -1 && (cell.kind < 17 || cell.kind > 24)) {
-            SelectFlossColour(cell.flosses[t], false);
+            painter_.setPen(GridPen());
+            painter_.setBrush(QColor::fromRgb(FlossRgb(cell.flosses[t])));
             const QPoint lt(r.left, r.top), rt(r.right, r.top), lb(r.left, r.bottom), rb(r.right, r.bottom);
             static constexpr int kCorners[4][3] = {{2, 0, 1}, {0, 1, 3}, {0, 2, 3}, {2, 3, 1}};
             const QPoint corners[4] = {lt, rt, lb, rb};
@@ -56,46 +47,42 @@ private:
             const EdgeRect q = QuarterRect(r, t);
             DrawQuarterDiagonal(cell.kind, painter_, q, t);
             if (quarterText_)
-                quarterText_->Draw(painter_, q, cell.flosses[t]);
+                quarterText_->Draw(surface_, q, cell.flosses[t]);
             return;
         }
         for (int q = 0; q < 4; ++q) {
             if (!cell.quarters[q])
                 continue;
-            SelectFlossColour(cell.flosses[q], true);
+            const QRgb floss = FlossRgb(cell.flosses[q]);
             const EdgeRect qr = QuarterRect(r, q);
             // The cell's grey outline stays on the left and top.
-            platform::GdiRectangle(
-                painter_, {qr.left + (q % 2 == 0 ? 1 : 0), qr.top + (q < 2 ? 1 : 0), qr.right, qr.bottom});
+            surface_.Rectangle(
+                {qr.left + (q % 2 == 0 ? 1 : 0), qr.top + (q < 2 ? 1 : 0), qr.right, qr.bottom}, floss,
+                floss);
             DrawQuarterDiagonal(cell.kind, painter_, qr, q);
             if (quarterText_)
-                quarterText_->Draw(painter_, qr, cell.flosses[q]);
+                quarterText_->Draw(surface_, qr, cell.flosses[q]);
         }
     }
 
     void DrawWhole(const CellInfo &cell, const EdgeRect &r) {
-        if (cell.empty) {
-            painter_.setPen(GridPen());
-            painter_.setBrush(white_);
-        } else {
-            SelectFlossColour(cell.flosses[0], false);
-        }
-        platform::GdiRectangle(painter_, {r.left, r.top, r.right + 1, r.bottom + 1});
+        surface_.Rectangle({r.left, r.top, r.right + 1, r.bottom + 1}, kGrid,
+                           cell.empty ? kWhite : FlossRgb(cell.flosses[0]));
         if (cell.kind == 0 || cell.kind >= 17)
             DrawStitchKindMark(cell.kind, painter_, r);
         else
             DrawHalfStitchLines(cell.kind, painter_, r);
         if (cellText_ && !cell.empty)
-            cellText_->Draw(painter_, r, cell.flosses[0]);
+            cellText_->Draw(surface_, r, cell.flosses[0]);
     }
 
+    static constexpr QRgb kWhite = 0xFFFFFFFFu;
+    const QRgb kGrid = kGridGrey.rgb();
     const CLacewyn40Doc &doc_;
     QPainter &painter_;
+    platform::GdiSurface surface_;
     TextStamps *cellText_;
     TextStamps *quarterText_;
-    const QBrush white_{Qt::white};
-    std::array<QBrush, kMaxFlosses> brushes_;
-    std::array<QPen, kMaxFlosses> pens_;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <tuple>
 
 namespace lacewyn {
 
@@ -42,13 +43,16 @@ QImage CellImage(const uint8_t *header, const uint8_t *pixels, int sourceW, int 
     return image;
 }
 
-// Cell images of one paint, per kind and quarter flosses.
+// Cell images per kind and quarter flosses, kept across paints of the same cell size while
+// the document's cache stamp stays.
 class PatternCells {
 public:
     PatternCells(CLacewyn40Doc &doc, int cw, int ch, bool unscaled) : doc_(doc), cw_(cw), ch_(ch) {
         // Below 1:1 the document's copies scaled to the cell are used when they fit it.
         scaled_ = !unscaled && HeaderValue(doc.GetCanvasBitmap(0), 4) == cw &&
                   HeaderValue(doc.GetCanvasBitmap(0), 8) == ch;
+        static KeptByKey<std::tuple<uint64_t, int, int, bool>, QHash<quint64, QImage>> kept;
+        images_ = kept.Get({ChartCacheStamp(doc), cw, ch, scaled_});
     }
 
     const QImage &Image(const CellInfo &cell) {
@@ -56,9 +60,9 @@ public:
                                        : quint64(cell.kind) | quint64(cell.flosses[0]) << 8 |
                                              quint64(cell.flosses[1]) << 16 | quint64(cell.flosses[2]) << 24 |
                                              quint64(cell.flosses[3]) << 32;
-        auto found = images_.find(key);
-        if (found == images_.end())
-            found = images_.insert(key, Make(cell));
+        auto found = images_->find(key);
+        if (found == images_->end())
+            found = images_->insert(key, Make(cell));
         return found.value();
     }
 
@@ -80,7 +84,7 @@ private:
     CLacewyn40Doc &doc_;
     int cw_, ch_;
     bool scaled_ = false;
-    QHash<quint64, QImage> images_;
+    std::shared_ptr<QHash<quint64, QImage>> images_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <lacewyn/document/doc/chart_drawing.h>
 #include <platform/gdi/gdi.h>
+#include <platform/gdi/gdi_surface.h>
 
 #include <QPainter>
 
@@ -20,17 +21,15 @@ void DrawSymbolChart(const ChartPaint &paint) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     TextStamps cellText(paint.doc, fonts.cell, true);
     TextStamps quarterText(paint.doc, fonts.small, true);
-    const QBrush white(Qt::white);
+    platform::GdiSurface surface(painter);
     ForEachVisibleCell(reader, range, [&](const CellInfo &cell, const EdgeRect &r) {
-        painter.setPen(GridPen());
-        painter.setBrush(white);
-        platform::GdiRectangle(painter, {r.left, r.top, r.right + 1, r.bottom + 1});
+        surface.Rectangle({r.left, r.top, r.right + 1, r.bottom + 1}, kGridGrey.rgb(), qRgb(255, 255, 255));
         if (cell.IsPartCell()) {
             const int t = FindThreeQuarterStitch(cell.quarters, cell.flosses);
             if (t != -1 && (cell.kind < 17 || cell.kind > 24)) {
                 const EdgeRect q = QuarterRect(r, t);
                 DrawQuarterDiagonal(cell.kind, painter, q, t);
-                quarterText.Draw(painter, q, cell.flosses[t]);
+                quarterText.Draw(surface, q, cell.flosses[t]);
                 painter.setPen(ThinPen(kDiagonalGrey));
                 if (t == 1 || t == 2)
                     platform::GdiLine(painter, {r.left, r.top}, {r.right, r.bottom});
@@ -43,7 +42,7 @@ void DrawSymbolChart(const ChartPaint &paint) {
                     continue;
                 const EdgeRect qr = QuarterRect(r, q);
                 DrawQuarterDiagonal(cell.kind, painter, qr, q);
-                quarterText.Draw(painter, qr, cell.flosses[q]);
+                quarterText.Draw(surface, qr, cell.flosses[q]);
             }
             return;
         }
@@ -52,7 +51,7 @@ void DrawSymbolChart(const ChartPaint &paint) {
         else
             DrawHalfStitchLines(cell.kind, painter, r);
         if (!cell.empty)
-            cellText.Draw(painter, r, cell.flosses[0]);
+            cellText.Draw(surface, r, cell.flosses[0]);
     });
     painter.restore();
     DrawSelectionOutline(paint, range.CanvasRect());

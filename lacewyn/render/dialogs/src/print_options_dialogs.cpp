@@ -5,7 +5,7 @@
 #include <lacewyn/render/print/device_caps.h>
 #include <lacewyn/render/print/print_job.h>
 
-#include "range_message.h"
+#include <lacewyn/render/dialogs/range_message.h>
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/model/floss_brand.h>

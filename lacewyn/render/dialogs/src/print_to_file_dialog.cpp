@@ -3,7 +3,7 @@
 
 #include <lacewyn/render/dialogs/print_dialog_math.h>
 
-#include "range_message.h"
+#include <lacewyn/render/dialogs/range_message.h>
 
 #include <QCheckBox>
 #include <QComboBox>

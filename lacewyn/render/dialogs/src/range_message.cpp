@@ -1,4 +1,4 @@
-#include "range_message.h"
+#include <lacewyn/render/dialogs/range_message.h>
 
 #include <lacewyn/appcontext.h>
 

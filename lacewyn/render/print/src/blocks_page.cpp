@@ -2,8 +2,8 @@
 #include <lacewyn/document/doc/chart_drawing.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
+#include "page_cells.h"
 #include "page_frame.h"
-#include "stitch_marks.h"
 #include "symbol_texts.h"
 
 #include <platform/gdi/gdi.h>
@@ -24,24 +24,14 @@ QColor ColourOf(const CFlossColor &floss) {
     return QColor(floss.red, floss.green, floss.blue);
 }
 
-class ColourBlockCells {
+class ColourBlockCells : public PageCells {
 public:
     ColourBlockCells(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, const PageOptions &options,
-                     bool withSymbols, int cellTenths)
-        : doc_(doc), dc_(dc), page_(page), options_(options), withSymbols_(withSymbols),
-          cellTexts_(SymbolFont(options.asDigits, cellTenths, dc)),
-          quarterTexts_(SymbolFont(options.asDigits, std::max(1, cellTenths / 2), dc)) {}
-
-    const QFont &QuarterFont() const { return quarterTexts_.Font(); }
+                     bool withSymbols)
+        : PageCells(doc, dc, page, options), withSymbols_(withSymbols) {}
 
     void Draw(const PageCell &c) {
-        const int cell = page_.Cell();
-        const bool marked = (page_.TopRow() + c.i) % options_.markEach == 0 ||
-                            (page_.part.firstCol + c.j) % options_.markEach == 0;
-        dc_.setPen(options_.grid ? QPen(Qt::black, marked ? 2 : 1) : QPen(Qt::NoPen));
-        dc_.setBrush(Qt::NoBrush);
-        platform::GdiRectangle(
-            dc_, {c.square.left, c.square.top, c.square.left + cell + 1, c.square.top + cell + 1});
+        DrawOutline(c);
         if (!c.readable)
             return;
         const int kind = c.grid.cell.Kind();
@@ -83,7 +73,7 @@ private:
             dc_.setBrush(ColourOf(*floss));
             platform::GdiPolygon(dc_, triangle);
             const RECT quarter = QuarterRect(s, r);
-            DrawQuarterDiagonal(kind, dc_, quarter, r);
+            DrawQuarterDiagonal(kind, quarter, r);
             QuarterSymbol(quarter, *floss);
             if (options_.grid) {
                 dc_.setPen(QPen(kDividerGrey, 1));
@@ -110,7 +100,7 @@ private:
             else
                 dc_.fillRect(QRect(QPoint(left, top), QPoint(quarter.right - 2, quarter.bottom - 2)),
                              ColourOf(*floss));
-            DrawQuarterDiagonal(kind, dc_, quarter, q);
+            DrawQuarterDiagonal(kind, quarter, q);
             QuarterSymbol(quarter, *floss);
         }
     }
@@ -119,7 +109,7 @@ private:
         if (!withSymbols_)
             return;
         dc_.setPen(Qt::black);
-        quarterTexts_.DrawCentred(dc_, quarter, SymbolText(floss, options_.asDigits), Qt::black, false);
+        quarterTexts_.DrawCentred(surface_, quarter, SymbolText(floss, options_.asDigits), Qt::black, false);
     }
 
     void DrawWhole(const PageCell &c, int kind) {
@@ -131,28 +121,20 @@ private:
         const RECT &s = c.square;
         // With "GRID" on the black outline is the page grid, drawn after the cells.
         if (options_.grid)
-            dc_.fillRect(QRect(QPoint(s.left + 1, s.top + 1), QPoint(s.right - 1, s.bottom - 1)), colour);
+            surface_.FillRect(QRect(QPoint(s.left + 1, s.top + 1), QPoint(s.right - 1, s.bottom - 1)),
+                              colour.rgb());
         else
-            dc_.fillRect(QRect(QPoint(s.left, s.top), QPoint(s.right - 1, s.bottom - 1)), colour);
-        if (kind >= 1 && kind <= 16)
-            DrawHalfStitchLines(kind, dc_, s);
-        else
-            DrawStitchKindMark(kind, dc_, s);
+            surface_.FillRect(QRect(QPoint(s.left, s.top), QPoint(s.right - 1, s.bottom - 1)), colour.rgb());
+        DrawWholeCellMark(kind, s);
         if (!withSymbols_ || empty || (page_.groupKind >= 0 && kind != page_.groupKind))
             return;
         // The symbol stands out against light and dark blocks alike.
         const int sum = floss->red + floss->green + floss->blue;
-        cellTexts_.DrawCentred(dc_, s, SymbolText(*floss, options_.asDigits),
+        cellTexts_.DrawCentred(surface_, s, SymbolText(*floss, options_.asDigits),
                                sum > 381 ? Qt::black : Qt::white, false);
     }
 
-    CLacewyn40Doc &doc_;
-    QPainter &dc_;
-    const PageLayout &page_;
-    const PageOptions &options_;
     bool withSymbols_;
-    SymbolTexts cellTexts_;
-    SymbolTexts quarterTexts_;
 };
 
 } // namespace
@@ -170,10 +152,7 @@ void CLacewyn40Doc::DrawColorBlocksPage(QPainter &dc, KvWA2000::WA *grid, int pa
     const PageLayout page = LayOutPage(*this, dc, reader.Width(), reader.Height(), pagesPerSide, pageRect,
                                        options, options.separate);
     if (page.drawable) {
-        int tenths = page.Cell() * 720 / std::max(1, dc.device()->logicalDpiX()) / 2;
-        if (!options.asDigits)
-            tenths = tenths * 3 / 2;
-        ColourBlockCells cells(*this, dc, page, options, withSymbols != 0, std::max(1, tenths));
+        ColourBlockCells cells(*this, dc, page, options, withSymbols != 0);
         DrawMarkNumbers(dc, page, options);
         ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
         DrawPageGrid(dc, page, options);

@@ -4,8 +4,8 @@
 #include <lacewyn/render/print/device_caps.h>
 
 #include "cell_images.h"
+#include "page_cells.h"
 #include "page_frame.h"
-#include "stitch_marks.h"
 #include "symbol_texts.h"
 
 #include <lacewyn/appcontext.h>
@@ -37,24 +37,12 @@ void DrawStitchPatternCells(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &
     });
 }
 
-class SymbolChartCells {
+class SymbolChartCells : public PageCells {
 public:
-    SymbolChartCells(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, const PageOptions &options,
-                     int cellTenths)
-        : doc_(doc), dc_(dc), page_(page), options_(options),
-          cellTexts_(SymbolFont(options.asDigits, cellTenths, dc)),
-          quarterTexts_(SymbolFont(options.asDigits, std::max(1, cellTenths / 2), dc)) {}
-
-    const QFont &QuarterFont() const { return quarterTexts_.Font(); }
+    using PageCells::PageCells;
 
     void Draw(const PageCell &c) {
-        const int cell = page_.Cell();
-        const bool marked = (page_.TopRow() + c.i) % options_.markEach == 0 ||
-                            (page_.part.firstCol + c.j) % options_.markEach == 0;
-        dc_.setPen(options_.grid ? QPen(Qt::black, marked ? 2 : 1) : QPen(Qt::NoPen));
-        dc_.setBrush(Qt::NoBrush);
-        platform::GdiRectangle(
-            dc_, {c.square.left, c.square.top, c.square.left + cell + 1, c.square.top + cell + 1});
+        DrawOutline(c);
         if (!c.readable)
             return;
         const int kind = c.grid.cell.Kind();
@@ -90,8 +78,8 @@ private:
 
     void DrawQuarter(const PageCell &c, int kind, int q, int floss) {
         const RECT quarter = QuarterRect(c.square, q);
-        DrawQuarterDiagonal(kind, dc_, quarter, q);
-        quarterTexts_.DrawCentred(dc_, quarter, Symbol(floss), Qt::black, true);
+        DrawQuarterDiagonal(kind, quarter, q);
+        quarterTexts_.DrawCentred(surface_, quarter, Symbol(floss), Qt::black, true);
     }
 
     // The symbol of every floss, worked out once per page; empty for indices the list lacks.
@@ -110,19 +98,10 @@ private:
         QString text;
         if (!c.grid.cell.IsEmpty() && (page_.groupKind < 0 || kind == page_.groupKind))
             text = Symbol(c.grid.cell.floss);
-        if (kind >= 1 && kind <= 16)
-            DrawHalfStitchLines(kind, dc_, c.square);
-        else
-            DrawStitchKindMark(kind, dc_, c.square);
-        cellTexts_.DrawCentred(dc_, c.square, text, Qt::black, true);
+        DrawWholeCellMark(kind, c.square);
+        cellTexts_.DrawCentred(surface_, c.square, text, Qt::black, true);
     }
 
-    CLacewyn40Doc &doc_;
-    QPainter &dc_;
-    const PageLayout &page_;
-    const PageOptions &options_;
-    SymbolTexts cellTexts_;
-    SymbolTexts quarterTexts_;
     std::vector<QString> symbols_;
 };
 
@@ -147,10 +126,7 @@ void CLacewyn40Doc::DrawChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPer
             DrawStitchPatternCells(*this, dc, page, reader);
             DrawKnotsOnPage(*this, dc, page, 2, nullptr);
         } else {
-            int tenths = page.Cell() * 720 / std::max(1, dc.device()->logicalDpiX()) / 2;
-            if (!options.asDigits)
-                tenths = tenths * 3 / 2;
-            SymbolChartCells cells(*this, dc, page, options, std::max(1, tenths));
+            SymbolChartCells cells(*this, dc, page, options);
             DrawMarkNumbers(dc, page, options);
             ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
             DrawPageGrid(dc, page, options);

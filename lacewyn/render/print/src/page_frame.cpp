@@ -1,5 +1,7 @@
 #include "page_frame.h"
 
+#include <lacewyn/render/chart_paint.h>
+
 #include <lacewyn/appcontext.h>
 #include <platform/gdi/gdi.h>
 #include <platform/win32/cp1252.h>
@@ -107,10 +109,8 @@ void QuarterFlosses(const GridCell &c, int flosses[4]) {
 }
 
 RECT QuarterRect(const RECT &square, int q) {
-    const int w = square.right - square.left, h = square.bottom - square.top;
-    const int row = q / 2, col = q % 2;
-    return {square.left + col * w / 2, square.top + row * h / 2, square.left + (col + 1) * w / 2,
-            square.top + (row + 1) * h / 2};
+    const EdgeRect r = lacewyn::QuarterRect({square.left, square.top, square.right, square.bottom}, q);
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 const CFlossColor *FlossOrNull(const CLacewyn40Doc &doc, int index) {

@@ -26,22 +26,21 @@ const SymbolTexts::Stamp &SymbolTexts::StampFor(const QString &text, const QColo
     const QStaticText &prepared = Prepared(text);
     const QSize size(static_cast<int>(std::ceil(prepared.size().width())) + 2,
                      static_cast<int>(std::ceil(prepared.size().height())) + 2);
-    Stamp stamp;
-    stamp.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    stamp.image.fill(opaque ? QColor(Qt::white) : QColor(Qt::transparent));
-    stamp.offset = QPointF(-1, -1);
-    QPainter painter(&stamp.image);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(opaque ? QColor(Qt::white) : QColor(Qt::transparent));
+    QPainter painter(&image);
     painter.setFont(font_);
     painter.setPen(colour);
     painter.drawStaticText(QPointF(1, 1), prepared);
     painter.end();
     if (opaque)
-        stamp.image = stamp.image.convertToFormat(QImage::Format_RGB32);
-    return *stamps_.insert(key, stamp);
+        image = image.convertToFormat(QImage::Format_RGB32);
+    return *stamps_.insert(key, Stamp{platform::GdiStamp(std::move(image)), QPointF(-1, -1)});
 }
 
-void SymbolTexts::DrawCentred(QPainter &dc, const RECT &square, const QString &text, const QColor &colour,
-                              bool opaque) {
+void SymbolTexts::DrawCentred(platform::GdiSurface &surface, const RECT &square, const QString &text,
+                              const QColor &colour, bool opaque) {
+    QPainter &dc = surface.painter();
     if (text.isEmpty())
         return;
     const QStaticText &prepared = Prepared(text);
@@ -51,9 +50,8 @@ void SymbolTexts::DrawCentred(QPainter &dc, const RECT &square, const QString &t
     if (dc.device()->devType() == QInternal::Image) {
         // Pictures copy a stamp: far cheaper than laying glyphs out again in every cell.
         const Stamp &stamp = StampFor(text, colour, opaque);
-        dc.drawImage(QPoint(static_cast<int>(std::lround(at.x() + stamp.offset.x())),
-                            static_cast<int>(std::lround(at.y() + stamp.offset.y()))),
-                     stamp.image);
+        surface.Stamp(static_cast<int>(std::lround(at.x() + stamp.offset.x())),
+                      static_cast<int>(std::lround(at.y() + stamp.offset.y())), stamp.image);
         return;
     }
     if (opaque)

@@ -2,6 +2,7 @@
 // Symbol texts drawn centred in squares: a chart page draws the same few symbols tens of
 // thousands of times. Each is laid out once per page and font; on pictures each is also drawn
 // once into a stamp that every cell then copies.
+#include <platform/gdi/gdi_surface.h>
 #include <platform/win32/records.h>
 
 #include <QColor>
@@ -19,12 +20,12 @@ public:
     explicit SymbolTexts(const QFont &font) : font_(font) {}
     const QFont &Font() const { return font_; }
     // opaque: the text's box is white, as an opaque background draws it.
-    void DrawCentred(QPainter &dc, const RECT &square, const QString &text, const QColor &colour,
-                     bool opaque);
+    void DrawCentred(platform::GdiSurface &surface, const RECT &square, const QString &text,
+                     const QColor &colour, bool opaque);
 
 private:
     struct Stamp {
-        QImage image;
+        platform::GdiStamp image;
         QPointF offset; // from the text's top-left corner
     };
     const QStaticText &Prepared(const QString &text);

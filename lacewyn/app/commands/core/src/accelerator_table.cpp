@@ -47,14 +47,10 @@ std::span<const Accelerator> AcceleratorTable() {
 
 void BindAccelerators(CommandTable &table, QWidget &window) {
     std::map<int, QList<QKeySequence>> keysOf;
-    for (const Accelerator &entry : kAccelerators) {
-        QList<QKeySequence> &keys = keysOf[entry.command];
-        keys.append(QKeySequence(entry.key));
-        // "+" and "-" are characters: the keypad's keys type them too.
-        if (entry.key.keyboardModifiers() == Qt::NoModifier &&
-            (entry.key.key() == Qt::Key_Plus || entry.key.key() == Qt::Key_Minus))
-            keys.append(QKeySequence(Qt::KeypadModifier | entry.key.key()));
-    }
+    // One sequence per key: Qt matches the keypad's "+" and "-" to the typed characters itself, and a
+    // second, keypad-only sequence could match the same press and make it ambiguous.
+    for (const Accelerator &entry : kAccelerators)
+        keysOf[entry.command].append(QKeySequence(entry.key));
     for (const auto &[command, keys] : keysOf) {
         QAction *action = table.Action(command);
         action->setShortcuts(keys);

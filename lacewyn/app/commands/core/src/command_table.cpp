@@ -121,6 +121,7 @@ void CommandTable::UpdateAll() {
     for (const auto &[id, action] : actions_)
         if (action)
             Apply(id, *action);
+    emit updated();
 }
 
 void CommandTable::ScheduleUpdate() {

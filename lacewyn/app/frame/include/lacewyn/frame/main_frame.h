@@ -14,7 +14,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <memory>
 
 class QDockWidget;
 class QToolBar;
@@ -105,6 +104,8 @@ public:
     void RedrawRulers() override;
     void TrackRulerMarks(int x, int y) override;
     void EnableBars(bool enable) override;
+    // Only the unit code; the rulers show it at their next redraw.
+    void SetRulerUnitsOnly(int units);
 
 signals:
     // The window painted for the first time.
@@ -112,6 +113,9 @@ signals:
     // The picture (true) or the chart is being worked on: the selector bar and the
     // application's stitch-mode flag follow.
     void pictureModeChanged(bool on);
+    // Standard look: the colours bar shows the document's current floss again, or refills.
+    void currentColorChanged();
+    void colorsChanged();
 
 protected:
     bool event(QEvent *event) override;
@@ -128,7 +132,11 @@ private:
     bool IsBarVisible(int id) const;
     void ToggleBar(int id);
     void ShowBar(int id, bool show);
+    // The bar, then the layout of the view and the palettes.
+    void ShowDockedBar(int id, bool show);
     void RelayoutTail();
+    // The buttons of the task bar and step bar follow the rules of their commands.
+    void UpdateSkinnedButtons();
     void RunStep(int index);
     void OnSelect();
     bool CanSelect() const;
@@ -137,7 +145,7 @@ private:
     CLacewyn40Doc *doc_;
     CommandTable commands_{this};
     CLacewyn40View *view_ = nullptr;
-    std::unique_ptr<FrameRulers> rulers_;
+    FrameRulers *rulers_ = nullptr; // the central widget
     CMyTaskBar *taskBar_ = nullptr;
     CMyToolBar *stepBar_ = nullptr;
     CTmStatusBar *statusBar_ = nullptr;

@@ -1,10 +1,11 @@
 #pragma once
-// The document's floating palettes as modeless dialogs. Each palette window keeps its open flag
-// itself: set while it is shown, cleared when it is hidden, closed or destroyed, so the flag
-// stays exact while a closed window waits for its deferred deletion.
+// The document's floating palettes as modeless windows of the main window. Each palette window
+// keeps its open flag itself: set while it is shown, cleared when it is hidden, closed or
+// destroyed, so the flag stays exact while a closed window waits for its deferred deletion. A
+// window is deleted exactly once: by its own close, by Destroy (deferred) or by the host.
 #include <lacewyn/document/view/chart_frame.h>
+#include <lacewyn/palettes/floating_palette.h>
 
-#include <QDialog>
 #include <QPointer>
 
 #include <array>
@@ -13,26 +14,12 @@
 
 namespace lacewyn {
 
-// A palette window: a modeless dialog that deletes itself when closed.
-class FloatingPalette : public QDialog {
+class __attribute__((visibility("default"))) PaletteHost {
 public:
-    FloatingPalette(bool *openFlag, int templateId, QWidget *parent = nullptr);
-    ~FloatingPalette() override;
-    int TemplateId() const { return templateId_; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    bool *openFlag_;
-    int templateId_;
-};
-
-class PaletteHost {
-public:
-    // Fills a new palette window with its controls for the document.
+    // Fills a new plain palette window with its controls for the document.
     using Builder = std::function<void(FloatingPalette &, CLacewyn40Doc &)>;
+    // Makes the palette window itself, with its open flag and owner.
+    using Factory = std::function<FloatingPalette *(bool *openFlag, QWidget *owner, CLacewyn40Doc &doc)>;
 
     explicit PaletteHost(QWidget *owner = nullptr) : owner_(owner) {}
     ~PaletteHost();
@@ -40,12 +27,17 @@ public:
     PaletteHost &operator=(const PaletteHost &) = delete;
 
     void SetBuilder(Palette palette, Builder builder);
+    void SetFactory(Palette palette, Factory factory);
     // Creates and shows the palette unless it is open.
     void Show(Palette palette, CLacewyn40Doc &doc);
     // Hides and destroys the palette when it is open.
     void Destroy(Palette palette);
     bool IsOpen(Palette palette) const { return open_[Index(palette)]; }
     FloatingPalette *Window(Palette palette) const { return windows_[Index(palette)]; }
+    // The open palette's window of that template, or null.
+    FloatingPalette *WindowOfTemplate(int templateId) const;
+    // The height of an open palette's window with its frame, 0 when it is not open.
+    int WindowHeight(int templateId) const;
 
     // The dialog templates the palettes are made from.
     static int TemplateOf(Palette palette);
@@ -57,6 +49,7 @@ private:
     std::array<bool, 5> open_{};
     std::array<QPointer<FloatingPalette>, 5> windows_;
     std::array<Builder, 5> builders_;
+    std::array<Factory, 5> factories_;
 };
 
 } // namespace lacewyn

@@ -13,5 +13,13 @@ namespace lacewyn {
 // brand file nor a temporary, and a brand file is never overwritten. Answers the names copied.
 QStringList CopyBrandFiles(const QStringList &sourceFolders, const QString &brandFolder,
                            platform::FileOps &ops = platform::FileOps::System());
+// The same, leaving out the names (any case) that the user deleted in the brand manager.
+QStringList CopyBrandFiles(const QStringList &sourceFolders, const QString &brandFolder,
+                           const QStringList &deletedNames,
+                           platform::FileOps &ops = platform::FileOps::System());
+
+// The deleted names the brand manager records in the profile: "BRANDS"/"DELETED", separated by
+// "/", which no file name holds.
+QStringList DeletedBrandsFromProfile(const QString &stored);
 
 } // namespace lacewyn

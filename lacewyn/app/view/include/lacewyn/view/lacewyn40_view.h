@@ -4,11 +4,13 @@
 // otherwise pans. Printing is added by the print driver; this is the screen half.
 #include <lacewyn/document/doc/document_ui.h>
 #include <lacewyn/render/chart_paint.h>
+#include <lacewyn/render/tools/tool_view.h>
 #include <lacewyn/render/view_geometry.h>
 #include <lacewyn/view/korvane_scroll_view.h>
 #include <lacewyn/view/view_services.h>
 
 #include <QImage>
+#include <QRegion>
 
 namespace lacewyn {
 
@@ -21,13 +23,13 @@ struct ViewServices {
     PictureDisplay *pictures = nullptr;
 };
 
-class CLacewyn40View : public CKorvaneScrollView, public DocumentView {
+class CLacewyn40View : public CKorvaneScrollView, public ToolView {
 public:
     CLacewyn40View(CLacewyn40Doc &doc, ViewServices services, QWidget *parent = nullptr);
 
     CLacewyn40Doc &GetDocument() const { return m_doc; }
     // The geometry for the document's current state and the own scroll position.
-    ViewGeometry Geometry() const;
+    ViewGeometry Geometry() const override;
 
     // DocumentView.
     QPoint ClientToCell(QPoint client) const override { return Geometry().ClientToCell(client); }
@@ -35,6 +37,18 @@ public:
         return Geometry().ClientToCellQuadrant(client, quarter);
     }
     void GetZoom(int *numerator, int *denominator) const override;
+
+    // ToolView: the editing tools' overlay, repaints, capture and cursor.
+    ToolOverlay &Overlay() override { return m_overlay; }
+    void InvalidateClient(const QRect &rect) override;
+    void RepaintNow(const QRect &rect) override;
+    void InvalidateAll() override;
+    void CaptureMouse() override { m_bCapture = true; }
+    void ReleaseMouse() override { m_bCapture = false; }
+    bool HoldsMouse() const override { return m_bCapture; }
+    void SetToolCursor(int cursorId) override;
+    bool SelectionShapeChosen() const override;
+    QPoint ClientToGlobal(QPoint client) const override;
 
     // Zoom commands.
     void ZoomIn();
@@ -61,8 +75,6 @@ public:
 
     // The tile of the skinned background; a null image gives the standard look's plain face.
     void SetBackgroundTile(const QImage &tile) { m_tile = tile; }
-    // An empty hook the document calls while a tool drags.
-    void OnToolDrag() {}
     bool IsPanning() const { return m_bPanning; }
     bool HasCapture() const { return m_bCapture; }
 
@@ -76,6 +88,11 @@ protected:
 
 private:
     void EraseBackground(QPainter &painter, const QRect &clip);
+    // The background and the chart of a client area, as the view shows them without overlay.
+    void RenderContent(QPainter &painter, const QRect &clip);
+    // Every paint renders into a copy of the view kept between paints; while a rubber band is
+    // dragged nothing under it changes, so its paints blit from that copy instead of rendering.
+    void RenderIntoCache(const QRegion &region);
     void Pan(QPoint point);
     void SetCursorForPoint();
     QRect CanvasClientRect() const;
@@ -90,6 +107,10 @@ private:
     QPoint m_panScrollStart{0, 0};
     bool m_bCapture = false;
     QImage m_tile;
+    ToolOverlay m_overlay;
+    QImage m_cache;
+    QRegion m_cacheValid;
+    QPoint m_cacheScroll{0, 0};
 };
 
 // Mouse flags of an event: MK_LBUTTON 1, MK_RBUTTON 2, MK_SHIFT 4, MK_CONTROL 8.

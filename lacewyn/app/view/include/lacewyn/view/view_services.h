@@ -2,6 +2,8 @@
 // What the pattern view asks of the pieces around it: the document's editing tools, the
 // selection tool and the main frame's rulers and bars. The program implements them; tests fake
 // them. Mouse flags keep the program's values.
+#include <lacewyn/render/tools/mouse_flags.h>
+
 #include <QPoint>
 
 class QCursor;
@@ -9,11 +11,6 @@ class QCursor;
 namespace lacewyn {
 
 class CLacewyn40View;
-
-inline constexpr unsigned MK_LBUTTON = 1;
-inline constexpr unsigned MK_RBUTTON = 2;
-inline constexpr unsigned MK_SHIFT = 4;
-inline constexpr unsigned MK_CONTROL = 8;
 
 // The current editing tool; each handler answers whether it took the message.
 class ViewTools {

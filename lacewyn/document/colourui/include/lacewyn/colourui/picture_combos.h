@@ -2,6 +2,8 @@
 // The owner-drawn combos of stitch kinds and canvas kinds: each item shows its 16 x 16 picture,
 // tinted with the combo's colour, as a 2 x 2 block before its text. Every item, and the
 // selection field, is one fixed height.
+#include <lacewyn/dialogkit/colour_controls.h>
+
 #include <QComboBox>
 #include <QImage>
 
@@ -14,7 +16,7 @@ namespace lacewyn {
 // saturation at value i x v div 256. Empty when the program holds no bitmap of that id.
 std::optional<QImage> TintedCellPicture(int bitmapId, uint8_t red, uint8_t green, uint8_t blue);
 
-class __attribute__((visibility("default"))) CPictureCmb : public QComboBox {
+class __attribute__((visibility("default"))) CPictureCmb : public QComboBox, public OwnerDrawnItems {
     Q_OBJECT
 public:
     static constexpr int kDefaultItemHeight = 32;
@@ -35,7 +37,8 @@ public:
     // The x of an item's text: after the 2 x 2 picture block, or at the gap without a picture.
     int TextX(int index) const;
     // Draws item index into rect as the list and the selection field show it.
-    void DrawItem(QPainter &painter, const QRect &rect, int index, bool selected) const;
+    void DrawItem(QPainter &painter, const QRect &rect, int index, bool selected) const override;
+    QSize ItemSize(QSize textSize, int index) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

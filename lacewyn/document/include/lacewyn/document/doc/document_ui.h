@@ -11,6 +11,8 @@
 
 namespace lacewyn {
 
+class CLayer;
+class CLacewyn40Doc;
 class CStitchParams;
 
 // The pattern view as the document sees it.
@@ -36,6 +38,22 @@ struct StitchInfo {
     std::array<uint8_t, 6> bytes{};
 };
 
+// What the "Add text" dialog is opened with. With a layer the dialog edits that text layer in
+// place; otherwise it makes a new text layer at the cell. The three text options go in and, after
+// OK, come back changed.
+struct TextDialogRequest {
+    CLacewyn40Doc *doc = nullptr;
+    DocumentView *view = nullptr;
+    QPoint cell{0, 0};
+    CLayer *layer = nullptr;
+    QString text;
+    int smooth = 1;
+    int filled = 1;
+    int backstitch = 0;
+    // Parented to the main window (a new layer) or not (editing a layer).
+    bool withParent = true;
+};
+
 class DocumentUi {
 public:
     virtual ~DocumentUi() = default;
@@ -53,6 +71,16 @@ public:
     virtual int TrackContextMenu(int menuId, QPoint globalPos) = 0;
     // Shows "Stitch Info" modally with a copy of the parameters.
     virtual void ShowStitchInfo(const StitchInfo &info, const CStitchParams &params) = 0;
+    // Opens the "Add text" dialog modally; answers IDOK or IDCANCEL. Without a dialog: IDCANCEL.
+    virtual int ShowTextDialog(TextDialogRequest &request);
+    // Whether a text dialog is already open.
+    virtual bool TextDialogOpen() const { return false; }
+    // The standard colour dialog, colours as 0xRRGGBB; false when cancelled or without a dialog.
+    virtual bool ChooseColor(uint32_t initial, uint32_t *chosen) {
+        (void)initial;
+        (void)chosen;
+        return false;
+    }
 
     // The first view of the document, or null.
     virtual DocumentView *FirstView() = 0;
@@ -61,6 +89,11 @@ public:
     virtual void SendCommand(int commandId) = 0;
     // Saves the document to path as the framework does (project file, recent projects).
     virtual bool SaveDocument(const QString &path) = 0;
+    // The save-file dialog (overwrite confirmed, read-only box hidden) for a filter such as
+    // "PDF Files (*.pdf)" and its default suffix; empty when cancelled, as without windows.
+    virtual QString AskSaveFileName(const QString & /*filter*/, const QString & /*defaultSuffix*/) {
+        return {};
+    }
 
     // Main frame and palettes.
     virtual void UpdateCurrentColor() = 0;

@@ -25,7 +25,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -34,6 +33,10 @@ class QIODevice;
 class QPainter;
 
 namespace lacewyn {
+
+namespace publish {
+class PdfPages;
+}
 
 enum DisplayMode : int {
     DISPLAY_PICTURE = 0,
@@ -89,12 +92,22 @@ public:
 
     // The framework's document state.
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    void SetModifiedFlag(bool modified = true) {
+        m_bModified = modified;
+        ChartChanged();
+    }
     const QString &GetPathName() const { return m_strPathName; }
     void SetPathName(const QString &path) { m_strPathName = path; }
     const QString &GetTitle() const { return m_strTitle; }
     void SetTitle(const QString &title) { m_strTitle = title; }
-    void UpdateAllViews() { Ui().UpdateAllViews(); }
+    void UpdateAllViews() {
+        ChartChanged();
+        Ui().UpdateAllViews();
+    }
+    // Kept by the chart renderers' caches of cell and glyph images, which stay valid while it and
+    // the cell bitmaps' generation stay: changed by every edit, view update and cell-bitmap reset.
+    uint64_t GetChartGeneration() const { return m_chartGeneration; }
+    void ChartChanged() { m_chartGeneration = NextChartGeneration(); }
 
     // The windows around the document; not owned. Snapshots share their source's.
     void SetUi(DocumentUi *ui) { m_pUi = ui; }
@@ -139,6 +152,8 @@ public:
     // Flags and prompts.
     int ConfirmReconvert();
     int GetCanvasChangeMode() const { return m_bChartEdited ? 2 : 1; }
+    // Saves a modified document to its path; a failed save keeps it modified and is told once
+    // in the status bar until a save succeeds again.
     void AutoSave();
     void SetCanvasSize(int width, int height);
     void UpdateViewDuringDrag(DocumentView &view) { view.OnDragUpdate(); }
@@ -207,6 +222,11 @@ public:
     // The floss a motif stamp takes by m_nMotifColorMode: -1 (the motif's own) for mode 0, the
     // current floss for 1, the flosses in turn for 2, a random floss for 5.
     int NextMotifFloss();
+    // The motif brush: stamps the project at path onto the current layer, when it is visible,
+    // with the motif's bottom-left cell at the chart cell (column, row) and the floss of
+    // NextMotifFloss. Throws ProjectReadError when the motif cannot be read. Answers 1 when
+    // stamped.
+    int StampMotifAt(const QString &path, int column, int row);
 
     // Members, in the order the program has always kept them.
     QString m_strPrintBrandPath;
@@ -222,7 +242,6 @@ public:
     int m_nTool = 0;
     int m_bKeepProportions = 1;
     CBSObArray m_backStitches;
-    std::array<uint8_t, 1032> m_printTables{};
     CFKObArray m_frenchKnots;
     // Mouse-tool state between press, move and release; 0-3 the edited object's rectangle.
     std::array<int, 16> m_toolState{};
@@ -235,9 +254,6 @@ public:
     FRAGMENT m_selection = nullptr; // owned
     CStitchParams m_params;
     int m_nDisplayMode = DISPLAY_PICTURE;
-    std::vector<CFlossColor> m_keyColors;
-    int m_nKeyColorCount = 0;
-    std::array<int, kMaxFlosses> m_keyStitchCounts{};
     int m_bPictureEditing = 0;
     WAPtr m_pEditedPicture;
     std::array<WAPtr, kHistoryDepth> m_pictureUndo;
@@ -251,11 +267,6 @@ public:
     std::vector<uint8_t> m_pCanvasDib;
     // Pixel rows of each stitch shape; 256 bytes, more for cells larger than 16 x 16.
     std::array<std::vector<uint8_t>, kMaskSlots> m_stitchMasks;
-    // Page numbers and the chosen page range of the current print job.
-    std::array<int, 9> m_printState{0, 1, 0, 1, 0, 0, 1, 1, 0};
-    std::array<uint8_t, 104> m_printRange{};
-    int m_nKeyRowsPerPage = 0;
-    int m_bPrintToDisplay = 0;
     QString m_strMotifPath;
     QPoint m_motifOffset{0, 0};
     int m_nMotifColorMode = 0;
@@ -275,7 +286,16 @@ public:
     void PrintColorKeyPage(QPainter &dc);
     void DrawKeySymbol(int left, int top, int right, int bottom, QPainter &dc, int keyIndex);
     void PrintBrandPage(QPainter &dc);
+    // Page numbers, the page range and the colour key of the current print job or export.
     PrintState m_print;
+
+    // Publishing to PDF (defined with the exporter of the render layer): an optional sample page,
+    // the chart pages and the colour key pages, each an A4 picture encoded as JPEG. Answers true
+    // when the PDF was written; on failure the user has been told and a previous file is intact.
+    bool PublishPdf(bool colourBlocks, bool includeSample, bool includeColourKey);
+    // The whole chart as a stitch pattern on one page; false after a failure the user was told of.
+    bool AddPdfSamplePage(publish::PdfPages &pdf, const RECT &page);
+    bool AddPdfColorKeyPage(publish::PdfPages &pdf, const RECT &page, int keyPages);
 
     // Clears both picture histories (releasing every reference) and both chart histories.
     void ClearHistories();
@@ -303,9 +323,8 @@ public:
     bool CanUndo() const { return m_undo[0] != nullptr; }
     bool CanRedo() const { return m_redo[0] != nullptr; }
     // Ends picture editing, reconverting the chart from the edited picture when it was changed
-    // and the user agrees. The conversion is the document's picture-to-chart step.
+    // and the user agrees.
     void FinishPictureEditing();
-    std::function<void(CLacewyn40Doc &)> m_convertPicture;
 
     // The main frame and its palettes; not owned, null while there is no frame.
     ChartFrame *m_pFrame = nullptr;
@@ -361,6 +380,8 @@ private:
     DocumentUi *m_pUi = nullptr;
     std::minstd_rand m_motifRandom;
     bool m_bModified = false;
+    bool m_bAutoSaveFailureShown = false;
+    uint64_t m_chartGeneration = NextChartGeneration();
     QString m_strPathName;
     QString m_strTitle;
 };

@@ -24,7 +24,12 @@ struct StitchBitmaps {
     std::array<std::array<uint8_t, kFlossBitmapBytes>, kMaxFlosses> flossBitmaps{};
     std::array<uint8_t, kCellBitmapBytes> canvasTexture{};
     std::array<std::array<uint8_t, 256>, kMaskSlots> masks{};
+    // Taken afresh by every build, so images made from these bitmaps can be kept until it changes.
+    uint64_t generation = 0;
 };
+
+// A number never handed out before in this process.
+uint64_t NextChartGeneration();
 
 // Whether a missing brand file is an error (FileException) or leaves the brand path empty.
 enum class BrandSearch { Required, Optional };

@@ -38,6 +38,8 @@ inline constexpr char kProjectMagic[] = "LACEWYN40";
 // Reads project data (a file, a clipboard blob, a library piece) into a new document that
 // touches no application state; name is only used in the error. Throws ProjectReadError.
 std::unique_ptr<CLacewyn40Doc> LoadDetachedProject(QIODevice &device, const QString &name);
+// The same from a file.
+std::unique_ptr<CLacewyn40Doc> LoadDetachedProjectFile(const QString &path);
 // Opens path into doc: on success doc holds the loaded chart with empty histories, on failure
 // doc is untouched. Throws ProjectReadError.
 void LoadProjectFile(CLacewyn40Doc &doc, const QString &path);

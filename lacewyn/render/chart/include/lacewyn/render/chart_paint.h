@@ -5,6 +5,7 @@
 #include <lacewyn/render/export.h>
 #include <lacewyn/render/view_geometry.h>
 
+#include <QPen>
 #include <QRect>
 
 class QFont;
@@ -53,10 +54,25 @@ LACEWYN_RENDER_API void DrawSelectionOutline(const ChartPaint &paint, const QRec
 // Inverts a 4-pixel frame around the current layer unless it is the base layer or hidden.
 LACEWYN_RENDER_API void DrawLayerFrame(const ChartPaint &paint);
 
-// Cell marks shared with the print pages; rectangles as (left, top, right, bottom).
-LACEWYN_RENDER_API void DrawStitchKindMark(int kind, QPainter &painter, const EdgeRect &cell);
-LACEWYN_RENDER_API void DrawQuarterDiagonal(int kind, QPainter &painter, const EdgeRect &quarter, int q);
-LACEWYN_RENDER_API void DrawHalfStitchLines(int kind, QPainter &painter, const EdgeRect &cell);
+// The light grey pens of the cell marks: the screen's are cosmetic; printed pages pass pens one
+// device unit wide.
+struct MarkPens {
+    QPen line;
+    QPen dotted;
+};
+LACEWYN_RENDER_API const MarkPens &ScreenMarkPens();
+
+// Cell marks of the screen and the printed pages, with GDI's pixel coverage; rectangles as
+// (left, top, right, bottom). Each leaves the painter's pen as it found it.
+// The line mark of kinds 17 and 20 to 24.
+LACEWYN_RENDER_API void DrawStitchKindMark(int kind, QPainter &painter, const EdgeRect &cell,
+                                           const MarkPens &pens = ScreenMarkPens());
+// The diagonal of quarter q (kinds up to 10), pointing at the cell's centre.
+LACEWYN_RENDER_API void DrawQuarterDiagonal(int kind, QPainter &painter, const EdgeRect &quarter, int q,
+                                            const MarkPens &pens = ScreenMarkPens());
+// Two dotted lines along a half stitch's diagonal.
+LACEWYN_RENDER_API void DrawHalfStitchLines(int kind, QPainter &painter, const EdgeRect &cell,
+                                            const MarkPens &pens = ScreenMarkPens());
 LACEWYN_RENDER_API EdgeRect QuarterRect(const EdgeRect &cell, int q);
 
 } // namespace lacewyn

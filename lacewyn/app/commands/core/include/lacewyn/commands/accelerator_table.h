@@ -21,8 +21,8 @@ struct Accelerator {
 // The table in the program's order.
 __attribute__((visibility("default"))) std::span<const Accelerator> AcceleratorTable();
 
-// Gives every command of the table its keys (and the keypad forms of "+" and "-") and adds the
-// actions to window, so they work whether or not a menu shows them.
+// Gives every command of the table its keys and adds the actions to window, so they work whether
+// or not a menu shows them.
 __attribute__((visibility("default"))) void BindAccelerators(CommandTable &table, QWidget &window);
 
 } // namespace lacewyn

@@ -86,8 +86,10 @@ public:
     bool UpdatePending() const;
 
 signals:
-    // After a handler ran (the frame hooks its re-layout and status text here).
+    // After a handler ran.
     void commandRan(int id);
+    // After every UpdateAll: controls that are not actions (the skinned bars' buttons) follow.
+    void updated();
 
 private:
     struct Range {

@@ -1,0 +1,174 @@
+// The program's start-up to the main frame's first paint, and start-up through shut-down,
+// against an empty QMainWindow shown maximised to its first paint. Offscreen, with a prepared
+// profile in a temporary home; the tool cache is warm unless the benchmark says cold.
+#include "ratio_reporter.h"
+
+#include <lacewyn/frame/main_frame.h>
+#include <lacewyn/hostsite/host_site.h>
+#include <lacewyn/services/program_context.h>
+#include <lacewyn/startup/lacewyn40_app.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QMainWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Notes the first paint of a window (the main frame tells it); installed before it shows.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget &widget) : QObject(&widget) {
+        if (auto *frame = qobject_cast<lacewyn::CMainFrame *>(&widget))
+            connect(frame, &lacewyn::CMainFrame::firstPainted, this, [this] { painted_ = true; });
+        else
+            widget.installEventFilter(this);
+    }
+    // Processes events until the widget painted; false after 10 s.
+    bool Wait() {
+        QElapsedTimer timer;
+        timer.start();
+        while (!painted_ && timer.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return painted_;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            painted_ = true;
+        return false;
+    }
+
+private:
+    bool painted_ = false;
+};
+
+QString ProgramPath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/lacewyn");
+}
+
+void PrepareProfile() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/Korvane Imaging");
+    QDir().mkpath(folder);
+    QFile profile(folder + QStringLiteral("/Korvane Lacewyn 4.5.ini"));
+    if (profile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        profile.write("[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n");
+}
+
+// The program's environment, with the frame's first paint watched by *paint.
+lacewyn::StartupEnvironment BenchEnvironment(FirstPaint **paint) {
+    lacewyn::StartupEnvironment env = lacewyn::StartupEnvironment::Program();
+    env.makeFrame = [paint, make = env.makeFrame](lacewyn::CLacewyn40App &app, lacewyn::CLacewyn40Doc &doc) {
+        auto frame = make(app, doc);
+        *paint = new FirstPaint(frame->Window());
+        return frame;
+    };
+    env.startUpdateCheck = nullptr; // no network in a benchmark
+    env.stopUpdateCheck = nullptr;
+    env.restart = nullptr;
+    env.watchSessionEnd = false;
+    return env;
+}
+
+// One start; through shut-down when whole is set.
+void StartOnce(benchmark::State &state, bool whole) {
+    state.PauseTiming();
+    PrepareProfile();
+    state.ResumeTiming();
+    lacewyn::ProgramContext context(ProgramPath());
+    lacewyn::ScopedApp scope(context);
+    FirstPaint *paint = nullptr;
+    lacewyn::CLacewyn40App app(context, BenchEnvironment(&paint));
+    if (!app.InitInstance({})) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    if (!paint->Wait())
+        state.SkipWithError("the frame never painted");
+    if (whole)
+        app.ExitInstance();
+    else {
+        state.PauseTiming();
+        app.ExitInstance();
+        state.ResumeTiming();
+    }
+}
+
+void BM_EmptyMainWindowFirstPaint(benchmark::State &state) {
+    for (auto _ : state) {
+        QMainWindow window;
+        auto *paint = new FirstPaint(window);
+        window.showMaximized();
+        if (!paint->Wait())
+            state.SkipWithError("the window never painted");
+    }
+}
+BENCHMARK(BM_EmptyMainWindowFirstPaint)->Unit(benchmark::kMillisecond);
+
+void BM_StartupToFirstPaint(benchmark::State &state) {
+    for (auto _ : state)
+        StartOnce(state, false);
+}
+BENCHMARK(BM_StartupToFirstPaint)->Unit(benchmark::kMillisecond);
+
+void BM_StartupThroughShutdown(benchmark::State &state) {
+    for (auto _ : state)
+        StartOnce(state, true);
+}
+BENCHMARK(BM_StartupThroughShutdown)->Unit(benchmark::kMillisecond);
+
+void BM_StartupToFirstPaintColdToolCache(benchmark::State &state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(lacewyn::HostToolCachePath());
+        state.ResumeTiming();
+        StartOnce(state, false);
+    }
+}
+BENCHMARK(BM_StartupToFirstPaintColdToolCache)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // Never the user's own profile, data or caches.
+    QTemporaryDir home;
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const QString folder = home.filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        qputenv(name, folder.toLocal8Bit());
+    }
+    qputenv("HOME", home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    benchmark::Initialize(&argc, argv);
+    // Warms the tool cache and Qt's own first-use costs before anything is timed.
+    {
+        PrepareProfile();
+        lacewyn::ProgramContext context(ProgramPath());
+        lacewyn::ScopedApp scope(context);
+        FirstPaint *paint = nullptr;
+        lacewyn::CLacewyn40App warm(context, BenchEnvironment(&paint));
+        if (warm.InitInstance({}))
+            paint->Wait();
+        warm.ExitInstance();
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BM_StartupToFirstPaint", "BM_EmptyMainWindowFirstPaint", 5.0);
+    reporter.PrintRatio("BM_StartupThroughShutdown", "BM_EmptyMainWindowFirstPaint", 5.0);
+    reporter.PrintRatio("BM_StartupToFirstPaintColdToolCache", "BM_EmptyMainWindowFirstPaint", 5.0);
+    benchmark::Shutdown();
+    return 0;
+}

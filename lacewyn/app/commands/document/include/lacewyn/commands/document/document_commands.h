@@ -1,0 +1,82 @@
+#pragma once
+// The document's commands that choose the editing tool and the pen, set the symbol mode and the
+// canvas colour, prepare the chart, manage and change the selection, undo, redo and flatten; each
+// with its update rule. They work on the document, its editing tools and the active view, and
+// reach the user only through the document's UI.
+#include <QPoint>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace lacewyn {
+
+class CLacewyn40Doc;
+class ChartTools;
+class CommandTable;
+class ToolView;
+
+struct DocumentCommandState {
+    bool enabled = true;
+    bool checked = false;
+    bool operator==(const DocumentCommandState &) const = default;
+};
+
+class DocumentCommands {
+public:
+    DocumentCommands(CLacewyn40Doc &doc, ChartTools &tools);
+
+    // The view the tools' feedback is in; may be null.
+    void SetActiveView(ToolView *view) { m_view = view; }
+    // Clears the Select dialog's shape choice when a tool is chosen.
+    void SetSelectShapeReset(std::function<void()> reset) { m_resetSelectShape = std::move(reset); }
+    // Continues the start wizard with the picture pages; without it the command is disabled.
+    void SetContinueWizard(std::function<void()> run) { m_continueWizard = std::move(run); }
+    // Where the pop-up menus open (the cursor's global position).
+    void SetCursorPosition(std::function<QPoint()> position) { m_cursorPosition = std::move(position); }
+
+    // Every command id of this group.
+    static const std::vector<int> &CommandIds();
+    // Runs a command of this group; false for other ids. Never throws: failures are shown.
+    bool Run(int id);
+    // The command's update rule; none for other ids.
+    std::optional<DocumentCommandState> Update(int id) const;
+    // Whether the command's item can carry a check mark.
+    static bool HasCheckRule(int id);
+
+    // The handlers.
+    void ChooseTool(int tool);
+    void EndTool();
+    void SetPenWidth(int width);
+    void SetPenShape(int shape);
+    void PopUpMenu(int menuId);
+    void SetSymbolMode(int asDigits);
+    void ChooseCanvasBackground();
+    void Prepare();
+    void SelectAll();
+    void SelectNone();
+    void SelectInvert();
+    void ClearSelection();
+    void FillSelection();
+    void Undo();
+    void Redo();
+    void FlattenImage();
+
+private:
+    void RunUnguarded(int id);
+    // Applies an operation to the visible current layer within the selection, then rebuilds.
+    template <typename Operation> void ChangeSelection(Operation operation);
+    bool CanDraw() const;
+
+    CLacewyn40Doc &m_doc;
+    ChartTools &m_tools;
+    ToolView *m_view = nullptr;
+    std::function<void()> m_resetSelectShape;
+    std::function<void()> m_continueWizard;
+    std::function<QPoint()> m_cursorPosition;
+};
+
+// Registers every command of the group as one row of the program's command table.
+void RegisterDocumentCommands(CommandTable &table, DocumentCommands &commands);
+
+} // namespace lacewyn

@@ -1,0 +1,331 @@
+#include <lacewyn/commands/document/document_commands.h>
+
+#include <lacewyn/appcontext.h>
+#include <lacewyn/commands/document/document_command_ids.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/render/tools/chart_tools.h>
+#include <lacewyn/render/tools/edit_tool.h>
+#include <lacewyn/render/tools/selection_mask.h>
+
+#include <QCursor>
+
+#include <algorithm>
+#include <new>
+
+namespace lacewyn {
+
+using namespace document_commands;
+
+namespace {
+
+constexpr int kStitchStep = 3;
+
+int ToolOfCommand(int id) {
+    for (const ToolCommand &c : kToolCommands)
+        if (c.id == id)
+            return c.tool;
+    return -1;
+}
+
+} // namespace
+
+DocumentCommands::DocumentCommands(CLacewyn40Doc &doc, ChartTools &tools) : m_doc(doc), m_tools(tools) {}
+
+const std::vector<int> &DocumentCommands::CommandIds() {
+    static const std::vector<int> ids = [] {
+        std::vector<int> out;
+        for (const ToolCommand &c : kToolCommands)
+            out.push_back(c.id);
+        for (int id = ID_PEN_WIDTH_1; id <= ID_PEN_WIDTH_10; ++id)
+            out.push_back(id);
+        for (int id : {ID_MOVE_LAYERS, ID_ESC_PRESSED, ID_PEN_ROUND, ID_PEN_SQUARE, ID_PEN_SIZE_MENU,
+                       ID_PEN_SHAPE_MENU, ID_AS_DIGITS, ID_AS_SYMBOLS, ID_CANVAS_BACKGROUND, ID_PREPARE,
+                       ID_SELECT_ALL, ID_SELECT_NONE, ID_SELECT_INVERT, ID_CLEAR_SELECTION, ID_FILL_SELECTION,
+                       ID_EDIT_UNDO, ID_EDIT_REDO, ID_CONTINUE_WIZARD, ID_FLATTEN_IMAGE})
+            out.push_back(id);
+        return out;
+    }();
+    return ids;
+}
+
+bool DocumentCommands::Run(int id) {
+    const std::vector<int> &ids = CommandIds();
+    if (std::find(ids.begin(), ids.end(), id) == ids.end())
+        return false;
+    QString problem;
+    try {
+        RunUnguarded(id);
+        return true;
+    } catch (const std::bad_alloc &) {
+        problem = QStringLiteral("Not enough memory to complete the operation.");
+    } catch (const std::exception &e) {
+        problem = QString::fromLocal8Bit(e.what());
+    }
+    m_doc.Ui().MessageBoxText(problem, MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
+void DocumentCommands::RunUnguarded(int id) {
+    if (const int tool = ToolOfCommand(id); tool >= 0)
+        return ChooseTool(tool);
+    if (id >= ID_PEN_WIDTH_1 && id <= ID_PEN_WIDTH_10)
+        return SetPenWidth(id - ID_PEN_WIDTH_1 + 1);
+    switch (id) {
+    case ID_MOVE_LAYERS:
+    case ID_ESC_PRESSED:
+        return EndTool();
+    case ID_PEN_ROUND:
+        return SetPenShape(1);
+    case ID_PEN_SQUARE:
+        return SetPenShape(0);
+    case ID_PEN_SIZE_MENU:
+        return PopUpMenu(IDR_PEN_SIZE_MENU);
+    case ID_PEN_SHAPE_MENU:
+        return PopUpMenu(IDR_PEN_SHAPE_MENU);
+    case ID_AS_DIGITS:
+        return SetSymbolMode(1);
+    case ID_AS_SYMBOLS:
+        return SetSymbolMode(0);
+    case ID_CANVAS_BACKGROUND:
+        return ChooseCanvasBackground();
+    case ID_PREPARE:
+        return Prepare();
+    case ID_SELECT_ALL:
+        return SelectAll();
+    case ID_SELECT_NONE:
+        return SelectNone();
+    case ID_SELECT_INVERT:
+        return SelectInvert();
+    case ID_CLEAR_SELECTION:
+        return ClearSelection();
+    case ID_FILL_SELECTION:
+        return FillSelection();
+    case ID_EDIT_UNDO:
+        return Undo();
+    case ID_EDIT_REDO:
+        return Redo();
+    case ID_CONTINUE_WIZARD:
+        if (m_continueWizard)
+            m_continueWizard();
+        return;
+    case ID_FLATTEN_IMAGE:
+        return FlattenImage();
+    default:
+        return;
+    }
+}
+
+void DocumentCommands::ChooseTool(int tool) {
+    m_tools.ChooseTool(tool);
+    if (m_resetSelectShape)
+        m_resetSelectShape();
+}
+
+void DocumentCommands::EndTool() {
+    m_tools.EndTool(m_view);
+}
+
+void DocumentCommands::SetPenWidth(int width) {
+    m_doc.m_params.penWidth = width;
+    m_doc.m_params.WriteSettings();
+}
+
+void DocumentCommands::SetPenShape(int shape) {
+    m_doc.m_params.penShape = shape;
+    m_doc.m_params.WriteSettings();
+}
+
+void DocumentCommands::PopUpMenu(int menuId) {
+    const QPoint at = m_cursorPosition ? m_cursorPosition() : QCursor::pos();
+    const int chosen = m_doc.Ui().TrackContextMenu(menuId, at);
+    if (chosen && !Run(chosen))
+        m_doc.Ui().SendCommand(chosen);
+}
+
+void DocumentCommands::SetSymbolMode(int asDigits) {
+    App().Options().symbolsAsDigits = asDigits;
+    m_doc.Ui().UpdateCurrentColor();
+    if (m_doc.m_nDisplayMode == DISPLAY_SYMBOLS || m_doc.m_nDisplayMode == DISPLAY_BLOCKS_SYMBOLS)
+        m_doc.UpdateAllViews();
+}
+
+void DocumentCommands::ChooseCanvasBackground() {
+    const auto &c = m_doc.m_params.canvasColor;
+    uint32_t chosen = 0;
+    if (!m_doc.Ui().ChooseColor(uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2], &chosen))
+        return;
+    m_doc.PushUndo();
+    m_doc.m_params.canvasColor = {static_cast<uint8_t>(chosen >> 16), static_cast<uint8_t>(chosen >> 8),
+                                  static_cast<uint8_t>(chosen)};
+    m_doc.m_params.WriteSettings();
+    m_doc.m_params.BuildStitchBitmaps();
+    m_doc.ScaleCellBitmaps();
+    m_doc.UpdateAllViews();
+}
+
+void DocumentCommands::Prepare() {
+    if (!m_doc.ConfirmReconvert())
+        return;
+    m_doc.PushUndo();
+    m_doc.ConvertPicture(0);
+    m_doc.Ui().UpdateCurrentColor();
+    if (!m_doc.m_pStitchImage)
+        return;
+    if (m_doc.m_bPictureEditing)
+        m_doc.FinishPictureEditing();
+    m_doc.m_nDisplayMode = DISPLAY_STITCHES;
+    m_doc.UpdateAllViews();
+    m_doc.ZoomViewsToActualSize();
+    m_doc.UpdateAllViewLayouts();
+    m_doc.GoToStep(kStitchStep);
+    m_doc.UpdatePalettes();
+}
+
+void DocumentCommands::SelectAll() {
+    FRAGMENT everything = CreateEmptyFrg(1);
+    m_doc.SetSelection(everything);
+    DeleteFragment(everything);
+    m_doc.UpdateAllViews();
+}
+
+void DocumentCommands::SelectNone() {
+    if (!m_doc.m_selection)
+        return;
+    m_doc.SetSelection(nullptr);
+    m_doc.UpdateAllViews();
+}
+
+void DocumentCommands::SelectInvert() {
+    if (!m_doc.m_selection)
+        return;
+    SetFrgInversion(m_doc.m_selection, IsFrgInverted(m_doc.m_selection) ? 0 : 1);
+    m_doc.UpdateAllViews();
+}
+
+template <typename Operation> void DocumentCommands::ChangeSelection(Operation operation) {
+    const SelectionMask mask(m_doc.m_selection, m_doc.ChartRect().size());
+    m_doc.PushUndo();
+    m_doc.m_bChartEdited = 1;
+    if (mask.IsValid())
+        for (const auto &layer : m_doc.m_layers)
+            if (layer->visible && layer->current)
+                operation(*layer, mask.Selection());
+    m_doc.RebuildStitchImage();
+    m_doc.UpdateAllViews();
+    m_doc.UpdatePalettes();
+}
+
+void DocumentCommands::ClearSelection() {
+    if (!m_doc.m_selection) {
+        m_doc.Ui().MessageBoxId(IDS_SELECT_REGION_FIRST, MB_OK);
+        return;
+    }
+    ChangeSelection([](CLayer &layer, const ChartSelection &selection) { layer.ClearSelection(selection); });
+}
+
+void DocumentCommands::FillSelection() {
+    const int floss = m_doc.m_params.currentFloss, kind = m_doc.GetCurrentStitchKind();
+    ChangeSelection(
+        [&](CLayer &layer, const ChartSelection &selection) { layer.FillSelection(selection, floss, kind); });
+}
+
+void DocumentCommands::Undo() {
+    if (m_doc.m_bPictureEditing)
+        m_doc.UndoPicture();
+    else
+        m_doc.Undo();
+    m_doc.UpdateAllViews();
+    m_doc.UpdatePalettes();
+}
+
+void DocumentCommands::Redo() {
+    if (m_doc.m_bPictureEditing)
+        m_doc.RedoPicture();
+    else
+        m_doc.Redo();
+    m_doc.UpdateAllViews();
+    m_doc.UpdatePalettes();
+}
+
+void DocumentCommands::FlattenImage() {
+    if (!m_doc.m_pStitchImage || !m_doc.m_pSecondPlane)
+        return;
+    m_doc.PushUndo();
+    auto layer = std::make_unique<CLayer>();
+    layer->SetFromDocument(m_doc.m_pStitchImage, m_doc.m_pSecondPlane, m_doc.m_backStitches,
+                           m_doc.m_frenchKnots, m_doc.m_params);
+    layer->SetFlossArray(&m_doc.m_params.flosses);
+    layer->current = 1;
+    m_doc.RemoveAllLayers();
+    m_doc.m_layers.push_back(std::move(layer));
+    m_doc.SetCurrentLayer(0);
+    m_doc.m_bChartEdited = 1;
+}
+
+bool DocumentCommands::CanDraw() const {
+    return !m_doc.m_bPictureEditing && m_doc.m_nDisplayMode != DISPLAY_PICTURE && m_doc.m_pStitchImage;
+}
+
+std::optional<DocumentCommandState> DocumentCommands::Update(int id) const {
+    const bool picture = m_doc.m_bPictureEditing != 0;
+    const bool chart = static_cast<bool>(m_doc.m_pStitchImage);
+    const bool selection = m_doc.m_selection != nullptr;
+    const int tool = m_doc.m_nTool;
+    if (const int code = ToolOfCommand(id); code >= 0) {
+        switch (code) {
+        case TOOL_CHANGE_THREAD:
+            return DocumentCommandState{chart && !picture, tool == code};
+        case TOOL_CLEAR_THREAD:
+            return DocumentCommandState{chart, tool == code};
+        case TOOL_STITCH_INFO:
+            return DocumentCommandState{CanDraw(), false};
+        default:
+            return DocumentCommandState{CanDraw(), tool == code};
+        }
+    }
+    if (id >= ID_PEN_WIDTH_1 && id <= ID_PEN_WIDTH_10)
+        return DocumentCommandState{true, m_doc.m_params.penWidth == id - ID_PEN_WIDTH_1 + 1};
+    const int asDigits = App().Options().symbolsAsDigits;
+    switch (id) {
+    case ID_MOVE_LAYERS:
+        return DocumentCommandState{CanDraw(), IsNeutralTool(tool)};
+    case ID_PEN_ROUND:
+        return DocumentCommandState{true, m_doc.m_params.penShape == 1};
+    case ID_PEN_SQUARE:
+        return DocumentCommandState{true, m_doc.m_params.penShape == 0};
+    case ID_AS_DIGITS:
+        return DocumentCommandState{true, asDigits != 0};
+    case ID_AS_SYMBOLS:
+        return DocumentCommandState{true, asDigits == 0};
+    case ID_PREPARE:
+        return DocumentCommandState{!picture, false};
+    case ID_SELECT_ALL:
+        return DocumentCommandState{
+            m_doc.m_nDisplayMode != DISPLAY_PICTURE ? chart : static_cast<bool>(m_doc.m_pPicture), false};
+    case ID_SELECT_NONE:
+    case ID_SELECT_INVERT:
+    case ID_FILL_SELECTION:
+        return DocumentCommandState{selection, false};
+    case ID_CLEAR_SELECTION:
+        return DocumentCommandState{chart && selection && m_doc.m_nDisplayMode != DISPLAY_PICTURE, false};
+    case ID_EDIT_UNDO:
+        return DocumentCommandState{picture ? static_cast<bool>(m_doc.m_pictureUndo[0]) : m_doc.CanUndo(),
+                                    false};
+    case ID_EDIT_REDO:
+        return DocumentCommandState{picture ? static_cast<bool>(m_doc.m_pictureRedo[0]) : m_doc.CanRedo(),
+                                    false};
+    case ID_FLATTEN_IMAGE:
+        return DocumentCommandState{m_doc.GetLayerCount() > 1 && !picture && chart, false};
+    case ID_CONTINUE_WIZARD:
+        return DocumentCommandState{static_cast<bool>(m_continueWizard), false};
+    case ID_ESC_PRESSED:
+    case ID_PEN_SIZE_MENU:
+    case ID_PEN_SHAPE_MENU:
+    case ID_CANVAS_BACKGROUND:
+        return DocumentCommandState{};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace lacewyn

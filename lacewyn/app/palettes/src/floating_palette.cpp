@@ -1,0 +1,123 @@
+#include <lacewyn/palettes/floating_palette.h>
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace lacewyn {
+
+namespace {
+
+constexpr char kPalettesSection[] = "PALETTES";
+
+bool IsSwallowedKey(const QKeyEvent &event) {
+    if (event.key() == Qt::Key_Escape)
+        return true;
+    const bool breakKey = event.key() == Qt::Key_Pause || event.key() == Qt::Key_Cancel;
+    return breakKey && (event.modifiers() & Qt::ControlModifier);
+}
+
+} // namespace
+
+bool CanPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void MoveInsideDesktop(QWidget &window, QPoint point) {
+    if (QGuiApplication::screenAt(point)) {
+        window.move(point);
+        return;
+    }
+    const QWidget *parent = window.parentWidget();
+    QRect area;
+    if (parent && parent->isVisible())
+        area = parent->window()->frameGeometry();
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    const QSize size = window.frameGeometry().size();
+    window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+QString FirstLine(const QString &text) {
+    const qsizetype end = text.indexOf(u'\n');
+    return end < 0 ? text : text.left(end);
+}
+
+FloatingPalette::FloatingPalette(bool *openFlag, int templateId, QWidget *parent)
+    : CTmHelpDlg(templateId, parent), openFlag_(openFlag) {
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+FloatingPalette::~FloatingPalette() {
+    *openFlag_ = false;
+    // Palettes outliving the application context (test teardown) have nothing to write to.
+    if (profile_.section.isEmpty() || !detail::CurrentApp())
+        return;
+    StorePosition();
+    if (profile_.clearWantedOnDestroy)
+        SetWanted(0);
+}
+
+void FloatingPalette::StorePosition() const {
+    if (profile_.section.isEmpty() || !CanPlaceWindows())
+        return;
+    Profile &profile = App().Settings();
+    profile.WriteProfileInt(profile_.section, QStringLiteral("POSX"), pos().x());
+    profile.WriteProfileInt(profile_.section, QStringLiteral("POSY"), pos().y());
+}
+
+void FloatingPalette::SetWanted(int value) const {
+    if (profile_.wanted)
+        App().Options().*profile_.wanted = value;
+    if (!profile_.wantedKey.isEmpty())
+        App().Settings().WriteProfileInt(QString::fromLatin1(kPalettesSection), profile_.wantedKey, value);
+}
+
+void FloatingPalette::OnInitDialog() {
+    CTmHelpDlg::OnInitDialog();
+    Place();
+}
+
+void FloatingPalette::Place() {
+    if (profile_.section.isEmpty() || !CanPlaceWindows())
+        return;
+    const Profile &profile = App().Settings();
+    QPoint point(profile.GetProfileInt(profile_.section, QStringLiteral("POSX"), profile_.defaultX),
+                 profile.GetProfileInt(profile_.section, QStringLiteral("POSY"), profile_.defaultY));
+    if (point.x() == -1)
+        point = FirstStartPosition();
+    MoveInsideDesktop(*this, point);
+}
+
+void FloatingPalette::showEvent(QShowEvent *event) {
+    *openFlag_ = true;
+    CTmHelpDlg::showEvent(event);
+}
+
+void FloatingPalette::hideEvent(QHideEvent *event) {
+    // A spontaneous hide (the main window minimised) leaves the palette open.
+    if (!event->spontaneous())
+        *openFlag_ = false;
+    CTmHelpDlg::hideEvent(event);
+}
+
+void FloatingPalette::closeEvent(QCloseEvent *event) {
+    // The close box: the user does not want the palette back by itself.
+    StorePosition();
+    SetWanted(0);
+    *openFlag_ = false;
+    event->accept();
+}
+
+void FloatingPalette::keyPressEvent(QKeyEvent *event) {
+    if (IsSwallowedKey(*event)) {
+        event->accept();
+        return;
+    }
+    CTmHelpDlg::keyPressEvent(event);
+}
+
+} // namespace lacewyn

@@ -1,0 +1,110 @@
+#include <lacewyn/palettes/palette_frame.h>
+#include <lacewyn/palettes/tools_pal.h>
+
+#include <lacewyn/dialogkit/command_bitmaps.h>
+#include <lacewyn/dialogkit/dialog_units.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+
+#include <QAbstractButton>
+#include <QEvent>
+
+namespace lacewyn {
+
+const std::array<PictureButtonRow, 20> ToolButtonTable = {{
+    {1226, 360, 0, 33138, "Set move layers mode"},
+    {1238, 358, 1, 32840, "Pen Tool"},
+    {1239, 356, 2, 32841, "Line Tool"},
+    {1240, 357, 3, 32842, "Rectangle Tool"},
+    {1241, 374, 4, 33112, "Filled Rectangle Tool"},
+    {1242, 355, 5, 32843, "Ellipse Tool"},
+    {1243, 373, 6, 33113, "Filled Ellipse Tool"},
+    {1244, 351, 19, 32828, "Add text"},
+    {1255, 379, 18, 33118, "French Knot Tool"},
+    {1245, 399, 20, 33133, "Paint with motif"},
+    {1246, 359, 9, 32886, "Draw backstitch"},
+    {1247, 352, 10, 33115, "Draw short backstitch"},
+    {1248, 353, 11, 33114, "Draw double backstitch"},
+    {1249, 354, 12, 33116, "Draw short double backstitch"},
+    {1250, 366, 13, 32888, "Change thread"},
+    {1251, 365, 14, 32892, "Eraser"},
+    {1252, 364, 15, 32893, "Delete Backstitch"},
+    {1253, 363, 17, 32897, "Clear selected thread"},
+    {1254, 380, 16, 33119, "Delete French Knot"},
+    {1256, 368, 7, 32849, "Pick color from stitchwork"},
+}};
+
+namespace {
+
+constexpr std::array kColumns{5, 20, 35, 50, 65, 80, 95, 110, 124, 138};
+constexpr std::array kRows{7, 20};
+
+// The skin's picture, else the picture of the same command on the main frame's bars.
+QIcon ToolIcon(const PictureButtonRow &row) {
+    QPixmap picture = App().LoadSkinBitmap(row.pictureId);
+    if (picture.isNull())
+        if (const std::optional<unsigned> bitmap = LookupCommandBitmap(static_cast<unsigned>(row.tipId)))
+            picture = App().LoadSkinBitmap(static_cast<int>(*bitmap));
+    return picture.isNull() ? QIcon() : QIcon(picture);
+}
+
+} // namespace
+
+CToolsPal::CToolsPal(CLacewyn40Doc *doc, PaletteFrame &frame, bool *openFlag, QWidget *parent)
+    : FloatingPalette(openFlag, kTemplateId, parent), doc_(doc), frame_(frame),
+      buttons_(CreatePictureButtons(*this, ToolButtonTable, {kColumns, kRows}, &ToolIcon)) {
+    setWindowTitle(QStringLiteral("Tools"));
+    setFixedSize(DialogUnits().Size(156, 39));
+    SetProfile({QStringLiteral("TOOLSPAL"), &AppOptions::palettesTools, QStringLiteral("TOOLS"), -1, -1});
+    for (QAbstractButton *button : buttons_->buttons())
+        button->installEventFilter(this);
+    connect(buttons_, &QButtonGroup::idClicked, this, &CToolsPal::OnToolButton);
+}
+
+void CToolsPal::OnInitDialog() {
+    FloatingPalette::OnInitDialog();
+    if (doc_)
+        SetCurrent(doc_->m_nTool);
+}
+
+QPoint CToolsPal::FirstStartPosition() const {
+    const std::optional<QRect> view = frame_.ActiveViewClientRect();
+    if (!view)
+        return {10, 10};
+    return {view->x() + view->width() - frameGeometry().width(), view->y() - 2};
+}
+
+void CToolsPal::SetCurrent(int tool) {
+    int id = -1;
+    for (const PictureButtonRow &row : ToolButtonTable)
+        if (row.code == tool)
+            id = row.buttonId;
+    CheckOnly(*buttons_, id);
+}
+
+void CToolsPal::OnToolButton(int buttonId) {
+    const PictureButtonRow *row = FindRow(ToolButtonTable, buttonId);
+    if (!row)
+        return;
+    if (row->code == kMotifBrushTool) {
+        if (buttons_->button(kMotifBrushButton)->isChecked())
+            frame_.SendCommand(ID_MOTIF_BRUSH);
+        // The motif choice sets the tool only when a motif was chosen; show what it left.
+        if (doc_)
+            SetCurrent(doc_->m_nTool);
+    } else {
+        frame_.SetActiveTool(row->code);
+    }
+    if (frame_.ClearSelectDialogTool())
+        frame_.ResetActiveTool();
+}
+
+bool CToolsPal::eventFilter(QObject *watched, QEvent *event) {
+    // Status tips do not cross windows, so the tool tip goes to the main frame's status bar too.
+    if (event->type() == QEvent::ToolTip)
+        if (auto *button = qobject_cast<QAbstractButton *>(watched))
+            if (const PictureButtonRow *row = FindRow(ToolButtonTable, buttons_->id(button)))
+                App().SetStatusText(ButtonTip(*row));
+    return FloatingPalette::eventFilter(watched, event);
+}
+
+} // namespace lacewyn

@@ -1,0 +1,305 @@
+#include <lacewyn/startup/lacewyn40_app.h>
+
+#include <lacewyn/dialogkit/splash_wnd.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/document/project/project_file.h>
+#include <lacewyn/plugindesc/plugin_descriptor.h>
+#include <lacewyn/services/brand_copy.h>
+#include <lacewyn/services/options_io.h>
+#include <lacewyn/services/program_context.h>
+#include <lacewyn/startup/program_picture_input.h>
+#include <lacewyn/startup/session_end.h>
+
+#include <platform/waitcursor/wait_cursor.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+#include <QtDebug>
+
+#include <clocale>
+
+namespace lacewyn {
+namespace {
+
+constexpr int kUntitledStringId = 61443;
+constexpr int kImportDisplayMode = 2;
+constexpr int kImportStep = 3;
+constexpr int kProgressOpen = -1;
+constexpr int kProgressClose = -2;
+
+} // namespace
+
+CLacewyn40App::CLacewyn40App(ProgramContext &context, StartupEnvironment environment)
+    : context_(context), env_(std::move(environment)) {}
+
+CLacewyn40App::~CLacewyn40App() {
+    if (hostSiteUp_ && env_.freeHostSite)
+        env_.freeHostSite();
+    context_.SetStatusSink({});
+}
+
+int CLacewyn40App::Run(const QStringList &arguments) {
+    if (!InitInstance(arguments))
+        return ExitInstance(exitRequested_ ? 0 : 1);
+    // An exit asked for while start-up ran (a signal in a dialog) needs no event loop.
+    return ExitInstance(exitRequested_ ? 0 : QApplication::exec());
+}
+
+bool CLacewyn40App::InitInstance(const QStringList &arguments) {
+    startupUnfinished_ = true;
+    std::setlocale(LC_ALL, "");
+    const CommandLine line = ParseCommandLine(arguments);
+    if (line.action != CommandLine::Action::Run)
+        return HandleRegisterSwitch(line);
+    CSplashWnd::EnableSplashScreen(line.showSplash && line.file.isEmpty());
+    if (env_.watchSessionEnd)
+        sessionEnd_ = std::make_unique<SessionEndWatcher>(
+            [this](bool interactive) { return ExitCommand(interactive); });
+
+    const AppFolders &folders = context_.Folders();
+    CopyBrandFiles({folders.userData, folders.program}, folders.brand,
+                   env_.brandFileOps ? *env_.brandFileOps : platform::FileOps::System());
+    ReadEarlyOptions(context_.Settings(), context_.Options());
+    context_.LoadResources();
+    context_.ProjectsFolder();
+    if (!ChooseLookIfNeeded() || exitRequested_)
+        return false;
+    if (!CreateDocumentAndFrame(line))
+        return false;
+    ShowFrame();
+
+    hostSiteUp_ = true;
+    if (!env_.initHostSite(context_, *this)) {
+        qWarning("the tool host could not be set up");
+        return false;
+    }
+    ReadLateOptions(context_.Settings(), context_.Options());
+
+    autosave_ =
+        std::make_unique<AutosaveTimer>([this] { return context_.Options().autosave != 0; },
+                                        [this] { frame_->AutoSaveWithNotice(); }, env_.clock, env_.userBusy);
+    autosave_->Start(env_.autosavePollMs);
+    if (projectFromCommandLine_)
+        frame_->Window().update();
+    const int hideStartDialog =
+        context_.Settings().GetProfileInt(QStringLiteral("WIZARD"), QStringLiteral("SHOWONSTART"), 0);
+    if (pictureToImport_.isEmpty() && hideStartDialog == 0 && !projectFromCommandLine_)
+        frame_->SendCommand(kCmdStartWizard);
+    if (env_.startUpdateCheck)
+        env_.startUpdateCheck(&frame_->Window());
+    startupUnfinished_ = false;
+
+    if (!pictureToImport_.isEmpty()) {
+        platform::WaitCursor wait;
+        document_->LoadPicture(pictureToImport_, kImportDisplayMode, kImportStep);
+    }
+    return true;
+}
+
+bool CLacewyn40App::HandleRegisterSwitch(const CommandLine &line) {
+    WritePluginDescriptor(line.action == CommandLine::Action::Register);
+    exitRequested_ = true; // a finished job, not a failure
+    return false;
+}
+
+bool CLacewyn40App::ChooseLookIfNeeded() {
+    AppOptions &options = context_.Options();
+    if (options.winInterface != -1)
+        return true;
+    const int look = env_.chooseLook ? env_.chooseLook() : kStandardLook;
+    if (look != kSkinnedLook && look != kStandardLook) {
+        exitRequested_ = true;
+        return false;
+    }
+    options.winInterface = look;
+    return true;
+}
+
+bool CLacewyn40App::CreateDocumentAndFrame(const CommandLine &line) {
+    document_ = std::make_unique<CLacewyn40Doc>();
+    document_->SetTitle(context_.LoadString(kUntitledStringId));
+    pictureInput_ = std::make_unique<ProgramPictureInput>();
+    document_->m_pInput = pictureInput_.get();
+    if (!line.file.isEmpty()) {
+        if (IsProjectPath(line.file)) {
+            QString error;
+            if (!OpenDocument(line.file, &error)) {
+                if (env_.reportOpenFailure)
+                    env_.reportOpenFailure(error);
+                return false;
+            }
+            projectFromCommandLine_ = true;
+        } else {
+            pictureToImport_ = line.file;
+        }
+    }
+    frame_ = env_.makeFrame(*this, *document_);
+    context_.SetStatusSink([this](const QString &text) { frame_->SetStatusText(text); });
+    pictureInput_->SetOwner(&frame_->Window());
+    return true;
+}
+
+void CLacewyn40App::ShowFrame() {
+    frame_->UpdateInterface();
+    QWidget &window = frame_->Window();
+    window.showMaximized();
+    window.update();
+    frame_->InitTaskBar();
+    window.setAcceptDrops(true);
+}
+
+int CLacewyn40App::ExitInstance(int exitCode) {
+    sessionEnd_.reset();
+    if (autosave_)
+        autosave_->Stop();
+    if (!startupUnfinished_) {
+        WriteOptions(context_.Settings(), context_.Options(), context_.SymbolTable());
+        if (!context_.Settings().Sync())
+            qWarning("the settings could not be written");
+    }
+    if (env_.stopUpdateCheck && !startupUnfinished_)
+        env_.stopUpdateCheck();
+    context_.SetStatusSink({});
+    frame_.reset();
+    if (hostSiteUp_ && env_.freeHostSite)
+        env_.freeHostSite();
+    hostSiteUp_ = false;
+    if (restartRequested_ && exitRequested_ && env_.restart)
+        env_.restart(QCoreApplication::applicationFilePath());
+    return exitCode;
+}
+
+bool CLacewyn40App::ExitCommand(bool interactive) {
+    if (interactive) {
+        if (frame_ && !frame_->SaveModified())
+            return false;
+    } else {
+        CloseOpenDialogs();
+    }
+    exitRequested_ = true;
+    // Leaves every event loop, nested ones included, once the current event is done.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    return true;
+}
+
+void CLacewyn40App::CloseOpenDialogs() {
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    // Innermost first; each reject ends that dialog's own loop.
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+}
+
+bool CLacewyn40App::NewDocument() {
+    if (frame_ && !frame_->SaveModified())
+        return false;
+    document_->DeleteContents();
+    document_->SetPathName({});
+    document_->SetTitle(context_.LoadString(kUntitledStringId));
+    document_->SetModifiedFlag(false);
+    document_->UpdateAllViews();
+    return true;
+}
+
+bool CLacewyn40App::OpenDocument(const QString &path, QString *error) {
+    if (frame_ && !frame_->SaveModified())
+        return false;
+    try {
+        LoadProjectFile(*document_, path);
+    } catch (const ProjectReadError &failure) {
+        if (error)
+            *error = QString::fromStdString(failure.what());
+        return false;
+    }
+    document_->SetTitle(QFileInfo(path).fileName());
+    document_->UpdateAllViews();
+    return true;
+}
+
+void CLacewyn40App::SetStatusText(const QString &text) {
+    if (frame_)
+        frame_->SetStatusText(text);
+}
+
+void CLacewyn40App::SetActiveTool(int tool) {
+    if (document_)
+        document_->m_nTool = tool;
+}
+
+void CLacewyn40App::ResetActiveTool() {
+    if (document_)
+        document_->ResetTool();
+}
+
+void CLacewyn40App::UpdateInterface() {
+    if (frame_)
+        frame_->UpdateInterface();
+}
+
+void CLacewyn40App::UpdateRulers() {
+    if (frame_)
+        frame_->UpdateRulers();
+}
+
+void CLacewyn40App::SelectLocalResources() {
+    context_.SelectLocalResources();
+}
+
+void CLacewyn40App::SelectInterfaceResources() {
+    context_.SelectInterfaceResources();
+}
+
+namespace {
+
+int OptionAccess(int &option, int v) {
+    if (v == -1)
+        return option;
+    option = v;
+    return 0;
+}
+
+} // namespace
+
+int CLacewyn40App::AnimationOption(int v) {
+    return OptionAccess(context_.Options().animation, v);
+}
+
+int CLacewyn40App::GraphicsOption(int v) {
+    return OptionAccess(context_.Options().graph, v);
+}
+
+int CLacewyn40App::MenuOption(int v) {
+    return OptionAccess(context_.Options().menu, v);
+}
+
+int CLacewyn40App::WinInterfaceOption(int v) {
+    return OptionAccess(context_.Options().winInterface, v);
+}
+
+QWidget *CLacewyn40App::MainWindow() const {
+    return frame_ ? &frame_->Window() : nullptr;
+}
+
+bool CLacewyn40App::ProgressDisplay(long long code, long long, const QString &) {
+    if (code == kProgressOpen)
+        progressCursors_.push_back(std::make_unique<platform::WaitCursor>());
+    else if (code == kProgressClose && !progressCursors_.empty())
+        progressCursors_.pop_back();
+    return false;
+}
+
+int CLacewyn40App::ErrorMessageBox(QWidget *owner, const QString &text, const QString &caption) {
+    return ShowPlainErrorBox(owner, text, caption);
+}
+
+} // namespace lacewyn

@@ -1,0 +1,329 @@
+// Start-up and shut-down of the application object: aborted starts, command-line files, the
+// start dialog, brand files, the register switches and the end by a termination signal.
+#include "startup_test_support.h"
+
+#include <lacewyn/commands/application/application_commands.h>
+#include <lacewyn/commands/command_table.h>
+#include <lacewyn/document/doc/document_ui.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/document/project/project_file.h>
+#include <lacewyn/frame/main_frame.h>
+#include <lacewyn/plugindesc/plugin_descriptor.h>
+
+#include <platform/atomicfile/file_ops.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+
+namespace lacewyn::test {
+namespace {
+
+constexpr int kStartWizard = 32883;
+const QByteArray kStandardProfile = "; kept as written\n[INTERFACE]\nWININTERFACE = 1\n[PRINT]\nFIT=0\n";
+
+bool Sent(const TestFrame *frame, int command) {
+    return frame &&
+           std::find(frame->commands.begin(), frame->commands.end(), command) != frame->commands.end();
+}
+
+struct AbortCase {
+    const char *name;
+    QByteArray profile; // empty: no profile file
+    QStringList arguments;
+    int look;
+    int host;
+    bool frameMade;
+};
+
+TEST_F(StartupTest, AnAbortedStartLeavesTheProfileAsItWas) {
+    const QString bad = root_.filePath("bad.cse");
+    WriteAll(bad, "LACEWYN40 but not a project");
+    const AbortCase cases[] = {
+        {"register switch", kStandardProfile, {"--REGISTER"}, kStandardLook, 1, false},
+        {"unregister switch", kStandardProfile, {"-unregserver"}, kStandardLook, 1, false},
+        {"look dialog cancelled", "[PRINT]\nFIT=3\n", {}, -1, 1, false},
+        {"look dialog cancelled, no profile", {}, {}, -1, 1, false},
+        {"host site failure", kStandardProfile, {}, kStandardLook, 0, true},
+        {"unreadable project", kStandardProfile, {bad}, kStandardLook, 1, false},
+        {"missing project", kStandardProfile, {root_.filePath("none.CSE")}, kStandardLook, 1, false},
+    };
+    for (const AbortCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ProfilePath());
+        if (!c.profile.isEmpty())
+            WriteProfile(c.profile);
+        lookAnswer_ = c.look;
+        hostAnswer_ = c.host;
+        framesMade_ = 0;
+        EXPECT_FALSE(Start(c.arguments));
+        app_->ExitInstance();
+        EXPECT_EQ(framesMade_ > 0, c.frameMade);
+        EXPECT_EQ(QFile::exists(ProfilePath()), !c.profile.isEmpty());
+        EXPECT_EQ(Profile(), c.profile);
+    }
+    EXPECT_EQ(openFailures_.size(), 2u);
+}
+
+TEST_F(StartupTest, ACompleteStartShowsTheFrameAndOffersTheStartDialog) {
+    WriteProfile(kStandardProfile);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(app_->StartupFinished());
+    ASSERT_NE(frame_, nullptr);
+    EXPECT_TRUE(frame_->visibleAtTaskBar);
+    EXPECT_TRUE(frame_->isMaximized());
+    EXPECT_GE(frame_->interfaceUpdates, 1);
+    EXPECT_TRUE(Sent(frame_, kStartWizard));
+    EXPECT_TRUE(QDir(context_->Folders().brand).exists());
+    EXPECT_EQ(context_->Options().printFit, 1);
+}
+
+TEST_F(StartupTest, TheStartDialogSwitchedOffIsNotShown) {
+    WriteProfile("[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n");
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Sent(frame_, kStartWizard));
+}
+
+// Records whether the frame was up whenever the document asked its views to update.
+class FrameWatchingUi : public QuietDocumentUi {
+public:
+    void UpdateAllViews() override { frameVisible.push_back(frame && frame->isVisible()); }
+    QWidget *frame = nullptr;
+    std::vector<bool> frameVisible;
+};
+
+TEST_F(StartupTest, APictureArgumentIsImportedIntoANewProjectOnceTheFrameShows) {
+    WriteProfile(kStandardProfile);
+    const QString picture = root_.filePath("x.JPG");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(picture, "JPG"));
+    FrameWatchingUi ui;
+    const auto makeFrame = env_.makeFrame;
+    env_.makeFrame = [&](CLacewyn40App &app, CLacewyn40Doc &doc) {
+        auto frame = makeFrame(app, doc);
+        ui.frame = &frame->Window();
+        doc.SetUi(&ui);
+        return frame;
+    };
+    ASSERT_TRUE(Start({picture}));
+    CLacewyn40Doc &doc = *app_->Document();
+    EXPECT_TRUE(doc.GetPathName().isEmpty());
+    ASSERT_TRUE(doc.m_pPicture);
+    EXPECT_EQ(doc.m_strPicturePath, picture);
+    EXPECT_FALSE(Sent(frame_, kStartWizard));
+    ASSERT_FALSE(ui.frameVisible.empty());
+    EXPECT_TRUE(ui.frameVisible.back());
+}
+
+TEST_F(StartupTest, AProjectArgumentInUpperCaseIsOpened) {
+    WriteProfile(kStandardProfile);
+    const QString project = root_.filePath("p.CSE");
+    SaveEmptyProject(project);
+    ASSERT_TRUE(Start({project}));
+    EXPECT_EQ(app_->Document()->GetPathName(), project);
+    EXPECT_EQ(app_->Document()->GetTitle(), "p.CSE");
+    EXPECT_FALSE(app_->Document()->IsModified());
+    EXPECT_FALSE(Sent(frame_, kStartWizard));
+    EXPECT_TRUE(app_->PictureToImport().isEmpty());
+}
+
+// Temporary files cannot be made.
+class NoTemporaries : public platform::FileOps {
+public:
+    int CreateTemporary(std::string &) override {
+        errno = EIO;
+        return -1;
+    }
+};
+
+TEST_F(StartupTest, BrandFilesAreCopiedOnceAndNeverOverwritten) {
+    WriteProfile(kStandardProfile);
+    WriteAll(programFolder_ + "DMC.dat", "dmc v1");
+    NoTemporaries failing;
+    env_.brandFileOps = &failing;
+    ASSERT_TRUE(Start());
+    const QString brand = context_->Folders().brand + "DMC.dat";
+    EXPECT_FALSE(QFile::exists(brand));
+    EXPECT_TRUE(QDir(context_->Folders().brand).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    app_->ExitInstance();
+
+    env_.brandFileOps = nullptr;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ReadAll(brand), "dmc v1");
+    app_->ExitInstance();
+
+    WriteAll(programFolder_ + "DMC.dat", "dmc v2, newer");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ReadAll(brand), "dmc v1");
+}
+
+TEST_F(StartupTest, RegisterWritesTheDescriptorAndUnregisterRemovesIt) {
+    WriteProfile(kStandardProfile);
+    EXPECT_FALSE(Start({"--Register"}));
+    const QDir folder(PluginDescriptorFolder());
+    const QStringList written = folder.entryList({"*.kvplugin"}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    const QString path = folder.filePath(written.first());
+    if (!QStandardPaths::findExecutable("xmllint").isEmpty()) {
+        EXPECT_EQ(QProcess::execute("xmllint", {"--noout", path}), 0);
+    }
+    EXPECT_EQ(app_->ExitInstance(), 0);
+    EXPECT_EQ(framesMade_, 0);
+
+    EXPECT_FALSE(Start({"/unregister", "-UNREGISTER"}));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(framesMade_, 0);
+}
+
+TEST_F(StartupTest, ATerminationSignalEndsTheProgramOrderlyEvenInADialog) {
+    WriteProfile(kStandardProfile);
+    env_.watchSessionEnd = true;
+    ASSERT_TRUE(Start());
+    bool dialogEnded = false;
+    QTimer::singleShot(0, [&] {
+        QDialog dialog(frame_);
+        QTimer::singleShot(20, [] { std::raise(SIGTERM); });
+        dialog.exec();
+        dialogEnded = true;
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(8000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(dialogEnded);
+    EXPECT_TRUE(app_->ExitRequested());
+    app_->ExitInstance();
+    EXPECT_TRUE(Profile().contains("SYMTABLE255=35"));
+}
+
+TEST_F(StartupTest, TheProgramFrameCarriesTheApplicationCommands) {
+    WriteProfile("[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n");
+    env_.makeFrame = StartupEnvironment::Program().makeFrame;
+    ASSERT_TRUE(Start());
+    auto *frame = qobject_cast<CMainFrame *>(app_->MainWindow());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    CommandTable &table = frame->Commands();
+    for (int id : ApplicationCommands::Ids())
+        EXPECT_TRUE(table.State(id).present) << id;
+    EXPECT_FALSE(table.State(ID_SHOW_MENU).enabled);
+    EXPECT_TRUE(table.State(ID_STANDARD_WINDOWS).checked);
+    EXPECT_FALSE(table.State(ID_AUTO_SAVE).checked);
+    EXPECT_TRUE(table.Run(ID_AUTO_SAVE));
+    EXPECT_EQ(context_->Options().autosave, 1);
+    EXPECT_TRUE(table.State(ID_AUTO_SAVE).checked);
+    // The close button runs the orderly exit; nothing is modified, so nothing is asked.
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(app_->ExitRequested());
+    QApplication::exec();
+    app_->ExitInstance();
+    EXPECT_TRUE(Profile().contains("AUTOSAVE=1"));
+}
+
+TEST_F(StartupTest, TheExitAsksToSaveAModifiedProjectAndCancelKeepsItOpen) {
+    WriteProfile(kStandardProfile);
+    env_.makeFrame = StartupEnvironment::Program().makeFrame;
+    ASSERT_TRUE(Start());
+    const QString project = root_.filePath("kept.cse");
+    app_->Document()->SetPathName(project);
+    app_->Document()->SetModifiedFlag(true);
+    AnswerNextMessageBox(QMessageBox::Cancel);
+    EXPECT_FALSE(app_->ExitCommand(true));
+    EXPECT_FALSE(QFile::exists(project));
+    AnswerNextMessageBox(QMessageBox::Yes);
+    EXPECT_TRUE(app_->ExitCommand(true));
+    EXPECT_TRUE(QFile::exists(project));
+    EXPECT_FALSE(app_->Document()->IsModified());
+    QApplication::exec();
+}
+
+TEST_F(StartupTest, AnInteractiveExitRefusedBySaveQuestionGoesOn) {
+    WriteProfile(kStandardProfile);
+    ASSERT_TRUE(Start());
+    frame_->saveModifiedAnswer = false;
+    EXPECT_FALSE(app_->ExitCommand(true));
+    EXPECT_FALSE(app_->ExitRequested());
+    frame_->saveModifiedAnswer = true;
+    EXPECT_TRUE(app_->ExitCommand(true));
+    QApplication::exec();
+    EXPECT_TRUE(app_->ExitRequested());
+}
+
+TEST_F(StartupTest, TheProgramEndsOnSigtermWithItsSettingsWritten) {
+    WriteProfile("[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n");
+    QProcess program;
+    program.setProgram(QStringLiteral(LACEWYN_BIN_DIR "/lacewyn"));
+    program.start();
+    ASSERT_TRUE(program.waitForStarted());
+    // The handlers are installed right after the folders are made.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/Korvane Lacewyn 4.5/DATA");
+    for (int i = 0; i < 250 && !QDir(data).exists(); ++i)
+        QThread::msleep(20);
+    QThread::msleep(300);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(Profile().contains("SYMTABLE255=35"));
+}
+
+} // namespace
+} // namespace lacewyn::test
+
+namespace lacewyn::test {
+namespace {
+
+TEST_F(StartupTest, HostProgressShowsOnlyABalancedWaitCursor) {
+    WriteProfile(kStandardProfile);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(app_->ProgressDisplay(-1, 0, "Filtering"));
+    EXPECT_FALSE(app_->ProgressDisplay(-1, 0, "inner"));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_FALSE(app_->ProgressDisplay(50, 100, {}));
+    EXPECT_FALSE(app_->ProgressDisplay(-2, 0, {}));
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(app_->ProgressDisplay(-2, 0, {}));
+    EXPECT_FALSE(app_->ProgressDisplay(-2, 0, {}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(StartupTest, OptionAccessorsAnswerWithMinusOneAndSetOtherwise) {
+    WriteProfile(kStandardProfile);
+    ASSERT_TRUE(Start());
+    const std::pair<int (CLacewyn40App::*)(int), int AppOptions::*> accessors[] = {
+        {&CLacewyn40App::AnimationOption, &AppOptions::animation},
+        {&CLacewyn40App::GraphicsOption, &AppOptions::graph},
+        {&CLacewyn40App::MenuOption, &AppOptions::menu},
+        {&CLacewyn40App::WinInterfaceOption, &AppOptions::winInterface},
+    };
+    for (const auto &[accessor, member] : accessors) {
+        EXPECT_EQ((app_.get()->*accessor)(-1), context_->Options().*member);
+        EXPECT_EQ((app_.get()->*accessor)(7), 0);
+        EXPECT_EQ(context_->Options().*member, 7);
+        EXPECT_EQ((app_.get()->*accessor)(-1), 7);
+    }
+    app_->SetActiveTool(5);
+    EXPECT_EQ(app_->Document()->m_nTool, 5);
+    app_->ResetActiveTool();
+    EXPECT_EQ(app_->Document()->m_nTool, kNeutralTool);
+    app_->SetStatusText("Ready");
+    EXPECT_EQ(frame_->statusTexts.last(), "Ready");
+}
+
+} // namespace
+} // namespace lacewyn::test

@@ -1,0 +1,51 @@
+#include "page_cells.h"
+
+#include <platform/gdi/gdi.h>
+
+#include <algorithm>
+
+namespace lacewyn::print {
+
+int CellSymbolTenths(const PageLayout &page, const PageOptions &options, const QPainter &dc) {
+    int tenths = page.Cell() * 720 / std::max(1, dc.device()->logicalDpiX()) / 2;
+    if (!options.asDigits)
+        tenths = tenths * 3 / 2;
+    return std::max(1, tenths);
+}
+
+const MarkPens &PrintMarkPens() {
+    static const QColor lightGrey(192, 192, 192);
+    static const MarkPens pens{QPen(lightGrey, 1), QPen(lightGrey, 1, Qt::DotLine)};
+    return pens;
+}
+
+PageCells::PageCells(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, const PageOptions &options)
+    : doc_(doc), dc_(dc), surface_(dc), page_(page), options_(options),
+      cellTexts_(SymbolFont(options.asDigits, CellSymbolTenths(page, options, dc), dc)),
+      quarterTexts_(SymbolFont(options.asDigits, std::max(1, CellSymbolTenths(page, options, dc) / 2), dc)) {}
+
+void PageCells::DrawOutline(const PageCell &c) {
+    if (!options_.grid)
+        return;
+    const int cell = page_.Cell();
+    const bool marked = (page_.TopRow() + c.i) % options_.markEach == 0 ||
+                        (page_.part.firstCol + c.j) % options_.markEach == 0;
+    const platform::GdiRect square{c.square.left, c.square.top, c.square.left + cell + 1,
+                                   c.square.top + cell + 1};
+    if (!marked && surface_.direct()) {
+        surface_.Outline(square, qRgb(0, 0, 0));
+        return;
+    }
+    dc_.setPen(QPen(Qt::black, marked ? 2 : 1));
+    dc_.setBrush(Qt::NoBrush);
+    platform::GdiRectangle(dc_, square);
+}
+
+void PageCells::DrawWholeCellMark(int kind, const RECT &square) {
+    if (kind >= 1 && kind <= 16)
+        DrawHalfStitchLines(kind, dc_, Edges(square), PrintMarkPens());
+    else
+        DrawStitchKindMark(kind, dc_, Edges(square), PrintMarkPens());
+}
+
+} // namespace lacewyn::print

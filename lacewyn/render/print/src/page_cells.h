@@ -1,0 +1,49 @@
+#pragma once
+// What the symbol-chart and colour-block pages' cell painters share: the document, page and
+// options, the symbol texts of whole cells and quarters sized to the page's cells, each cell's
+// outline, and the cell marks in the printed pages' pens.
+#include "page_frame.h"
+#include "symbol_texts.h"
+
+#include <lacewyn/render/chart_paint.h>
+#include <platform/gdi/gdi_surface.h>
+
+#include <QPainter>
+
+namespace lacewyn::print {
+
+// The cell symbols' size in tenths of a point on the page's device.
+int CellSymbolTenths(const PageLayout &page, const PageOptions &options, const QPainter &dc);
+
+// The printed marks' pens: light grey, one device unit wide.
+const MarkPens &PrintMarkPens();
+
+inline EdgeRect Edges(const RECT &r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+class PageCells {
+public:
+    PageCells(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, const PageOptions &options);
+    const QFont &QuarterFont() const { return quarterTexts_.Font(); }
+
+protected:
+    // The cell's square outlined in black, 2 pixels wide on a marked row or column, nothing with
+    // "GRID" off.
+    void DrawOutline(const PageCell &c);
+    void DrawQuarterDiagonal(int kind, const RECT &quarter, int q) {
+        lacewyn::DrawQuarterDiagonal(kind, dc_, Edges(quarter), q, PrintMarkPens());
+    }
+    // The dotted half-stitch lines of kinds 1-16, else the kind's line mark.
+    void DrawWholeCellMark(int kind, const RECT &square);
+
+    CLacewyn40Doc &doc_;
+    QPainter &dc_;
+    platform::GdiSurface surface_;
+    const PageLayout &page_;
+    const PageOptions &options_;
+    SymbolTexts cellTexts_;
+    SymbolTexts quarterTexts_;
+};
+
+} // namespace lacewyn::print

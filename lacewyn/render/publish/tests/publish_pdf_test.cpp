@@ -1,0 +1,235 @@
+#include "support/print_fixtures.h"
+
+#include <lacewyn/render/publish/pdf_pages.h>
+
+#include <platform/gdi/gdi.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace lacewyn {
+namespace {
+
+using namespace print::testing_support;
+
+class PublishUi : public QuietDocumentUi {
+public:
+    QString AskSaveFileName(const QString &filter, const QString &suffix) override {
+        filters << filter + QLatin1Char('|') + suffix;
+        return answer;
+    }
+    int MessageBoxText(const QString &text, unsigned style) override {
+        texts << text;
+        return QuietDocumentUi::MessageBoxText(text, style);
+    }
+    QString answer;
+    QStringList filters;
+    QStringList texts;
+};
+
+QString RunTool(const QString &program, const QStringList &args, int *exitCode = nullptr) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(120000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfInfo(const QString &path, const QString &field) {
+    const auto match =
+        QRegularExpression(QStringLiteral("^%1:\\s+(.*)$").arg(field), QRegularExpression::MultilineOption)
+            .match(RunTool(QStringLiteral("pdfinfo"), {path}));
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+double Psnr(const QImage &a, const QImage &b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB888), y = b.convertToFormat(QImage::Format_RGB888);
+    if (x.size() != y.size())
+        return 0;
+    double error = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar *p = x.constScanLine(row), *q = y.constScanLine(row);
+        for (int i = 0; i < 3 * x.width(); ++i)
+            error += (p[i] - q[i]) * (p[i] - q[i]);
+    }
+    const double samples = 3.0 * x.width() * x.height();
+    return error == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * samples / error);
+}
+
+QStringList FolderEntries(const QString &path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+class PublishPdfTest : public ::testing::Test {
+public:
+    PublishPdfTest() {
+        doc = NewChartDoc(40, 30, SaturatedFlosses(12));
+        // Regions of one floss, as a converted picture gives.
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                SetCell(*doc, x, y, (x / 8 + y / 6 * 5) % 12, 0);
+        AddBackStitch(*doc, 0, 0, 10, 10, 2);
+        AddBackStitch(*doc, 5, 20, 30, 20, 4);
+        doc->SetUi(&ui);
+        target = dir.filePath(QStringLiteral("chart.pdf"));
+        ui.answer = target;
+    }
+    ~PublishPdfTest() override { qunsetenv("TMPDIR"); }
+
+    PrintTestApp app;
+    PublishUi ui;
+    QTemporaryDir dir;
+    QString target;
+    std::unique_ptr<CLacewyn40Doc> doc;
+};
+
+class PublishPagesTest : public PublishPdfTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PublishPagesTest, SampleChartAndKeyPagesOnA4) {
+    const int n = GetParam();
+    App().Options().printFit = n;
+    ASSERT_TRUE(doc->PublishPdf(true, true, true)) << ui.texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ui.filters, QStringList{QStringLiteral("PDF Files (*.pdf)|pdf")});
+    const int keyPages = doc->CountColors(1);
+    ASSERT_GT(keyPages, 1); // colour rows and back-stitch rows
+    EXPECT_EQ(PdfInfo(target, QStringLiteral("Pages")).toInt(), 1 + n * n + keyPages);
+    EXPECT_TRUE(PdfInfo(target, QStringLiteral("Page size")).startsWith(QStringLiteral("595 x 841 pts")));
+    int code = -1;
+    RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(doc->m_print.headerPageCount, 1 + n * n + keyPages);
+    EXPECT_EQ(doc->m_print.headerPage, 2 + n * n + keyPages);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("chart.pdf")});
+    EXPECT_TRUE(ui.texts.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PagesPerSide, PublishPagesTest, ::testing::Values(1, 3));
+
+TEST_F(PublishPdfTest, ChartPageShowsTheColourBlocksPage) {
+    App().Options().printFit = 1;
+    ASSERT_TRUE(doc->PublishPdf(true, true, true));
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    int code = -1;
+    // pdftoppm resamples the page's image by its sub-point fit and blurs it (24 dB even against
+    // the embedded JPEG itself); poppler's cairo renderer shows the image's own pixels.
+    RunTool(QStringLiteral("pdftocairo"),
+            {"-png", "-f", "2", "-l", "2", "-singlefile", "-scale-to-x", "1654", "-scale-to-y", "2338",
+             target, prefix},
+            &code);
+    const QImage shown(prefix + QStringLiteral(".png"));
+    ASSERT_EQ(shown.size(), QSize(1654, 2338));
+
+    doc->m_print.printPage = 1;
+    doc->m_print.headerPage = 2;
+    doc->m_print.headerPageCount = 2 + doc->CountColors(1);
+    QImage expected(1654, 2338, QImage::Format_RGB888);
+    expected.fill(Qt::white);
+    {
+        QPainter dc(&expected);
+        dc.setFont(platform::pointFont(QStringLiteral("Arial"), 120, expected));
+        doc->DrawColorBlocksPage(dc, doc->m_pStitchImage.get(), 1, 1, {110, 110, 1544, 2228});
+    }
+    EXPECT_GE(Psnr(shown, expected), 30.0);
+}
+
+TEST_F(PublishPdfTest, SymbolChartPagesWithoutSampleOrKey) {
+    App().Options().printFit = 2;
+    ASSERT_TRUE(doc->PublishPdf(false, false, false));
+    EXPECT_EQ(PdfInfo(target, QStringLiteral("Pages")).toInt(), 4);
+    EXPECT_EQ(doc->m_print.headerPageCount, 4);
+}
+
+TEST_F(PublishPdfTest, FailuresKeepThePreviousFileAndLeaveNothingBehind) {
+    struct Case {
+        const char *name;
+        std::function<void(PublishPdfTest &)> arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {"temporary folder missing",
+         [](PublishPdfTest &t) {
+             QFile blocker(t.dir.filePath(QStringLiteral("blocker")));
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+             qputenv("TMPDIR", QFile::encodeName(blocker.fileName() + QStringLiteral("/tmp")));
+         },
+         QStringLiteral("Can't open TEMP folder!")},
+        // Not even root can make a folder there.
+        {"temporary folder unwritable", [](PublishPdfTest &) { qputenv("TMPDIR", "/proc"); },
+         QStringLiteral("Can't open TEMP folder!")},
+        {"target folder missing",
+         [](PublishPdfTest &t) { t.ui.answer = t.dir.filePath(QStringLiteral("missing/chart.pdf")); },
+         QStringLiteral("Can't open file!")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray previous("%PDF-1.3 the previous export\n");
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(previous);
+        }
+        ui.texts.clear();
+        ui.answer = target;
+        c.arrange(*this);
+        const QStringList before = FolderEntries(dir.path());
+        EXPECT_FALSE(doc->PublishPdf(true, true, true));
+        EXPECT_EQ(ui.texts, QStringList{c.message});
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), previous);
+        EXPECT_EQ(FolderEntries(dir.path()), before);
+        qunsetenv("TMPDIR");
+    }
+}
+
+TEST_F(PublishPdfTest, CancelledFileDialogDoesNothing) {
+    ui.answer.clear();
+    EXPECT_FALSE(doc->PublishPdf(true, true, true));
+    EXPECT_TRUE(ui.texts.isEmpty());
+    EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
+}
+
+TEST(PdfPageTest, PageIsWhiteA4WithTheDrawingAreaInset) {
+    RECT seen{};
+    const QImage page = publish::DrawPdfPage([&](QPainter &dc, const RECT &area) {
+        seen = area;
+        EXPECT_EQ(dc.font().family(), QStringLiteral("Arial"));
+    });
+    EXPECT_EQ(page.size(), QSize(1654, 2338));
+    EXPECT_EQ(page.format(), QImage::Format_RGB888);
+    EXPECT_EQ(page.logicalDpiX(), 96);
+    EXPECT_EQ(page.pixel(800, 1200), qRgb(255, 255, 255));
+    EXPECT_EQ(seen.left, 110);
+    EXPECT_EQ(seen.top, 110);
+    EXPECT_EQ(seen.right, 1544);
+    EXPECT_EQ(seen.bottom, 2228);
+}
+
+TEST(PdfPageTest, EncodedPageReadsBackThroughDjpeg) {
+    QTemporaryDir dir;
+    const QImage page = publish::DrawPdfPage(
+        [](QPainter &dc, const RECT &area) { dc.fillRect(area.left, area.top, 200, 100, Qt::red); });
+    const QString path = dir.filePath(QStringLiteral("page.jpg"));
+    const unsigned length = publish::EncodePageJpeg(page, path.toStdString());
+    EXPECT_EQ(length, QFileInfo(path).size());
+    QProcess djpeg;
+    djpeg.start(QStringLiteral("djpeg"), {path});
+    ASSERT_TRUE(djpeg.waitForFinished(60000));
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(djpeg.readAllStandardOutput(), "PPM"));
+    EXPECT_GE(Psnr(decoded, page), 30.0);
+    EXPECT_THROW(publish::EncodePageJpeg(page, dir.filePath(QStringLiteral("no/page.jpg")).toStdString()),
+                 publish::PublishError);
+}
+
+} // namespace
+} // namespace lacewyn

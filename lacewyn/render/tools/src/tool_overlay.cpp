@@ -1,0 +1,88 @@
+#include <lacewyn/render/tools/tool_overlay.h>
+#include <lacewyn/render/tools/tool_view.h>
+
+#include <QPainter>
+
+namespace lacewyn {
+
+QRect ToolView::CellsToClient(const QRect &cells) const {
+    const EdgeRect r = Geometry()
+                           .CellRectToClient({cells.left(), cells.top(), cells.left() + cells.width(),
+                                              cells.top() + cells.height()})
+                           .Normalized();
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+QRect ToolOverlay::BandRect() const {
+    if (!HasBand())
+        return {};
+    // One pixel around the outline, whichever way the band was dragged.
+    return QRect(from, to).normalized().adjusted(-1, -1, 1, 1);
+}
+
+QRegion ToolOverlay::BandRegion() const {
+    const QRect box = BandRect();
+    if (figure != BandFigure::Rectangle || box.width() <= 6 || box.height() <= 6)
+        return box;
+    // Three pixels along each side cover the outline wherever it was rounded.
+    return QRegion(box) - QRegion(box.adjusted(3, 3, -3, -3));
+}
+
+QRect ToolOverlay::ImageRect() const {
+    return HasImage() ? QRect(imageAt, image.size()) : QRect();
+}
+
+QRegion ToolOverlay::ToggleBand(BandFigure newFigure, QPoint newFrom, QPoint newTo) {
+    const QRegion old = BandRegion();
+    if (figure == newFigure && from == newFrom && to == newTo) {
+        figure = BandFigure::None;
+        return old;
+    }
+    figure = newFigure;
+    from = newFrom;
+    to = newTo;
+    return old + BandRegion();
+}
+
+QRect ToolOverlay::PlaceImage(const QImage &newImage, QPoint at) {
+    const QRect old = ImageRect();
+    image = newImage;
+    imageAt = at;
+    return old | ImageRect();
+}
+
+QRegion ToolOverlay::Clear() {
+    const QRegion old = BandRegion() + ImageRect();
+    figure = BandFigure::None;
+    image = QImage();
+    return old;
+}
+
+void DrawToolOverlay(QPainter &painter, const ToolOverlay &overlay) {
+    if (overlay.HasImage())
+        painter.drawImage(overlay.imageAt, overlay.image);
+    if (!overlay.HasBand())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    const QRect box = QRect(overlay.from, overlay.to).normalized();
+    switch (overlay.figure) {
+    case BandFigure::Line:
+        painter.drawLine(overlay.from, overlay.to);
+        break;
+    case BandFigure::Rectangle:
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        break;
+    case BandFigure::Ellipse:
+        painter.drawEllipse(box.adjusted(0, 0, -1, -1));
+        break;
+    case BandFigure::None:
+        break;
+    }
+    painter.restore();
+}
+
+} // namespace lacewyn

@@ -1,0 +1,65 @@
+#pragma once
+// Many small solid rectangles and stamped images on one painter, as a chart's cells are drawn.
+// When the painter paints an RGB32 or premultiplied ARGB32 image with a whole-pixel translation,
+// full opacity, source-over composition and at most a rectangular clip, the pixels are written
+// straight into the image; otherwise the same drawing goes through the painter. Both give the
+// same pixels.
+#include <platform/gdi/gdi.h>
+
+#include <QImage>
+#include <QRect>
+
+#include <vector>
+
+class QPainter;
+
+namespace platform {
+
+// An image to stamp many times, with the runs of its fully opaque pixels when it is RGB32, or
+// premultiplied ARGB32 with every pixel fully opaque or fully transparent (those runs are then
+// copied).
+class GdiStamp {
+public:
+    GdiStamp() = default;
+    explicit GdiStamp(QImage image);
+    const QImage &image() const { return image_; }
+    bool copyable() const { return copyable_; }
+
+private:
+    friend class GdiSurface;
+    struct Run {
+        int y, x, length;
+    };
+    QImage image_;
+    bool copyable_ = false;
+    std::vector<Run> runs_;
+};
+
+class GdiSurface {
+public:
+    explicit GdiSurface(QPainter &painter);
+
+    QPainter &painter() const { return painter_; }
+    bool direct() const { return image_ != nullptr; }
+    // GdiRectangle with a one-pixel solid pen and a solid brush, both opaque; brushless leaves
+    // the inside alone.
+    void Rectangle(const GdiRect &rect, QRgb pen, QRgb brush);
+    void Outline(const GdiRect &rect, QRgb pen);
+    // QPainter::fillRect with an opaque colour.
+    void FillRect(const QRect &rect, QRgb colour);
+    // The stamp's image drawn source-over with its top left at (x, y).
+    void Stamp(int x, int y, const GdiStamp &stamp);
+
+private:
+    void Fill(int left, int top, int right, int bottom, QRgb colour);
+    void Rectangle(const GdiRect &rect, QRgb pen, const QRgb *brush);
+
+    QPainter &painter_;
+    QImage *image_ = nullptr;
+    uchar *bits_ = nullptr;
+    qsizetype stride_ = 0;
+    QPoint offset_;
+    QRect clip_; // device coordinates
+};
+
+} // namespace platform
