@@ -229,7 +229,8 @@ void CAddTextDlg::OnRotate() {
 void CAddTextDlg::OnColor() {
     if (!doc)
         return;
-    if (const std::optional<int> chosen = pickFloss_(*doc, this)) {
+    const std::optional<int> chosen = pickFloss_(*doc, this);
+    if (chosen && *chosen >= 0 && *chosen < doc->m_params.FlossCount()) {
         color_ = *chosen;
         doc->m_params.currentFloss = color_;
         ShowColor();
