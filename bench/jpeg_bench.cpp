@@ -2,6 +2,8 @@
 // single thread: q75, luma 2x1, standard tables, the fast integer DCT on both sides.
 // libjpeg-turbo is measured with its SIMD and, in a forked child (JSIMD_FORCENONE=1 is read
 // once per process), without it; the ratios, in processor time, are printed after the run.
+#include "process_time.h"
+
 #include <pelcodo/coder.h>
 #include <pelcodo/decoder.h>
 #include <streams/iss_stream_mem.h>
@@ -161,23 +163,6 @@ BENCHMARK(BM_PelcodoEncode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LibjpegEncode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PelcodoDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-double ProcessMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Best of several runs, in milliseconds of processor time (the machine may be shared).
-template <typename F> double BestOf(int runs, F &&f) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const double start = ProcessMilliseconds();
-        benchmark::DoNotOptimize(f());
-        best = std::min(best, ProcessMilliseconds() - start);
-    }
-    return best;
-}
 
 struct NoSimdTimes {
     double encode = 0, decode = 0;

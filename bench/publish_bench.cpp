@@ -2,6 +2,7 @@
 // chart pages) against encoding the same number of 1654 x 2338 pages alone with the program's
 // JPEG encoder, in processor time, in the same run.
 #include "../lacewyn/render/print/tests/support/print_fixtures.h"
+#include "process_time.h"
 
 #include <lacewyn/render/publish/pdf_pages.h>
 
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 using namespace lacewyn;
@@ -43,23 +43,6 @@ size_t EncodeInMemory(const QImage &page) {
     return sink.bytes;
 }
 
-double ProcessMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Best of several runs (the machine may be shared).
-template <typename F> double BestOf(int runs, F &&f) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const double start = ProcessMilliseconds();
-        f();
-        best = std::min(best, ProcessMilliseconds() - start);
-    }
-    return best;
-}
-
 } // namespace
 
 int main() {
@@ -79,10 +62,12 @@ int main() {
     for (const int n : {1, 3}) {
         App().Options().printFit = n;
         const int pages = 1 + n * n + doc->CountColors(1);
-        const double publish = BestOf(3, [&] { doc->PublishPdf(true, true, true); });
+        const double publish = BestOf(3, [&] { return doc->PublishPdf(true, true, true); });
         const double encode = BestOf(3, [&] {
+            size_t bytes = 0;
             for (int i = 0; i < pages; ++i)
-                EncodeInMemory(page);
+                bytes += EncodeInMemory(page);
+            return bytes;
         });
         std::printf("publish %d x %d pages per side (%d pages): %.0f ms, encoding alone %.0f ms, ratio %.2f "
                     "(target <= 2.5)\n",
