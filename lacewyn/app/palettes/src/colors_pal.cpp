@@ -181,7 +181,7 @@ void ColorsPanel::OnAdd() {
     std::optional<CFlossColor> added = addDialog_(doc_, *params_);
     if (!added || std::ranges::find(params_->flosses, *added) != params_->flosses.end())
         return;
-    added->symbol = LowestFreeSymbol(params_->flosses);
+    added->symbol = LowestUnusedSymbol(params_->flosses);
     params_->flosses.push_back(*added);
     params_->currentFloss = params_->FlossCount() - 1;
     frame_.UpdateCurrentColor();

@@ -100,7 +100,7 @@ TEST_P(ColorsPanelTest, AnEqualFlossAddsNothing) {
     EXPECT_EQ(frame.currentColorUpdates, 0);
 }
 
-TEST_P(ColorsPanelTest, ANewFlossTakesTheLowestFreeSymbolAndBecomesCurrent) {
+TEST_P(ColorsPanelTest, ANewFlossTakesTheLowestUnusedSymbolAndBecomesCurrent) {
     panel->SetAddDialog([](CLacewyn40Doc *, const CStitchParams &) {
         return std::optional<CFlossColor>(Floss("Green", 700, -1, 10));
     });
@@ -196,10 +196,10 @@ TEST_F(PaletteTest, ColorsPaletteSwallowsEscAndKeepsTheMainWindowShortcuts) {
     EXPECT_EQ(frame.commands, std::vector<int>{ID_EDIT_SELECT_INVERT});
 }
 
-TEST(LowestFreeSymbol, SkipsUsedAndOutOfRangeSymbols) {
+TEST(LowestUnusedSymbol, SkipsUsedAndOutOfRangeSymbols) {
     FlossArray flosses{Floss("A", 1, 0, 0), Floss("B", 2, 1, 0), Floss("C", 3, 300, 0), Floss("D", 4, 3, 0)};
-    EXPECT_EQ(LowestFreeSymbol(flosses), 2);
-    EXPECT_EQ(LowestFreeSymbol({}), 0);
+    EXPECT_EQ(LowestUnusedSymbol(flosses), 2);
+    EXPECT_EQ(LowestUnusedSymbol({}), 0);
 }
 
 } // namespace
