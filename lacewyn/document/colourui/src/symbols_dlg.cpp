@@ -79,16 +79,11 @@ void CSymbolsDlg::OnOK() {
         accept();
         return;
     }
-    const bool used = symbol < kFlagCount && usedFlags[static_cast<size_t>(symbol)] != 0;
     CFlossColor &edited = (*flosses)[static_cast<size_t>(editedFloss)];
-    if (!used) {
-        edited.symbol = symbol;
-        accept();
-        return;
-    }
+    // A symbol marked used that no floss holds is a stale mark: the symbol is free.
     const int other = FlossWithSymbol(symbol);
     if (other < 0) {
-        ColourUi().MessageBoxText(this, QStringLiteral("ERROR"), MB_OK);
+        edited.symbol = symbol;
         accept();
         return;
     }

@@ -181,13 +181,13 @@ TEST_F(SymbolsDlgTest, UsedSymbolAndYesSwaps) {
     EXPECT_EQ(Symbols(), (std::vector<int>{11, 10, 12}));
 }
 
-TEST_F(SymbolsDlgTest, UsedFlagWithoutAHolderSaysErrorAndChangesNothing) {
+TEST_F(SymbolsDlgTest, UsedFlagWithoutAHolderIsFreeAndAssigned) {
     dialog_.usedFlags[60] = 1;
     Choose(60);
     dialog_.OnOK();
     EXPECT_EQ(dialog_.result(), QDialog::Accepted);
-    EXPECT_EQ(services_.messageTexts, std::vector<QString>{"ERROR"});
-    EXPECT_EQ(Symbols(), (std::vector<int>{10, 11, 12}));
+    EXPECT_TRUE(services_.messageTexts.empty());
+    EXPECT_EQ(Symbols(), (std::vector<int>{60, 11, 12}));
 }
 
 TEST_F(SymbolsDlgTest, RealRunPicksWithTheMouse) {
