@@ -1,5 +1,6 @@
 // The chart renderers on a 500 x 500 chart in a 1920 x 1080 window at five zooms, against a
 // fillRect of the same visible cells in their floss colours.
+#include "bench_flosses.h"
 #include "ratio_reporter.h"
 
 #include <lacewyn/document/doc/lacewyn40_doc.h>
@@ -35,18 +36,7 @@ struct Setup {
         QFontDatabase::addApplicationFont(QStringLiteral(LACEWYN_BIN_DIR "/VXStitch.ttf"));
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
         doc = std::make_unique<CLacewyn40Doc>();
-        doc->m_params.flosses.clear();
-        for (int i = 0; i < 24; ++i)
-            doc->m_params.flosses.push_back(CFlossColor{"B",
-                                                        {},
-                                                        "F",
-                                                        i,
-                                                        i,
-                                                        static_cast<uint8_t>(i * 10),
-                                                        static_cast<uint8_t>(255 - i * 10),
-                                                        static_cast<uint8_t>(i * 37 % 256)});
-        doc->m_params.BuildStitchBitmaps();
-        doc->ResetCellBitmaps();
+        UseBenchFlosses(*doc);
         auto layer = std::make_unique<CLayer>(kSide, kSide);
         layer->current = 1;
         auto access = layer->first->GetAccess();

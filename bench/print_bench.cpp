@@ -3,6 +3,7 @@
 // the program's JPEG encoder takes to encode that page (the publishing step that follows it).
 #include "../lacewyn/render/print/tests/support/page_render.h"
 #include "../lacewyn/render/print/tests/support/print_fixtures.h"
+#include "process_time.h"
 
 #include <pelcodo/coder.h>
 #include <pelcodo/ostream.h>
@@ -96,23 +97,6 @@ void BM_EncodePage(benchmark::State &state) {
 }
 BENCHMARK(BM_DrawPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodePage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-
-double ProcessMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Best of several runs in processor time (the machine may be shared).
-template <typename F> double BestOf(int runs, F &&f) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const double start = ProcessMilliseconds();
-        benchmark::DoNotOptimize(f());
-        best = std::min(best, ProcessMilliseconds() - start);
-    }
-    return best;
-}
 
 } // namespace
 

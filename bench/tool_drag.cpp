@@ -2,6 +2,7 @@
 // 1:1, paints processed after every move: a round pen of width 10 against repainting the same
 // dirty rectangles without an edit, and a rectangle rubber band against blitting the same regions
 // from a cached picture.
+#include "bench_flosses.h"
 #include "ratio_reporter.h"
 
 #include <lacewyn/document/doc/lacewyn40_doc.h>
@@ -75,18 +76,7 @@ struct Setup {
         if (!QApplication::instance())
             new QApplication(argc, argv);
         doc = std::make_unique<CLacewyn40Doc>();
-        doc->m_params.flosses.clear();
-        for (int i = 0; i < 24; ++i)
-            doc->m_params.flosses.push_back(CFlossColor{"B",
-                                                        {},
-                                                        "F",
-                                                        i,
-                                                        i,
-                                                        static_cast<uint8_t>(i * 10),
-                                                        static_cast<uint8_t>(255 - i * 10),
-                                                        static_cast<uint8_t>(i * 37 % 256)});
-        doc->m_params.BuildStitchBitmaps();
-        doc->ResetCellBitmaps();
+        UseBenchFlosses(*doc);
         const struct {
             int size, x, y, scale;
         } layers[] = {{kSide, 0, 0, 1000}, {200, 40, 60, 1000}, {300, 250, 100, 500}, {120, 300, 300, 1000}};
