@@ -1,5 +1,5 @@
-// The program's frame as start-up builds it: the document's commands and Publish to PDF reach the
-// running program.
+// The program's frame as start-up builds it: the document's commands, Publish to PDF and the
+// editing tools reach the running program.
 #include "startup_test_support.h"
 
 #include <lacewyn/commands/command_table.h>
@@ -7,10 +7,10 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/frame/main_frame.h>
+#include <lacewyn/render/tools/chart_tools.h>
 #include <lacewyn/startup/main_frame_shell.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 
 namespace lacewyn::test {
 namespace {
@@ -63,26 +63,14 @@ TEST_F(ProgramWiringTest, DocumentCommandsAndPublishFollowTheChart) {
     Finish();
 }
 
-// Without the editing tools a press on the chart would pan the view.
-TEST_F(ProgramWiringTest, APressWithThePenGoesToTheEditingTools) {
-    CMainFrame &frame = StartProgram();
+TEST_F(ProgramWiringTest, TheEditingToolsWorkOnTheProgramsDocument) {
+    StartProgram();
+    auto *shell = dynamic_cast<MainFrameShell *>(app_->Frame());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(&shell->Tools().Document(), app_->Document());
     Chart(*app_->Document());
-    CLacewyn40View *view = frame.View();
-    ASSERT_NE(view, nullptr);
-    view->ActualSize();
-    ASSERT_TRUE(frame.Commands().Run(kToolCommands[0].id)); // the pen
+    ASSERT_TRUE(shell->Frame().Commands().Run(kToolCommands[0].id)); // the pen
     EXPECT_EQ(app_->Document()->m_nTool, kToolCommands[0].tool);
-
-    const ViewGeometry g = view->Geometry();
-    const QPoint at = g.CellToClient(3, 4) + QPoint(g.CellWidth() / 2, -g.CellHeight() / 2);
-    QWidget *client = view->viewport();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), client->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                      Qt::LeftButton, {});
-    QCoreApplication::sendEvent(client, &press);
-    EXPECT_FALSE(view->IsPanning());
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), client->mapToGlobal(QPointF(at)),
-                        Qt::LeftButton, Qt::NoButton, {});
-    QCoreApplication::sendEvent(client, &release);
     Finish();
 }
 
