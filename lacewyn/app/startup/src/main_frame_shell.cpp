@@ -1,13 +1,20 @@
 #include <lacewyn/startup/main_frame_shell.h>
 
+#include <lacewyn/colourui/floss_button_factory.h>
 #include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
+#include <lacewyn/palettes/frame_palettes.h>
+#include <lacewyn/render/publish/print_to_pdf_dialog.h>
 #include <lacewyn/startup/lacewyn40_app.h>
 #include <lacewyn/startup/program_document_ui.h>
 #include <lacewyn/startup/save_question.h>
+#include <lacewyn/view/chart_tool_binding.h>
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QDialog>
 
 namespace lacewyn {
 
@@ -41,17 +48,48 @@ void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &comma
     table.Register(CLacewyn40App::kCmdExit, {.run = [&app](int) { app.ExitCommand(true); }});
 }
 
+void RegisterPublishPdf(CMainFrame &frame) {
+    frame.Commands().Register(kCmdPublishPdf, {.run =
+                                                   [&frame](int) {
+                                                       if (CLacewyn40Doc *doc = frame.Document())
+                                                           OnPublishPdf(*doc, [](QDialog &dialog) {
+                                                               return dialog.exec() == QDialog::Accepted;
+                                                           });
+                                                   },
+                                               .enabled = [&frame](int) { return frame.Facts().chart; }});
+}
+
+namespace {
+
+// The real current-floss controls must be in place before the frame builds its bars.
+CLacewyn40Doc &WithFlossButtons(CLacewyn40Doc &doc) {
+    InstallFlossButtons();
+    return doc;
+}
+
+} // namespace
+
 MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppCommandServices services)
-    : app_(app), doc_(doc), frame_(std::make_unique<CMainFrame>(&doc)),
+    : app_(app), doc_(WithFlossButtons(doc)), tools_(std::make_unique<ChartTools>(doc)),
+      toolBinding_(std::make_unique<ChartToolBinding>(*tools_)),
+      frame_(std::make_unique<CMainFrame>(&doc, ViewServices{.tools = toolBinding_.get()})),
       commands_(std::make_unique<ApplicationCommands>(app, std::move(services))) {
     ui_ = std::make_unique<ProgramDocumentUi>(*frame_, doc);
     doc.SetUi(ui_.get());
+    palettes_ = std::make_unique<FramePalettes>(*frame_);
+    ui_->SetPalettes(palettes_.get());
+    documentCommands_ = std::make_unique<DocumentCommands>(doc, *tools_);
+    documentCommands_->SetActiveView(frame_->View());
+    documentCommands_->SetCursorPosition([] { return QCursor::pos(); });
     RegisterApplicationCommands(frame_->Commands(), *commands_, app);
+    RegisterDocumentCommands(frame_->Commands(), *documentCommands_);
+    RegisterPublishPdf(*frame_);
     frame_->installEventFilter(new CloseFilter(app, frame_.get()));
 }
 
 MainFrameShell::~MainFrameShell() {
     doc_.SetUi(nullptr);
+    ui_->SetPalettes(nullptr);
 }
 
 QWidget &MainFrameShell::Window() {

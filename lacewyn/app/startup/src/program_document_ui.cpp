@@ -1,10 +1,13 @@
 #include <lacewyn/startup/program_document_ui.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/commands/document/document_popups.h>
 #include <lacewyn/frame/main_frame.h>
+#include <lacewyn/palettes/frame_palettes.h>
 #include <lacewyn/startup/save_question.h>
 
 #include <QApplication>
+#include <QFileDialog>
 
 namespace lacewyn {
 
@@ -27,6 +30,25 @@ void ProgramDocumentUi::Beep() {
 Qt::KeyboardModifiers ProgramDocumentUi::KeyboardModifiers() const {
     // The modifiers of the input event being handled, as Qt last delivered them.
     return QGuiApplication::keyboardModifiers();
+}
+
+int ProgramDocumentUi::TrackContextMenu(int menuId, QPoint globalPos) {
+    return ExecDocumentPopup(menuId, globalPos, &frame_.Commands());
+}
+
+bool ProgramDocumentUi::ChooseColor(uint32_t initial, uint32_t *chosen) {
+    return ChooseColorWithDialog(initial, chosen, &frame_);
+}
+
+QString ProgramDocumentUi::AskSaveFileName(const QString &filter, const QString &defaultSuffix) {
+    // Qt's dialog asks before overwriting and has no read-only box.
+    QFileDialog dialog(&frame_, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 DocumentView *ProgramDocumentUi::FirstView() {
@@ -53,6 +75,28 @@ void ProgramDocumentUi::UpdateCurrentColor() {
 
 void ProgramDocumentUi::RefreshColors() {
     frame_.UpdateColorsAndCurrent();
+}
+
+void ProgramDocumentUi::RefreshLayersPalette() {
+    if (palettes_)
+        palettes_->Palettes().RefreshLayers();
+}
+
+void ProgramDocumentUi::UpdatePalettes() {
+    if (!palettes_)
+        return;
+    PaletteSet &set = palettes_->Palettes();
+    set.RefreshColors();
+    set.RefreshLayers();
+    set.UpdateNavigatorFromView();
+}
+
+void ProgramDocumentUi::HidePalettes() {
+    if (!palettes_)
+        return;
+    for (Palette palette :
+         {Palette::Colors, Palette::StitchTypes, Palette::Tools, Palette::Layers, Palette::Navigator})
+        palettes_->Palettes().Destroy(palette);
 }
 
 void ProgramDocumentUi::HideRulers() {

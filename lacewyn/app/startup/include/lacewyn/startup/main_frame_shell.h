@@ -1,7 +1,8 @@
 #pragma once
-// The program's main frame as start-up and the application commands see it. It registers the
-// application's commands (and the exit) in the frame's command table and turns the window's
-// close button into the orderly exit.
+// The program's main frame as start-up and the application commands see it. It gives the view the
+// document's editing tools, connects the palettes and the colours bar, registers the application's
+// commands (and the exit), the document's commands and Publish to PDF in the frame's command table,
+// and turns the window's close button into the orderly exit.
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/startup/shell_frame.h>
 
@@ -12,7 +13,11 @@ namespace lacewyn {
 class CLacewyn40App;
 class CLacewyn40Doc;
 class CMainFrame;
+class ChartToolBinding;
+class ChartTools;
 class CommandTable;
+class DocumentCommands;
+class FramePalettes;
 class ProgramDocumentUi;
 
 class MainFrameShell : public ShellFrame {
@@ -22,6 +27,9 @@ public:
 
     CMainFrame &Frame() const { return *frame_; }
     ApplicationCommands &Commands() const { return *commands_; }
+    ChartTools &Tools() const { return *tools_; }
+    DocumentCommands &DocCommands() const { return *documentCommands_; }
+    FramePalettes &Palettes() const { return *palettes_; }
 
     QWidget &Window() override;
     void UpdateInterface() override;
@@ -37,12 +45,21 @@ private:
 
     CLacewyn40App &app_;
     CLacewyn40Doc &doc_;
+    // The view holds the binding, so both outlive the frame.
+    std::unique_ptr<ChartTools> tools_;
+    std::unique_ptr<ChartToolBinding> toolBinding_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<ProgramDocumentUi> ui_;
     std::unique_ptr<ApplicationCommands> commands_;
+    std::unique_ptr<FramePalettes> palettes_;
+    std::unique_ptr<DocumentCommands> documentCommands_;
 };
 
 // Registers every application command of commands, and the exit (57665), in table.
 void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &commands, CLacewyn40App &app);
+// Registers Publish to PDF (33190), enabled while the frame's document has a chart.
+void RegisterPublishPdf(CMainFrame &frame);
+
+inline constexpr int kCmdPublishPdf = 33190;
 
 } // namespace lacewyn
