@@ -176,6 +176,20 @@ template <int Type, bool V, bool R, bool F, bool Direct> struct Blender {
             InsideOne(i);
     }
 
+    // Pixels on the edge itself. With transparency 0 every routine of one edge and no coverage
+    // comes to old := (e old + (255 - e) new) / 255, which goes several pixels at a time.
+    void Ring(int i, int end) const {
+        if constexpr (Type == 16 && R && F && !Direct) {
+            while (i < end) {
+                i += MixOpaqueRgb(values + i, row.edge + i, out + static_cast<ptrdiff_t>(i) * 3, end - i);
+                for (const int stop = std::min(end, i + kOpaqueRgbMixGroup); i < stop; ++i)
+                    BlendOne(i);
+            }
+        }
+        for (; i < end; ++i)
+            BlendOne(i);
+    }
+
     // Runs outside the edge are skipped and runs inside are plain conversions; neither crosses
     // a value without a result, whose transparency reads 255.
     void Run() const {
@@ -204,7 +218,11 @@ template <int Type, bool V, bool R, bool F, bool Direct> struct Blender {
                     Inside(i, end);
                     i = end;
                 } else {
-                    BlendOne(i++);
+                    int end = i + 1;
+                    while (end < n && row.edge[end] != 0 && row.edge[end] != 255)
+                        ++end;
+                    Ring(i, end);
+                    i = end;
                 }
             }
         }
