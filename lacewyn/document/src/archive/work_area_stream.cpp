@@ -99,6 +99,9 @@ struct Inflater {
     Inflater() {
         if (inflateInit_(&stream, kZlibVersion, sizeof(z_stream)) != Z_OK)
             Archive::Fail(ArchiveException::Generic, "cannot start decompressor");
+        // Rows end in partial flushes and the stream never ends, so its checksum is never
+        // compared: computing it would only cost time.
+        inflateValidate(&stream, 0);
     }
     ~Inflater() { inflateEnd(&stream); }
     Inflater(const Inflater &) = delete;
