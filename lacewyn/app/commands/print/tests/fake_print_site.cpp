@@ -1,8 +1,8 @@
 #include "fake_print_site.h"
+#include "scripted_dialog.h"
 #include "support/print_fixtures.h"
 
 #include <lacewyn/appcontext.h>
-#include <lacewyn/dialogkit/help_dialog.h>
 #include <lacewyn/render/print/print_job.h>
 
 #include <testing/fusion_application.h>
@@ -10,8 +10,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace lacewyn::print_site_testing {
 
@@ -20,15 +18,6 @@ namespace {
 const auto *const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new test::FusionApplicationEnvironment("print_commands_tests"));
 
-QString RunTool(const QString &program, const QStringList &args, int *exitCode = nullptr) {
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 } // namespace
 
 std::unique_ptr<CLacewyn40Doc> FilledChart(int width, int height, int colours) {
@@ -36,18 +25,6 @@ std::unique_ptr<CLacewyn40Doc> FilledChart(int width, int height, int colours) {
         print::testing_support::NewChartDoc(width, height, print::testing_support::SaturatedFlosses(colours));
     print::testing_support::FillChart(*doc, colours);
     return doc;
-}
-
-int PdfPages(const QString &path) {
-    const auto match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunTool("pdfinfo", {path}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-bool QpdfChecks(const QString &path) {
-    int code = -1;
-    RunTool("qpdf", {"--check", path}, &code);
-    return code == 0;
 }
 
 FakePrintSite::FakePrintSite() = default;
@@ -63,14 +40,7 @@ QString FakePrintSite::PreviewPath() const {
 
 bool FakePrintSite::RunDialog(QDialog &dialog) {
     dialogs.push_back(QString::fromLatin1(dialog.metaObject()->className()));
-    if (auto *base = dynamic_cast<CTmHelpDlg *>(&dialog))
-        base->OnInitDialog();
-    if (edit)
-        edit(dialog);
-    if (!pressOk)
-        return false;
-    dialog.accept();
-    return dialog.result() == QDialog::Accepted;
+    return print::testing_support::RunScriptedDialog(dialog, edit, pressOk);
 }
 
 void FakePrintSite::ShowPopup(QMenu &menu) {

@@ -2,6 +2,8 @@
 // A print site for tests: dialogs run offscreen with a scripted answer, jobs print to PDF files,
 // the preview paints into a PDF too and records what the rulers and bars were while it showed,
 // and pop-ups record their items and choose one.
+#include "support/pdf_tools.h"
+
 #include <lacewyn/commands/print/print_site.h>
 
 #include <QImage>
@@ -19,6 +21,9 @@ class CLacewyn40Doc;
 }
 
 namespace lacewyn::print_site_testing {
+
+using print::testing_support::PdfPages;
+using print::testing_support::QpdfChecks;
 
 class FakePrintSite : public PrintSite {
 public:
@@ -67,10 +72,5 @@ private:
 
 // A chart of width x height full cross stitches in the first `colours` of as many saturated flosses.
 std::unique_ptr<CLacewyn40Doc> FilledChart(int width, int height, int colours);
-
-// Pages of a PDF as pdfinfo counts them; -1 when it cannot tell.
-int PdfPages(const QString &path);
-// qpdf --check passes.
-bool QpdfChecks(const QString &path);
 
 } // namespace lacewyn::print_site_testing
