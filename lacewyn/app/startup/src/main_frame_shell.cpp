@@ -4,6 +4,7 @@
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/view/frame_command_states.h>
+#include <lacewyn/commands/print/print_command_set.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/palettes/frame_palettes.h>
@@ -83,6 +84,7 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     RegisterApplicationCommands(frame_->Commands(), *commands_, app);
     RegisterDocumentCommands(frame_->Commands(), *documentCommands_);
     RegisterPublishPdf(*frame_);
+    InstallPrintCommands(frame_->Commands(), doc, frame_->View(), *frame_, *frame_);
     frame_->installEventFilter(new CloseFilter(app, frame_.get()));
 }
 

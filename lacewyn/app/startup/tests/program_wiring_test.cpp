@@ -4,6 +4,7 @@
 
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_command_ids.h>
+#include <lacewyn/commands/print/print_command_set.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/frame/main_frame.h>
@@ -60,6 +61,18 @@ TEST_F(ProgramWiringTest, DocumentCommandsAndPublishFollowTheChart) {
     EXPECT_TRUE(table.State(kCmdPublishPdf).enabled);
     EXPECT_TRUE(table.Run(ID_SELECT_ALL));
     EXPECT_NE(app_->Document()->m_selection, nullptr);
+    Finish();
+}
+
+TEST_F(ProgramWiringTest, PrintCommandsFollowTheChart) {
+    CMainFrame &frame = StartProgram();
+    CommandTable &table = frame.Commands();
+    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_PRINT_MENU, ID_FILE_PRINT_SETUP, ID_PRINT_BRAND,
+                   ID_PRINT_TO_FILE, ID_PRINT_KEY_TO_FILE, 32779, 32775})
+        EXPECT_TRUE(table.State(id).present) << id;
+    EXPECT_FALSE(table.State(ID_PRINT_MENU).enabled);
+    Chart(*app_->Document());
+    EXPECT_TRUE(table.State(ID_PRINT_MENU).enabled);
     Finish();
 }
 
