@@ -53,17 +53,7 @@ void CLacewyn40Doc::EnterStitchMode() {
         ZoomViewsToHalf();
         UpdateAllViewLayouts();
     }
-    const AppOptions &options = App().Options();
-    if (options.palettesTools)
-        ShowToolsPalette(1);
-    if (options.palettesLayers)
-        ShowLayersPalette(1);
-    if (options.palettesStitches)
-        ShowStitchTypePalette(1);
-    if (options.palettesColors)
-        ShowColorsPalette(1);
-    if (options.palettesSelector)
-        ShowSelectorBar(1);
+    ShowChartPalettesKeptOpen();
 }
 
 } // namespace lacewyn

@@ -382,6 +382,8 @@ private:
     bool ReadChartCell(QPoint cell, uint8_t first[3], uint8_t second[3]) const;
     void AllocateCellBitmaps();
     void DeleteSelection();
+    // The chart palettes (tools, layers, stitch types, colours, selector) the settings keep open.
+    void ShowChartPalettesKeptOpen();
 
     DocumentUi *m_pUi = nullptr;
     std::minstd_rand m_motifRandom;
