@@ -24,6 +24,8 @@ void SettingsCommands::SelectType() {
     if (!kind)
         return;
     SetDrawingStitch(*kind);
+    if (m_showStitchKind)
+        m_showStitchKind(*kind);
 }
 
 void SettingsCommands::SetDrawingStitch(int kind) {

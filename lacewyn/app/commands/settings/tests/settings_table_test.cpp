@@ -68,7 +68,10 @@ TEST_F(SettingsTableTest, SelectTypeAndTheStitchBarSetTheDrawingKindWithoutASnap
     Open();
     prompts.stitchKind = 7;
     doc->m_params.drawStitch = 4;
+    std::vector<int> shownInPalette;
+    commands->SetStitchPaletteCurrent([&](int kind) { shownInPalette.push_back(kind); });
     Trigger(ID_SELECT_TYPE);
+    EXPECT_EQ(shownInPalette, std::vector<int>{7});
     EXPECT_EQ(prompts.offeredKinds, std::vector<int>{4});
     EXPECT_EQ(doc->m_params.drawStitch, 7);
     EXPECT_EQ(ProfileInt("DRAWSTITCH"), 7);

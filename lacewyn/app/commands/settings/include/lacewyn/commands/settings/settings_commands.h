@@ -26,6 +26,8 @@ public:
 
     // Where the pop-up menus open (the cursor's global position).
     void SetCursorPosition(std::function<QPoint()> position) { m_cursorPosition = std::move(position); }
+    // Shows a stitch kind chosen by Select Type in the floating stitch-type palette, when open.
+    void SetStitchPaletteCurrent(std::function<void(int kind)> show) { m_showStitchKind = std::move(show); }
 
     // Every command id of this group.
     static const std::vector<int> &CommandIds();
@@ -63,6 +65,7 @@ private:
     SettingsPrompts &m_prompts;
     SettingsServices m_services;
     std::function<QPoint()> m_cursorPosition;
+    std::function<void(int)> m_showStitchKind;
     bool m_keepInsertProportions = false;
 };
 
