@@ -1,6 +1,7 @@
 #include <lacewyn/commands/settings/settings_commands.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/settings/settings_command_ids.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/render/tools/chart_tools.h>
@@ -8,7 +9,6 @@
 #include <QCursor>
 
 #include <algorithm>
-#include <new>
 
 namespace lacewyn {
 
@@ -36,17 +36,7 @@ bool SettingsCommands::Run(int id) {
     const std::vector<int> &ids = CommandIds();
     if (std::find(ids.begin(), ids.end(), id) == ids.end())
         return false;
-    // Nothing a command throws may leave it: the menu or button that ran it is a Qt handler.
-    QString problem;
-    try {
-        RunUnguarded(id);
-        return true;
-    } catch (const std::bad_alloc &) {
-        problem = QStringLiteral("Not enough memory to complete the operation.");
-    } catch (const std::exception &e) {
-        problem = QString::fromLocal8Bit(e.what());
-    }
-    m_doc.Ui().MessageBoxText(problem, MB_OK | MB_ICONEXCLAMATION);
+    RunShowingFailures(m_doc, [&] { RunUnguarded(id); });
     return true;
 }
 

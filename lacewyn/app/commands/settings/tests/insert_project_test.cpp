@@ -71,22 +71,25 @@ TEST_F(InsertProjectTest, InsertProjectCancelledDoesNothing) {
     EXPECT_EQ(UndoDepth(*doc), 0);
 }
 
+// Border loads before it pushes its snapshot, so neither command touches the history.
 TEST_F(InsertProjectTest, DamagedProjectsShowTheReadErrorAndChangeNothing) {
-    for (int which = 0; which < 4; ++which) {
-        SCOPED_TRACE(which);
-        Open();
-        MakeRedo();
-        const int layers = doc->GetLayerCount();
-        const auto cells = StitchedCells(doc->m_pStitchImage);
-        prompts.projectFile = DamagedMotif(which);
-        answering.texts.clear();
-        Trigger(ID_INSERT_PROJECT);
-        EXPECT_EQ(answering.texts.size(), 1);
-        EXPECT_EQ(doc->GetLayerCount(), layers);
-        EXPECT_EQ(StitchedCells(doc->m_pStitchImage), cells);
-        EXPECT_EQ(UndoDepth(*doc), 0);
-        EXPECT_TRUE(doc->CanRedo());
-    }
+    for (const int command : {ID_INSERT_PROJECT, ID_BORDER})
+        for (int which = 0; which < 4; ++which) {
+            SCOPED_TRACE(::testing::Message() << command << " file " << which);
+            Open();
+            MakeRedo();
+            const int layers = doc->GetLayerCount();
+            const auto cells = StitchedCells(doc->m_pStitchImage);
+            prompts.projectFile = DamagedMotif(which);
+            chooser.choice = PieceChoice{prompts.projectFile, 0};
+            Trigger(command);
+            EXPECT_EQ(answering.texts.size(), 1);
+            EXPECT_EQ(doc->GetLayerCount(), layers);
+            EXPECT_EQ(StitchedCells(doc->m_pStitchImage), cells);
+            EXPECT_EQ(UndoDepth(*doc), 0);
+            EXPECT_TRUE(doc->CanRedo());
+            answering.texts.clear();
+        }
 }
 
 TEST_F(InsertProjectTest, BorderAppendsABorderLayerAroundTheChart) {
@@ -106,22 +109,6 @@ TEST_F(InsertProjectTest, BorderAppendsABorderLayerAroundTheChart) {
     EXPECT_FALSE(Cell(grid, kColumns - 1, kRows - 1)[1] & kEmptyBit);
     EXPECT_TRUE(Cell(grid, kColumns / 2, kRows / 2)[1] & kEmptyBit);
     EXPECT_EQ(UndoDepth(*doc), 1);
-}
-
-TEST_F(InsertProjectTest, BorderFromADamagedFileKeepsHistoryAndChart) {
-    for (int which = 0; which < 4; ++which) {
-        SCOPED_TRACE(which);
-        Open();
-        MakeRedo();
-        const int layers = doc->GetLayerCount();
-        chooser.choice = PieceChoice{DamagedMotif(which), 0};
-        answering.texts.clear();
-        Trigger(ID_BORDER);
-        EXPECT_EQ(answering.texts.size(), 1);
-        EXPECT_EQ(doc->GetLayerCount(), layers);
-        EXPECT_EQ(UndoDepth(*doc), 0);
-        EXPECT_TRUE(doc->CanRedo());
-    }
 }
 
 TEST_F(InsertProjectTest, BorderNeedsTheChooserAndAChoice) {

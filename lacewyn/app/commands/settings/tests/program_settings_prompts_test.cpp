@@ -1,5 +1,7 @@
 // The program's prompts run the real dialogs and carry their values both ways.
+#include "view_fixture.h"
 #include <lacewyn/colourui/picture_combos.h>
+
 #include <lacewyn/commands/settings/program_settings_prompts.h>
 #include <lacewyn/dialogs/canvas_dlg.h>
 #include <lacewyn/dialogs/stitch_dlg.h>
@@ -17,16 +19,8 @@
 namespace lacewyn {
 namespace {
 
-class ProgramSettingsPromptsTest : public ::testing::Test {
+class ProgramSettingsPromptsTest : public ::testing::Test, private testing_support::WidgetApp {
 protected:
-    ProgramSettingsPromptsTest() {
-        static int argc = 1;
-        static char name[] = "settings-prompts-test";
-        static char *argv[] = {name};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
-
     // Answers the next modal dialog once it shows; a dialog that never shows fails the test.
     static void OnNextDialog(std::function<void(QDialog &)> answer, int triesLeft = 200) {
         QTimer::singleShot(5, [answer, triesLeft] {
