@@ -122,6 +122,12 @@ TEST_F(FileCommandsTest, DiskOpensTheFileDialogInTheSavedFolderWithEveryFormat) 
               QStringLiteral("/photos/new/"));
 }
 
+TEST_F(FileCommandsTest, ThePictureFilterListsEveryFormatAfterAllSupportedFilesInBothCases) {
+    EXPECT_EQ(PictureOpenFilter(*files),
+              QStringLiteral("All supported files (*.jpg *.JPG *.jpeg *.JPEG *.png *.PNG);;"
+                             "JPEG (*.jpg *.JPG *.jpeg *.JPEG);;PNG (*.png *.PNG)"));
+}
+
 struct TwainCase {
     const char *name;
     int command;
