@@ -26,7 +26,6 @@ namespace lacewyn {
 class CLacewyn40Doc;
 class CLacewyn40App;
 class ProgramContext;
-class ProgramPictureInput;
 class SessionEndWatcher;
 
 // Everything start-up reaches beyond the application object; tests replace parts.
@@ -130,7 +129,6 @@ private:
     bool projectFromCommandLine_ = false;
     QString pictureToImport_;
     std::unique_ptr<CLacewyn40Doc> document_;
-    std::unique_ptr<ProgramPictureInput> pictureInput_;
     std::unique_ptr<ShellFrame> frame_;
     std::unique_ptr<AutosaveTimer> autosave_;
     std::unique_ptr<SessionEndWatcher> sessionEnd_;
