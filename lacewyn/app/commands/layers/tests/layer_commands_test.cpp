@@ -5,6 +5,10 @@
 #include <lacewyn/commands/layers/layer_commands.h>
 #include <lacewyn/commands/layers/layer_prompts.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include <map>
 
 namespace lacewyn {
@@ -26,7 +30,8 @@ public:
 };
 
 // A 20 x 12 chart: the base layer "B", a layer "A" of 8 x 4 cells at (12, 6) and a text layer "T".
-class LayerCommandsTest : public DocTest {
+// The widget application comes first: the last test opens the real dialogs.
+class LayerCommandsTest : private WidgetApp, public DocTest {
 protected:
     void SetUp() override {
         doc = NewChart(20, 12);
@@ -204,6 +209,30 @@ TEST_F(LayerCommandsTest, RowsRunTheCommands) {
     EXPECT_TRUE(table.Run(ID_LAYER_UP));
     EXPECT_EQ(Order(), "BTA");
     EXPECT_FALSE(commands->Run(32840));
+}
+
+// Ends the modal dialog that opens next, with OK or Cancel.
+void AnswerNextDialog(bool ok) {
+    QTimer::singleShot(0, [ok] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ok ? dialog->accept() : dialog->reject();
+    });
+}
+
+TEST_F(LayerCommandsTest, TheResizeAndRotateDialogsAskInTheirLayerVariants) {
+    const std::unique_ptr<LayerPrompts> dialogs = MakeLayerDialogs(nullptr);
+    AnswerNextDialog(true);
+    EXPECT_EQ(dialogs->AskLayerSize(QSize(8, 4)), QSize(8, 4));
+    AnswerNextDialog(false);
+    EXPECT_EQ(dialogs->AskLayerSize(QSize(8, 4)), std::nullopt);
+    AnswerNextDialog(true);
+    const std::optional<LayerRotation> rotation = dialogs->AskLayerRotation();
+    ASSERT_TRUE(rotation.has_value());
+    EXPECT_EQ(rotation->angle, 0);
+    EXPECT_TRUE(rotation->right);
+    AnswerNextDialog(false);
+    EXPECT_FALSE(dialogs->AskLayerRotation().has_value());
 }
 
 } // namespace
