@@ -20,8 +20,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include <algorithm>
-
 namespace lacewyn {
 
 using namespace clipboard_commands;
@@ -44,11 +42,7 @@ const std::vector<int> &ClipboardCommands::CommandIds() {
 }
 
 bool ClipboardCommands::Run(int id) {
-    const std::vector<int> &ids = CommandIds();
-    if (std::find(ids.begin(), ids.end(), id) == ids.end())
-        return false;
-    RunShowingFailures(m_doc, [&] { RunUnguarded(id); });
-    return true;
+    return RunGroupCommand(m_doc, CommandIds(), id, [this](int command) { RunUnguarded(command); });
 }
 
 void ClipboardCommands::RunUnguarded(int id) {
@@ -111,24 +105,24 @@ void ClipboardCommands::Paste() {
 }
 
 void ClipboardCommands::LayerViaCopy() {
-    if (!HasChartSelection())
-        return;
-    const std::unique_ptr<CLacewyn40Doc> piece =
-        ReadSelectionBlob(WriteSelectionBlob(m_doc), QStringLiteral("Selection"));
-    if (m_doc.InsertProject(*piece, 1))
-        m_doc.m_bChartEdited = 1;
-    m_doc.UpdateAllViews();
+    LayerViaSelection(false);
 }
 
 void ClipboardCommands::LayerViaCut() {
+    LayerViaSelection(true);
+}
+
+void ClipboardCommands::LayerViaSelection(bool cut) {
     if (!HasChartSelection())
         return;
-    // The piece is read back before the cells are cleared, so nothing is cleared for a piece
-    // that cannot become a layer.
+    // The piece is read back before any cell is cleared, so nothing is cleared for a piece that
+    // cannot become a layer.
     const std::unique_ptr<CLacewyn40Doc> piece =
         ReadSelectionBlob(WriteSelectionBlob(m_doc), QStringLiteral("Selection"));
-    m_documentCommands.ClearSelection();
-    m_doc.InsertProject(*piece, 1);
+    if (cut)
+        m_documentCommands.ClearSelection(); // sets the chart-edited flag itself
+    if (m_doc.InsertProject(*piece, 1) && !cut)
+        m_doc.m_bChartEdited = 1;
     m_doc.UpdateAllViews();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The fixture chart of the document commands' tests with the clipboard commands on it, fake
 // library dialogs in a service registry and helpers for selections and the clipboard.
+#include "project/project_fixtures.h"
 #include "view_fixture.h"
 
 #include <lacewyn/commands/clipboard/clipboard_commands.h>
@@ -77,14 +78,6 @@ protected:
 
     static void PutOnClipboard(const QByteArray &bytes) {
         QGuiApplication::clipboard()->setMimeData(SelectionMimeData(bytes).release());
-    }
-
-    static QByteArray SavedBytes(CLacewyn40Doc &document) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        WriteProject(document, buffer);
-        return bytes;
     }
 
     ServiceRegistry services;

@@ -5,8 +5,6 @@
 #include <lacewyn/commands/layers/layer_prompts.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
-#include <algorithm>
-
 namespace lacewyn {
 
 using namespace layer_commands;
@@ -21,11 +19,7 @@ const std::vector<int> &LayerCommands::CommandIds() {
 }
 
 bool LayerCommands::Run(int id) {
-    const std::vector<int> &ids = CommandIds();
-    if (std::find(ids.begin(), ids.end(), id) == ids.end())
-        return false;
-    RunShowingFailures(m_doc, [&] { RunUnguarded(id); });
-    return true;
+    return RunGroupCommand(m_doc, CommandIds(), id, [this](int command) { RunUnguarded(command); });
 }
 
 void LayerCommands::RunUnguarded(int id) {

@@ -19,7 +19,7 @@ using namespace clipboard_commands;
 class ClipboardBlobReplayTest : public ClipboardTest {
 protected:
     void ExpectRefused(const QByteArray &blob, const std::string &what) {
-        const QByteArray saved = SavedBytes(*doc);
+        const QByteArray saved = ProjectBytes(*doc);
         const int layers = doc->GetLayerCount(), depth = UndoDepth(*doc);
         const qsizetype messages = ui.texts.size();
         PutOnClipboard(blob);
@@ -27,7 +27,7 @@ protected:
         EXPECT_EQ(ui.texts.size(), messages + 1) << what;
         EXPECT_EQ(doc->GetLayerCount(), layers) << what;
         EXPECT_EQ(UndoDepth(*doc), depth) << what;
-        EXPECT_EQ(SavedBytes(*doc), saved) << what;
+        EXPECT_EQ(ProjectBytes(*doc), saved) << what;
     }
 };
 

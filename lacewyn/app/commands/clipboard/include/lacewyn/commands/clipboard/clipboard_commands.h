@@ -58,6 +58,8 @@ public:
 private:
     void RunUnguarded(int id);
     bool HasChartSelection() const;
+    // The selection becomes a new layer at its place; cut clears it on the current layer first.
+    void LayerViaSelection(bool cut);
     // Builds the motif's drag image at the view's zoom; false when it cannot be drawn.
     bool CanDrawMotif(const CLacewyn40Doc &motif) const;
     void ShowMotifCursor();

@@ -6,8 +6,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <exception>
 #include <new>
+#include <vector>
 
 namespace lacewyn {
 
@@ -22,6 +24,15 @@ template <typename Handler> void RunShowingFailures(CLacewyn40Doc &doc, Handler 
         problem = QString::fromLocal8Bit(e.what());
     }
     doc.Ui().MessageBoxText(problem, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Runs handler(id) showing its failures when id belongs to group; false for other ids.
+template <typename Handler>
+bool RunGroupCommand(CLacewyn40Doc &doc, const std::vector<int> &group, int id, Handler handler) {
+    if (std::find(group.begin(), group.end(), id) == group.end())
+        return false;
+    RunShowingFailures(doc, [&] { handler(id); });
+    return true;
 }
 
 } // namespace lacewyn
