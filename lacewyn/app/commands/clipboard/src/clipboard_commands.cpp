@@ -1,7 +1,6 @@
 #include <lacewyn/commands/clipboard/clipboard_commands.h>
 
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
-#include <lacewyn/commands/clipboard/motif_cursors.h>
 #include <lacewyn/commands/clipboard/piece_library.h>
 #include <lacewyn/commands/clipboard/piece_services.h>
 #include <lacewyn/commands/clipboard/piece_store.h>
@@ -12,6 +11,7 @@
 #include <lacewyn/document/project/project_file.h>
 #include <lacewyn/render/thumbnails/preview_bitmaps.h>
 #include <lacewyn/render/tools/chart_tools.h>
+#include <lacewyn/render/tools/edit_tool.h>
 #include <lacewyn/render/tools/tool_view.h>
 
 #include <platform/atomicfile/file_ops.h>
@@ -28,11 +28,6 @@ ClipboardCommands::ClipboardCommands(CLacewyn40Doc &doc, ChartTools &tools,
                                      DocumentCommands &documentCommands, const ServiceRegistry &services)
     : m_doc(doc), m_tools(tools), m_documentCommands(documentCommands), m_services(services),
       m_fileOps(&platform::FileOps::System()) {}
-
-void ClipboardCommands::SetActiveView(ToolView *view, QWidget *cursorSurface) {
-    m_view = view;
-    m_cursorSurface = cursorSurface;
-}
 
 const std::vector<int> &ClipboardCommands::CommandIds() {
     static const std::vector<int> ids{ID_EDIT_COPY,      ID_EDIT_CUT,          ID_EDIT_PASTE,
@@ -167,14 +162,12 @@ bool ClipboardCommands::CanDrawMotif(const CLacewyn40Doc &motif) const {
 
 void ClipboardCommands::ShowMotifCursor() {
     const CLayer *layer = m_doc.GetCurrentLayer();
-    const int cursor = layer && layer->textLayer ? IDC_MOTIF_REFUSED : IDC_MOTIF_STAMP;
-    if (m_view) {
-        m_view->SetToolCursor(cursor);
-        // The view follows the motif by its mouse tracking; nothing grabs the pointer.
-        m_view->CaptureMouse();
-    }
-    if (m_cursorSurface)
-        m_cursorSurface->setCursor(MotifBrushCursor(cursor));
+    const int cursor = layer && layer->textLayer ? kTextLayerCursor : kMotifStampCursor;
+    if (!m_view)
+        return;
+    m_view->SetToolCursor(cursor);
+    // The view follows the motif by its mouse tracking; nothing grabs the pointer.
+    m_view->CaptureMouse();
 }
 
 void ClipboardCommands::MotifBrush() {

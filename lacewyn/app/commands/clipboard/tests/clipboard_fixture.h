@@ -57,7 +57,7 @@ protected:
         documentCommands = std::make_unique<DocumentCommands>(*doc, *tools);
         documentCommands->SetActiveView(view.get());
         commands = std::make_unique<ClipboardCommands>(*doc, *tools, *documentCommands, services);
-        commands->SetActiveView(view.get(), view->viewport());
+        commands->SetActiveView(view.get());
         QGuiApplication::clipboard()->clear();
     }
 

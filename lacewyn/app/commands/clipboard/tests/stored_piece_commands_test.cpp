@@ -1,7 +1,6 @@
 #include "clipboard_fixture.h"
 
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
-#include <lacewyn/commands/clipboard/motif_cursors.h>
 #include <lacewyn/commands/clipboard/piece_library.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/render/tools/edit_tool.h>
@@ -159,7 +158,7 @@ TEST_F(StoredPieceTest, MotifBrushChoosesTheStampToolWithItsCursor) {
     struct Case {
         int currentLayer;
         int cursor;
-    } const cases[] = {{0, IDC_MOTIF_STAMP}, {kTextLayer, IDC_MOTIF_REFUSED}};
+    } const cases[] = {{0, kMotifStampCursor}, {kTextLayer, kTextLayerCursor}};
     for (const Case &c : cases) {
         OpenWithServices();
         doc->SetCurrentLayer(c.currentLayer);
@@ -177,7 +176,7 @@ TEST_F(StoredPieceTest, MotifBrushChoosesTheStampToolWithItsCursor) {
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
         const QCursor cursor = view->viewport()->cursor();
         EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
-        EXPECT_EQ(cursor.pixmap().toImage(), MotifBrushCursor(c.cursor).pixmap().toImage()) << c.cursor;
+        EXPECT_EQ(cursor.pixmap().toImage(), ToolCursor(c.cursor).pixmap().toImage()) << c.cursor;
     }
 }
 
@@ -219,13 +218,13 @@ TEST_F(StoredPieceTest, MotifBrushWithoutACurrentLayerOrAChoiceDoesNothing) {
 
 TEST(MotifBrushCursors, AreOurOwnDistinctArtwork) {
     WidgetApp app;
-    const QCursor refused = MotifBrushCursor(IDC_MOTIF_REFUSED), stamp = MotifBrushCursor(IDC_MOTIF_STAMP);
+    const QCursor refused = ToolCursor(kTextLayerCursor), stamp = ToolCursor(kMotifStampCursor);
     for (const QCursor &cursor : {refused, stamp}) {
         EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
         EXPECT_EQ(cursor.hotSpot(), QPoint(16, 16));
     }
     EXPECT_NE(refused.pixmap().toImage(), stamp.pixmap().toImage());
-    EXPECT_EQ(MotifBrushCursor(5).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(ToolCursor(259).shape(), ToolCursorShape(259));
 }
 
 } // namespace

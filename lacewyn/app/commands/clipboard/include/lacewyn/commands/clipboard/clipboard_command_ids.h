@@ -19,8 +19,4 @@ inline constexpr int IDS_SAVE_MOTIF = 170;
 inline constexpr int IDS_BLACKWORKS_FOLDER = 188;
 inline constexpr int IDS_MOTIFS_FOLDER = 189;
 
-// Cursor resources of the motif brush: refused on a text layer, the stamp elsewhere.
-inline constexpr int IDC_MOTIF_REFUSED = 101;
-inline constexpr int IDC_MOTIF_STAMP = 1257;
-
 } // namespace lacewyn::clipboard_commands

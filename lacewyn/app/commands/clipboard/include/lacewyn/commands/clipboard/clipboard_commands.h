@@ -30,9 +30,8 @@ public:
     ClipboardCommands(CLacewyn40Doc &doc, ChartTools &tools, DocumentCommands &documentCommands,
                       const ServiceRegistry &services);
 
-    // The view the motif brush shows its cursor and drag image in, and the widget whose cursor it
-    // sets; either may be null.
-    void SetActiveView(ToolView *view, QWidget *cursorSurface = nullptr);
+    // The view the motif brush shows its cursor and drag image in; may be null.
+    void SetActiveView(ToolView *view) { m_view = view; }
     // Clears the Select dialog's shape choice when the motif tool is chosen.
     void SetSelectShapeReset(std::function<void()> reset) { m_resetSelectShape = std::move(reset); }
     // Parent of the library dialogs.
@@ -69,7 +68,6 @@ private:
     DocumentCommands &m_documentCommands;
     const ServiceRegistry &m_services;
     ToolView *m_view = nullptr;
-    QPointer<QWidget> m_cursorSurface;
     QPointer<QWidget> m_dialogParent;
     platform::FileOps *m_fileOps;
     std::function<void()> m_resetSelectShape;

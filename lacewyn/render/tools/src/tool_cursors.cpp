@@ -1,6 +1,5 @@
-#include <lacewyn/commands/clipboard/motif_cursors.h>
-
-#include <lacewyn/commands/clipboard/clipboard_command_ids.h>
+// The editing tools' cursors that the program draws itself.
+#include <lacewyn/render/tools/edit_tool.h>
 
 #include <QPainter>
 #include <QPixmap>
@@ -8,8 +7,6 @@
 #include <functional>
 
 namespace lacewyn {
-
-using namespace clipboard_commands;
 
 namespace {
 
@@ -64,14 +61,14 @@ QPixmap StampArtwork() {
 
 } // namespace
 
-QCursor MotifBrushCursor(int cursorId) {
+QCursor ToolCursor(int cursorId) {
     switch (cursorId) {
-    case IDC_MOTIF_REFUSED:
+    case kTextLayerCursor:
         return QCursor(RefusedArtwork(), kHot, kHot);
-    case IDC_MOTIF_STAMP:
+    case kMotifStampCursor:
         return QCursor(StampArtwork(), kHot, kHot);
     default:
-        return QCursor(Qt::ArrowCursor);
+        return QCursor(ToolCursorShape(cursorId));
     }
 }
 
