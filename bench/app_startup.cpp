@@ -1,6 +1,6 @@
 // The program's start-up to the main frame's first paint, and start-up through shut-down,
-// against an empty QMainWindow shown maximised to its first paint. Offscreen, with a prepared
-// profile in a temporary home; the tool cache is warm unless the benchmark says cold.
+// against an empty QMainWindow shown maximised to its first paint. Offscreen, with the profile a
+// first start left in a temporary home; the tool cache is warm unless the benchmark says cold.
 #include "ratio_reporter.h"
 
 #include <lacewyn/frame/main_frame.h>
@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -56,13 +57,29 @@ QString ProgramPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/lacewyn");
 }
 
+QString ProfilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Korvane Imaging/Korvane Lacewyn 4.5.ini");
+}
+
+// The profile every timed start finds: the one a first start left behind, as a user's second
+// start finds it. The warm-up run makes it from the look and start-dialog choices alone.
+QByteArray &PreparedProfile() {
+    static QByteArray bytes = "[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n";
+    return bytes;
+}
+
 void PrepareProfile() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                           QStringLiteral("/Korvane Imaging");
-    QDir().mkpath(folder);
-    QFile profile(folder + QStringLiteral("/Korvane Lacewyn 4.5.ini"));
+    QDir().mkpath(QFileInfo(ProfilePath()).path());
+    QFile profile(ProfilePath());
     if (profile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        profile.write("[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n");
+        profile.write(PreparedProfile());
+}
+
+void KeepProfileAsPrepared() {
+    QFile profile(ProfilePath());
+    if (profile.open(QIODevice::ReadOnly))
+        PreparedProfile() = profile.readAll();
 }
 
 // The program's environment, with the frame's first paint watched by *paint.
@@ -164,6 +181,7 @@ int main(int argc, char **argv) {
             paint->Wait();
         warm.ExitInstance();
     }
+    KeepProfileAsPrepared();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_StartupToFirstPaint", "BM_EmptyMainWindowFirstPaint", 5.0);

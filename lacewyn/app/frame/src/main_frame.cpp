@@ -4,6 +4,7 @@
 #include <lacewyn/commands/accelerator_table.h>
 #include <lacewyn/dialogkit/bar_buttons.h>
 #include <lacewyn/dialogkit/command_bitmaps.h>
+#include <lacewyn/dialogkit/skin.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/dialogkit/status_bar.h>
 #include <lacewyn/dialogkit/task_bar.h>
@@ -36,6 +37,19 @@ QString IdName(int id) {
     return QString::number(id);
 }
 
+// Slides the bar's buttons in or out; a bar nobody sees gets there at once, so its buttons end
+// where the slide would leave them without the program sleeping through the steps.
+void Slide(CMyDialogBar &bar, int direction) {
+    if (bar.isVisible()) {
+        bar.Animate(direction);
+        return;
+    }
+    const std::chrono::milliseconds interval = StepInterval();
+    SetStepInterval(std::chrono::milliseconds::zero());
+    bar.Animate(direction);
+    SetStepInterval(interval);
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *parent)
@@ -66,7 +80,10 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
 }
 
 CMainFrame::~CMainFrame() {
-    SaveBarState();
+    // A frame that never painted was never seen (a start that failed on the way): its layout is
+    // not the user's, and the profile stays as it was.
+    if (painted_)
+        SaveBarState();
 }
 
 void CMainFrame::CreateBars() {
@@ -198,10 +215,10 @@ void CMainFrame::RelayoutTail() {
 
 void CMainFrame::InitTaskBar() {
     taskBar_->LoadBackground(kTaskBarBackground);
-    taskBar_->Animate(0);
+    Slide(*taskBar_, 0);
     taskBar_->RemoveAllButtons();
     taskBar_->AddMenuButtons(1);
-    taskBar_->Animate(1);
+    Slide(*taskBar_, 1);
     commands_.Run(ID_STEP_START);
 }
 
@@ -217,11 +234,11 @@ void CMainFrame::RunStep(int index) {
         UpdateCurrentColor();
     else
         taskBar_->ShowCurrentFloss(false, {});
-    stepBar_->Animate(0);
+    Slide(*stepBar_, 0);
     stepBar_->RemoveAllButtons();
     stepBar_->LoadBackground(kStepBarBackground);
     stepBar_->AddMenuButtons(index + 2);
-    stepBar_->Animate(1);
+    Slide(*stepBar_, 1);
     if (!doc_)
         return;
     auto run = [this](const std::function<void(CLacewyn40Doc &)> &action) {
@@ -333,7 +350,11 @@ void CMainFrame::EnableBars(bool enable) {
 }
 
 void CMainFrame::SaveBarState() {
-    App().Settings().Store().setValue(kBarStateKey, saveState(kBarStateVersion));
+    QSettings &store = App().Settings().Store();
+    // An unchanged layout leaves the profile as it is, so it need not be rewritten.
+    const QByteArray state = saveState(kBarStateVersion);
+    if (store.value(kBarStateKey).toByteArray() != state)
+        store.setValue(kBarStateKey, state);
 }
 
 void CMainFrame::LoadBarState() {

@@ -72,7 +72,8 @@ public:
     void AutoSaveWithNotice();
     void RedrawStepBar();
     void RedrawTaskBar();
-    // Bar state under "BARSTATE" of the profile: saved at destruction, loaded at construction.
+    // Bar state under "BARSTATE" of the profile: saved at destruction once the frame painted (and
+    // only when it changed), loaded at construction.
     void SaveBarState();
     void LoadBarState();
     // Call after every change of the document, so bar buttons follow their rules.
