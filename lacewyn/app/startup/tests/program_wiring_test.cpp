@@ -1,9 +1,10 @@
 // The program's frame as start-up builds it: the document's commands, Publish to PDF and the
-// editing tools reach the running program.
+// editing tools reach the running program, and a press on the chart reaches the tools.
 #include "startup_test_support.h"
 
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_command_ids.h>
+#include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/frame/main_frame.h>
@@ -11,6 +12,9 @@
 #include <lacewyn/startup/main_frame_shell.h>
 
 #include <QApplication>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace lacewyn::test {
 namespace {
@@ -19,10 +23,10 @@ using namespace document_commands;
 
 class ProgramWiringTest : public StartupTest {
 protected:
-    CMainFrame &StartProgram() {
+    CMainFrame &StartProgram(const QStringList &arguments = {}) {
         WriteProfile("[INTERFACE]\nWININTERFACE=1\n");
         env_.makeFrame = StartupEnvironment::Program().makeFrame;
-        EXPECT_TRUE(Start());
+        EXPECT_TRUE(Start(arguments));
         auto *frame = qobject_cast<CMainFrame *>(app_->MainWindow());
         EXPECT_NE(frame, nullptr);
         return *frame;
@@ -63,15 +67,52 @@ TEST_F(ProgramWiringTest, DocumentCommandsAndPublishFollowTheChart) {
     Finish();
 }
 
-TEST_F(ProgramWiringTest, TheEditingToolsWorkOnTheProgramsDocument) {
-    StartProgram();
-    auto *shell = dynamic_cast<MainFrameShell *>(app_->Frame());
-    ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(&shell->Tools().Document(), app_->Document());
-    Chart(*app_->Document());
-    ASSERT_TRUE(shell->Frame().Commands().Run(kToolCommands[0].id)); // the pen
-    EXPECT_EQ(app_->Document()->m_nTool, kToolCommands[0].tool);
-    Finish();
+int UndoDepth(const CLacewyn40Doc &doc) {
+    return static_cast<int>(
+        std::ranges::count_if(doc.m_undo, [](const auto &snapshot) { return snapshot != nullptr; }));
+}
+
+// One press and release of the left button in the middle of a cell of the view.
+void ClickCell(CLacewyn40View &view, int column, int row) {
+    const ViewGeometry g = view.Geometry();
+    const QPointF at(g.CellToClient(column, row) + QPoint(g.CellWidth() / 2, -g.CellHeight() / 2));
+    QWidget *client = view.viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, client->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      {});
+    QCoreApplication::sendEvent(client, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, client->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        {});
+    QCoreApplication::sendEvent(client, &release);
+}
+
+// The start-up picture takes the first press while it shows (and goes); without it, or once it
+// has gone, one press with the pen draws.
+TEST_F(ProgramWiringTest, APressWithThePenDrawsUnlessTheStartUpPictureTakesIt) {
+    const struct {
+        const char *name;
+        QStringList arguments;
+        int pressesToDraw;
+    } cases[] = {{"start-up picture", {}, 2}, {"no start-up picture", {"-nologo"}, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame &frame = StartProgram(c.arguments);
+        EXPECT_EQ(CSplashWnd::Instance() != nullptr, c.pressesToDraw == 2);
+        Chart(*app_->Document());
+        CLacewyn40View *view = frame.View();
+        ASSERT_NE(view, nullptr);
+        view->ActualSize();
+        ASSERT_TRUE(frame.Commands().Run(kToolCommands[0].id)); // the pen
+        for (int press = 1; press < c.pressesToDraw; ++press) {
+            ClickCell(*view, 3, 4);
+            EXPECT_EQ(UndoDepth(*app_->Document()), 0);
+        }
+        EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+        ClickCell(*view, 3, 4);
+        EXPECT_EQ(UndoDepth(*app_->Document()), 1);
+        EXPECT_TRUE(app_->Document()->IsModified());
+        app_->Document()->SetModifiedFlag(false);
+        Finish();
+    }
 }
 
 } // namespace
