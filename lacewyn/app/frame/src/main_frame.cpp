@@ -398,6 +398,16 @@ void CMainFrame::OnSelect() {
         doc_->m_nTool = kNeutralTool;
 }
 
+void CMainFrame::DestroySelectDialog() {
+    if (!selectDialog_)
+        return;
+    // Later, so that a dialog asking for its own end from one of its handlers is not deleted under
+    // it; hidden now, and forgotten so that Select may open a new one.
+    selectDialog_->hide();
+    selectDialog_->deleteLater();
+    selectDialog_ = nullptr;
+}
+
 void CMainFrame::RegisterFrameCommands() {
     for (int id : {ID_VIEW_COLORS_BAR, ID_VIEW_SELECTOR_BAR, ID_VIEW_BAR_428})
         commands_.Register(id, {.run = [this](int bar) { ToggleBar(bar); },

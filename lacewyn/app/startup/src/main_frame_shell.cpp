@@ -8,6 +8,7 @@
 #include <lacewyn/palettes/frame_palettes.h>
 #include <lacewyn/render/publish/print_to_pdf_dialog.h>
 #include <lacewyn/startup/lacewyn40_app.h>
+#include <lacewyn/startup/program_chart_frame.h>
 #include <lacewyn/startup/program_document_ui.h>
 #include <lacewyn/startup/save_question.h>
 #include <lacewyn/view/chart_tool_binding.h>
@@ -78,6 +79,11 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     doc.SetUi(ui_.get());
     palettes_ = std::make_unique<FramePalettes>(*frame_);
     ui_->SetPalettes(palettes_.get());
+    chartFrame_ = std::make_unique<ProgramChartFrame>(
+        *frame_, *palettes_,
+        ProgramChartFrame::Hooks{.saveModified = [this] { return SaveModified(); },
+                                 .resetActiveTool = [&app] { app.ResetActiveTool(); }});
+    doc.m_pFrame = chartFrame_.get();
     documentCommands_ = std::make_unique<DocumentCommands>(doc, *tools_);
     documentCommands_->SetActiveView(frame_->View());
     documentCommands_->SetCursorPosition([] { return QCursor::pos(); });
@@ -88,6 +94,7 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
 }
 
 MainFrameShell::~MainFrameShell() {
+    doc_.m_pFrame = nullptr;
     doc_.SetUi(nullptr);
     ui_->SetPalettes(nullptr);
 }

@@ -7,11 +7,14 @@
 #include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
+#include <lacewyn/document/view/chart_frame.h>
+#include <lacewyn/frame/frame_ids.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/render/tools/chart_tools.h>
 #include <lacewyn/startup/main_frame_shell.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -23,8 +26,8 @@ using namespace document_commands;
 
 class ProgramWiringTest : public StartupTest {
 protected:
-    CMainFrame &StartProgram(const QStringList &arguments = {}) {
-        WriteProfile("[INTERFACE]\nWININTERFACE=1\n");
+    CMainFrame &StartProgram(const QStringList &arguments = {}, int look = kStandardLook) {
+        WriteProfile("[INTERFACE]\nWININTERFACE=" + QByteArray::number(look) + "\n");
         env_.makeFrame = StartupEnvironment::Program().makeFrame;
         EXPECT_TRUE(Start(arguments));
         auto *frame = qobject_cast<CMainFrame *>(app_->MainWindow());
@@ -56,15 +59,61 @@ protected:
 TEST_F(ProgramWiringTest, DocumentCommandsAndPublishFollowTheChart) {
     CMainFrame &frame = StartProgram();
     CommandTable &table = frame.Commands();
-    for (int id : {ID_SELECT_ALL, ID_EDIT_UNDO, ID_PEN_ROUND, kCmdPublishPdf})
+    for (int id : {document_commands::ID_SELECT_ALL, ID_EDIT_UNDO, ID_PEN_ROUND, kCmdPublishPdf})
         EXPECT_TRUE(table.State(id).present) << id;
     EXPECT_FALSE(table.State(kCmdPublishPdf).enabled);
 
     Chart(*app_->Document());
     EXPECT_TRUE(table.State(kCmdPublishPdf).enabled);
-    EXPECT_TRUE(table.Run(ID_SELECT_ALL));
+    EXPECT_TRUE(table.Run(document_commands::ID_SELECT_ALL));
     EXPECT_NE(app_->Document()->m_selection, nullptr);
     Finish();
+}
+
+// The document's calls to the frame reach the program's bars, palettes and view: the colours and
+// tools go to the docked bars in the standard look and to floating palettes in the skinned one.
+TEST_F(ProgramWiringTest, TheDocumentDrivesTheProgramsBarsPalettesAndView) {
+    const struct {
+        const char *name;
+        int look;
+        bool docked;
+    } cases[] = {{"standard look", kStandardLook, true}, {"skinned look", kSkinnedLook, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame &frame = StartProgram({"-nologo"}, c.look);
+        CLacewyn40Doc &doc = *app_->Document();
+        ASSERT_NE(doc.m_pFrame, nullptr);
+        ChartFrame &chartFrame = *doc.m_pFrame;
+        Chart(doc);
+        doc.ShowColorsPalette(1);
+        doc.ShowToolsPalette(1);
+        EXPECT_EQ(frame.Bar(kColorsBar)->isVisible(), c.docked);
+        EXPECT_EQ(frame.Bar(kDrawToolBar)->isVisible(), c.docked);
+        EXPECT_EQ(chartFrame.IsOpen(Palette::Colors), !c.docked);
+        EXPECT_EQ(chartFrame.IsOpen(Palette::Tools), !c.docked);
+        doc.ShowLayersPalette(1);
+        EXPECT_TRUE(chartFrame.IsOpen(Palette::Layers));
+        doc.ShowLayersPalette(0);
+        EXPECT_FALSE(chartFrame.IsOpen(Palette::Layers));
+
+        doc.SetFramePictureMode(1);
+        EXPECT_FALSE(chartFrame.StitchMode());
+        doc.SetFramePictureMode(0);
+        EXPECT_TRUE(chartFrame.StitchMode());
+        doc.ZoomViewsToHalf();
+        int numerator = 0, denominator = 0;
+        frame.View()->GetZoom(&numerator, &denominator);
+        EXPECT_EQ(numerator * 2, denominator);
+
+        // The save question of the running program: Cancel keeps the project open.
+        doc.SetPathName(root_.filePath("kept.cse"));
+        doc.SetModifiedFlag(true);
+        AnswerNextMessageBox(QMessageBox::Cancel);
+        EXPECT_FALSE(chartFrame.SaveModified());
+        doc.SetModifiedFlag(false);
+        Finish();
+        EXPECT_EQ(app_->Document()->m_pFrame, nullptr); // the frame has gone
+    }
 }
 
 int UndoDepth(const CLacewyn40Doc &doc) {

@@ -90,6 +90,8 @@ public:
 
     void SetSelectDialogFactory(SelectDialogFactory factory) { selectDialogFactory_ = std::move(factory); }
     QWidget *SelectDialog() const { return selectDialog_; }
+    // Removes the floating select dialog, when one is open.
+    void DestroySelectDialog();
     void SetStepActions(StepActions actions) { stepActions_ = std::move(actions); }
     void SetPictureAcceptor(PictureAcceptor acceptor) { pictureAcceptor_ = std::move(acceptor); }
 

@@ -2,7 +2,8 @@
 // The program's main frame as start-up and the application commands see it. It gives the view the
 // document's editing tools, connects the palettes and the colours bar, registers the application's
 // commands (and the exit), the document's commands and Publish to PDF in the frame's command table,
-// and turns the window's close button into the orderly exit.
+// answers the document's calls to the frame and palettes, and turns the window's close button into
+// the orderly exit.
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/startup/shell_frame.h>
 
@@ -18,6 +19,7 @@ class ChartTools;
 class CommandTable;
 class DocumentCommands;
 class FramePalettes;
+class ProgramChartFrame;
 class ProgramDocumentUi;
 
 class MainFrameShell : public ShellFrame {
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<ProgramDocumentUi> ui_;
     std::unique_ptr<ApplicationCommands> commands_;
     std::unique_ptr<FramePalettes> palettes_;
+    std::unique_ptr<ProgramChartFrame> chartFrame_;
     std::unique_ptr<DocumentCommands> documentCommands_;
 };
 
