@@ -76,6 +76,7 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
       frame_(std::make_unique<CMainFrame>(&doc, ViewServices{.tools = toolBinding_.get()})),
       commands_(std::make_unique<ApplicationCommands>(app, std::move(services))) {
     ui_ = std::make_unique<ProgramDocumentUi>(*frame_, doc);
+    ui_->SetStartDialogQuery([&app] { return app.StartDialogRunning(); });
     doc.SetUi(ui_.get());
     palettes_ = std::make_unique<FramePalettes>(*frame_);
     ui_->SetPalettes(palettes_.get());

@@ -116,6 +116,23 @@ TEST_F(ProgramWiringTest, TheDocumentDrivesTheProgramsBarsPalettesAndView) {
     }
 }
 
+// A conversion shows the palettes the settings mark, unless the start dialog is showing.
+TEST_F(ProgramWiringTest, MarkedPalettesShowUnlessTheStartDialogRuns) {
+    for (bool startDialog : {false, true}) {
+        SCOPED_TRACE(startDialog ? "start dialog" : "no start dialog");
+        StartProgram({"-nologo"}, kSkinnedLook);
+        CLacewyn40Doc &doc = *app_->Document();
+        context_->Options().palettesTools = 1;
+        context_->Options().palettesLayers = 0;
+        Chart(doc);
+        app_->SetStartDialogRunning(startDialog);
+        doc.Ui().ShowMarkedPalettes();
+        EXPECT_EQ(doc.m_pFrame->IsOpen(Palette::Tools), !startDialog);
+        EXPECT_FALSE(doc.m_pFrame->IsOpen(Palette::Layers));
+        Finish();
+    }
+}
+
 int UndoDepth(const CLacewyn40Doc &doc) {
     return static_cast<int>(
         std::ranges::count_if(doc.m_undo, [](const auto &snapshot) { return snapshot != nullptr; }));
