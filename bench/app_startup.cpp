@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -157,6 +158,7 @@ BENCHMARK(BM_StartupToFirstPaintColdToolCache)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsSet("J04MALLOPT")) { mallopt(M_MMAP_THRESHOLD, 256 << 20); mallopt(M_TRIM_THRESHOLD, 512 << 20); }
     // Never the user's own profile, data or caches.
     QTemporaryDir home;
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {

@@ -26,6 +26,8 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include <utility>
+
 namespace lacewyn {
 
 namespace {
@@ -49,6 +51,37 @@ void Slide(CMyDialogBar &bar, int direction) {
     bar.Animate(direction);
     SetStepInterval(interval);
 }
+
+// A tool bar whose buttons are made the first time it shows, so that the bars a look or a
+// document state keeps hidden cost no widgets at start-up. The actions exist from the start.
+class CommandToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+
+    // The bar's actions in order; null stands for a separator.
+    void SetButtons(QList<QAction *> actions) {
+        pending_ = std::move(actions);
+        if (isVisible())
+            MakeButtons();
+    }
+    void setVisible(bool visible) override {
+        if (visible)
+            MakeButtons();
+        QToolBar::setVisible(visible);
+    }
+
+private:
+    void MakeButtons() {
+        for (QAction *action : std::exchange(pending_, {})) {
+            if (action)
+                addAction(action);
+            else
+                addSeparator();
+        }
+    }
+
+    QList<QAction *> pending_;
+};
 
 } // namespace
 
@@ -115,28 +148,28 @@ void CMainFrame::CreateBars() {
     AddToolBar(kDrawToolBar, 437, Qt::TopToolBarArea,
                {33138, 32840, 32841, 32842, 33112, 32843, 33113, 0, 32849, 32886, 33119, 32892, 0, 32828});
     AddDockBar(kSelectorBar, 440, Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::TopDockWidgetArea);
-    QToolBar *stitches = AddToolBar(kStitchTypeToolBar, 438, Qt::LeftToolBarArea, {});
+    QList<QAction *> kinds;
     for (int kind = 0; kind <= 24; ++kind)
-        stitches->addAction(commands_.Action(33141 + kind, QString::number(kind)));
+        kinds.append(commands_.Action(33141 + kind, QString::number(kind)));
+    AddToolBar(kStitchTypeToolBar, 438, Qt::LeftToolBarArea, std::move(kinds));
     AddDockBar(kColorsBar, 441, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, Qt::RightDockWidgetArea);
 }
 
-QToolBar *CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area,
-                                 std::initializer_list<int> commands) {
-    auto *bar = new QToolBar(App().LoadString(titleId), this);
+void CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area, std::initializer_list<int> commands) {
+    QList<QAction *> actions;
+    for (int command : commands)
+        actions.append(command == 0 ? nullptr : commands_.Action(command));
+    AddToolBar(id, titleId, area, std::move(actions));
+}
+
+void CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area, QList<QAction *> actions) {
+    auto *bar = new CommandToolBar(App().LoadString(titleId), this);
     bar->setObjectName(IdName(id));
     // The bars' pictures are the skin's; without them the buttons show their names.
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (int command : commands) {
-        if (command == 0) {
-            bar->addSeparator();
-            continue;
-        }
-        bar->addAction(commands_.Action(command));
-    }
     addToolBar(area, bar);
     bar->hide();
-    return bar;
+    bar->SetButtons(std::move(actions));
 }
 
 QDockWidget *CMainFrame::AddDockBar(int id, int titleId, Qt::DockWidgetAreas sides, Qt::DockWidgetArea area) {

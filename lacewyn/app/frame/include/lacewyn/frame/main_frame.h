@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QAction;
 class QDockWidget;
 class QToolBar;
 
@@ -127,7 +128,9 @@ protected:
 
 private:
     void CreateBars();
-    QToolBar *AddToolBar(int id, int titleId, Qt::ToolBarArea area, std::initializer_list<int> commands);
+    // 0 among commands (null among actions) is a separator.
+    void AddToolBar(int id, int titleId, Qt::ToolBarArea area, std::initializer_list<int> commands);
+    void AddToolBar(int id, int titleId, Qt::ToolBarArea area, QList<QAction *> actions);
     QDockWidget *AddDockBar(int id, int titleId, Qt::DockWidgetAreas sides, Qt::DockWidgetArea area);
     void RegisterFrameCommands();
     void RegisterViewCommands();
