@@ -1,6 +1,7 @@
 // The program's start-up to the main frame's first paint, and start-up through shut-down,
 // against an empty QMainWindow shown maximised to its first paint. Offscreen, with the profile a
-// first start left in a temporary home; the tool cache is warm unless the benchmark says cold.
+// first start left in a temporary home; the tool cache is warm unless the benchmark says cold, and
+// freed memory is reused except in the first pair (DefaultAllocator).
 #include "ratio_reporter.h"
 
 #include <lacewyn/frame/main_frame.h>
@@ -53,6 +54,14 @@ protected:
 private:
     bool painted_ = false;
 };
+
+// Freed memory stays with the process for reuse. The empty window's buffers are recycled between
+// its iterations by the allocator's own rules; without the same for the program, the ratio
+// mostly measures the first touch of fresh pages (the DefaultAllocator pair shows that apart).
+void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+}
 
 QString ProgramPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/lacewyn");
@@ -122,7 +131,7 @@ void StartOnce(benchmark::State &state, bool whole) {
     }
 }
 
-void BM_EmptyMainWindowFirstPaint(benchmark::State &state) {
+void EmptyMainWindowFirstPaint(benchmark::State &state) {
     for (auto _ : state) {
         QMainWindow window;
         auto *paint = new FirstPaint(window);
@@ -130,6 +139,25 @@ void BM_EmptyMainWindowFirstPaint(benchmark::State &state) {
         if (!paint->Wait())
             state.SkipWithError("the window never painted");
     }
+}
+
+// First with the allocator as the process starts with it: the empty window's buffers are still
+// recycled between its iterations, the program's mostly come from fresh pages.
+void BM_EmptyMainWindowFirstPaintDefaultAllocator(benchmark::State &state) {
+    EmptyMainWindowFirstPaint(state);
+}
+BENCHMARK(BM_EmptyMainWindowFirstPaintDefaultAllocator)->Unit(benchmark::kMillisecond);
+
+void BM_StartupToFirstPaintDefaultAllocator(benchmark::State &state) {
+    for (auto _ : state)
+        StartOnce(state, false);
+}
+BENCHMARK(BM_StartupToFirstPaintDefaultAllocator)->Unit(benchmark::kMillisecond);
+
+// From here on both sides reuse freed memory, so the ratio measures the start-up's own work.
+void BM_EmptyMainWindowFirstPaint(benchmark::State &state) {
+    KeepFreedMemory();
+    EmptyMainWindowFirstPaint(state);
 }
 BENCHMARK(BM_EmptyMainWindowFirstPaint)->Unit(benchmark::kMillisecond);
 
@@ -158,7 +186,6 @@ BENCHMARK(BM_StartupToFirstPaintColdToolCache)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsSet("J04MALLOPT")) { mallopt(M_MMAP_THRESHOLD, 256 << 20); mallopt(M_TRIM_THRESHOLD, 512 << 20); }
     // Never the user's own profile, data or caches.
     QTemporaryDir home;
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
@@ -189,6 +216,8 @@ int main(int argc, char **argv) {
     reporter.PrintRatio("BM_StartupToFirstPaint", "BM_EmptyMainWindowFirstPaint", 5.0);
     reporter.PrintRatio("BM_StartupThroughShutdown", "BM_EmptyMainWindowFirstPaint", 5.0);
     reporter.PrintRatio("BM_StartupToFirstPaintColdToolCache", "BM_EmptyMainWindowFirstPaint", 5.0);
+    reporter.PrintRatio("BM_StartupToFirstPaintDefaultAllocator",
+                        "BM_EmptyMainWindowFirstPaintDefaultAllocator", 5.0);
     benchmark::Shutdown();
     return 0;
 }
