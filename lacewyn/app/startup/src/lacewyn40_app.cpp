@@ -149,15 +149,17 @@ int CLacewyn40App::ExitInstance(int exitCode) {
     sessionEnd_.reset();
     if (autosave_)
         autosave_->Stop();
+    if (env_.stopUpdateCheck && !startupUnfinished_)
+        env_.stopUpdateCheck();
+    context_.SetStatusSink({});
+    // The frame keeps its bar layout as it goes, so the options below and the layout reach the
+    // profile in one write.
+    frame_.reset();
     if (!startupUnfinished_) {
         WriteOptions(context_.Settings(), context_.Options(), context_.SymbolTable());
         if (!context_.Settings().Sync())
             qWarning("the settings could not be written");
     }
-    if (env_.stopUpdateCheck && !startupUnfinished_)
-        env_.stopUpdateCheck();
-    context_.SetStatusSink({});
-    frame_.reset();
     if (hostSiteUp_ && env_.freeHostSite)
         env_.freeHostSite();
     hostSiteUp_ = false;

@@ -11,6 +11,7 @@
 #include <lacewyn/palettes/frame_palettes.h>
 #include <lacewyn/render/publish/print_to_pdf_dialog.h>
 #include <lacewyn/startup/lacewyn40_app.h>
+#include <lacewyn/startup/program_chart_frame.h>
 #include <lacewyn/startup/program_document_ui.h>
 #include <lacewyn/startup/save_question.h>
 #include <lacewyn/startup/service_fills.h>
@@ -76,9 +77,15 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
       frame_(std::make_unique<CMainFrame>(&doc, ViewServices{.tools = toolBinding_.get()})),
       commands_(std::make_unique<ApplicationCommands>(app, std::move(services))) {
     ui_ = std::make_unique<ProgramDocumentUi>(*frame_, doc);
+    ui_->SetStartDialogQuery([&app] { return app.StartDialogRunning(); });
     doc.SetUi(ui_.get());
     palettes_ = std::make_unique<FramePalettes>(*frame_);
     ui_->SetPalettes(palettes_.get());
+    chartFrame_ = std::make_unique<ProgramChartFrame>(
+        *frame_, *palettes_,
+        ProgramChartFrame::Hooks{.saveModified = [this] { return SaveModified(); },
+                                 .resetActiveTool = [&app] { app.ResetActiveTool(); }});
+    doc.m_pFrame = chartFrame_.get();
     documentCommands_ = std::make_unique<DocumentCommands>(doc, *tools_);
     documentCommands_->SetActiveView(frame_->View());
     documentCommands_->SetCursorPosition([] { return QCursor::pos(); });
@@ -103,6 +110,7 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
 
 MainFrameShell::~MainFrameShell() {
     frame_->SetPictureAcceptor({});
+    doc_.m_pFrame = nullptr;
     doc_.SetUi(nullptr);
     ui_->SetPalettes(nullptr);
 }

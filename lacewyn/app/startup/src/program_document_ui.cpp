@@ -3,6 +3,7 @@
 #include <lacewyn/appcontext.h>
 #include <lacewyn/commands/document/document_popups.h>
 #include <lacewyn/commands/files/project_documents.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/palettes/frame_palettes.h>
 
@@ -89,6 +90,11 @@ void ProgramDocumentUi::UpdatePalettes() {
     set.RefreshColors();
     set.RefreshLayers();
     set.UpdateNavigatorFromView();
+}
+
+void ProgramDocumentUi::ShowMarkedPalettes() {
+    if (!startDialogRunning_ || !startDialogRunning_())
+        doc_.RestorePaletteWindows();
 }
 
 void ProgramDocumentUi::HidePalettes() {

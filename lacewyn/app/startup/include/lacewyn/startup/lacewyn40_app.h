@@ -103,6 +103,10 @@ public:
     const QString &PictureToImport() const { return pictureToImport_; }
     // A confirmed graphic-mode change: starts the program again once the exit proceeds.
     void RequestRestart() { restartRequested_ = true; }
+    // Set by the Wizard command while the start dialog shows: a conversion then leaves the
+    // palettes to the dialog's end.
+    void SetStartDialogRunning(bool running) { startDialogRunning_ = running; }
+    bool StartDialogRunning() const { return startDialogRunning_; }
 
     // HostSiteShell.
     QWidget *MainWindow() const override;
@@ -127,6 +131,7 @@ private:
     bool restartRequested_ = false;
     bool hostSiteUp_ = false;
     bool projectFromCommandLine_ = false;
+    bool startDialogRunning_ = false;
     QString pictureToImport_;
     std::unique_ptr<CLacewyn40Doc> document_;
     std::unique_ptr<ShellFrame> frame_;

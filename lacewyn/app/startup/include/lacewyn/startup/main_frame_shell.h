@@ -4,6 +4,9 @@
 // commands (and the exit), the document's commands, the project-file and picture-input commands and
 // Publish to PDF in the frame's command table, fills the registry of optional services the
 // commands are gated by, and turns the window's close button into the orderly exit.
+// commands (and the exit), the document's commands and Publish to PDF in the frame's command table,
+// answers the document's calls to the frame and palettes, and turns the window's close button into
+// the orderly exit.
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/startup/shell_frame.h>
@@ -21,6 +24,7 @@ class CommandTable;
 class DocumentCommands;
 class FileCommands;
 class FramePalettes;
+class ProgramChartFrame;
 class ProgramDocumentUi;
 
 class MainFrameShell : public ShellFrame {
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<ProgramDocumentUi> ui_;
     std::unique_ptr<ApplicationCommands> commands_;
     std::unique_ptr<FramePalettes> palettes_;
+    std::unique_ptr<ProgramChartFrame> chartFrame_;
     std::unique_ptr<DocumentCommands> documentCommands_;
     std::unique_ptr<FileCommands> fileCommands_;
 };
