@@ -111,41 +111,31 @@ __attribute__((target("ssse3"))) int MixSsse3(const uint32_t *values, const uint
     }
     return i;
 }
-#endif
 
-int MixPortable(const uint32_t *, const uint8_t *, uint8_t *, int) {
-    return 0;
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
 }
-
-using Storer = int (*)(const uint32_t *, uint8_t *, int);
-using Mixer = int (*)(const uint32_t *, const uint8_t *, uint8_t *, int);
-
-Storer ChooseStorer() {
-#ifdef KVAPI_OPAQUE_RGB_SSSE3
-    if (__builtin_cpu_supports("ssse3"))
-        return &StoreSsse3;
 #endif
-    return &StorePortable;
-}
-
-Mixer ChooseMixer() {
-#ifdef KVAPI_OPAQUE_RGB_SSSE3
-    if (__builtin_cpu_supports("ssse3"))
-        return &MixSsse3;
-#endif
-    return &MixPortable;
-}
 
 } // namespace
 
 int StoreOpaqueRgb(const uint32_t *values, uint8_t *out, int count) {
-    static const Storer store = ChooseStorer();
-    return store(values, out, count);
+#ifdef KVAPI_OPAQUE_RGB_SSSE3
+    if (HasSsse3())
+        return StoreSsse3(values, out, count);
+#endif
+    return StorePortable(values, out, count);
 }
 
-int MixOpaqueRgb(const uint32_t *values, const uint8_t *edge, uint8_t *out, int count) {
-    static const Mixer mix = ChooseMixer();
-    return mix(values, edge, out, count);
+int MixOpaqueRgb([[maybe_unused]] const uint32_t *values, [[maybe_unused]] const uint8_t *edge,
+                 [[maybe_unused]] uint8_t *out, [[maybe_unused]] int count) {
+#ifdef KVAPI_OPAQUE_RGB_SSSE3
+    if (HasSsse3())
+        return MixSsse3(values, edge, out, count);
+#endif
+    // Without the shuffles every pixel goes the plain way.
+    return 0;
 }
 
 } // namespace kvapi::exec
