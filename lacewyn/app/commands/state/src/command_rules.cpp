@@ -1,6 +1,7 @@
 #include <lacewyn/commands/state/command_rules.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -281,35 +282,26 @@ std::vector<CommandRule> BuildRules() {
     return std::move(b).Sorted();
 }
 
-const std::vector<CommandRule> &Rules() {
-    static const std::vector<CommandRule> rules = BuildRules();
-    return rules;
-}
+struct DocumentRules {
+    DocumentRules() : rules(BuildRules()) {
+        index.rules = rules;
+        index.first = rules.front().first;
+        rowOfId.assign(static_cast<size_t>(rules.back().last - index.first + 1), 0);
+        for (size_t i = 0; i < rules.size(); ++i)
+            for (int id = rules[i].first; id <= rules[i].last; ++id)
+                rowOfId[static_cast<size_t>(id - index.first)] = static_cast<uint16_t>(i + 1);
+        index.rowOfId = rowOfId;
+    }
+    std::vector<CommandRule> rules;
+    std::vector<uint16_t> rowOfId;
+    CommandRuleIndex index;
+};
 
 } // namespace
 
-std::span<const CommandRule> DocumentCommandRules() {
-    return Rules();
-}
-
-const CommandRule *FindDocumentCommandRule(int id) {
-    const std::vector<CommandRule> &rules = Rules();
-    const auto it = std::upper_bound(rules.begin(), rules.end(), id,
-                                     [](int wanted, const CommandRule &rule) { return wanted < rule.first; });
-    if (it == rules.begin())
-        return nullptr;
-    const CommandRule &rule = *std::prev(it);
-    return id <= rule.last ? &rule : nullptr;
-}
-
-CommandRuleAnswer AnswerCommandRule(const CommandRule *rule, const CommandFacts &facts, int id) {
-    if (!rule)
-        return {};
-    CommandRuleAnswer answer{.covered = true, .needsService = rule->served};
-    answer.enabled = rule->enabled(facts, id, rule->value);
-    answer.checkable = rule->checked != nullptr;
-    answer.checked = answer.checkable && rule->checked(facts, id, rule->value);
-    return answer;
+const CommandRuleIndex &DocumentCommandRuleIndex() {
+    static const DocumentRules rules;
+    return rules.index;
 }
 
 } // namespace lacewyn

@@ -5,7 +5,7 @@
 namespace lacewyn {
 
 DocumentRuleBook::DocumentRuleBook(CommandFactsSources sources, std::unique_ptr<ClipboardFormats> clipboard)
-    : sources_(std::move(sources)), clipboard_(std::move(clipboard)) {
+    : rules_(DocumentCommandRuleIndex()), sources_(std::move(sources)), clipboard_(std::move(clipboard)) {
     if (clipboard_)
         sources_.clipboard = clipboard_.get();
     ReadCommandFacts(sources_, facts_);
@@ -21,7 +21,7 @@ void DocumentRuleBook::BeginPass(Pass pass) {
 }
 
 CommandRuleAnswer DocumentRuleBook::Answer(int id) const {
-    return AnswerCommandRule(FindDocumentCommandRule(id), facts_, id);
+    return AnswerCommandRule(rules_.Find(id), facts_, id);
 }
 
 } // namespace lacewyn

@@ -5,13 +5,14 @@
 // what its rules look at once per pass and answers every id of the pass from that reading.
 namespace lacewyn {
 
-// The book's answer for one id.
+// The book's answer for one id. One-bit fields: a pass builds and reads one for every command,
+// and whole-byte flags would be written and read back through memory each time.
 struct CommandRuleAnswer {
-    bool covered = false;      // the book has a rule for the id
-    bool enabled = true;       // meaningful when covered
-    bool checkable = false;    // the rule has a check
-    bool checked = false;      // meaningful when checkable
-    bool needsService = false; // the command is served by an optional piece: a row without a gate is disabled
+    bool covered : 1 = false;      // the book has a rule for the id
+    bool enabled : 1 = true;       // meaningful when covered
+    bool checkable : 1 = false;    // the rule has a check
+    bool checked : 1 = false;      // meaningful when checkable
+    bool needsService : 1 = false; // served by an optional piece: a row without a gate is disabled
 };
 
 class __attribute__((visibility("default"))) CommandRuleBook {

@@ -6,6 +6,7 @@
 #include <lacewyn/commands/command_rule_book.h>
 #include <lacewyn/commands/state/command_facts.h>
 
+#include <cstdint>
 #include <span>
 
 namespace lacewyn {
@@ -22,12 +23,43 @@ struct CommandRule {
     bool served = false;         // an optional piece serves the command: its row brings the gate
 };
 
-// Every row, ordered by id, ranges not overlapping.
-__attribute__((visibility("default"))) std::span<const CommandRule> DocumentCommandRules();
+// Every row by id: each id from the first row's to the last row's holds its row's place plus one
+// (0: no row), so an update pass finds each command's row with one read.
+struct CommandRuleIndex {
+    std::span<const CommandRule> rules; // ordered by id, ranges not overlapping
+    int first = 0;
+    std::span<const uint16_t> rowOfId;
+
+    const CommandRule *Find(int id) const {
+        const int64_t offset = int64_t{id} - first;
+        if (offset < 0 || offset >= static_cast<int64_t>(rowOfId.size()))
+            return nullptr;
+        const uint16_t row = rowOfId[static_cast<size_t>(offset)];
+        return row ? &rules[row - 1u] : nullptr;
+    }
+};
+
+__attribute__((visibility("default"))) const CommandRuleIndex &DocumentCommandRuleIndex();
+
+inline std::span<const CommandRule> DocumentCommandRules() {
+    return DocumentCommandRuleIndex().rules;
+}
 // The row covering id; null when there is none.
-__attribute__((visibility("default"))) const CommandRule *FindDocumentCommandRule(int id);
+inline const CommandRule *FindDocumentCommandRule(int id) {
+    return DocumentCommandRuleIndex().Find(id);
+}
 // The row's answer for id over the facts; an uncovered answer without a row.
-__attribute__((visibility("default"))) CommandRuleAnswer AnswerCommandRule(const CommandRule *rule,
-                                                                           const CommandFacts &facts, int id);
+inline CommandRuleAnswer AnswerCommandRule(const CommandRule *rule, const CommandFacts &facts, int id) {
+    if (!rule)
+        return {};
+    const bool enabled = rule->enabled(facts, id, rule->value);
+    const bool checkable = rule->checked != nullptr;
+    const bool checked = checkable && rule->checked(facts, id, rule->value);
+    return {.covered = true,
+            .enabled = enabled,
+            .checkable = checkable,
+            .checked = checked,
+            .needsService = rule->served};
+}
 
 } // namespace lacewyn

@@ -8,6 +8,7 @@
 #include <lacewyn/commands/command_rule_book.h>
 #include <lacewyn/commands/state/clipboard_formats.h>
 #include <lacewyn/commands/state/command_facts.h>
+#include <lacewyn/commands/state/command_rules.h>
 
 #include <memory>
 
@@ -29,6 +30,7 @@ public:
     ClipboardFormats *Clipboard() const { return clipboard_.get(); }
 
 private:
+    const CommandRuleIndex &rules_;
     CommandFactsSources sources_;
     std::unique_ptr<ClipboardFormats> clipboard_;
     CommandFacts facts_;
