@@ -39,6 +39,7 @@ void CommandTable::RegisterRange(int first, int last, CommandRow row) {
     const Range &added = rows_.emplace(last, Range{first, last, std::move(row)}).first->second;
     for (auto it = actions_.lower_bound(first); it != actions_.end() && it->first <= last; ++it) {
         slots_[it->second].range = &added;
+        slots_[it->second].shape = ShapeOf(&added);
         slots_[it->second].appliedKnown = false;
     }
     ScheduleUpdate();
@@ -75,20 +76,33 @@ void CommandTable::SetRuleBook(std::unique_ptr<CommandRuleBook> book) {
 
 CommandState CommandTable::State(int id) const {
     const PassScope pass(*this, CommandRuleBook::Pass::Single);
-    return Evaluate(id, Find(id));
+    const Range *range = Find(id);
+    return Evaluate(id, range, ShapeOf(range), BookAnswer(id));
 }
 
+CommandRuleAnswer CommandTable::BookAnswer(int id) const {
+    return ruleBook_ ? ruleBook_->Answer(id) : CommandRuleAnswer{};
+}
 
-CommandState CommandTable::Evaluate(int id, const Range *range) const {
+CommandTable::RowShape CommandTable::ShapeOf(const Range *range) {
     if (!range)
         return {};
     const CommandRow &row = range->row;
-    const CommandRuleAnswer book = ruleBook_ ? ruleBook_->Answer(id) : CommandRuleAnswer{};
+    return {.run = static_cast<bool>(row.run),
+            .enabled = static_cast<bool>(row.enabled),
+            .checked = static_cast<bool>(row.checked),
+            .service = static_cast<bool>(row.service)};
+}
+
+[[gnu::always_inline]] inline CommandState CommandTable::Evaluate(int id, const Range *range, RowShape shape,
+                                    CommandRuleAnswer book) const {
+    if (!range)
+        return {};
     // A piece that is absent is not asked for its rules either.
-    const bool served = row.service ? row.service() : !book.needsService;
-    const bool enabled = row.run && served && (row.enabled ? row.enabled(id) : book.enabled);
-    const bool checkable = row.checked || book.checkable;
-    const bool checked = checkable && served && (row.checked ? row.checked(id) : book.checked);
+    const bool served = shape.service ? range->row.service() : !book.needsService;
+    const bool enabled = shape.run && served && (shape.enabled ? range->row.enabled(id) : book.enabled);
+    const bool checkable = shape.checked || book.checkable;
+    const bool checked = checkable && served && (shape.checked ? range->row.checked(id) : book.checked);
     return {.present = true, .enabled = enabled, .checkable = checkable, .checked = checked};
 }
 
@@ -117,8 +131,11 @@ QAction *CommandTable::Action(int id, const QString &text) {
     action->setData(id);
     const auto [it, added] = actions_.try_emplace(id, slots_.size());
     const size_t index = it->second;
-    if (added)
-        slots_.push_back({.id = id, .range = Find(id)});
+    if (added) {
+        slots_.push_back({.id = id, .range = Find(id), .shape = ShapeOf(Find(id))});
+        slotIds_.push_back(id);
+        passAnswers_.emplace_back();
+    }
     slots_[index].action = action;
     slots_[index].appliedKnown = false;
     // The triggered flag is Qt's toggled state, never the command's: only the rules check.
@@ -137,16 +154,18 @@ QAction *CommandTable::FindAction(int id) const {
 }
 
 void CommandTable::Apply(Slot &slot) {
-    QAction *action = slot.action;
-    if (!action)
+    if (!slot.action)
         return;
     const PassScope pass(*this, CommandRuleBook::Pass::Single);
-    const CommandState state = Evaluate(slot.id, slot.range);
+    Write(slot, Evaluate(slot.id, slot.range, slot.shape, BookAnswer(slot.id)));
+}
+
+[[gnu::always_inline]] inline void CommandTable::Write(Slot &slot, CommandState state) {
     if (slot.appliedKnown && state == slot.applied)
         return;
-    action->setEnabled(state.enabled);
-    action->setCheckable(state.checkable);
-    action->setChecked(state.checked);
+    slot.action->setEnabled(state.enabled);
+    slot.action->setCheckable(state.checkable);
+    slot.action->setChecked(state.checked);
     slot.applied = state;
     slot.appliedKnown = true;
 }
@@ -176,8 +195,13 @@ void CommandTable::UpdateAll() {
     updateTimer_->stop();
     {
         const PassScope pass(*this, CommandRuleBook::Pass::Idle);
+        // The book answers the whole pass in one go; the slots' own rules and gates follow.
+        if (ruleBook_)
+            ruleBook_->AnswerAll(slotIds_, passAnswers_);
         for (size_t i = 0; i < slots_.size(); ++i)
-            Apply(slots_[i]);
+            if (slots_[i].action)
+                Write(slots_[i], Evaluate(slots_[i].id, slots_[i].range, slots_[i].shape,
+                                          ruleBook_ ? passAnswers_[i] : CommandRuleAnswer{}));
     }
     emit updated();
 }

@@ -24,4 +24,9 @@ CommandRuleAnswer DocumentRuleBook::Answer(int id) const {
     return AnswerCommandRule(rules_.Find(id), facts_, id);
 }
 
+void DocumentRuleBook::AnswerAll(std::span<const int> ids, std::span<CommandRuleAnswer> answers) const {
+    for (size_t i = 0; i < ids.size(); ++i)
+        answers[i] = AnswerCommandRule(rules_.Find(ids[i]), facts_, ids[i]);
+}
+
 } // namespace lacewyn

@@ -3,6 +3,9 @@
 // or checked rule of its own takes the book's for its id, so a command family registers only its
 // handler (and the gate of the piece serving it) and the states stay in one table. The book reads
 // what its rules look at once per pass and answers every id of the pass from that reading.
+#include <cstddef>
+#include <span>
+
 namespace lacewyn {
 
 // The book's answer for one id. One-bit fields: a pass builds and reads one for every command,
@@ -27,6 +30,11 @@ public:
     virtual void BeginPass(Pass pass) = 0;
     // The rule of id over the last reading; never changes any state.
     virtual CommandRuleAnswer Answer(int id) const = 0;
+    // The answers of a whole pass at once: answers[i] for ids[i].
+    virtual void AnswerAll(std::span<const int> ids, std::span<CommandRuleAnswer> answers) const {
+        for (size_t i = 0; i < ids.size(); ++i)
+            answers[i] = Answer(ids[i]);
+    }
 };
 
 } // namespace lacewyn

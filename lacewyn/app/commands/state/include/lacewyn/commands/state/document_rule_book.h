@@ -24,6 +24,7 @@ public:
 
     void BeginPass(Pass pass) override;
     CommandRuleAnswer Answer(int id) const override;
+    void AnswerAll(std::span<const int> ids, std::span<CommandRuleAnswer> answers) const override;
 
     // The facts of the last pass.
     const CommandFacts &Facts() const { return facts_; }
