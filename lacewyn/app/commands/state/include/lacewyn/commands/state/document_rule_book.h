@@ -31,10 +31,13 @@ public:
     ClipboardFormats *Clipboard() const { return clipboard_.get(); }
 
 private:
+    void Read();
+
     const CommandRuleIndex &rules_;
     CommandFactsSources sources_;
     std::unique_ptr<ClipboardFormats> clipboard_;
     CommandFacts facts_;
+    RuleInputs inputs_; // the facts as the rules read them
 };
 
 } // namespace lacewyn
