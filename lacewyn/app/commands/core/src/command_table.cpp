@@ -94,8 +94,9 @@ CommandTable::RowShape CommandTable::ShapeOf(const Range *range) {
             .service = static_cast<bool>(row.service)};
 }
 
+// Inlined: it runs for every command of every pass.
 [[gnu::always_inline]] inline CommandState CommandTable::Evaluate(int id, const Range *range, RowShape shape,
-                                    CommandRuleAnswer book) const {
+                                                                  CommandRuleAnswer book) const {
     if (!range)
         return {};
     // A piece that is absent is not asked for its rules either.
