@@ -1,6 +1,7 @@
 #include <lacewyn/commands/command_table.h>
 
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 #include <stdexcept>
@@ -15,7 +16,12 @@ CommandTable::CommandTable(QObject *actionParent)
     connect(updateTimer_.get(), &QTimer::timeout, this, &CommandTable::UpdateAll);
 }
 
-CommandTable::~CommandTable() = default;
+CommandTable::~CommandTable() {
+    // Actions that outlive the table (owned by the frame) must not reach its slots any more.
+    for (const Slot &slot : slots_)
+        if (slot.action)
+            disconnect(slot.action, nullptr, this, nullptr);
+}
 
 void CommandTable::Register(int id, CommandRow row) {
     RegisterRange(id, id, std::move(row));
@@ -30,7 +36,12 @@ void CommandTable::RegisterRange(int first, int last, CommandRow row) {
     if (next != rows_.end() && next->second.first <= last)
         throw std::logic_error("command " + std::to_string(std::max(first, next->second.first)) +
                                " already has a row");
-    rows_.emplace(last, Range{first, last, std::move(row)});
+    const Range &added = rows_.emplace(last, Range{first, last, std::move(row)}).first->second;
+    for (auto it = actions_.lower_bound(first); it != actions_.end() && it->first <= last; ++it) {
+        slots_[it->second].range = &added;
+        slots_[it->second].shape = ShapeOf(&added);
+        slots_[it->second].appliedKnown = false;
+    }
     ScheduleUpdate();
 }
 
@@ -65,23 +76,35 @@ void CommandTable::SetRuleBook(std::unique_ptr<CommandRuleBook> book) {
 
 CommandState CommandTable::State(int id) const {
     const PassScope pass(*this, CommandRuleBook::Pass::Single);
-    return Evaluate(id);
+    const Range *range = Find(id);
+    return Evaluate(id, range, ShapeOf(range), BookAnswer(id));
 }
 
-CommandState CommandTable::Evaluate(int id) const {
-    CommandState state;
-    const Range *range = Find(id);
+CommandRuleAnswer CommandTable::BookAnswer(int id) const {
+    return ruleBook_ ? ruleBook_->Answer(id) : CommandRuleAnswer{};
+}
+
+CommandTable::RowShape CommandTable::ShapeOf(const Range *range) {
     if (!range)
-        return state;
+        return {};
     const CommandRow &row = range->row;
-    const CommandRuleAnswer book = ruleBook_ ? ruleBook_->Answer(id) : CommandRuleAnswer{};
+    return {.run = static_cast<bool>(row.run),
+            .enabled = static_cast<bool>(row.enabled),
+            .checked = static_cast<bool>(row.checked),
+            .service = static_cast<bool>(row.service)};
+}
+
+// Inlined: it runs for every command of every pass.
+[[gnu::always_inline]] inline CommandState CommandTable::Evaluate(int id, const Range *range, RowShape shape,
+                                                                  CommandRuleAnswer book) const {
+    if (!range)
+        return {};
     // A piece that is absent is not asked for its rules either.
-    const bool served = row.service ? row.service() : !book.needsService;
-    state.present = true;
-    state.enabled = row.run && served && (row.enabled ? row.enabled(id) : book.enabled);
-    state.checkable = row.checked || book.checkable;
-    state.checked = state.checkable && served && (row.checked ? row.checked(id) : book.checked);
-    return state;
+    const bool served = shape.service ? range->row.service() : !book.needsService;
+    const bool enabled = shape.run && served && (shape.enabled ? range->row.enabled(id) : book.enabled);
+    const bool checkable = shape.checked || book.checkable;
+    const bool checked = checkable && served && (shape.checked ? range->row.checked(id) : book.checked);
+    return {.present = true, .enabled = enabled, .checkable = checkable, .checked = checked};
 }
 
 bool CommandTable::Run(int id) {
@@ -96,8 +119,8 @@ bool CommandTable::Run(int id) {
     if (!self) // the handler closed the window that owned the table
         return true;
     // Qt toggled a checkable action on its trigger; the rule gives it back its real state now.
-    if (QAction *action = FindAction(id))
-        Apply(id, *action);
+    if (const auto slot = actions_.find(id); slot != actions_.end())
+        Apply(slots_[slot->second]);
     emit commandRan(id);
     return true;
 }
@@ -107,23 +130,45 @@ QAction *CommandTable::Action(int id, const QString &text) {
         return existing;
     auto *action = new QAction(text, actionParent_);
     action->setData(id);
+    const auto [it, added] = actions_.try_emplace(id, slots_.size());
+    const size_t index = it->second;
+    if (added) {
+        slots_.push_back({.id = id, .range = Find(id), .shape = ShapeOf(Find(id))});
+        slotIds_.push_back(id);
+        passAnswers_.emplace_back();
+    }
+    slots_[index].action = action;
+    slots_[index].appliedKnown = false;
     // The triggered flag is Qt's toggled state, never the command's: only the rules check.
     connect(action, &QAction::triggered, this, [this, id](bool) { Run(id); });
-    actions_[id] = action;
-    Apply(id, *action);
+    // Whatever changed the action (Qt's toggle on a trigger, anyone's setter), the next pass
+    // writes its state again.
+    connect(action, &QAction::changed, this, [this, index] { slots_[index].appliedKnown = false; });
+    connect(action, &QObject::destroyed, this, [this, index] { slots_[index].action = nullptr; });
+    Apply(slots_[index]);
     return action;
 }
 
 QAction *CommandTable::FindAction(int id) const {
     const auto it = actions_.find(id);
-    return it == actions_.end() ? nullptr : it->second.data();
+    return it == actions_.end() ? nullptr : slots_[it->second].action;
 }
 
-void CommandTable::Apply(int id, QAction &action) const {
-    const CommandState state = State(id);
-    action.setEnabled(state.enabled);
-    action.setCheckable(state.checkable);
-    action.setChecked(state.checked);
+void CommandTable::Apply(Slot &slot) {
+    if (!slot.action)
+        return;
+    const PassScope pass(*this, CommandRuleBook::Pass::Single);
+    Write(slot, Evaluate(slot.id, slot.range, slot.shape, BookAnswer(slot.id)));
+}
+
+[[gnu::always_inline]] inline void CommandTable::Write(Slot &slot, CommandState state) {
+    if (slot.appliedKnown && state == slot.applied)
+        return;
+    slot.action->setEnabled(state.enabled);
+    slot.action->setCheckable(state.checkable);
+    slot.action->setChecked(state.checked);
+    slot.applied = state;
+    slot.appliedKnown = true;
 }
 
 void CommandTable::WatchMenu(QMenu &menu) {
@@ -139,8 +184,11 @@ void CommandTable::UpdateMenu(QMenu &menu) {
         }
         bool isCommand = false;
         const int id = action->data().toInt(&isCommand);
-        if (isCommand && FindAction(id) == action)
-            Apply(id, *action);
+        if (!isCommand)
+            continue;
+        if (const auto slot = actions_.find(id);
+            slot != actions_.end() && slots_[slot->second].action == action)
+            Apply(slots_[slot->second]);
     }
 }
 
@@ -148,9 +196,13 @@ void CommandTable::UpdateAll() {
     updateTimer_->stop();
     {
         const PassScope pass(*this, CommandRuleBook::Pass::Idle);
-        for (const auto &[id, action] : actions_)
-            if (action)
-                Apply(id, *action);
+        // The book answers the whole pass in one go; the slots' own rules and gates follow.
+        if (ruleBook_)
+            ruleBook_->AnswerAll(slotIds_, passAnswers_);
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].action)
+                Write(slots_[i], Evaluate(slots_[i].id, slots_[i].range, slots_[i].shape,
+                                          ruleBook_ ? passAnswers_[i] : CommandRuleAnswer{}));
     }
     emit updated();
 }

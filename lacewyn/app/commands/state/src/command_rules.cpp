@@ -4,175 +4,64 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lacewyn {
 
 namespace {
 
-using F = CommandFacts;
-
 constexpr int kNeutralToolCode = 21;
 
-// Enabling rules.
-bool Always(const F &, int, int) {
-    return true;
-}
-bool Draw(const F &f, int, int) {
-    return f.CanDraw();
-}
-bool ChartNotPicture(const F &f, int, int) {
-    return f.chart && !f.pictureEditing;
-}
-bool Chart(const F &f, int, int) {
-    return f.chart;
-}
-bool MotifBrush(const F &f, int, int) {
-    return f.HasCurrentLayer() && !f.currentIsText && f.CanDraw();
-}
-bool DrawAndSelection(const F &f, int, int) {
-    return f.CanDraw() && f.selection;
-}
-// The paste centres the piece when there is no selection, so the selection is not asked for.
-bool Paste(const F &f, int, int) {
-    return f.CanDraw() && f.clipboardPattern;
-}
-bool PastePicture(const F &f, int, int) {
-    return f.clipboardImage;
-}
-bool NotPicture(const F &f, int, int) {
-    return !f.pictureEditing;
-}
-bool FlossesChart(const F &f, int, int) {
-    return f.flossesChosen && !f.pictureEditing && f.chart;
-}
-bool Flosses(const F &f, int, int) {
-    return f.flossesChosen;
-}
-bool PictureEditing(const F &f, int, int) {
-    return f.pictureEditing;
-}
-bool Picture(const F &f, int, int) {
-    return f.picture;
-}
-bool PictureNotEditing(const F &f, int, int) {
-    return f.picture && !f.pictureEditing;
-}
-bool Undo(const F &f, int, int) {
-    return f.pictureEditing ? f.pictureUndo : f.chartUndo;
-}
-bool Redo(const F &f, int, int) {
-    return f.pictureEditing ? f.pictureRedo : f.chartRedo;
-}
-bool Reset(const F &f, int, int) {
-    return f.pictureEditing && f.pictureUndo;
-}
-bool SavePicture(const F &f, int, int) {
-    return f.pictureEditing ? f.editedPicture : f.picture;
-}
-bool SelectAll(const F &f, int, int) {
-    return f.displayMode != 0 ? f.chart : f.picture;
-}
-bool Selection(const F &f, int, int) {
-    return f.selection;
-}
-// Selections in picture-editing mode are in picture pixels: never apply them to chart cells.
-bool ChartSelection(const F &f, int, int) {
-    return f.selection && !f.pictureEditing;
-}
-bool ClearSelection(const F &f, int, int) {
-    return f.chart && f.selection && f.displayMode != 0;
-}
-bool SelectionOnChart(const F &f, int, int) {
-    return f.selection && f.chart && !f.pictureEditing;
-}
-bool NoTwainSource(const F &f, int, int) {
-    return !f.twainSourceEnabled;
-}
-bool ChartShown(const F &f, int, int) {
-    return f.chart && f.displayMode != 0;
-}
-bool Flatten(const F &f, int, int) {
-    return f.layerCount > 1 && !f.pictureEditing && f.chart;
-}
-bool TextLayer(const F &f, int, int) {
-    return f.HasCurrentLayer() && f.currentIsText;
-}
-bool AboveBase(const F &f, int, int) {
-    return f.currentLayer > 0;
-}
-// Enabled with no current layer (-1) among layers; the command itself does nothing then. Without
-// any layer there is nothing to move.
-bool LayerDown(const F &f, int, int) {
-    return f.layerCount > 0 && f.currentLayer != 0 && f.currentLayer != 1;
-}
-bool LayerUp(const F &f, int, int) {
-    return f.currentLayer != 0 && f.currentLayer != f.layerCount - 1;
-}
-bool Duplicate(const F &f, int, int) {
-    return f.HasCurrentLayer() && !f.pictureEditing && f.chart;
-}
-bool ObjectLayer(const F &f, int, int) {
-    return f.HasCurrentLayer() && !f.currentIsText;
-}
-bool Navigator(const F &f, int, int) {
-    return f.chart || f.picture || f.editedPicture;
+constexpr uint64_t When(bool holds, uint64_t fact) {
+    return holds ? fact : 0;
 }
 
-// Check rules.
-bool IsTool(const F &f, int, int tool) {
-    return f.tool == tool;
-}
-// The move tool is also the one in use when no tool is.
-bool IsMoveTool(const F &f, int, int tool) {
-    return f.tool == tool || f.tool == kNeutralToolCode;
-}
-bool EditingPicture(const F &f, int, int) {
-    return f.pictureEditing;
-}
-bool LayerVisible(const F &f, int, int) {
-    return f.HasCurrentLayer() && f.currentVisible;
-}
-bool PenWidth(const F &f, int id, int first) {
-    return f.penWidth == id - first + 1;
-}
-bool PenShape(const F &f, int, int shape) {
-    return f.penShape == shape;
-}
-bool AsDigits(const F &f, int, int digits) {
-    return f.asDigits == (digits != 0);
-}
-bool DisplayMode(const F &f, int, int mode) {
-    return f.displayMode == mode;
-}
-bool PaletteShown(const F &f, int, int palette) {
-    return f.Shown(static_cast<Palette>(palette));
-}
-bool DrawStitch(const F &f, int id, int first) {
-    return f.drawStitch == id - first;
+constexpr uint64_t Shown(Palette palette) {
+    return kPaletteShown << static_cast<int>(palette);
 }
 
-constexpr int Pal(Palette palette) {
-    return static_cast<int>(palette);
+using Check = CommandRule::Check;
+
+// A check: never, by facts, or by a field.
+struct CheckRule {
+    Check kind = Check::Never;
+    uint64_t facts = 0;
+    RuleField field = kToolField;
+    int step = 0;
+};
+constexpr CheckRule kNever{};
+constexpr CheckRule ByFacts(uint64_t facts) {
+    return {.kind = Check::Facts, .facts = facts};
+}
+// The field equals the row's value (plus step for each id past the row's first).
+constexpr CheckRule ByField(RuleField field, int step = 0) {
+    return {.kind = Check::Field, .field = field, .step = step};
 }
 
 class RuleBuilder {
 public:
     // One row per id.
-    void Ids(std::initializer_list<int> ids, CommandRule::Predicate enabled,
-             CommandRule::Predicate checked = nullptr, bool served = false) {
+    void Ids(std::initializer_list<int> ids, uint64_t needs, CheckRule check = kNever, bool served = false) {
         for (int id : ids)
-            Row(id, id, 0, enabled, checked, served);
+            Row(id, id, 0, needs, check, served);
     }
-    // One row per id with the row's own number.
-    void Valued(std::initializer_list<std::pair<int, int>> ids, CommandRule::Predicate enabled,
-                CommandRule::Predicate checked, bool served = false) {
+    // One row per id, each with its own value (a tool, a mode, the facts of a palette).
+    void Valued(std::initializer_list<std::pair<int, int>> ids, uint64_t needs, CheckRule check,
+                bool served = false) {
         for (const auto &[id, value] : ids)
-            Row(id, id, value, enabled, checked, served);
+            Row(id, id, value, needs, check, served);
     }
-    void Row(int first, int last, int value, CommandRule::Predicate enabled, CommandRule::Predicate checked,
-             bool served = false) {
-        rows_.push_back({first, last, value, enabled, checked, served});
+    void Row(int first, int last, int value, uint64_t needs, CheckRule check, bool served = false) {
+        rows_.push_back({.first = first,
+                         .last = last,
+                         .needs = needs,
+                         .check = check.kind,
+                         .field = check.field,
+                         .value = value,
+                         .step = check.step,
+                         .checkFacts = check.facts,
+                         .served = served});
     }
     std::vector<CommandRule> Sorted() && {
         std::sort(rows_.begin(), rows_.end(),
@@ -188,16 +77,15 @@ private:
 };
 
 constexpr bool kServed = true;
-constexpr int kFirstPenWidth = 32870, kLastPenWidth = 32879;
-constexpr int kFirstStitchKind = 33141, kLastStitchKind = 33165;
-constexpr int kFirstPictureOperation = 32800, kLastPictureOperation = 32817;
+constexpr uint64_t kAlways = 0;
 
 std::vector<CommandRule> BuildRules() {
     RuleBuilder b;
-    // Drawing tools, checked while their tool is in use: Move Layers, Pen, Line, Rectangle, Filled
-    // Rectangle, Ellipse, Filled Ellipse, Pick Color, Backstitch, Short, Double and Short Double
-    // Backstitch, Eraser, Back Stitch and French Knot erasers, French Knot, Text.
-    b.Valued({{33138, 0}}, Draw, IsMoveTool);
+    // Drawing tools, checked while their tool is in use: Move Layers (also with no tool), Pen,
+    // Line, Rectangle, Filled Rectangle, Ellipse, Filled Ellipse, Pick Color, Backstitch, Short,
+    // Double and Short Double Backstitch, Eraser, Back Stitch and French Knot erasers, French
+    // Knot, Text.
+    b.Ids({33138}, kDraw, ByFacts(kMoveToolInUse));
     b.Valued({{32840, 1},
               {32841, 2},
               {32842, 3},
@@ -214,102 +102,120 @@ std::vector<CommandRule> BuildRules() {
               {33119, 16},
               {33118, 18},
               {32828, 19}},
-             Draw, IsTool);
-    b.Valued({{32888, 13}}, ChartNotPicture, IsTool);     // Change Thread
-    b.Valued({{32897, 17}}, Chart, IsTool);               // Thread
-    b.Valued({{33133, 20}}, MotifBrush, IsTool, kServed); // Motif Brush
+             kDraw, ByField(kToolField));
+    b.Valued({{32888, 13}}, kChart | kNotPictureEditing, ByField(kToolField));    // Change Thread
+    b.Valued({{32897, 17}}, kChart, ByField(kToolField));                         // Thread
+    b.Valued({{33133, 20}}, kCurrentPlain | kDraw, ByField(kToolField), kServed); // Motif Brush
     // Clear, Draw, Fill, Stitch Info, Insert Project, Select Type; Insert Picture.
-    b.Ids({32831, 32830, 32832, 32850, 33059, 32839}, Draw);
-    b.Ids({32829}, Draw, nullptr, kServed);
-    b.Ids({57634, 57635}, DrawAndSelection); // Copy, Cut
-    b.Ids({57637}, Paste);
-    b.Ids({32784}, PastePicture);
+    b.Ids({32831, 32830, 32832, 32850, 33059, 32839}, kDraw);
+    b.Ids({32829}, kDraw, kNever, kServed);
+    b.Ids({57634, 57635}, kDraw | kSelection); // Copy, Cut
+    // Paste centres the piece when there is no selection, so it does not need one.
+    b.Ids({57637}, kDraw | kClipboardPattern);
+    b.Ids({32784}, kClipboardImage); // Paste Picture
     // Prepare, Floss Colors, Type of Stitch, Size, Canvas.
-    b.Ids({32857, 32820, 32837, 32823, 32821}, NotPicture);
-    b.Ids({33135}, ChartNotPicture, nullptr, kServed); // Border
-    b.Ids({33127}, ChartNotPicture);                   // Object/layer
-    b.Ids({32838, 33055}, FlossesChart);               // Select Color, the symbol button
-    b.Ids({33060}, Flosses);                           // Sort Symbols by Lightness
+    b.Ids({32857, 32820, 32837, 32823, 32821}, kNotPictureEditing);
+    b.Ids({33135}, kChart | kNotPictureEditing, kNever, kServed);        // Border
+    b.Ids({33127}, kChart | kNotPictureEditing);                         // Object/layer
+    b.Ids({32838, 33055}, kFlossesChosen | kNotPictureEditing | kChart); // Select Color, the symbol button
+    b.Ids({33060}, kFlossesChosen);                                      // Sort Symbols by Lightness
     // Crop, Darker, Filter, Flips, Rotations, Contrast, Lighter, Resize, Sharpen, Smart Tune,
     // Smooth; Posterize, Reduce Colors: each served by its own picture operation.
-    b.Row(kFirstPictureOperation, kLastPictureOperation, 0, PictureEditing, nullptr, kServed);
-    b.Ids({32884, 32885}, PictureEditing, nullptr, kServed);
-    b.Ids({32856}, PictureEditing);          // Finish Picture Editing
-    b.Ids({33098}, Picture, EditingPicture); // the Edit initial image button
-    b.Ids({32855}, PictureNotEditing);       // Start Editing
-    b.Ids({33053, 33126}, Picture);          // Remove Picture, Converting Options
-    b.Ids({57643}, Undo);
-    b.Ids({57644}, Redo);
-    b.Ids({32818}, Reset);
-    b.Ids({32844}, SavePicture, nullptr, kServed);
-    b.Ids({32781}, SelectAll);
-    b.Ids({32783, 32782}, Selection);                 // Select Invert, Select None
-    b.Ids({32887}, ChartSelection);                   // Fill Selection
-    b.Ids({33132}, ChartSelection, nullptr, kServed); // Selection by Blackwork
-    b.Ids({32891}, ClearSelection);
-    b.Ids({33176, 33177}, SelectionOnChart, nullptr, kServed); // Save Selection As
-    b.Ids({33128, 33129}, SelectionOnChart);                   // Via Copy, Via Cut
+    b.Row(32800, 32817, 0, kPictureEditing, kNever, kServed);
+    b.Ids({32884, 32885}, kPictureEditing, kNever, kServed);
+    b.Ids({32856}, kPictureEditing);                    // Finish Picture Editing
+    b.Ids({33098}, kPicture, ByFacts(kPictureEditing)); // the Edit initial image button
+    b.Ids({32855}, kPicture | kNotPictureEditing);      // Start Editing
+    b.Ids({33053, 33126}, kPicture);                    // Remove Picture, Converting Options
+    b.Ids({57643}, kCanUndo);
+    b.Ids({57644}, kCanRedo);
+    b.Ids({32818}, kPictureEditing | kPictureUndo);   // Reset
+    b.Ids({32844}, kSavablePicture, kNever, kServed); // Save Picture As
+    b.Ids({32781}, kSelectable);                      // Select All
+    b.Ids({32783, 32782}, kSelection);                // Select Invert, Select None
+    // Selections in picture-editing mode are in picture pixels: never apply them to chart cells.
+    b.Ids({32887}, kSelection | kNotPictureEditing);                  // Fill Selection
+    b.Ids({33132}, kSelection | kNotPictureEditing, kNever, kServed); // Selection by Blackwork
+    b.Ids({32891}, kChart | kSelection | kChartMode);                 // Clear Selection
+    b.Ids({33176, 33177}, kSelection | kChart | kNotPictureEditing, kNever, kServed); // Save Selection As
+    b.Ids({33128, 33129}, kSelection | kChart | kNotPictureEditing);                  // Via Copy, Via Cut
     // Scanner, Digital Camera, the TWAIN button, TWAIN.
-    b.Ids({32793, 32859, 32860, 32858}, NoTwainSource, nullptr, kServed);
+    b.Ids({32793, 32859, 32860, 32858}, kNoTwainSource, kNever, kServed);
     // Print, Print Preview, Print Color Key to File, print Stitch Pattern and Color Key.
-    b.Ids({57607, 57609, 33063, 32779, 32775}, Chart);
-    b.Ids({33190, 33062}, ChartShown); // Publish to PDF, Print to File
-    b.Ids({33130}, Flatten);
-    b.Ids({33125}, TextLayer); // Convert text object
-    b.Ids({33121}, AboveBase); // Delete object/layer
-    b.Ids({33124}, LayerDown);
-    b.Ids({33123}, LayerUp);
-    b.Ids({33131}, Duplicate);
-    b.Ids({33136, 33137}, ObjectLayer, nullptr, kServed); // object Resize, Rotate
-    b.Ids({33122}, AboveBase, LayerVisible);              // Show/hide object/layer
-    b.Row(kFirstPenWidth, kLastPenWidth, kFirstPenWidth, Always, PenWidth);
-    b.Valued({{32880, 1}, {32881, 0}}, Always, PenShape); // Round, Square
-    b.Valued({{32894, 1}, {32895, 0}}, Always, AsDigits); // As Digits, As Symbols
-    b.Ids({32867}, Always);                               // Properties
-    b.Valued({{32834, 0}}, Picture, DisplayMode);         // Initial Picture
+    b.Ids({57607, 57609, 33063, 32779, 32775}, kChart);
+    b.Ids({33190, 33062}, kChart | kChartMode);                           // Publish to PDF, Print to File
+    b.Ids({33130}, kManyLayers | kNotPictureEditing | kChart);            // Flatten Image
+    b.Ids({33125}, kCurrentText);                                         // Convert text object
+    b.Ids({33121}, kAboveBase);                                           // Delete object/layer
+    b.Ids({33124}, kCanMoveDown);                                         // Object/layer Down
+    b.Ids({33123}, kCanMoveUp);                                           // Object/layer Up
+    b.Ids({33131}, kCurrentLayer | kNotPictureEditing | kChart);          // Duplicate
+    b.Ids({33136, 33137}, kCurrentPlain, kNever, kServed);                // object Resize, Rotate
+    b.Ids({33122}, kAboveBase, ByFacts(kCurrentVisible));                 // Show/hide object/layer
+    b.Row(32870, 32879, 1, kAlways, ByField(kPenWidthField, 1));          // pen widths 1 to 10
+    b.Valued({{32880, 1}, {32881, 0}}, kAlways, ByField(kPenShapeField)); // Round, Square
+    b.Ids({32894}, kAlways, ByFacts(kAsDigits));
+    b.Ids({32895}, kAlways, ByFacts(kAsSymbols));
+    b.Ids({32867}, kAlways);                                      // Properties
+    b.Valued({{32834, 0}}, kPicture, ByField(kDisplayModeField)); // Initial Picture
     // Symbol Chart, Stitch Pattern, Color Blocks, Color Blocks + Symbols.
-    b.Valued({{32836, 1}, {32835, 2}, {32869, 3}, {33056, 4}}, NotPicture, DisplayMode);
-    b.Valued({{32889, Pal(Palette::Colors)},
-              {32890, Pal(Palette::StitchTypes)},
-              {33110, Pal(Palette::Tools)},
-              {33117, Pal(Palette::Layers)}},
-             Chart, PaletteShown);
-    b.Valued({{32896, Pal(Palette::Navigator)}}, Navigator, PaletteShown);
-    b.Row(kFirstStitchKind, kLastStitchKind, kFirstStitchKind, Always, DrawStitch);
+    b.Valued({{32836, 1}, {32835, 2}, {32869, 3}, {33056, 4}}, kNotPictureEditing,
+             ByField(kDisplayModeField));
+    b.Ids({32889}, kChart, ByFacts(Shown(Palette::Colors)));
+    b.Ids({32890}, kChart, ByFacts(Shown(Palette::StitchTypes)));
+    b.Ids({33110}, kChart, ByFacts(Shown(Palette::Tools)));
+    b.Ids({33117}, kChart, ByFacts(Shown(Palette::Layers)));
+    b.Ids({32896}, kNavigable, ByFacts(Shown(Palette::Navigator)));
+    b.Row(33141, 33165, 0, kAlways, ByField(kDrawStitchField, 1)); // the stitch-type bar
     // No rule of their own, but served by optional pieces: Disk, Wizard, ContinueWizard.
-    b.Ids({32771, 32883, 33109}, Always, nullptr, kServed);
+    b.Ids({32771, 32883, 33109}, kAlways, kNever, kServed);
     return std::move(b).Sorted();
 }
 
-const std::vector<CommandRule> &Rules() {
-    static const std::vector<CommandRule> rules = BuildRules();
-    return rules;
-}
+struct DocumentRules {
+    DocumentRules() : rules(BuildRules()) {
+        index.rules = rules;
+        index.first = rules.front().first;
+        rowOfId.assign(static_cast<size_t>(rules.back().last - index.first + 1), 0);
+        for (size_t i = 0; i < rules.size(); ++i)
+            for (int id = rules[i].first; id <= rules[i].last; ++id)
+                rowOfId[static_cast<size_t>(id - index.first)] = static_cast<uint16_t>(i + 1);
+        index.rowOfId = rowOfId;
+    }
+    std::vector<CommandRule> rules;
+    std::vector<uint16_t> rowOfId;
+    CommandRuleIndex index;
+};
 
 } // namespace
 
-std::span<const CommandRule> DocumentCommandRules() {
-    return Rules();
+RuleInputs RuleInputsOf(const CommandFacts &f) {
+    const bool p = f.pictureEditing, layer = f.HasCurrentLayer();
+    uint64_t facts = When(p, kPictureEditing) | When(!p, kNotPictureEditing) | When(f.chart, kChart) |
+                     When(f.picture, kPicture) | When(f.selection, kSelection) |
+                     When(f.displayMode != 0, kChartMode) | When(f.flossesChosen, kFlossesChosen) |
+                     When(layer, kCurrentLayer) | When(layer && f.currentIsText, kCurrentText) |
+                     When(layer && !f.currentIsText, kCurrentPlain) |
+                     When(layer && f.currentVisible, kCurrentVisible) | When(f.currentLayer > 0, kAboveBase) |
+                     When(f.layerCount > 0 && f.currentLayer != 0 && f.currentLayer != 1, kCanMoveDown) |
+                     When(f.currentLayer != 0 && f.currentLayer != f.layerCount - 1, kCanMoveUp) |
+                     When(f.layerCount > 1, kManyLayers) | When(p ? f.pictureUndo : f.chartUndo, kCanUndo) |
+                     When(p ? f.pictureRedo : f.chartRedo, kCanRedo) | When(f.pictureUndo, kPictureUndo) |
+                     When(p ? f.editedPicture : f.picture, kSavablePicture) |
+                     When(f.displayMode != 0 ? f.chart : f.picture, kSelectable) |
+                     When(f.chart || f.picture || f.editedPicture, kNavigable) |
+                     When(!f.twainSourceEnabled, kNoTwainSource) |
+                     When(f.clipboardPattern, kClipboardPattern) | When(f.clipboardImage, kClipboardImage) |
+                     When(f.tool == 0 || f.tool == kNeutralToolCode, kMoveToolInUse) |
+                     When(f.asDigits, kAsDigits) | When(!f.asDigits, kAsSymbols);
+    for (int palette = 0; palette < kPaletteCount; ++palette)
+        facts |= When(f.paletteShown[static_cast<size_t>(palette)], Shown(static_cast<Palette>(palette)));
+    return {.facts = facts, .fields = {f.tool, f.penWidth, f.penShape, f.displayMode, f.drawStitch}};
 }
 
-const CommandRule *FindDocumentCommandRule(int id) {
-    const std::vector<CommandRule> &rules = Rules();
-    const auto it = std::upper_bound(rules.begin(), rules.end(), id,
-                                     [](int wanted, const CommandRule &rule) { return wanted < rule.first; });
-    if (it == rules.begin())
-        return nullptr;
-    const CommandRule &rule = *std::prev(it);
-    return id <= rule.last ? &rule : nullptr;
-}
-
-CommandRuleAnswer AnswerCommandRule(const CommandRule *rule, const CommandFacts &facts, int id) {
-    if (!rule)
-        return {};
-    CommandRuleAnswer answer{.covered = true, .needsService = rule->served};
-    answer.enabled = rule->enabled(facts, id, rule->value);
-    answer.checkable = rule->checked != nullptr;
-    answer.checked = answer.checkable && rule->checked(facts, id, rule->value);
-    return answer;
+const CommandRuleIndex &DocumentCommandRuleIndex() {
+    static const DocumentRules rules;
+    return rules.index;
 }
 
 } // namespace lacewyn

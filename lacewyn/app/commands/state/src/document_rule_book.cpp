@@ -5,23 +5,33 @@
 namespace lacewyn {
 
 DocumentRuleBook::DocumentRuleBook(CommandFactsSources sources, std::unique_ptr<ClipboardFormats> clipboard)
-    : sources_(std::move(sources)), clipboard_(std::move(clipboard)) {
+    : rules_(DocumentCommandRuleIndex()), sources_(std::move(sources)), clipboard_(std::move(clipboard)) {
     if (clipboard_)
         sources_.clipboard = clipboard_.get();
-    ReadCommandFacts(sources_, facts_);
+    Read();
 }
 
 DocumentRuleBook::~DocumentRuleBook() = default;
+
+void DocumentRuleBook::Read() {
+    ReadCommandFacts(sources_, facts_);
+    inputs_ = RuleInputsOf(facts_);
+}
 
 void DocumentRuleBook::BeginPass(Pass pass) {
     // Only an opening menu may wait for the clipboard's owner; idle passes use the cached flags.
     if (pass == Pass::Menu && clipboard_)
         clipboard_->Refresh();
-    ReadCommandFacts(sources_, facts_);
+    Read();
 }
 
 CommandRuleAnswer DocumentRuleBook::Answer(int id) const {
-    return AnswerCommandRule(FindDocumentCommandRule(id), facts_, id);
+    return AnswerCommandRule(rules_.Find(id), inputs_, id);
+}
+
+void DocumentRuleBook::AnswerAll(std::span<const int> ids, std::span<CommandRuleAnswer> answers) const {
+    for (size_t i = 0; i < ids.size(); ++i)
+        answers[i] = AnswerCommandRule(rules_.Find(ids[i]), inputs_, ids[i]);
 }
 
 } // namespace lacewyn

@@ -10,7 +10,6 @@ TEST(CommandRules, RowsAreOrderedAndDoNotOverlap) {
     ASSERT_FALSE(rules.empty());
     for (size_t i = 0; i < rules.size(); ++i) {
         EXPECT_LE(rules[i].first, rules[i].last);
-        EXPECT_NE(rules[i].enabled, nullptr);
         if (i > 0) {
             EXPECT_GT(rules[i].first, rules[i - 1].last);
         }

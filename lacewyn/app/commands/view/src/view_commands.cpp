@@ -2,11 +2,11 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/commands/view/start_wizard_service.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
-#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -141,32 +141,24 @@ void ViewCommands::RunWizard(StartWizardService &wizard) {
     doc_.RestorePaletteWindows();
 }
 
-void ViewCommands::Guarded(const std::function<void()> &command) {
-    QString problem;
-    try {
-        command();
-        return;
-    } catch (const std::bad_alloc &) {
-        problem = QStringLiteral("Not enough memory to complete the operation.");
-    } catch (const std::exception &e) {
-        problem = QString::fromLocal8Bit(e.what());
-    }
-    doc_.Ui().MessageBoxText(problem, MB_OK | MB_ICONEXCLAMATION);
-}
-
 void RegisterViewCommands(CommandTable &table, ViewCommands &commands, const ServiceRegistry &services) {
-    for (int id : {ID_INITIAL_PICTURE, ID_SYMBOL_CHART, ID_STITCH_PATTERN, ID_COLOR_BLOCKS, ID_COLOR_BLOCKS_SYMBOLS})
+    for (int id :
+         {ID_INITIAL_PICTURE, ID_SYMBOL_CHART, ID_STITCH_PATTERN, ID_COLOR_BLOCKS, ID_COLOR_BLOCKS_SYMBOLS})
         table.Register(id, {.run = [&commands](int command) {
-                                commands.Guarded([&] { commands.ShowDisplayMode(command); });
-                            }});
+                           RunShowingFailures(commands.Document(),
+                                              [&] { commands.ShowDisplayMode(command); });
+                       }});
     for (const PaletteCommand &c : kPaletteCommands)
         table.Register(c.id, {.run = [&commands](int command) {
-                                  commands.Guarded([&] { commands.TogglePalette(ViewCommands::PaletteOf(command)); });
-                              }});
+                           RunShowingFailures(commands.Document(), [&] {
+                               commands.TogglePalette(ViewCommands::PaletteOf(command));
+                           });
+                       }});
     table.Register(ID_WIZARD, {.run =
                                    [&commands, &services](int) {
                                        if (StartWizardService *wizard = services.Find<StartWizardService>())
-                                           commands.Guarded([&] { commands.RunWizard(*wizard); });
+                                           RunShowingFailures(commands.Document(),
+                                                              [&] { commands.RunWizard(*wizard); });
                                    },
                                .service = services.GateFor<StartWizardService>()});
 }

@@ -24,6 +24,7 @@ class FileCommands;
 class FramePalettes;
 class ProgramChartFrame;
 class ProgramDocumentUi;
+class ViewCommands;
 
 class MainFrameShell : public ShellFrame {
 public:
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<ApplicationCommands> commands_;
     std::unique_ptr<FramePalettes> palettes_;
     std::unique_ptr<ProgramChartFrame> chartFrame_;
+    std::unique_ptr<ViewCommands> viewCommands_;
     std::unique_ptr<DocumentCommands> documentCommands_;
     std::unique_ptr<FileCommands> fileCommands_;
 };

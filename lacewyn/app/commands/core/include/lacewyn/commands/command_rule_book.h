@@ -3,15 +3,19 @@
 // or checked rule of its own takes the book's for its id, so a command family registers only its
 // handler (and the gate of the piece serving it) and the states stay in one table. The book reads
 // what its rules look at once per pass and answers every id of the pass from that reading.
+#include <cstddef>
+#include <span>
+
 namespace lacewyn {
 
-// The book's answer for one id.
+// The book's answer for one id. One-bit fields: a pass builds and reads one for every command,
+// and whole-byte flags would be written and read back through memory each time.
 struct CommandRuleAnswer {
-    bool covered = false;      // the book has a rule for the id
-    bool enabled = true;       // meaningful when covered
-    bool checkable = false;    // the rule has a check
-    bool checked = false;      // meaningful when checkable
-    bool needsService = false; // the command is served by an optional piece: a row without a gate is disabled
+    bool covered : 1 = false;      // the book has a rule for the id
+    bool enabled : 1 = true;       // meaningful when covered
+    bool checkable : 1 = false;    // the rule has a check
+    bool checked : 1 = false;      // meaningful when checkable
+    bool needsService : 1 = false; // served by an optional piece: a row without a gate is disabled
 };
 
 class __attribute__((visibility("default"))) CommandRuleBook {
@@ -26,6 +30,11 @@ public:
     virtual void BeginPass(Pass pass) = 0;
     // The rule of id over the last reading; never changes any state.
     virtual CommandRuleAnswer Answer(int id) const = 0;
+    // The answers of a whole pass at once: answers[i] for ids[i].
+    virtual void AnswerAll(std::span<const int> ids, std::span<CommandRuleAnswer> answers) const {
+        for (size_t i = 0; i < ids.size(); ++i)
+            answers[i] = Answer(ids[i]);
+    }
 };
 
 } // namespace lacewyn

@@ -23,12 +23,12 @@
 
 #include <QAction>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QTimer;
@@ -46,12 +46,13 @@ struct CommandRow {
     Gate service{}; // null: no service needed unless the rule book says so; false: the piece is absent
 };
 
-// The rules' answer for one id.
+// The rules' answer for one id (one-bit fields, as the rule book's answers).
 struct CommandState {
-    bool present = false; // a row covers the id
-    bool enabled = false;
-    bool checkable = false;
-    bool checked = false;
+    bool present : 1 = false; // a row covers the id
+    bool enabled : 1 = false;
+    bool checkable : 1 = false;
+    bool checked : 1 = false;
+    bool operator==(const CommandState &) const = default;
 };
 
 class __attribute__((visibility("default"))) CommandTable : public QObject {
@@ -107,15 +108,41 @@ private:
         int last;
         CommandRow row;
     };
+    // An action and what a pass needs of it: its row, found once, and the state last written to
+    // it, so a pass writes only what changed (any change Qt makes to the action forgets it).
+    // Which of its rules a row brings, so a pass reaches into the row only for those.
+    struct RowShape {
+        bool run : 1 = false;
+        bool enabled : 1 = false;
+        bool checked : 1 = false;
+        bool service : 1 = false;
+    };
+    static RowShape ShapeOf(const Range *range);
+    // Kept side by side in pass order: a pass reads them one after another.
+    struct Slot {
+        int id = 0;
+        QAction *action = nullptr; // null once the action is destroyed
+        const Range *range = nullptr;
+        RowShape shape{};
+        CommandState applied{};
+        bool appliedKnown = false;
+    };
     const Range *Find(int id) const;
-    void Apply(int id, QAction &action) const;
-    // The row's state over the rule book's current reading.
-    CommandState Evaluate(int id) const;
+    // Gives the slot's action the rules' state now.
+    void Apply(Slot &slot);
+    // Writes a state to the slot's action unless the action already shows it.
+    static void Write(Slot &slot, CommandState state);
+    CommandRuleAnswer BookAnswer(int id) const;
+    // The state of id under its row (null: none) and the rule book's answer.
+    CommandState Evaluate(int id, const Range *range, RowShape shape, CommandRuleAnswer book) const;
     // Lets the rule book read its facts once for a pass; nested passes reuse the outer reading.
     class PassScope;
 
     std::map<int, Range> rows_; // keyed by the last id of each range
-    std::map<int, QPointer<QAction>> actions_;
+    std::vector<Slot> slots_;
+    std::vector<int> slotIds_;                   // the slots' ids, for the rule book's whole-pass answer
+    std::vector<CommandRuleAnswer> passAnswers_; // the rule book's answers in a pass, by slot
+    std::map<int, size_t> actions_;              // id -> its slot
     QObject *actionParent_;
     std::unique_ptr<QTimer> updateTimer_;
     std::unique_ptr<CommandRuleBook> ruleBook_;

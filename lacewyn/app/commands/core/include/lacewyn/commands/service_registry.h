@@ -16,9 +16,11 @@
 // the interfaces: the program's pieces live in several shared objects with hidden symbols.
 #include <lacewyn/commands/command_table.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace lacewyn {
@@ -42,17 +44,38 @@ public:
         Store(Service::kServiceName, key, {});
     }
 
-    // A command row's gate that asks the registry each time it runs.
+    // A command row's gate that asks the registry each time it runs. Gates run for every command
+    // in every update pass, so each remembers its answer until the registry next changes.
     template <class Service> CommandRow::Gate GateFor(const std::string &key = {}) const {
-        return [this, key] { return Has<Service>(key); };
+        return [this, key, seen = kNeverSeen, present = false]() mutable {
+            if (seen != generation_) {
+                present = Has<Service>(key);
+                seen = generation_;
+            }
+            return present;
+        };
     }
 
 private:
+    using Key = std::pair<std::string, std::string>;
+    using KeyView = std::pair<std::string_view, std::string_view>;
+    // Finds entries by views, so a lookup makes no string.
+    struct KeyLess {
+        using is_transparent = void;
+        static KeyView View(const Key &k) { return {k.first, k.second}; }
+        static KeyView View(const KeyView &k) { return k; }
+        template <class A, class B> bool operator()(const A &a, const B &b) const {
+            return View(a) < View(b);
+        }
+    };
+    static constexpr uint64_t kNeverSeen = ~uint64_t{0};
+
     // Storing null withdraws.
     void Store(const std::string &name, const std::string &key, std::shared_ptr<void> service);
-    void *Lookup(const std::string &name, const std::string &key) const;
+    void *Lookup(std::string_view name, std::string_view key) const;
 
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> services_;
+    std::map<Key, std::shared_ptr<void>, KeyLess> services_;
+    uint64_t generation_ = 0; // changes with every Store
 };
 
 } // namespace lacewyn

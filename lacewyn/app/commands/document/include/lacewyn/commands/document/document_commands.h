@@ -1,8 +1,8 @@
 #pragma once
 // The document's commands that choose the editing tool and the pen, set the symbol mode and the
 // canvas colour, prepare the chart, manage and change the selection, undo, redo and flatten. Their
-// states come from the document commands' rule table. They work on the document, its editing tools and the active view, and
-// reach the user only through the document's UI.
+// states come from the document commands' rule table. They work on the document, its editing
+// tools and the active view, and reach the user only through the document's UI.
 #include <QPoint>
 
 #include <functional>

@@ -8,6 +8,7 @@
 #include <lacewyn/commands/command_rule_book.h>
 #include <lacewyn/commands/state/clipboard_formats.h>
 #include <lacewyn/commands/state/command_facts.h>
+#include <lacewyn/commands/state/command_rules.h>
 
 #include <memory>
 
@@ -23,15 +24,20 @@ public:
 
     void BeginPass(Pass pass) override;
     CommandRuleAnswer Answer(int id) const override;
+    void AnswerAll(std::span<const int> ids, std::span<CommandRuleAnswer> answers) const override;
 
     // The facts of the last pass.
     const CommandFacts &Facts() const { return facts_; }
     ClipboardFormats *Clipboard() const { return clipboard_.get(); }
 
 private:
+    void Read();
+
+    const CommandRuleIndex &rules_;
     CommandFactsSources sources_;
     std::unique_ptr<ClipboardFormats> clipboard_;
     CommandFacts facts_;
+    RuleInputs inputs_; // the facts as the rules read them
 };
 
 } // namespace lacewyn

@@ -53,8 +53,7 @@ public:
     // while it asks for that) and reopens the remembered palettes.
     void RunWizard(StartWizardService &wizard);
 
-    // Runs a command's work; a failure is shown to the user, never thrown to the caller.
-    void Guarded(const std::function<void()> &command);
+    CLacewyn40Doc &Document() const { return doc_; }
 
     // The palette of a palette command.
     static Palette PaletteOf(int id);
