@@ -8,6 +8,18 @@
 
 namespace KvWA2000 {
 
+namespace {
+
+// Enough for the pages of a large project; the sanitizer build keeps none, so a use after
+// release still reaches the allocator's checks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int64_t kSpareLimit = 0;
+#else
+constexpr int64_t kSpareLimit = int64_t{96} << 20;
+#endif
+
+} // namespace
+
 MemoryManager &MemoryManager::Instance() {
     static MemoryManager *const instance = new MemoryManager;
     return *instance;
@@ -16,11 +28,17 @@ MemoryManager &MemoryManager::Instance() {
 uint8_t *MemoryManager::Allocate(int64_t size, bool zeroed) {
     std::lock_guard lock(mutex_);
     const int64_t need = size + kHeaderSize;
-    if (limit_ != 0 && enabled_ && bytesInUse_ + need > limit_)
+    if (limit_ != 0 && enabled_ && bytesInUse_ + need > limit_) {
+        DropSpares();
         EvictFromOldest(std::max<int64_t>(lowWater_ - need, 0), 0);
-    // Reused heap memory comes back without a zeroing pass when every byte is to be overwritten.
-    auto *block = static_cast<uint8_t *>(zeroed ? std::calloc(1, static_cast<size_t>(need))
-                                                : std::malloc(static_cast<size_t>(need)));
+    }
+    // Reused memory comes back without a zeroing pass when every byte is to be overwritten.
+    auto *block = TakeSpare(need);
+    if (block && zeroed)
+        std::memset(block, 0, static_cast<size_t>(need));
+    if (!block)
+        block = static_cast<uint8_t *>(zeroed ? std::calloc(1, static_cast<size_t>(need))
+                                              : std::malloc(static_cast<size_t>(need)));
     if (!block)
         return nullptr;
     bytesInUse_ += need;
@@ -37,7 +55,34 @@ void MemoryManager::Release(uint8_t *data) {
     int64_t total = 0;
     std::memcpy(&total, block, sizeof total);
     bytesInUse_ -= total;
-    std::free(block);
+    if (!KeepSpare(block, total))
+        std::free(block);
+}
+
+uint8_t *MemoryManager::TakeSpare(int64_t need) {
+    const auto found = spares_.find(need);
+    if (found == spares_.end())
+        return nullptr;
+    uint8_t *block = found->second;
+    spares_.erase(found);
+    spareBytes_ -= need;
+    return block;
+}
+
+bool MemoryManager::KeepSpare(uint8_t *block, int64_t need) {
+    // Under a memory limit, released memory goes back at once.
+    if (limit_ != 0 || spareBytes_ + need > kSpareLimit)
+        return false;
+    spares_.emplace(need, block);
+    spareBytes_ += need;
+    return true;
+}
+
+void MemoryManager::DropSpares() {
+    for (const auto &[size, block] : spares_)
+        std::free(block);
+    spares_.clear();
+    spareBytes_ = 0;
 }
 
 uint8_t *MemoryManager::Acquire(Page &page, bool forWrite, bool overwriteAll) {
@@ -173,8 +218,10 @@ void MemoryManager::EvictFromOldest(int64_t target, int32_t maxPins) {
 void MemoryManager::SetMemoryLimits(unsigned int limit) {
     std::lock_guard lock(mutex_);
     limit_ = limit;
-    if (limit != 0)
+    if (limit != 0) {
+        DropSpares();
         lowWater_ = (static_cast<int64_t>(limit) + 1) / 2;
+    }
     if (bytesInUse_ > 0)
         SetEvent();
 }
@@ -201,6 +248,7 @@ void MemoryManager::FreePhysicalStorage() {
         eventSet_ = false;
     }
     std::lock_guard lock(mutex_);
+    DropSpares();
     EvictFromOldest(0, 0);
 }
 

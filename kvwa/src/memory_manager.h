@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -54,6 +55,13 @@ private:
 
     static constexpr int64_t kHeaderSize = 16;
 
+    // Released blocks kept for the next page of the same size: pages come and go in equal sizes
+    // (a project reloaded, an undo snapshot taken and dropped), and memory handed back to the
+    // system would have to be faulted in again page by page.
+    uint8_t *TakeSpare(int64_t need);
+    bool KeepSpare(uint8_t *block, int64_t need);
+    void DropSpares();
+
     // Both under the lock; an eviction that cannot write leaves the page resident.
     void Evict(Page &page);
     void EvictFromOldest(int64_t target, int32_t maxPins);
@@ -72,6 +80,8 @@ private:
     bool enabled_ = true;
     Page *newest_ = nullptr;
     Page *oldest_ = nullptr;
+    std::multimap<int64_t, uint8_t *> spares_;
+    int64_t spareBytes_ = 0;
     std::vector<int32_t> freeSlots_;
     int32_t nextSlot_ = 0;
     int64_t slotWrites_ = 0;

@@ -4,6 +4,7 @@
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/print/print_command_set.h>
+#include <lacewyn/commands/view/frame_command_states.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/palettes/frame_palettes.h>
@@ -50,14 +51,11 @@ void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &comma
 }
 
 void RegisterPublishPdf(CMainFrame &frame) {
-    frame.Commands().Register(kCmdPublishPdf, {.run =
-                                                   [&frame](int) {
-                                                       if (CLacewyn40Doc *doc = frame.Document())
-                                                           OnPublishPdf(*doc, [](QDialog &dialog) {
-                                                               return dialog.exec() == QDialog::Accepted;
-                                                           });
-                                                   },
-                                               .enabled = [&frame](int) { return frame.Facts().chart; }});
+    frame.Commands().Register(
+        kCmdPublishPdf, {.run = [&frame](int) {
+            if (CLacewyn40Doc *doc = frame.Document())
+                OnPublishPdf(*doc, [](QDialog &dialog) { return dialog.exec() == QDialog::Accepted; });
+        }});
 }
 
 namespace {
@@ -82,6 +80,7 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     documentCommands_ = std::make_unique<DocumentCommands>(doc, *tools_);
     documentCommands_->SetActiveView(frame_->View());
     documentCommands_->SetCursorPosition([] { return QCursor::pos(); });
+    InstallCommandStates(*frame_, doc);
     RegisterApplicationCommands(frame_->Commands(), *commands_, app);
     RegisterDocumentCommands(frame_->Commands(), *documentCommands_);
     RegisterPublishPdf(*frame_);

@@ -99,6 +99,9 @@ struct Inflater {
     Inflater() {
         if (inflateInit_(&stream, kZlibVersion, sizeof(z_stream)) != Z_OK)
             Archive::Fail(ArchiveException::Generic, "cannot start decompressor");
+        // Rows end in partial flushes and the stream never ends, so its checksum is never
+        // compared: computing it would only cost time.
+        inflateValidate(&stream, 0);
     }
     ~Inflater() { inflateEnd(&stream); }
     Inflater(const Inflater &) = delete;
@@ -106,9 +109,11 @@ struct Inflater {
 };
 
 // Deflates one row with a partial flush, calling deflate until the row's output is complete:
-// a noisy row can come out larger than any fixed buffer.
-void DeflateRow(z_stream &stream, const uint8_t *row, size_t stride, std::vector<uint8_t> &out) {
-    out.resize(std::max<size_t>(2 * stride, 64));
+// a noisy row can come out larger than any fixed buffer. The buffer only grows, so rows after
+// the first neither allocate nor clear it; answers the row's compressed size.
+size_t DeflateRow(z_stream &stream, const uint8_t *row, size_t stride, std::vector<uint8_t> &out) {
+    if (out.size() < std::max<size_t>(2 * stride, 64))
+        out.resize(std::max<size_t>(2 * stride, 64));
     stream.next_in = const_cast<Bytef *>(row);
     stream.avail_in = static_cast<uInt>(stride);
     size_t produced = 0;
@@ -120,10 +125,9 @@ void DeflateRow(z_stream &stream, const uint8_t *row, size_t stride, std::vector
             Archive::Fail(ArchiveException::Generic, "compression failed");
         produced = out.size() - stream.avail_out;
         if (stream.avail_in == 0 && stream.avail_out != 0)
-            break;
+            return produced;
         out.resize(out.size() * 2);
     }
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(std::min(produced, out.size())), out.end());
 }
 
 void InflateRow(z_stream &stream, std::vector<uint8_t> &chunk, uint8_t *row, size_t stride) {
@@ -165,9 +169,9 @@ void WriteWorkArea(Archive &archive, const ReadWA *workArea) {
             WA_Conv_4_To_8(row, 0, workArea->GetW(), wide.data());
             row = wide.data();
         }
-        DeflateRow(deflater.stream, row, stride, chunk);
-        archive.WriteInt32(static_cast<int32_t>(chunk.size()));
-        archive.WriteBytes(chunk);
+        const size_t size = DeflateRow(deflater.stream, row, stride, chunk);
+        archive.WriteInt32(static_cast<int32_t>(size));
+        archive.WriteBytes(std::span(chunk.data(), size));
     }
 }
 

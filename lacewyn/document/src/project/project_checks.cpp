@@ -32,10 +32,11 @@ void CheckCells(const KvWA2000::ReadWA &first, const KvWA2000::ReadWA &second, i
                 const char *what) {
     const auto firstAccess = first.GetReadAccess();
     const auto secondAccess = second.GetReadAccess();
+    const int width = first.GetW();
     for (int y = 0; y < first.GetH(); ++y) {
         const uint8_t *cells = firstAccess->GetReadRow(y);
         const uint8_t *split = secondAccess->GetReadRow(y);
-        for (int x = 0; x < first.GetW(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const uint8_t *cell = cells + 3 * x;
             if (cell[1] & kEmptyBit)
                 continue;

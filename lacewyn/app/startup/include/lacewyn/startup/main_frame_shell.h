@@ -57,7 +57,7 @@ private:
 
 // Registers every application command of commands, and the exit (57665), in table.
 void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &commands, CLacewyn40App &app);
-// Registers Publish to PDF (33190), enabled while the frame's document has a chart.
+// Registers Publish to PDF (33190); its state comes from the document commands' rule table.
 void RegisterPublishPdf(CMainFrame &frame);
 
 inline constexpr int kCmdPublishPdf = 33190;
