@@ -54,11 +54,16 @@ TEST_F(PrintCommandSetTest, DocumentRulesGiveTheStatesOfTheDocumentsPrintCommand
         bool withoutChart; // no stitch image
     };
     const Case cases[] = {
-        {ID_FILE_PRINT, true, true, false},       {ID_FILE_PRINT_PREVIEW, true, true, false},
-        {ID_PRINT_KEY_TO_FILE, true, true, false}, {32779, true, true, false},
-        {32775, true, true, false},               {ID_PRINT_TO_FILE, true, false, false},
-        {ID_FILE_PRINT_SETUP, true, true, true},  {ID_PRINT_BRAND, true, true, true},
-        {ID_PRINT_MENU, true, true, false},       {33049, true, true, false},
+        {ID_FILE_PRINT, true, true, false},
+        {ID_FILE_PRINT_PREVIEW, true, true, false},
+        {ID_PRINT_KEY_TO_FILE, true, true, false},
+        {32779, true, true, false},
+        {32775, true, true, false},
+        {ID_PRINT_TO_FILE, true, false, false},
+        {ID_FILE_PRINT_SETUP, true, true, true},
+        {ID_PRINT_BRAND, true, true, true},
+        {ID_PRINT_MENU, true, true, false},
+        {33049, true, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
