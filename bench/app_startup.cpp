@@ -1,6 +1,7 @@
 // The program's start-up to the main frame's first paint, and start-up through shut-down,
-// against an empty QMainWindow shown maximised to its first paint. Offscreen, with a prepared
-// profile in a temporary home; the tool cache is warm unless the benchmark says cold.
+// against an empty QMainWindow shown maximised to its first paint. Offscreen, with the profile a
+// first start left in a temporary home; the tool cache is warm unless the benchmark says cold, and
+// freed memory is reused except in the first pair (DefaultAllocator).
 #include "ratio_reporter.h"
 
 #include <lacewyn/frame/main_frame.h>
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -52,17 +55,41 @@ private:
     bool painted_ = false;
 };
 
+// Freed memory stays with the process for reuse. The empty window's buffers are recycled between
+// its iterations by the allocator's own rules; without the same for the program, the ratio
+// mostly measures the first touch of fresh pages (the DefaultAllocator pair shows that apart).
+void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+}
+
 QString ProgramPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/lacewyn");
 }
 
+QString ProfilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Korvane Imaging/Korvane Lacewyn 4.5.ini");
+}
+
+// The profile every timed start finds: the one a first start left behind, as a user's second
+// start finds it. The warm-up run makes it from the look and start-dialog choices alone.
+QByteArray &PreparedProfile() {
+    static QByteArray bytes = "[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n";
+    return bytes;
+}
+
 void PrepareProfile() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                           QStringLiteral("/Korvane Imaging");
-    QDir().mkpath(folder);
-    QFile profile(folder + QStringLiteral("/Korvane Lacewyn 4.5.ini"));
+    QDir().mkpath(QFileInfo(ProfilePath()).path());
+    QFile profile(ProfilePath());
     if (profile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        profile.write("[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n");
+        profile.write(PreparedProfile());
+}
+
+void KeepProfileAsPrepared() {
+    QFile profile(ProfilePath());
+    if (profile.open(QIODevice::ReadOnly))
+        PreparedProfile() = profile.readAll();
 }
 
 // The program's environment, with the frame's first paint watched by *paint.
@@ -104,7 +131,7 @@ void StartOnce(benchmark::State &state, bool whole) {
     }
 }
 
-void BM_EmptyMainWindowFirstPaint(benchmark::State &state) {
+void EmptyMainWindowFirstPaint(benchmark::State &state) {
     for (auto _ : state) {
         QMainWindow window;
         auto *paint = new FirstPaint(window);
@@ -112,6 +139,25 @@ void BM_EmptyMainWindowFirstPaint(benchmark::State &state) {
         if (!paint->Wait())
             state.SkipWithError("the window never painted");
     }
+}
+
+// First with the allocator as the process starts with it: the empty window's buffers are still
+// recycled between its iterations, the program's mostly come from fresh pages.
+void BM_EmptyMainWindowFirstPaintDefaultAllocator(benchmark::State &state) {
+    EmptyMainWindowFirstPaint(state);
+}
+BENCHMARK(BM_EmptyMainWindowFirstPaintDefaultAllocator)->Unit(benchmark::kMillisecond);
+
+void BM_StartupToFirstPaintDefaultAllocator(benchmark::State &state) {
+    for (auto _ : state)
+        StartOnce(state, false);
+}
+BENCHMARK(BM_StartupToFirstPaintDefaultAllocator)->Unit(benchmark::kMillisecond);
+
+// From here on both sides reuse freed memory, so the ratio measures the start-up's own work.
+void BM_EmptyMainWindowFirstPaint(benchmark::State &state) {
+    KeepFreedMemory();
+    EmptyMainWindowFirstPaint(state);
 }
 BENCHMARK(BM_EmptyMainWindowFirstPaint)->Unit(benchmark::kMillisecond);
 
@@ -164,11 +210,14 @@ int main(int argc, char **argv) {
             paint->Wait();
         warm.ExitInstance();
     }
+    KeepProfileAsPrepared();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_StartupToFirstPaint", "BM_EmptyMainWindowFirstPaint", 5.0);
     reporter.PrintRatio("BM_StartupThroughShutdown", "BM_EmptyMainWindowFirstPaint", 5.0);
     reporter.PrintRatio("BM_StartupToFirstPaintColdToolCache", "BM_EmptyMainWindowFirstPaint", 5.0);
+    reporter.PrintRatio("BM_StartupToFirstPaintDefaultAllocator",
+                        "BM_EmptyMainWindowFirstPaintDefaultAllocator", 5.0);
     benchmark::Shutdown();
     return 0;
 }

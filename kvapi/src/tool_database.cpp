@@ -373,6 +373,9 @@ void ToolDatabase::WriteCache() const {
     const std::string cache(site_->cachePath, strnlen(site_->cachePath, sizeof site_->cachePath));
     const std::vector<uint8_t> bytes = SerializeToolCache(data_);
     const std::string_view text(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    // A cache that already holds these bytes is left alone: no rewrite, no flush to disk.
+    if (const auto current = ReadWholeFile(cache); current && *current == bytes)
+        return;
     // A cache that cannot be written must not survive as a stale one.
     if (!platform::WriteFileAtomically(cache, text, "~vx"))
         std::remove(cache.c_str());

@@ -226,7 +226,8 @@ TEST_F(RegistryTest, MissingToolNumberFailsTheStart) {
     host->Free();
 }
 
-TEST_F(RegistryTest, ZeroToolsRebuildEveryTime) {
+// The rebuild finds the same nothing again, so the cache it writes is the one already there.
+TEST_F(RegistryTest, ZeroToolsRebuildEveryTimeWithoutRewritingTheSameCache) {
     WriteIni("TOOLNUMBER=0\n");
     Start();
     struct stat first {};
@@ -236,7 +237,15 @@ TEST_F(RegistryTest, ZeroToolsRebuildEveryTime) {
     host.reset();
     struct stat second {};
     ASSERT_EQ(stat(cache_.c_str(), &second), 0);
-    EXPECT_NE(first.st_ino, second.st_ino);
+    EXPECT_EQ(first.st_ino, second.st_ino);
+    // A tool installed since is found by the next start, which writes the new cache.
+    WriteTools({Plugin("tools")});
+    host = Start();
+    EXPECT_EQ(VXGetRegToolNumber(host->Site()), 3);
+    host.reset();
+    struct stat third {};
+    ASSERT_EQ(stat(cache_.c_str(), &third), 0);
+    EXPECT_NE(first.st_ino, third.st_ino);
 }
 
 // A start that rebuilds writes a new cache file; a cached start leaves it alone.

@@ -4,6 +4,7 @@
 #include <lacewyn/commands/accelerator_table.h>
 #include <lacewyn/dialogkit/bar_buttons.h>
 #include <lacewyn/dialogkit/command_bitmaps.h>
+#include <lacewyn/dialogkit/skin.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/dialogkit/status_bar.h>
 #include <lacewyn/dialogkit/task_bar.h>
@@ -25,6 +26,8 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include <utility>
+
 namespace lacewyn {
 
 namespace {
@@ -35,6 +38,50 @@ constexpr int kStepBarBackground = 334;
 QString IdName(int id) {
     return QString::number(id);
 }
+
+// Slides the bar's buttons in or out; a bar nobody sees gets there at once, so its buttons end
+// where the slide would leave them without the program sleeping through the steps.
+void Slide(CMyDialogBar &bar, int direction) {
+    if (bar.isVisible()) {
+        bar.Animate(direction);
+        return;
+    }
+    const std::chrono::milliseconds interval = StepInterval();
+    SetStepInterval(std::chrono::milliseconds::zero());
+    bar.Animate(direction);
+    SetStepInterval(interval);
+}
+
+// A tool bar whose buttons are made the first time it shows, so that the bars a look or a
+// document state keeps hidden cost no widgets at start-up. The actions exist from the start.
+class CommandToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+
+    // The bar's actions in order; null stands for a separator.
+    void SetButtons(QList<QAction *> actions) {
+        pending_ = std::move(actions);
+        if (isVisible())
+            MakeButtons();
+    }
+    void setVisible(bool visible) override {
+        if (visible)
+            MakeButtons();
+        QToolBar::setVisible(visible);
+    }
+
+private:
+    void MakeButtons() {
+        for (QAction *action : std::exchange(pending_, {})) {
+            if (action)
+                addAction(action);
+            else
+                addSeparator();
+        }
+    }
+
+    QList<QAction *> pending_;
+};
 
 } // namespace
 
@@ -66,7 +113,10 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
 }
 
 CMainFrame::~CMainFrame() {
-    SaveBarState();
+    // A frame that never painted was never seen (a start that failed on the way): its layout is
+    // not the user's, and the profile stays as it was.
+    if (painted_)
+        SaveBarState();
 }
 
 void CMainFrame::CreateBars() {
@@ -98,28 +148,28 @@ void CMainFrame::CreateBars() {
     AddToolBar(kDrawToolBar, 437, Qt::TopToolBarArea,
                {33138, 32840, 32841, 32842, 33112, 32843, 33113, 0, 32849, 32886, 33119, 32892, 0, 32828});
     AddDockBar(kSelectorBar, 440, Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::TopDockWidgetArea);
-    QToolBar *stitches = AddToolBar(kStitchTypeToolBar, 438, Qt::LeftToolBarArea, {});
+    QList<QAction *> kinds;
     for (int kind = 0; kind <= 24; ++kind)
-        stitches->addAction(commands_.Action(33141 + kind, QString::number(kind)));
+        kinds.append(commands_.Action(33141 + kind, QString::number(kind)));
+    AddToolBar(kStitchTypeToolBar, 438, Qt::LeftToolBarArea, std::move(kinds));
     AddDockBar(kColorsBar, 441, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, Qt::RightDockWidgetArea);
 }
 
-QToolBar *CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area,
-                                 std::initializer_list<int> commands) {
-    auto *bar = new QToolBar(App().LoadString(titleId), this);
+void CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area, std::initializer_list<int> commands) {
+    QList<QAction *> actions;
+    for (int command : commands)
+        actions.append(command == 0 ? nullptr : commands_.Action(command));
+    AddToolBar(id, titleId, area, std::move(actions));
+}
+
+void CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area, QList<QAction *> actions) {
+    auto *bar = new CommandToolBar(App().LoadString(titleId), this);
     bar->setObjectName(IdName(id));
     // The bars' pictures are the skin's; without them the buttons show their names.
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (int command : commands) {
-        if (command == 0) {
-            bar->addSeparator();
-            continue;
-        }
-        bar->addAction(commands_.Action(command));
-    }
     addToolBar(area, bar);
     bar->hide();
-    return bar;
+    bar->SetButtons(std::move(actions));
 }
 
 QDockWidget *CMainFrame::AddDockBar(int id, int titleId, Qt::DockWidgetAreas sides, Qt::DockWidgetArea area) {
@@ -198,10 +248,10 @@ void CMainFrame::RelayoutTail() {
 
 void CMainFrame::InitTaskBar() {
     taskBar_->LoadBackground(kTaskBarBackground);
-    taskBar_->Animate(0);
+    Slide(*taskBar_, 0);
     taskBar_->RemoveAllButtons();
     taskBar_->AddMenuButtons(1);
-    taskBar_->Animate(1);
+    Slide(*taskBar_, 1);
     commands_.Run(ID_STEP_START);
 }
 
@@ -217,11 +267,11 @@ void CMainFrame::RunStep(int index) {
         UpdateCurrentColor();
     else
         taskBar_->ShowCurrentFloss(false, {});
-    stepBar_->Animate(0);
+    Slide(*stepBar_, 0);
     stepBar_->RemoveAllButtons();
     stepBar_->LoadBackground(kStepBarBackground);
     stepBar_->AddMenuButtons(index + 2);
-    stepBar_->Animate(1);
+    Slide(*stepBar_, 1);
     if (!doc_)
         return;
     auto run = [this](const std::function<void(CLacewyn40Doc &)> &action) {
@@ -333,7 +383,11 @@ void CMainFrame::EnableBars(bool enable) {
 }
 
 void CMainFrame::SaveBarState() {
-    App().Settings().Store().setValue(kBarStateKey, saveState(kBarStateVersion));
+    QSettings &store = App().Settings().Store();
+    // An unchanged layout leaves the profile as it is, so it need not be rewritten.
+    const QByteArray state = saveState(kBarStateVersion);
+    if (store.value(kBarStateKey).toByteArray() != state)
+        store.setValue(kBarStateKey, state);
 }
 
 void CMainFrame::LoadBarState() {
@@ -375,6 +429,16 @@ void CMainFrame::OnSelect() {
     dialog->show();
     if (doc_)
         doc_->m_nTool = kNeutralTool;
+}
+
+void CMainFrame::DestroySelectDialog() {
+    if (!selectDialog_)
+        return;
+    // Later, so that a dialog asking for its own end from one of its handlers is not deleted under
+    // it; hidden now, and forgotten so that Select may open a new one.
+    selectDialog_->hide();
+    selectDialog_->deleteLater();
+    selectDialog_ = nullptr;
 }
 
 void CMainFrame::RegisterFrameCommands() {

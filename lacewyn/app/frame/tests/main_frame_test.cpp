@@ -231,6 +231,24 @@ TEST_F(FrameTest, MovedBarSurvivesARestart) {
     EXPECT_EQ(frame_->toolBarArea(tools), Qt::BottomToolBarArea);
 }
 
+// A bar hidden at start gets its buttons, in order, when it first shows.
+TEST_F(FrameTest, AHiddenBarShowsItsButtonsWhenItShows) {
+    Open(kStandardLook, Content::None);
+    auto *tools = qobject_cast<QToolBar *>(frame_->Bar(kDrawToolBar));
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(tools->isHidden());
+    frame_->ShowDrawToolBar(true);
+    ASSERT_TRUE(tools->isVisible());
+    const QList<QAction *> actions = tools->actions();
+    ASSERT_EQ(actions.size(), 14);
+    EXPECT_EQ(actions[0], frame_->Commands().FindAction(33138));
+    EXPECT_TRUE(actions[7]->isSeparator());
+    EXPECT_EQ(actions[13], frame_->Commands().FindAction(32828));
+    frame_->ShowDrawToolBar(false);
+    frame_->ShowDrawToolBar(true);
+    EXPECT_EQ(tools->actions().size(), 14);
+}
+
 TEST_F(FrameTest, LayoutOfAnotherFormatIsIgnored) {
     Open(kStandardLook, Content::None);
     context_.Settings().Store().setValue("BARSTATE/State", QByteArray("not a layout"));

@@ -3,6 +3,7 @@
 #include <lacewyn/colourui/floss_button_factory.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_commands.h>
+#include <lacewyn/commands/files/file_commands.h>
 #include <lacewyn/commands/print/print_command_set.h>
 #include <lacewyn/commands/view/frame_command_states.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
@@ -10,8 +11,10 @@
 #include <lacewyn/palettes/frame_palettes.h>
 #include <lacewyn/render/publish/print_to_pdf_dialog.h>
 #include <lacewyn/startup/lacewyn40_app.h>
+#include <lacewyn/startup/program_chart_frame.h>
 #include <lacewyn/startup/program_document_ui.h>
 #include <lacewyn/startup/save_question.h>
+#include <lacewyn/startup/service_fills.h>
 #include <lacewyn/view/chart_tool_binding.h>
 
 #include <QCloseEvent>
@@ -74,9 +77,15 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
       frame_(std::make_unique<CMainFrame>(&doc, ViewServices{.tools = toolBinding_.get()})),
       commands_(std::make_unique<ApplicationCommands>(app, std::move(services))) {
     ui_ = std::make_unique<ProgramDocumentUi>(*frame_, doc);
+    ui_->SetStartDialogQuery([&app] { return app.StartDialogRunning(); });
     doc.SetUi(ui_.get());
     palettes_ = std::make_unique<FramePalettes>(*frame_);
     ui_->SetPalettes(palettes_.get());
+    chartFrame_ = std::make_unique<ProgramChartFrame>(
+        *frame_, *palettes_,
+        ProgramChartFrame::Hooks{.saveModified = [this] { return SaveModified(); },
+                                 .resetActiveTool = [&app] { app.ResetActiveTool(); }});
+    doc.m_pFrame = chartFrame_.get();
     documentCommands_ = std::make_unique<DocumentCommands>(doc, *tools_);
     documentCommands_->SetActiveView(frame_->View());
     documentCommands_->SetCursorPosition([] { return QCursor::pos(); });
@@ -85,10 +94,23 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     RegisterDocumentCommands(frame_->Commands(), *documentCommands_);
     RegisterPublishPdf(*frame_);
     InstallPrintCommands(frame_->Commands(), doc, frame_->View(), *frame_, *frame_);
+    FillServices(services_);
+    fileCommands_ = std::make_unique<FileCommands>(
+        doc, services_,
+        FileCommandHost{.askSaveName = [this](QString &path) { return AskProjectSaveName(path); },
+                        .saveModified = [this] { return SaveModified(); },
+                        .postCommand = [this](int id) { PostCommand(id); },
+                        .mainWindow = frame_.get()});
+    RegisterFileCommands(frame_->Commands(), *fileCommands_, services_);
+    frame_->SetPictureAcceptor([this](const QByteArray &dib, const QString &fileToDelete) {
+        return fileCommands_->AcceptPicture(dib, fileToDelete);
+    });
     frame_->installEventFilter(new CloseFilter(app, frame_.get()));
 }
 
 MainFrameShell::~MainFrameShell() {
+    frame_->SetPictureAcceptor({});
+    doc_.m_pFrame = nullptr;
     doc_.SetUi(nullptr);
     ui_->SetPalettes(nullptr);
 }
@@ -119,10 +141,16 @@ void MainFrameShell::UpdateRulers() {
 }
 
 bool MainFrameShell::SaveModified() {
-    return SaveModifiedDocument(doc_, [this](QString &path) {
-        return commands_->DoPromptFileName(path, kSaveProjectTitle, OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
-                                           false);
-    });
+    return SaveModifiedDocument(doc_, [this](QString &path) { return AskProjectSaveName(path); });
+}
+
+bool MainFrameShell::AskProjectSaveName(QString &path) {
+    return commands_->DoPromptFileName(path, kSaveProjectTitle, OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, false);
+}
+
+void MainFrameShell::PostCommand(int id) {
+    QMetaObject::invokeMethod(
+        frame_.get(), [frame = frame_.get(), id] { frame->Commands().Run(id); }, Qt::QueuedConnection);
 }
 
 void MainFrameShell::SendCommand(int id) {

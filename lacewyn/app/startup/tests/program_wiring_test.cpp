@@ -1,17 +1,24 @@
 // The program's frame as start-up builds it: the document's commands, Publish to PDF and the
-// editing tools reach the running program.
+// editing tools reach the running program, and a press on the chart reaches the tools.
 #include "startup_test_support.h"
 
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_command_ids.h>
 #include <lacewyn/commands/print/print_command_set.h>
+#include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
+#include <lacewyn/document/view/chart_frame.h>
+#include <lacewyn/frame/frame_ids.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/render/tools/chart_tools.h>
 #include <lacewyn/startup/main_frame_shell.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace lacewyn::test {
 namespace {
@@ -20,10 +27,10 @@ using namespace document_commands;
 
 class ProgramWiringTest : public StartupTest {
 protected:
-    CMainFrame &StartProgram() {
-        WriteProfile("[INTERFACE]\nWININTERFACE=1\n");
+    CMainFrame &StartProgram(const QStringList &arguments = {}, int look = kStandardLook) {
+        WriteProfile("[INTERFACE]\nWININTERFACE=" + QByteArray::number(look) + "\n");
         env_.makeFrame = StartupEnvironment::Program().makeFrame;
-        EXPECT_TRUE(Start());
+        EXPECT_TRUE(Start(arguments));
         auto *frame = qobject_cast<CMainFrame *>(app_->MainWindow());
         EXPECT_NE(frame, nullptr);
         return *frame;
@@ -53,13 +60,13 @@ protected:
 TEST_F(ProgramWiringTest, DocumentCommandsAndPublishFollowTheChart) {
     CMainFrame &frame = StartProgram();
     CommandTable &table = frame.Commands();
-    for (int id : {ID_SELECT_ALL, ID_EDIT_UNDO, ID_PEN_ROUND, kCmdPublishPdf})
+    for (int id : {document_commands::ID_SELECT_ALL, ID_EDIT_UNDO, ID_PEN_ROUND, kCmdPublishPdf})
         EXPECT_TRUE(table.State(id).present) << id;
     EXPECT_FALSE(table.State(kCmdPublishPdf).enabled);
 
     Chart(*app_->Document());
     EXPECT_TRUE(table.State(kCmdPublishPdf).enabled);
-    EXPECT_TRUE(table.Run(ID_SELECT_ALL));
+    EXPECT_TRUE(table.Run(document_commands::ID_SELECT_ALL));
     EXPECT_NE(app_->Document()->m_selection, nullptr);
     Finish();
 }
@@ -85,6 +92,115 @@ TEST_F(ProgramWiringTest, TheEditingToolsWorkOnTheProgramsDocument) {
     ASSERT_TRUE(shell->Frame().Commands().Run(kToolCommands[0].id)); // the pen
     EXPECT_EQ(app_->Document()->m_nTool, kToolCommands[0].tool);
     Finish();
+// The document's calls to the frame reach the program's bars, palettes and view: the colours and
+// tools go to the docked bars in the standard look and to floating palettes in the skinned one.
+TEST_F(ProgramWiringTest, TheDocumentDrivesTheProgramsBarsPalettesAndView) {
+    const struct {
+        const char *name;
+        int look;
+        bool docked;
+    } cases[] = {{"standard look", kStandardLook, true}, {"skinned look", kSkinnedLook, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame &frame = StartProgram({"-nologo"}, c.look);
+        CLacewyn40Doc &doc = *app_->Document();
+        ASSERT_NE(doc.m_pFrame, nullptr);
+        ChartFrame &chartFrame = *doc.m_pFrame;
+        Chart(doc);
+        doc.ShowColorsPalette(1);
+        doc.ShowToolsPalette(1);
+        EXPECT_EQ(frame.Bar(kColorsBar)->isVisible(), c.docked);
+        EXPECT_EQ(frame.Bar(kDrawToolBar)->isVisible(), c.docked);
+        EXPECT_EQ(chartFrame.IsOpen(Palette::Colors), !c.docked);
+        EXPECT_EQ(chartFrame.IsOpen(Palette::Tools), !c.docked);
+        doc.ShowLayersPalette(1);
+        EXPECT_TRUE(chartFrame.IsOpen(Palette::Layers));
+        doc.ShowLayersPalette(0);
+        EXPECT_FALSE(chartFrame.IsOpen(Palette::Layers));
+
+        doc.SetFramePictureMode(1);
+        EXPECT_FALSE(chartFrame.StitchMode());
+        doc.SetFramePictureMode(0);
+        EXPECT_TRUE(chartFrame.StitchMode());
+        doc.ZoomViewsToHalf();
+        int numerator = 0, denominator = 0;
+        frame.View()->GetZoom(&numerator, &denominator);
+        EXPECT_EQ(numerator * 2, denominator);
+
+        // The save question of the running program: Cancel keeps the project open.
+        doc.SetPathName(root_.filePath("kept.cse"));
+        doc.SetModifiedFlag(true);
+        AnswerNextMessageBox(QMessageBox::Cancel);
+        EXPECT_FALSE(chartFrame.SaveModified());
+        doc.SetModifiedFlag(false);
+        Finish();
+        EXPECT_EQ(app_->Document()->m_pFrame, nullptr); // the frame has gone
+    }
+}
+
+// A conversion shows the palettes the settings mark, unless the start dialog is showing.
+TEST_F(ProgramWiringTest, MarkedPalettesShowUnlessTheStartDialogRuns) {
+    for (bool startDialog : {false, true}) {
+        SCOPED_TRACE(startDialog ? "start dialog" : "no start dialog");
+        StartProgram({"-nologo"}, kSkinnedLook);
+        CLacewyn40Doc &doc = *app_->Document();
+        context_->Options().palettesTools = 1;
+        context_->Options().palettesLayers = 0;
+        Chart(doc);
+        app_->SetStartDialogRunning(startDialog);
+        doc.Ui().ShowMarkedPalettes();
+        EXPECT_EQ(doc.m_pFrame->IsOpen(Palette::Tools), !startDialog);
+        EXPECT_FALSE(doc.m_pFrame->IsOpen(Palette::Layers));
+        Finish();
+    }
+}
+
+int UndoDepth(const CLacewyn40Doc &doc) {
+    return static_cast<int>(
+        std::ranges::count_if(doc.m_undo, [](const auto &snapshot) { return snapshot != nullptr; }));
+}
+
+// One press and release of the left button in the middle of a cell of the view.
+void ClickCell(CLacewyn40View &view, int column, int row) {
+    const ViewGeometry g = view.Geometry();
+    const QPointF at(g.CellToClient(column, row) + QPoint(g.CellWidth() / 2, -g.CellHeight() / 2));
+    QWidget *client = view.viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, client->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      {});
+    QCoreApplication::sendEvent(client, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, client->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        {});
+    QCoreApplication::sendEvent(client, &release);
+}
+
+// The start-up picture takes the first press while it shows (and goes); without it, or once it
+// has gone, one press with the pen draws.
+TEST_F(ProgramWiringTest, APressWithThePenDrawsUnlessTheStartUpPictureTakesIt) {
+    const struct {
+        const char *name;
+        QStringList arguments;
+        int pressesToDraw;
+    } cases[] = {{"start-up picture", {}, 2}, {"no start-up picture", {"-nologo"}, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame &frame = StartProgram(c.arguments);
+        EXPECT_EQ(CSplashWnd::Instance() != nullptr, c.pressesToDraw == 2);
+        Chart(*app_->Document());
+        CLacewyn40View *view = frame.View();
+        ASSERT_NE(view, nullptr);
+        view->ActualSize();
+        ASSERT_TRUE(frame.Commands().Run(kToolCommands[0].id)); // the pen
+        for (int press = 1; press < c.pressesToDraw; ++press) {
+            ClickCell(*view, 3, 4);
+            EXPECT_EQ(UndoDepth(*app_->Document()), 0);
+        }
+        EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+        ClickCell(*view, 3, 4);
+        EXPECT_EQ(UndoDepth(*app_->Document()), 1);
+        EXPECT_TRUE(app_->Document()->IsModified());
+        app_->Document()->SetModifiedFlag(false);
+        Finish();
+    }
 }
 
 } // namespace

@@ -4,18 +4,23 @@
 
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/files/registry_picture_input.h>
+#include <lacewyn/commands/service_registry.h>
 #include <lacewyn/document/doc/document_ui.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/project/project_file.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/plugindesc/plugin_descriptor.h>
+#include <lacewyn/startup/service_fills.h>
 
 #include <platform/atomicfile/file_ops.h>
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
@@ -23,8 +28,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace lacewyn::test {
 namespace {
@@ -109,11 +117,16 @@ TEST_F(StartupTest, APictureArgumentIsImportedIntoANewProjectOnceTheFrameShows) 
     image.fill(Qt::darkGreen);
     ASSERT_TRUE(image.save(picture, "JPG"));
     FrameWatchingUi ui;
+    // The program's frame brings the picture services; this one borrows them.
+    ServiceRegistry services;
+    FillPictureFileServices(services);
+    RegistryPictureInput input(services, nullptr);
     const auto makeFrame = env_.makeFrame;
     env_.makeFrame = [&](CLacewyn40App &app, CLacewyn40Doc &doc) {
         auto frame = makeFrame(app, doc);
         ui.frame = &frame->Window();
         doc.SetUi(&ui);
+        doc.m_pInput = &input;
         return frame;
     };
     ASSERT_TRUE(Start({picture}));
@@ -230,6 +243,40 @@ TEST_F(StartupTest, TheProgramFrameCarriesTheApplicationCommands) {
     QApplication::exec();
     app_->ExitInstance();
     EXPECT_TRUE(Profile().contains("AUTOSAVE=1"));
+}
+
+// The file's identity and time: a rewrite replaces the file, even with the same bytes.
+std::pair<ino_t, QDateTime> FileIdentity(const QString &path) {
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return {info.st_ino, QFileInfo(path).lastModified()};
+}
+
+TEST_F(StartupTest, AStartThatChangedNothingLeavesTheProfileFileAlone) {
+    WriteProfile("[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n");
+    env_.makeFrame = StartupEnvironment::Program().makeFrame;
+    auto runOnce = [this] {
+        ASSERT_TRUE(Start());
+        auto *frame = qobject_cast<CMainFrame *>(app_->MainWindow());
+        ASSERT_NE(frame, nullptr);
+        bool painted = false;
+        QObject::connect(frame, &CMainFrame::firstPainted, [&] { painted = true; });
+        for (int i = 0; i < 200 && !painted; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(painted);
+        ASSERT_TRUE(app_->ExitCommand(false));
+        QApplication::exec();
+        app_->ExitInstance();
+        NewApp(); // the old context lets its profile go
+    };
+    runOnce(); // completes the profile
+    const QByteArray complete = Profile();
+    ASSERT_TRUE(complete.contains("SYMTABLE255=35"));
+    ASSERT_TRUE(complete.contains("[BARSTATE]"));
+    const auto before = FileIdentity(ProfilePath());
+    runOnce();
+    EXPECT_EQ(Profile(), complete);
+    EXPECT_EQ(FileIdentity(ProfilePath()), before);
 }
 
 TEST_F(StartupTest, TheExitAsksToSaveAModifiedProjectAndCancelKeepsItOpen) {

@@ -95,11 +95,13 @@ public:
         const QVariant value = settings_->value(Path(section, key));
         return value.isValid() ? Text(value) : fallback;
     }
+    // A value the profile already holds is not written again, so an unchanged profile is never
+    // rewritten at exit.
     void WriteProfileInt(const QString &section, const QString &key, int value) {
-        settings_->setValue(Path(section, key), value);
+        WriteIfChanged(Path(section, key), QString::number(value), value);
     }
     void WriteProfileString(const QString &section, const QString &key, const QString &value) {
-        settings_->setValue(Path(section, key), value);
+        WriteIfChanged(Path(section, key), value, value);
     }
     // Writes pending changes out; false when the profile could not be written.
     bool Sync() {
@@ -111,6 +113,11 @@ public:
 
 private:
     static QString Path(const QString &section, const QString &key) { return section + u'/' + key; }
+    void WriteIfChanged(const QString &path, const QString &text, const QVariant &value) {
+        const QVariant stored = settings_->value(path);
+        if (!stored.isValid() || Text(stored) != text)
+            settings_->setValue(path, value);
+    }
     // A hand-edited "24,05,01" comes back from QSettings as a list.
     static QString Text(const QVariant &value) {
         return value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString();

@@ -52,17 +52,21 @@ bool DocumentCommands::Run(int id) {
     const std::vector<int> &ids = CommandIds();
     if (std::find(ids.begin(), ids.end(), id) == ids.end())
         return false;
+    RunShowingFailures(m_doc, [&] { RunUnguarded(id); });
+    return true;
+}
+
+void RunShowingFailures(CLacewyn40Doc &doc, const std::function<void()> &handler) {
     QString problem;
     try {
-        RunUnguarded(id);
-        return true;
+        handler();
+        return;
     } catch (const std::bad_alloc &) {
         problem = QStringLiteral("Not enough memory to complete the operation.");
     } catch (const std::exception &e) {
         problem = QString::fromLocal8Bit(e.what());
     }
-    m_doc.Ui().MessageBoxText(problem, MB_OK | MB_ICONEXCLAMATION);
-    return true;
+    doc.Ui().MessageBoxText(problem, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void DocumentCommands::RunUnguarded(int id) {

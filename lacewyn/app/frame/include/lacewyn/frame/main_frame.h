@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QAction;
 class QDockWidget;
 class QToolBar;
 
@@ -72,7 +73,8 @@ public:
     void AutoSaveWithNotice();
     void RedrawStepBar();
     void RedrawTaskBar();
-    // Bar state under "BARSTATE" of the profile: saved at destruction, loaded at construction.
+    // Bar state under "BARSTATE" of the profile: saved at destruction once the frame painted (and
+    // only when it changed), loaded at construction.
     void SaveBarState();
     void LoadBarState();
     // Call after every change of the document, so bar buttons follow their rules.
@@ -89,6 +91,8 @@ public:
 
     void SetSelectDialogFactory(SelectDialogFactory factory) { selectDialogFactory_ = std::move(factory); }
     QWidget *SelectDialog() const { return selectDialog_; }
+    // Removes the floating select dialog, when one is open.
+    void DestroySelectDialog();
     void SetStepActions(StepActions actions) { stepActions_ = std::move(actions); }
     void SetPictureAcceptor(PictureAcceptor acceptor) { pictureAcceptor_ = std::move(acceptor); }
 
@@ -124,7 +128,9 @@ protected:
 
 private:
     void CreateBars();
-    QToolBar *AddToolBar(int id, int titleId, Qt::ToolBarArea area, std::initializer_list<int> commands);
+    // 0 among commands (null among actions) is a separator.
+    void AddToolBar(int id, int titleId, Qt::ToolBarArea area, std::initializer_list<int> commands);
+    void AddToolBar(int id, int titleId, Qt::ToolBarArea area, QList<QAction *> actions);
     QDockWidget *AddDockBar(int id, int titleId, Qt::DockWidgetAreas sides, Qt::DockWidgetArea area);
     void RegisterFrameCommands();
     void RegisterViewCommands();

@@ -26,7 +26,6 @@ namespace lacewyn {
 class CLacewyn40Doc;
 class CLacewyn40App;
 class ProgramContext;
-class ProgramPictureInput;
 class SessionEndWatcher;
 
 // Everything start-up reaches beyond the application object; tests replace parts.
@@ -104,6 +103,10 @@ public:
     const QString &PictureToImport() const { return pictureToImport_; }
     // A confirmed graphic-mode change: starts the program again once the exit proceeds.
     void RequestRestart() { restartRequested_ = true; }
+    // Set by the Wizard command while the start dialog shows: a conversion then leaves the
+    // palettes to the dialog's end.
+    void SetStartDialogRunning(bool running) { startDialogRunning_ = running; }
+    bool StartDialogRunning() const { return startDialogRunning_; }
 
     // HostSiteShell.
     QWidget *MainWindow() const override;
@@ -128,9 +131,9 @@ private:
     bool restartRequested_ = false;
     bool hostSiteUp_ = false;
     bool projectFromCommandLine_ = false;
+    bool startDialogRunning_ = false;
     QString pictureToImport_;
     std::unique_ptr<CLacewyn40Doc> document_;
-    std::unique_ptr<ProgramPictureInput> pictureInput_;
     std::unique_ptr<ShellFrame> frame_;
     std::unique_ptr<AutosaveTimer> autosave_;
     std::unique_ptr<SessionEndWatcher> sessionEnd_;

@@ -1,9 +1,14 @@
 #pragma once
 // The program's main frame as start-up and the application commands see it. It gives the view the
 // document's editing tools, connects the palettes and the colours bar, registers the application's
+// commands (and the exit), the document's commands, the project-file and picture-input commands and
+// Publish to PDF in the frame's command table, fills the registry of optional services the
+// commands are gated by, and turns the window's close button into the orderly exit.
 // commands (and the exit), the document's commands and Publish to PDF in the frame's command table,
-// and turns the window's close button into the orderly exit.
+// answers the document's calls to the frame and palettes, and turns the window's close button into
+// the orderly exit.
 #include <lacewyn/commands/application/application_commands.h>
+#include <lacewyn/commands/service_registry.h>
 #include <lacewyn/startup/shell_frame.h>
 
 #include <memory>
@@ -17,7 +22,9 @@ class ChartToolBinding;
 class ChartTools;
 class CommandTable;
 class DocumentCommands;
+class FileCommands;
 class FramePalettes;
+class ProgramChartFrame;
 class ProgramDocumentUi;
 
 class MainFrameShell : public ShellFrame {
@@ -30,6 +37,8 @@ public:
     ChartTools &Tools() const { return *tools_; }
     DocumentCommands &DocCommands() const { return *documentCommands_; }
     FramePalettes &Palettes() const { return *palettes_; }
+    FileCommands &Files() const { return *fileCommands_; }
+    ServiceRegistry &Services() { return services_; }
 
     QWidget &Window() override;
     void UpdateInterface() override;
@@ -43,8 +52,14 @@ public:
 private:
     class CloseFilter;
 
+    // The save-file prompt of the projects folder.
+    bool AskProjectSaveName(QString &path);
+    void PostCommand(int id);
+
     CLacewyn40App &app_;
     CLacewyn40Doc &doc_;
+    // The command rows' gates ask it, so it outlives the frame.
+    ServiceRegistry services_;
     // The view holds the binding, so both outlive the frame.
     std::unique_ptr<ChartTools> tools_;
     std::unique_ptr<ChartToolBinding> toolBinding_;
@@ -52,7 +67,9 @@ private:
     std::unique_ptr<ProgramDocumentUi> ui_;
     std::unique_ptr<ApplicationCommands> commands_;
     std::unique_ptr<FramePalettes> palettes_;
+    std::unique_ptr<ProgramChartFrame> chartFrame_;
     std::unique_ptr<DocumentCommands> documentCommands_;
+    std::unique_ptr<FileCommands> fileCommands_;
 };
 
 // Registers every application command of commands, and the exit (57665), in table.

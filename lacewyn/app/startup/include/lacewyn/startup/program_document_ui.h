@@ -3,6 +3,8 @@
 // view, its palettes, the document's pop-up menus and the standard dialogs.
 #include <lacewyn/document/doc/document_ui.h>
 
+#include <functional>
+
 namespace lacewyn {
 
 class CLacewyn40Doc;
@@ -15,6 +17,8 @@ public:
 
     // The frame's palettes; palette requests do nothing without them.
     void SetPalettes(FramePalettes *palettes) { palettes_ = palettes; }
+    // Whether the start dialog is showing; no palettes are shown for the document meanwhile.
+    void SetStartDialogQuery(std::function<bool()> running) { startDialogRunning_ = std::move(running); }
 
     int MessageBoxId(int textId, unsigned style) override;
     int StandardMessageBoxId(int textId, unsigned style) override;
@@ -32,6 +36,7 @@ public:
     void RefreshColors() override;
     void RefreshLayersPalette() override;
     void UpdatePalettes() override;
+    void ShowMarkedPalettes() override;
     void HidePalettes() override;
     void HideRulers() override;
 
@@ -39,6 +44,7 @@ private:
     CMainFrame &frame_;
     CLacewyn40Doc &doc_;
     FramePalettes *palettes_ = nullptr;
+    std::function<bool()> startDialogRunning_;
 };
 
 } // namespace lacewyn

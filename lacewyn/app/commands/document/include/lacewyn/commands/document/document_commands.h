@@ -22,6 +22,10 @@ struct DocumentCommandState {
     bool operator==(const DocumentCommandState &) const = default;
 };
 
+// Runs a command's handler; what it throws is shown in the document's message box, so no
+// exception reaches the menu or button that ran it.
+void RunShowingFailures(CLacewyn40Doc &doc, const std::function<void()> &handler);
+
 class DocumentCommands {
 public:
     DocumentCommands(CLacewyn40Doc &doc, ChartTools &tools);
