@@ -6,15 +6,10 @@
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
-#include <QFileDialog>
-#include <QImageWriter>
-#include <QSaveFile>
-
 namespace lacewyn {
 
 namespace {
 
-const QString kPrint = QStringLiteral("PRINT");
 const QString kToFile = QStringLiteral("PRINTTOFILE");
 
 } // namespace
@@ -100,29 +95,6 @@ void PrintCommands::OnPrintColorKeyToFile() {
         return;
     profile.WriteProfileInt(kToFile, QStringLiteral("RES"), dialog.resolution);
     WritePicture(print::RenderColorKeyPicture(doc_, QSize(dialog.horizontalSize, dialog.verticalSize)));
-}
-
-bool WriteImageWithFileDialog(const QImage &image, QWidget *owner) {
-    QStringList filters;
-    for (const QByteArray &format : QImageWriter::supportedImageFormats())
-        filters << QStringLiteral("%1 (*.%2 *.%3)")
-                       .arg(QString::fromLatin1(format).toUpper(), QString::fromLatin1(format).toLower(),
-                            QString::fromLatin1(format).toUpper());
-    QString chosenFilter;
-    const QString path = QFileDialog::getSaveFileName(owner, QString(), QString(),
-                                                      filters.join(QStringLiteral(";;")), &chosenFilter);
-    if (path.isEmpty())
-        return false;
-    // The previous file stays until the new one is complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, chosenFilter.section(u' ', 0, 0).toLower().toLatin1());
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 } // namespace lacewyn

@@ -3,6 +3,7 @@
 
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/print/print_command_set.h>
+#include <lacewyn/commands/state/document_rule_book.h>
 #include <lacewyn/document/model/floss_brand.h>
 #include <lacewyn/render/dialogs/print_dialogs.h>
 
@@ -42,6 +43,44 @@ TEST_F(PrintCommandSetTest, EveryPrintCommandHasARow) {
         EXPECT_TRUE(table.State(id).enabled);
         EXPECT_FALSE(table.State(id).checkable);
     }
+}
+
+TEST_F(PrintCommandSetTest, DocumentRulesGiveTheStatesOfTheDocumentsPrintCommands) {
+    table.SetRuleBook(std::make_unique<DocumentRuleBook>(CommandFactsSources{.doc = doc.get()}));
+    struct Case {
+        int id;
+        bool withChart;    // symbol chart shown
+        bool picture;      // initial picture shown
+        bool withoutChart; // no stitch image
+    };
+    const Case cases[] = {
+        {ID_FILE_PRINT, true, true, false},
+        {ID_FILE_PRINT_PREVIEW, true, true, false},
+        {ID_PRINT_KEY_TO_FILE, true, true, false},
+        {32779, true, true, false},
+        {32775, true, true, false},
+        {ID_PRINT_TO_FILE, true, false, false},
+        {ID_FILE_PRINT_SETUP, true, true, true},
+        {ID_PRINT_BRAND, true, true, true},
+        {ID_PRINT_MENU, true, true, false},
+        {33049, true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        doc->m_nDisplayMode = DISPLAY_SYMBOLS;
+        EXPECT_EQ(table.State(c.id).enabled, c.withChart);
+        doc->m_nDisplayMode = DISPLAY_PICTURE;
+        EXPECT_EQ(table.State(c.id).enabled, c.picture);
+    }
+    doc->m_pStitchImage = WAPtr();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(table.State(c.id).enabled, c.withoutChart);
+        EXPECT_FALSE(table.State(c.id).checkable);
+    }
+    // A disabled command does not run, from a stale menu either.
+    EXPECT_FALSE(table.Run(ID_FILE_PRINT_PREVIEW));
+    EXPECT_TRUE(site.popups.empty());
 }
 
 TEST_F(PrintCommandSetTest, ViewPrintCommandsNeedAChart) {

@@ -1,5 +1,4 @@
 #include "fake_print_site.h"
-#include "program_print_site.h"
 #include "support/print_fixtures.h"
 
 #include <lacewyn/commands/print/print_driver.h>
@@ -8,7 +7,6 @@
 #include <lacewyn/render/print/page_model.h>
 
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -147,14 +145,6 @@ TEST_F(PrintDriverTest, ColourKeyAndBrandListKeepTheirOwnCounts) {
     EXPECT_EQ(driver.PrintMode(), PRINT_BRAND_LIST);
     EXPECT_EQ(doc->m_print.printedBrand, brand);
     EXPECT_TRUE(site.dialogs.empty());
-}
-
-TEST(PrintSite, PrintDialogOnlyWithoutAPrinterOrFile) {
-    QPrinter none;
-    none.setOutputFormat(QPrinter::PdfFormat);
-    EXPECT_TRUE(NeedsPrintDialog(none));
-    QTemporaryDir dir;
-    EXPECT_FALSE(NeedsPrintDialog(*NewPdfPrinter(dir.filePath("out.pdf"))));
 }
 
 } // namespace

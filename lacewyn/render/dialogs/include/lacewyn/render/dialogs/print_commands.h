@@ -7,7 +7,6 @@
 #include <QString>
 
 class QDialog;
-class QWidget;
 
 namespace lacewyn {
 
@@ -42,9 +41,5 @@ private:
     CLacewyn40Doc &doc_;
     PrintCommandHost &host_;
 };
-
-// The picture output until the program's own one is in place: a save dialog over the formats
-// Qt can write, then the file written whole.
-bool WriteImageWithFileDialog(const QImage &image, QWidget *owner);
 
 } // namespace lacewyn
