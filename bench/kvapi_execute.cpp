@@ -147,11 +147,30 @@ void BM_WriterAlone(benchmark::State &state) {
 }
 BENCHMARK(BM_WriterAlone)->Unit(benchmark::kMillisecond);
 
+// The tool's SetPoint alone, once per pixel of the run's rectangle as the row loop asks it: the
+// part of the identity run that no host change can remove.
+void BM_SetPointCallsAlone(benchmark::State &state) {
+    Setup &s = Shared();
+    RECT rect{};
+    if (VXGetOutRectE(s.host->Site(), s.tool, &rect) != 0)
+        std::abort();
+    const auto setPoint = reinterpret_cast<KV_SETPOINTENTRY>(s.tool->entries[kKvEntrySetPoint]);
+    std::vector<uint32_t> row(static_cast<size_t>(rect.right - rect.left));
+    for (auto _ : state)
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x)
+                row[x - rect.left] = static_cast<uint32_t>(setPoint(x));
+            benchmark::DoNotOptimize(row.data());
+        }
+}
+BENCHMARK(BM_SetPointCallsAlone)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
     return RunWithRatios(argc, argv,
                          {{"BM_IdentityRun", "BM_RowMemcpy"},
                           {"BM_WriterAlone", "BM_RowMemcpy"},
+                          {"BM_SetPointCallsAlone", "BM_RowMemcpy"},
                           {"BM_FirstRunWithBlur/iterations:2", "BM_RowMemcpy"}});
 }

@@ -1,291 +1,185 @@
 #include "contour.h"
 
 #include <algorithm>
-#include <utility>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace kvfrg {
 
 namespace {
 
-QPoint Step(uint8_t direction) {
-    switch (direction) {
-    case kNorth:
-        return {0, -1};
-    case kWest:
-        return {-1, 0};
-    case kEast:
-        return {1, 0};
-    default:
-        return {0, 1};
+constexpr uint8_t kSelected = 1, kTopWalked = 2;
+
+// Directions in clockwise order, so that a right turn adds 1.
+enum Direction { East, South, West, North };
+constexpr uint8_t kCodeOf[4] = {kEast, kSouth, kWest, kNorth};
+
+// The area's selection flags with a clear frame one pixel wide around it. A vertex is indexed as
+// the pixel below and to the right of it.
+struct FlagImage {
+    int left, top, columns, rows;
+    std::ptrdiff_t stride;
+    std::vector<uint8_t> flags;
+    std::size_t topEdges = 0; // selected pixels below a clear one
+
+    std::ptrdiff_t Index(int x, int y) const { return (y - top + 1) * stride + (x - left + 1); }
+    QPoint Vertex(std::ptrdiff_t i) const { return {int(i % stride) - 1 + left, int(i / stride) - 1 + top}; }
+};
+
+void FillRow(const ContourSource &s, int y, uint8_t *row) {
+    const QRect &area = s.area;
+    if (s.borderOff && (y == area.top() || y == area.bottom()))
+        return;
+    const int left = area.left(), columns = area.width();
+    const uint8_t outside = s.inverted ? kSelected : 0;
+    if (y < 0 || y >= s.height) {
+        std::fill_n(row, columns, outside);
+    } else {
+        const int inFirst = std::clamp(-left, 0, columns), inLast = std::clamp(s.width - left, 0, columns);
+        std::fill_n(row, inFirst, outside);
+        const uint8_t *pixels = s.pixels + std::size_t(y) * s.width + (left + inFirst);
+        const uint8_t flip = s.inverted ? 1 : 0;
+        for (int i = inFirst; i < inLast; ++i)
+            row[i] = uint8_t((pixels[i - inFirst] >> 7) ^ flip);
+        std::fill(row + inLast, row + columns, outside);
+    }
+    if (s.borderOff) {
+        row[0] = 0;
+        row[columns - 1] = 0;
     }
 }
 
-void AddCode(std::vector<uint8_t> &codes, uint8_t direction) {
-    if (!codes.empty() && (codes.back() & 0xC0) == direction && (codes.back() & 0x3F) < 63)
-        ++codes.back();
-    else
-        codes.push_back(direction);
+FlagImage BuildFlags(const ContourSource &s) {
+    FlagImage image{s.area.left(), s.area.top(), s.area.width(), s.area.height(), s.area.width() + 2, {}};
+    image.flags.assign(std::size_t(image.stride) * std::size_t(image.rows + 2), 0);
+    for (int y = s.area.top(); y <= s.area.bottom(); ++y)
+        FillRow(s, y, image.flags.data() + image.Index(s.area.left(), y));
+    const uint8_t *flags = image.flags.data();
+    for (std::size_t i = std::size_t(image.stride); i < image.flags.size(); ++i)
+        image.topEdges += flags[i] & ~flags[i - std::size_t(image.stride)] & kSelected;
+    return image;
 }
-
-// Chains grow at both ends: prepended codes are kept reversed in `front` until the chain is done.
-struct OpenChain {
-    QPoint start, end;
-    std::vector<uint8_t> front, back;
-    bool done = false;
-    bool closed = false;
-    uint64_t order = 0; // chains come out in the order they were begun
-    std::size_t Size() const { return front.size() + back.size(); }
-};
-
-Chain MakeChain(const OpenChain &c) {
-    Chain chain;
-    chain.closed = c.closed;
-    chain.start = c.start;
-    chain.end = c.end;
-    chain.codes.reserve(c.Size());
-    chain.codes.assign(c.front.rbegin(), c.front.rend());
-    // A prepended run and the first appended run may continue each other.
-    for (uint8_t code : c.back) {
-        if (!chain.codes.empty() && (chain.codes.back() & 0xC0) == (code & 0xC0) &&
-            (chain.codes.back() & 0x3F) + (code & 0x3F) + 1 <= 63)
-            chain.codes.back() = uint8_t(chain.codes.back() + (code & 0x3F) + 1);
-        else
-            chain.codes.push_back(code);
-    }
-    return chain;
-}
-
-// Chain ends are looked up by vertex. Tracing runs row by row, and the edges of pixel row y
-// touch only vertex rows y and y + 1; an end on an earlier row can never be met again, so the
-// index keeps just those two rows and treats every other vertex as having no chain end.
-class EndIndex {
-public:
-    EndIndex(int left, int columns) : left_(left), columns_(columns), slots_(2 * std::size_t(columns), -1) {}
-
-    // Starts pixel row y: vertex row y + 1 takes the place of row y - 1.
-    void BeginRow(int y) {
-        row_ = y;
-        std::fill_n(slots_.begin() + std::ptrdiff_t(Slot(y + 1)) * columns_, columns_, -1);
-    }
-    int Find(QPoint p) const {
-        const std::ptrdiff_t i = Index(p);
-        return i < 0 ? -1 : slots_[std::size_t(i)];
-    }
-    // Keeps an end already there, as a map's emplace would.
-    void Insert(QPoint p, int chain) {
-        const std::ptrdiff_t i = Index(p);
-        if (i >= 0 && slots_[std::size_t(i)] < 0)
-            slots_[std::size_t(i)] = chain;
-    }
-    void Erase(QPoint p, int chain) {
-        const std::ptrdiff_t i = Index(p);
-        if (i >= 0 && slots_[std::size_t(i)] == chain)
-            slots_[std::size_t(i)] = -1;
-    }
-
-private:
-    static int Slot(int y) { return y & 1; }
-    std::ptrdiff_t Index(QPoint p) const {
-        const int x = p.x() - left_;
-        if ((p.y() != row_ && p.y() != row_ + 1) || x < 0 || x >= columns_)
-            return -1;
-        return std::ptrdiff_t(Slot(p.y())) * columns_ + x;
-    }
-    int left_, columns_, row_ = 0;
-    std::vector<int> slots_;
-};
-
-class Tracer {
-public:
-    // Vertices run from column left to left + columns - 1.
-    Tracer(int left, int columns) : starts_(left, columns), ends_(left, columns) {}
-
-    void BeginRow(int y) {
-        starts_.BeginRow(y);
-        ends_.BeginRow(y);
-    }
-
-    void Add(QPoint a, uint8_t direction) {
-        const QPoint b = a + Step(direction);
-        const int appendTo = ends_.Find(a), prependTo = starts_.Find(b);
-        if (appendTo >= 0 && appendTo == prependTo) {
-            OpenChain &c = chains_[std::size_t(appendTo)];
-            Unregister(appendTo);
-            AddCode(c.back, direction);
-            c.end = b;
-            c.closed = true;
-            c.done = true;
-            Retire(appendTo);
-        } else if (appendTo >= 0) {
-            OpenChain &c = chains_[std::size_t(appendTo)];
-            Unregister(appendTo);
-            AddCode(c.back, direction);
-            c.end = b;
-            Register(prependTo >= 0 ? Join(appendTo, prependTo) : appendTo);
-        } else if (prependTo >= 0) {
-            OpenChain &c = chains_[std::size_t(prependTo)];
-            Unregister(prependTo);
-            AddCode(c.front, direction);
-            c.start = a;
-            Register(prependTo);
-        } else {
-            const int i = NewChain();
-            OpenChain &c = chains_[std::size_t(i)];
-            c.start = a;
-            c.end = b;
-            c.back.push_back(direction);
-            Register(i);
-        }
-    }
-
-    std::vector<Chain> Finish() {
-        for (const OpenChain &c : chains_)
-            if (c.Size() != 0)
-                finished_.emplace_back(c.order, MakeChain(c));
-        std::sort(finished_.begin(), finished_.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
-        std::vector<Chain> out;
-        out.reserve(finished_.size());
-        for (auto &[order, chain] : finished_)
-            out.push_back(std::move(chain));
-        return out;
-    }
-
-private:
-    void Register(int i) {
-        OpenChain &c = chains_[std::size_t(i)];
-        if (c.done || c.Size() >= kMaxChainCodes - 1) {
-            // Closed, or at the code limit: the boundary continues in a new chain.
-            c.done = true;
-            Retire(i);
-            return;
-        }
-        starts_.Insert(c.start, i);
-        ends_.Insert(c.end, i);
-    }
-
-    void Unregister(int i) {
-        const OpenChain &c = chains_[std::size_t(i)];
-        starts_.Erase(c.start, i);
-        ends_.Erase(c.end, i);
-    }
-
-    // Joins chain `first` (whose end is second's start) and chain `second` into whichever is
-    // longer, copying only the shorter one's codes; answers the chain that holds both.
-    int Join(int first, int second) {
-        OpenChain &a = chains_[std::size_t(first)];
-        OpenChain &b = chains_[std::size_t(second)];
-        Unregister(second);
-        if (a.Size() + b.Size() >= kMaxChainCodes - 1) {
-            Register(second);
-            return first;
-        }
-        int survivor = first;
-        if (a.Size() >= b.Size()) {
-            a.back.insert(a.back.end(), b.front.rbegin(), b.front.rend());
-            a.back.insert(a.back.end(), b.back.begin(), b.back.end());
-            a.end = b.end;
-        } else {
-            b.front.insert(b.front.end(), a.back.rbegin(), a.back.rend());
-            b.front.insert(b.front.end(), a.front.begin(), a.front.end());
-            b.start = a.start;
-            survivor = second;
-        }
-        Free(survivor == first ? second : first);
-        OpenChain &kept = chains_[std::size_t(survivor)];
-        if (kept.end == kept.start) {
-            kept.closed = true;
-            kept.done = true;
-        }
-        return survivor;
-    }
-
-    // Slots of finished chains are used again, keeping their buffers.
-    int NewChain() {
-        if (free_.empty()) {
-            chains_.emplace_back();
-            free_.push_back(int(chains_.size() - 1));
-        }
-        const int i = free_.back();
-        free_.pop_back();
-        chains_[std::size_t(i)].order = next_++;
-        return i;
-    }
-
-    void Free(int i) {
-        OpenChain &c = chains_[std::size_t(i)];
-        c.front.clear();
-        c.back.clear();
-        c.done = c.closed = false;
-        free_.push_back(i);
-    }
-
-    // A chain that can grow no more leaves the open set.
-    void Retire(int i) {
-        finished_.emplace_back(chains_[std::size_t(i)].order, MakeChain(chains_[std::size_t(i)]));
-        Free(i);
-    }
-
-    std::vector<OpenChain> chains_;
-    std::vector<int> free_;
-    uint64_t next_ = 0;
-    std::vector<std::pair<uint64_t, Chain>> finished_;
-    EndIndex starts_, ends_;
-};
 
 } // namespace
 
-std::vector<Chain> TraceContours(const ContourSource &s) {
-    const QRect area = s.area;
-    if (area.isEmpty())
-        return {};
-    const int left = area.left(), columns = area.width();
-    // One row of selection flags over the area with a clear column either side; rows outside
-    // the area are clear.
-    auto fillRow = [&](std::vector<uint8_t> &row, int y) {
-        std::fill(row.begin(), row.end(), uint8_t(0));
-        if (y < area.top() || y > area.bottom())
-            return;
-        const bool edgeRow = s.borderOff && (y == area.top() || y == area.bottom());
-        if (edgeRow)
-            return;
-        const uint8_t *pixels = y >= 0 && y < s.height ? s.pixels + std::size_t(y) * s.width : nullptr;
-        for (int i = 0; i < columns; ++i) {
-            const int x = left + i;
-            if (!pixels || x < 0 || x >= s.width)
-                row[std::size_t(i) + 1] = s.inverted;
-            else
-                row[std::size_t(i) + 1] = s.inverted ? pixels[x] <= 127 : pixels[x] >= 128;
-        }
-        if (s.borderOff) {
-            row[1] = 0;
-            row[std::size_t(columns)] = 0;
-        }
-    };
-    std::vector<uint8_t> above(std::size_t(columns) + 2), here(above.size()), below(above.size());
-    fillRow(here, area.top());
-    Tracer tracer(left, columns + 1);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        fillRow(below, y + 1);
-        tracer.BeginRow(y);
-        for (int i = 1; i <= columns; ++i) {
-            if (!here[std::size_t(i)])
-                continue;
-            const int x = left + i - 1;
-            if (!above[std::size_t(i)])
-                tracer.Add({x, y}, kEast);
-            if (!below[std::size_t(i)])
-                tracer.Add({x + 1, y + 1}, kWest);
-            if (!here[std::size_t(i) - 1])
-                tracer.Add({x, y + 1}, kNorth);
-            if (!here[std::size_t(i) + 1])
-                tracer.Add({x + 1, y}, kSouth);
-        }
-        std::swap(above, here);
-        std::swap(here, below);
+// Collects the codes of each chain into one buffer, run by run.
+class ContourBuilder {
+public:
+    // Every boundary has a top edge, and its maximal runs alternate between horizontal and
+    // vertical, so top edges bound the number of chains and, four times over, of codes (long
+    // runs and chains cut at the code limit aside).
+    ContourBuilder(Contours &out, const FlagImage &image) : out_(out), image_(image) {
+        out_.codes_.reserve(4 * image.topEdges + 64);
+        out_.chains_.reserve(image.topEdges / 2 + 64);
+        offsets_.reserve(out_.chains_.capacity() + 1);
     }
-    return tracer.Finish();
+
+    void BeginLoop(std::ptrdiff_t vertex) {
+        BeginChain(vertex);
+        pieces_ = 1;
+    }
+    // A run of `length` steps in direction `d` from `vertex`.
+    void Run(int d, int length, std::ptrdiff_t vertex) {
+        if (out_.codes_.size() - offsets_.back() >= kMaxChainCodes - 1) {
+            // The boundary goes on in a new chain from where this run begins.
+            EndChain(vertex, false);
+            BeginChain(vertex);
+            ++pieces_;
+        }
+        out_.codes_.push_back(uint8_t(kCodeOf[d] | (length - 1)));
+    }
+    void EndLoop(std::ptrdiff_t vertex) { EndChain(vertex, pieces_ == 1); }
+    void Finish(const QRect &vertices) {
+        out_.vertices_ = vertices;
+        const std::span<const uint8_t> codes(out_.codes_);
+        for (std::size_t i = 0; i < out_.chains_.size(); ++i)
+            out_.chains_[i].codes = codes.subspan(offsets_[i], offsets_[i + 1] - offsets_[i]);
+    }
+
+private:
+    void BeginChain(std::ptrdiff_t vertex) {
+        Chain chain;
+        chain.start = image_.Vertex(vertex);
+        out_.chains_.push_back(chain);
+        if (offsets_.empty())
+            offsets_.push_back(out_.codes_.size());
+    }
+    void EndChain(std::ptrdiff_t vertex, bool closed) {
+        Chain &chain = out_.chains_.back();
+        chain.end = image_.Vertex(vertex);
+        chain.closed = closed;
+        offsets_.push_back(out_.codes_.size());
+    }
+
+    Contours &out_;
+    const FlagImage &image_;
+    std::vector<std::size_t> offsets_; // chain i's codes are [offsets_[i], offsets_[i + 1])
+    int pieces_ = 0;
+};
+
+Contours TraceContours(const ContourSource &s) {
+    Contours out;
+    if (s.area.isEmpty())
+        return out;
+    FlagImage image = BuildFlags(s);
+    uint8_t *flags = image.flags.data();
+    const std::ptrdiff_t stride = image.stride;
+    // By direction: the vertex step, and the pixels ahead on the right and on the left of it.
+    struct Move {
+        std::ptrdiff_t step, aheadRight, aheadLeft;
+    };
+    const Move moves[4] = {
+        {1, 0, -stride}, {stride, -1, 0}, {-1, -stride - 1, -1}, {-stride, -stride, -stride - 1}};
+    // The turn after a step by which of the pixels ahead are selected (right 1, left 2): right
+    // when the right one is not, also where pixels touch only at a corner; left when both are.
+    constexpr int kTurn[4] = {1, 0, 1, 3};
+    ContourBuilder builder(out, image);
+    // Every boundary has a top edge; the first one met in row order begins its walk, which keeps
+    // the selection on its right.
+    for (int row = 1; row <= image.rows; ++row) {
+        const std::ptrdiff_t first = row * stride + 1, last = first + image.columns - 1;
+        for (std::ptrdiff_t start = first; start <= last; ++start) {
+            // Eight pixels at a time while none of them begins a walk.
+            while (start + 8 <= last + 1) {
+                uint64_t here, above;
+                std::memcpy(&here, flags + start, 8);
+                std::memcpy(&above, flags + start - stride, 8);
+                const uint64_t begins = here & ~(here >> 1) & ~above & 0x0101010101010101u;
+                if (begins) {
+                    start += std::countr_zero(begins) / 8;
+                    break;
+                }
+                start += 8;
+            }
+            if (start > last || (flags[start] & (kSelected | kTopWalked)) != kSelected ||
+                (flags[start - stride] & kSelected))
+                continue;
+            builder.BeginLoop(start);
+            std::ptrdiff_t v = start, runStart = start;
+            int d = East, runDirection = East, runLength = 0;
+            do {
+                flags[v] |= uint8_t((d == East) << 1);
+                if (d != runDirection || runLength == 64) {
+                    builder.Run(runDirection, runLength, runStart);
+                    runDirection = d;
+                    runLength = 0;
+                    runStart = v;
+                }
+                ++runLength;
+                const Move &m = moves[d];
+                v += m.step;
+                d = (d + kTurn[(flags[v + m.aheadRight] & kSelected) | (flags[v + m.aheadLeft] & kSelected)
+                                                                           << 1]) &
+                    3;
+            } while (v != start || d != East);
+            builder.Run(runDirection, runLength, runStart);
+            builder.EndLoop(start);
+        }
+    }
+    builder.Finish(QRect(s.area.topLeft(), s.area.size() + QSize(1, 1)));
+    return out;
 }
 
 } // namespace kvfrg

@@ -32,7 +32,7 @@ struct FrgBoundData {
     VXRect maskRect{};
     bool traced = false;
     bool tracedInverted = false;
-    std::vector<Chain> chains;
+    Contours chains;
 
     ~FrgBoundData() {
         DeleteFragment(copy);

@@ -1,5 +1,7 @@
 #include "outline_paint.h"
 
+#include "strip_coverage.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -70,31 +72,50 @@ private:
 };
 
 // Window ranges of picture ranges along one axis. The transform maps each axis on its own, so a
-// range's image depends only on its ends; unit ranges, nearly every step of a jagged contour, are
-// worked out once per coordinate over [first, last].
+// range's image depends only on its ends; short ranges, nearly every step of a jagged contour,
+// are worked out once per start and length over [first, last].
 class AxisRanges {
 public:
     AxisRanges(const KVXFORM &xform, int options, bool horizontal, int first, int last)
         : xform_(xform), options_(options), horizontal_(horizontal), first_(first),
-          known_(CacheSize(first, last), false), ranges_(known_.size()) {}
+          shifts_(ShiftsOnly(horizontal ? xform.GetXFactor() : xform.GetYFactor(), first, last, shift_)),
+          known_(shifts_ ? 0 : CacheSize(first, last), 0), ranges_(known_.size()) {}
 
-    // The window range [first, second) of the picture range [lo, hi).
+    // The window range [first, second) of the picture range [lo, hi), lo < hi.
     std::pair<int32_t, int32_t> Map(int32_t lo, int32_t hi) {
-        const int64_t i = int64_t(lo) - first_;
-        if (hi != int64_t(lo) + 1 || i < 0 || i >= int64_t(known_.size()))
+        if (shifts_)
+            return {lo + shift_, hi + shift_};
+        const int64_t length = int64_t(hi) - lo;
+        const int64_t i = (int64_t(lo) - first_) * kCachedLengths + (length - 1);
+        if (length < 1 || length > kCachedLengths || i < 0 || i >= int64_t(known_.size()))
             return Compute(lo, hi);
         if (!known_[std::size_t(i)]) {
             ranges_[std::size_t(i)] = Compute(lo, hi);
-            known_[std::size_t(i)] = true;
+            known_[std::size_t(i)] = 1;
         }
         return ranges_[std::size_t(i)];
     }
 
 private:
+    static constexpr int kCachedLengths = 16;
+
+    // A factor of one with a whole offset moves every coordinate of [first - 1, last + 1] by the
+    // same amount whatever the rounding, as long as nothing saturates.
+    static bool ShiftsOnly(const XFFACT &f, int32_t first, int32_t last, int32_t &shift) {
+        const int64_t a = f.anum(), b = f.bnum(), den = int32_t(f.den());
+        if (den <= 0 || a != den || b % den != 0)
+            return false;
+        const int64_t s = -b / den;
+        if (int64_t(first) - 1 + s < INT32_MIN || int64_t(last) + 1 + s > INT32_MAX)
+            return false;
+        shift = int32_t(s);
+        return true;
+    }
+
     // Past this many coordinates the ranges are worked out each time.
     static std::size_t CacheSize(int32_t first, int32_t last) {
         const int64_t n = int64_t(last) - first + 1;
-        return n > 0 && n <= (int64_t(1) << 24) ? std::size_t(n) : 0;
+        return n > 0 && n <= (int64_t(1) << 20) ? std::size_t(n) * kCachedLengths : 0;
     }
 
     std::pair<int32_t, int32_t> Compute(int32_t lo, int32_t hi) const {
@@ -111,49 +132,124 @@ private:
     int options_;
     bool horizontal_;
     int32_t first_;
-    std::vector<bool> known_;
+    int32_t shift_ = 0;
+    bool shifts_;
+    std::vector<uint8_t> known_;
     std::vector<std::pair<int32_t, int32_t>> ranges_;
 };
 
 // The picture points every chain passes through lie within this rectangle.
-QRect ChainExtent(const std::vector<Chain> &chains, QPoint corner) {
-    int64_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+QRect ChainExtent(const Contours &chains, QPoint corner) {
+    if (chains.empty())
+        return {};
+    const QRect &v = chains.vertices();
+    // One more on each side covers the strips beside the outermost steps.
+    auto clamp = [](int64_t value) { return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); };
+    return QRect(
+        QPoint(clamp(int64_t(v.left()) + corner.x() - 1), clamp(int64_t(v.top()) + corner.y() - 1)),
+        QPoint(clamp(int64_t(v.right()) + corner.x() + 1), clamp(int64_t(v.bottom()) + corner.y() + 1)));
+}
+
+// The window strips of chain steps: each step's picture rectangle is mapped, clipped when asked,
+// and narrowed to its window edge on the selected side.
+template <class Add> class StripMapper {
+public:
+    StripMapper(const ContourPaint &p, const QRect &pictureWindow, const QRect &extent, Add &add)
+        : p_(p), pictureWindow_(pictureWindow), add_(add),
+          // Horizontal steps map with options 12, vertical ones with options 3.
+          horizontalX_(*p.xform, 12, true, extent.left(), extent.right()),
+          horizontalY_(*p.xform, 12, false, extent.top(), extent.bottom()),
+          verticalX_(*p.xform, 3, true, extent.left(), extent.right()),
+          verticalY_(*p.xform, 3, false, extent.top(), extent.bottom()),
+          // With both picture rectangles proper, rectangle tests reduce to comparisons of ends.
+          plainClip_(p.pictureInPicture.isValid() && pictureWindow.isValid()) {}
+
+    // A run of n steps from `at` in `Direction`; answers the run's other end.
+    template <uint8_t Direction> QPoint Step(QPoint at, int n) {
+        RECT r;
+        QPoint next = at;
+        if constexpr (Direction == kEast) {
+            r = {at.x(), at.y(), at.x() + n, at.y() + 1};
+            next.rx() += n;
+        } else if constexpr (Direction == kWest) {
+            r = {at.x() - n, at.y() - 1, at.x(), at.y()};
+            next.rx() -= n;
+        } else if constexpr (Direction == kSouth) {
+            r = {at.x() - 1, at.y(), at.x(), at.y() + n};
+            next.ry() += n;
+        } else {
+            r = {at.x(), at.y() - n, at.x() + 1, at.y()};
+            next.ry() -= n;
+        }
+        const QRect &picture = p_.pictureInPicture;
+        if (p_.clip && !(plainClip_ ? r.left <= picture.right() && picture.left() < r.right &&
+                                          r.top <= picture.bottom() && picture.top() < r.bottom
+                                    : ToQRect(r).intersects(picture)))
+            return next;
+        constexpr bool horizontal = Direction == kEast || Direction == kWest;
+        const auto [left, right] = (horizontal ? horizontalX_ : verticalX_).Map(r.left, r.right);
+        const auto [top, bottom] = (horizontal ? horizontalY_ : verticalY_).Map(r.top, r.bottom);
+        QRect w;
+        if (!plainClip_) {
+            w = ToQRect({left, top, right, bottom});
+            if (p_.clip)
+                w = w.intersected(pictureWindow_);
+        } else if (p_.clip) {
+            w = QRect(QPoint(std::max(left, pictureWindow_.left()), std::max(top, pictureWindow_.top())),
+                      QPoint(std::min(right - 1, pictureWindow_.right()),
+                             std::min(bottom - 1, pictureWindow_.bottom())));
+        } else {
+            w = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        }
+        if (w.isEmpty())
+            return next;
+        if constexpr (Direction == kEast)
+            w.setTop(w.bottom());
+        else if constexpr (Direction == kWest)
+            w.setBottom(w.top());
+        else if constexpr (Direction == kSouth)
+            w.setLeft(w.right());
+        else
+            w.setRight(w.left());
+        add_(w);
+        return next;
+    }
+
+private:
+    const ContourPaint &p_;
+    const QRect &pictureWindow_;
+    Add &add_;
+    AxisRanges horizontalX_, horizontalY_, verticalX_, verticalY_;
+    bool plainClip_;
+};
+
+// Calls `add` with the window strip of every step of every chain.
+template <class Add>
+void ForEachStrip(const Contours &chains, const ContourPaint &p, const QRect &pictureWindow, Add &&add) {
+    const QRect extent = ChainExtent(chains, p.maskCorner);
+    if (extent.isNull())
+        return;
+    StripMapper<Add> mapper(p, pictureWindow, extent, add);
     for (const Chain &chain : chains) {
-        int64_t x = int64_t(chain.start.x()) + corner.x(), y = int64_t(chain.start.y()) + corner.y();
-        auto note = [&] {
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        };
-        note();
+        QPoint at = chain.start + p.maskCorner;
         for (uint8_t code : chain.codes) {
             const int n = (code & 0x3F) + 1;
             switch (code & 0xC0) {
             case kEast:
-                x += n;
+                at = mapper.template Step<kEast>(at, n);
                 break;
             case kWest:
-                x -= n;
+                at = mapper.template Step<kWest>(at, n);
                 break;
             case kSouth:
-                y += n;
+                at = mapper.template Step<kSouth>(at, n);
                 break;
             default:
-                y -= n;
+                at = mapper.template Step<kNorth>(at, n);
                 break;
             }
-            note();
         }
     }
-    if (left > right)
-        return {};
-    // One more on each side covers the strips beside the outermost steps.
-    left = std::max<int64_t>(left - 1, INT32_MIN);
-    top = std::max<int64_t>(top - 1, INT32_MIN);
-    right = std::min<int64_t>(right + 1, INT32_MAX);
-    bottom = std::min<int64_t>(bottom + 1, INT32_MAX);
-    return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
 }
 
 } // namespace
@@ -210,76 +306,23 @@ QRect ToWindow(const KVXFORM &xform, RECT r, int options) {
     return ToQRect(r);
 }
 
-void DrawContours(QPainter &painter, const std::vector<Chain> &chains, const ContourPaint &p) {
+void DrawContours(QPainter &painter, const Contours &chains, const ContourPaint &p) {
     const QRect pictureWindow = ToWindow(*p.xform,
                                          {p.pictureInPicture.left(), p.pictureInPicture.top(),
                                           p.pictureInPicture.right() + 1, p.pictureInPicture.bottom() + 1},
                                          64);
     if (p.clip)
         painter.setClipRect(pictureWindow, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    const QRect extent = ChainExtent(chains, p.maskCorner);
-    if (extent.isNull())
-        return;
-    // Horizontal steps map with options 12, vertical ones with options 3.
-    AxisRanges horizontalX(*p.xform, 12, true, extent.left(), extent.right()),
-        horizontalY(*p.xform, 12, false, extent.top(), extent.bottom()),
-        verticalX(*p.xform, 3, true, extent.left(), extent.right()),
-        verticalY(*p.xform, 3, false, extent.top(), extent.bottom());
-    StripGatherer strips(painter, p.rop);
-    for (const Chain &chain : chains) {
-        QPoint at = chain.start + p.maskCorner;
-        for (uint8_t code : chain.codes) {
-            const int n = (code & 0x3F) + 1;
-            const uint8_t direction = code & 0xC0;
-            RECT r;
-            switch (direction) {
-            case kEast:
-                r = {at.x(), at.y(), at.x() + n, at.y() + 1};
-                break;
-            case kWest:
-                r = {at.x() - n, at.y() - 1, at.x(), at.y()};
-                break;
-            case kSouth:
-                r = {at.x() - 1, at.y(), at.x(), at.y() + n};
-                break;
-            default:
-                r = {at.x(), at.y() - n, at.x() + 1, at.y()};
-                break;
-            }
-            at += QPoint(direction == kEast   ? n
-                         : direction == kWest ? -n
-                                              : 0,
-                         direction == kSouth   ? n
-                         : direction == kNorth ? -n
-                                               : 0);
-            const QRect inPicture = ToQRect(r);
-            if (p.clip && !inPicture.intersects(p.pictureInPicture))
-                continue;
-            const bool horizontal = direction == kEast || direction == kWest;
-            const auto [left, right] = (horizontal ? horizontalX : verticalX).Map(r.left, r.right);
-            const auto [top, bottom] = (horizontal ? horizontalY : verticalY).Map(r.top, r.bottom);
-            QRect w = ToQRect({left, top, right, bottom});
-            if (p.clip)
-                w = w.intersected(pictureWindow);
-            if (w.isEmpty())
-                continue;
-            switch (direction) {
-            case kEast:
-                w.setTop(w.bottom());
-                break;
-            case kWest:
-                w.setBottom(w.top());
-                break;
-            case kSouth:
-                w.setLeft(w.right());
-                break;
-            default:
-                w.setRight(w.left());
-                break;
-            }
-            strips.Add(w);
+    // Copied strips only add up to the pixels they cover, which can be drawn at once.
+    if (p.rop == Rop::PatCopy) {
+        if (auto coverage = StripCoverage::For(painter)) {
+            ForEachStrip(chains, p, pictureWindow, [&](const QRect &w) { coverage->Add(w); });
+            coverage->Paint(painter);
+            return;
         }
     }
+    StripGatherer strips(painter, p.rop);
+    ForEachStrip(chains, p, pictureWindow, [&](const QRect &w) { strips.Add(w); });
 }
 
 } // namespace kvfrg

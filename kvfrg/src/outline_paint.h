@@ -35,6 +35,6 @@ struct ContourPaint {
     Rop rop;
 };
 
-void DrawContours(QPainter &painter, const std::vector<Chain> &chains, const ContourPaint &p);
+void DrawContours(QPainter &painter, const Contours &chains, const ContourPaint &p);
 
 } // namespace kvfrg

@@ -1,9 +1,17 @@
 #include "blend_routines.h"
 
+#include "opaque_rgb.h"
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace kvapi::exec {
 namespace {
@@ -50,14 +58,16 @@ template <int Type> struct Pixel : Layout<Type> {
 
 // The first index from i on whose weight is not weight.
 template <uint8_t Weight> int SkipRun(const uint8_t *edge, int i, int n) {
-    constexpr uint64_t kWord = Weight * 0x0101010101010101ull;
-    while (i + 8 <= n) {
-        uint64_t word;
-        std::memcpy(&word, edge + i, 8);
-        if (word != kWord)
-            break;
-        i += 8;
+#ifdef __SSE2__
+    const __m128i weight = _mm_set1_epi8(static_cast<char>(Weight));
+    while (i + 16 <= n) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(edge + i));
+        const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, weight)));
+        if (same != 0xFFFF)
+            return i + std::countr_one(same);
+        i += 16;
     }
+#endif
     while (i < n && edge[i] == Weight)
         ++i;
     return i;
@@ -88,12 +98,12 @@ template <int Type, bool V, bool R, bool F, bool Direct> struct Blender {
             coverage[i] = 255;
     }
 
-    // old := ((255 - w) old + w new) / 255 on every channel.
+    // old := ((255 - w) old + w new) / 255 on every channel; 8-bit samples keep to 32 bits.
     void Mix(int i, unsigned w) const {
+        using Wide = std::conditional_t<sizeof(Sample) == 1, uint32_t, uint64_t>;
         for (int k = 0; k < kChannels; ++k) {
             Sample &old = out[i * kChannels + k];
-            old = static_cast<Sample>(
-                ((255 - w) * uint64_t{old} + w * uint64_t{P::NewChannel(values[i], k)}) / 255);
+            old = static_cast<Sample>(((255 - w) * Wide{old} + w * Wide{P::NewChannel(values[i], k)}) / 255);
         }
     }
 
@@ -155,26 +165,29 @@ template <int Type, bool V, bool R, bool F, bool Direct> struct Blender {
 
     void Inside(int i, int end) const {
         if constexpr (Type == 16 && R) {
-            // Four opaque colour values at a time become three 32-bit stores of blue, green, red.
-            for (; i + 4 <= end; i += 4) {
-                uint64_t first, second;
-                std::memcpy(&first, values + i, 8);
-                std::memcpy(&second, values + i + 2, 8);
-                if ((first | second) & 0xFF000000FF000000ull) {
-                    for (int k = i; k < i + 4; ++k)
-                        InsideOne(k);
-                    continue;
-                }
-                const uint32_t p0 = __builtin_bswap32(static_cast<uint32_t>(first)) >> 8;
-                const uint32_t p1 = __builtin_bswap32(static_cast<uint32_t>(first >> 32)) >> 8;
-                const uint32_t p2 = __builtin_bswap32(static_cast<uint32_t>(second)) >> 8;
-                const uint32_t p3 = __builtin_bswap32(static_cast<uint32_t>(second >> 32)) >> 8;
-                const uint32_t words[3] = {p0 | p1 << 24, p1 >> 8 | p2 << 16, p2 >> 16 | p3 << 8};
-                std::memcpy(out + static_cast<ptrdiff_t>(i) * 3, words, 12);
+            // Opaque values go in groups; a group holding another value goes one by one.
+            while (i < end) {
+                i += StoreOpaqueRgb(values + i, out + static_cast<ptrdiff_t>(i) * 3, end - i);
+                for (const int stop = std::min(end, i + kOpaqueRgbGroup); i < stop; ++i)
+                    InsideOne(i);
             }
         }
         for (; i < end; ++i)
             InsideOne(i);
+    }
+
+    // Pixels on the edge itself. With transparency 0 every routine of one edge and no coverage
+    // comes to old := (e old + (255 - e) new) / 255, which goes several pixels at a time.
+    void Ring(int i, int end) const {
+        if constexpr (Type == 16 && R && F && !Direct) {
+            while (i < end) {
+                i += MixOpaqueRgb(values + i, row.edge + i, out + static_cast<ptrdiff_t>(i) * 3, end - i);
+                for (const int stop = std::min(end, i + kOpaqueRgbMixGroup); i < stop; ++i)
+                    BlendOne(i);
+            }
+        }
+        for (; i < end; ++i)
+            BlendOne(i);
     }
 
     // Runs outside the edge are skipped and runs inside are plain conversions; neither crosses
@@ -205,7 +218,11 @@ template <int Type, bool V, bool R, bool F, bool Direct> struct Blender {
                     Inside(i, end);
                     i = end;
                 } else {
-                    BlendOne(i++);
+                    int end = i + 1;
+                    while (end < n && row.edge[end] != 0 && row.edge[end] != 255)
+                        ++end;
+                    Ring(i, end);
+                    i = end;
                 }
             }
         }

@@ -160,7 +160,8 @@ unsigned Weight(std::mt19937 &random) {
     }
 }
 
-Row RandomRow(std::mt19937 &random, int type, int left, int count) {
+// Mostly opaque rows, as most tools give, have long stretches of values with transparency 0.
+Row RandomRow(std::mt19937 &random, int type, int left, int count, bool mostlyOpaque = false) {
     Row row;
     const int width = left + count;
     const int bytes = width * Channels(type) * (Wide(type) ? 2 : 1);
@@ -169,8 +170,8 @@ Row RandomRow(std::mt19937 &random, int type, int left, int count) {
     for (int i = 0; i < width; ++i)
         row.coverage.push_back(static_cast<uint8_t>(Weight(random)));
     for (int i = 0; i < count; ++i) {
-        const bool noResult = random() % 16 == 0;
-        const uint64_t t = Weight(random);
+        const bool noResult = random() % (mostlyOpaque ? 64 : 16) == 0;
+        const uint64_t t = !mostlyOpaque ? Weight(random) : random() % 16 == 0 ? random() % 256 : 0;
         const uint64_t channels =
             Wide(type) ? (uint64_t{random()} << 16 | random()) & 0xFFFFFFFFFFFFull : random() & 0xFFFFFF;
         row.wide.push_back(noResult ? ~uint64_t{0} : channels | t << 48);
@@ -193,6 +194,7 @@ TEST_P(BlendModelTest, RandomRowsMatchTheModel) {
         const int left = static_cast<int>(random() % 5);
         const int count = 1 + static_cast<int>(random() % 300);
         ExpectMatchesModel(GetParam(), RandomRow(random, GetParam().type, left, count), left, count);
+        ExpectMatchesModel(GetParam(), RandomRow(random, GetParam().type, left, count, true), left, count);
     }
 }
 

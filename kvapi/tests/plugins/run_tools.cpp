@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #define TOOL_EXPORT extern "C" __attribute__((visibility("default")))
@@ -158,10 +159,16 @@ TOOL_EXPORT intptr_t ReadRow(KV_SITE *site, KV_TOOL *tool, int y) {
     if (!VXGetWARow(site, y, state.row.data(), state.source, 0, state.width, state.reader))
         return 16;
     const int count = static_cast<int>(state.values.size());
-    if (state.filter == Filter::Identity && state.sourceType == 16 && state.outputType == 16) {
+    if (state.filter == Filter::Identity && state.sourceType == 16 && state.outputType == 16 && state.width > 0) {
+        // Blue, green, red bytes become red, green, blue: a byte swap of four bytes read at once.
         const uint8_t *p = state.row.data();
-        for (int x = 0; x < state.width; ++x, p += 3)
-            state.values[x] = p[2] | p[1] << 8 | p[0] << 16;
+        int x = 0;
+        for (; x + 1 < state.width; ++x, p += 3) {
+            uint32_t word;
+            std::memcpy(&word, p, 4);
+            state.values[x] = __builtin_bswap32(word) >> 8;
+        }
+        state.values[x] = p[2] | p[1] << 8 | p[0] << 16;
         std::fill(state.values.begin() + state.width, state.values.end(), state.values[state.width - 1]);
     } else {
         for (int x = 0; x < count; ++x)

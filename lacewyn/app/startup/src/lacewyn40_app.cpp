@@ -1,21 +1,19 @@
 #include <lacewyn/startup/lacewyn40_app.h>
 
+#include <lacewyn/commands/files/project_documents.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
-#include <lacewyn/document/project/project_file.h>
 #include <lacewyn/plugindesc/plugin_descriptor.h>
 #include <lacewyn/services/brand_copy.h>
 #include <lacewyn/services/options_io.h>
 #include <lacewyn/services/program_context.h>
 #include <lacewyn/startup/program_help.h>
-#include <lacewyn/startup/program_picture_input.h>
 #include <lacewyn/startup/session_end.h>
 
 #include <platform/waitcursor/wait_cursor.h>
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 #include <QtDebug>
@@ -25,7 +23,6 @@
 namespace lacewyn {
 namespace {
 
-constexpr int kUntitledStringId = 61443;
 constexpr int kImportDisplayMode = 2;
 constexpr int kImportStep = 3;
 constexpr int kProgressOpen = -1;
@@ -125,8 +122,6 @@ bool CLacewyn40App::ChooseLookIfNeeded() {
 bool CLacewyn40App::CreateDocumentAndFrame(const CommandLine &line) {
     document_ = std::make_unique<CLacewyn40Doc>();
     document_->SetTitle(context_.LoadString(kUntitledStringId));
-    pictureInput_ = std::make_unique<ProgramPictureInput>();
-    document_->m_pInput = pictureInput_.get();
     if (!line.file.isEmpty()) {
         if (IsProjectPath(line.file)) {
             QString error;
@@ -142,7 +137,6 @@ bool CLacewyn40App::CreateDocumentAndFrame(const CommandLine &line) {
     }
     frame_ = env_.makeFrame(*this, *document_);
     context_.SetStatusSink([this](const QString &text) { frame_->SetStatusText(text); });
-    pictureInput_->SetOwner(&frame_->Window());
     return true;
 }
 
@@ -220,16 +214,7 @@ bool CLacewyn40App::NewDocument() {
 bool CLacewyn40App::OpenDocument(const QString &path, QString *error) {
     if (frame_ && !frame_->SaveModified())
         return false;
-    try {
-        LoadProjectFile(*document_, path);
-    } catch (const ProjectReadError &failure) {
-        if (error)
-            *error = QString::fromStdString(failure.what());
-        return false;
-    }
-    document_->SetTitle(QFileInfo(path).fileName());
-    document_->UpdateAllViews();
-    return true;
+    return OpenProjectDocument(*document_, path, error);
 }
 
 void CLacewyn40App::SetStatusText(const QString &text) {

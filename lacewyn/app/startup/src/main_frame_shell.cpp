@@ -4,6 +4,9 @@
 #include <lacewyn/colourui/floss_button_factory.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_commands.h>
+#include <lacewyn/commands/view/frame_command_states.h>
+#include <lacewyn/commands/print/print_command_set.h>
+#include <lacewyn/commands/files/file_commands.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/palettes/frame_palettes.h>
@@ -13,6 +16,7 @@
 #include <lacewyn/startup/program_document_ui.h>
 #include <lacewyn/startup/program_help.h>
 #include <lacewyn/startup/save_question.h>
+#include <lacewyn/startup/service_fills.h>
 #include <lacewyn/view/chart_tool_binding.h>
 
 #include <QCloseEvent>
@@ -55,14 +59,11 @@ void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &comma
 }
 
 void RegisterPublishPdf(CMainFrame &frame) {
-    frame.Commands().Register(kCmdPublishPdf, {.run =
-                                                   [&frame](int) {
-                                                       if (CLacewyn40Doc *doc = frame.Document())
-                                                           OnPublishPdf(*doc, [](QDialog &dialog) {
-                                                               return dialog.exec() == QDialog::Accepted;
-                                                           });
-                                                   },
-                                               .enabled = [&frame](int) { return frame.Facts().chart; }});
+    frame.Commands().Register(
+        kCmdPublishPdf, {.run = [&frame](int) {
+            if (CLacewyn40Doc *doc = frame.Document())
+                OnPublishPdf(*doc, [](QDialog &dialog) { return dialog.exec() == QDialog::Accepted; });
+        }});
 }
 
 namespace {
@@ -93,13 +94,27 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     documentCommands_ = std::make_unique<DocumentCommands>(doc, *tools_);
     documentCommands_->SetActiveView(frame_->View());
     documentCommands_->SetCursorPosition([] { return QCursor::pos(); });
+    InstallCommandStates(*frame_, doc);
     RegisterApplicationCommands(frame_->Commands(), *commands_, app);
     RegisterDocumentCommands(frame_->Commands(), *documentCommands_);
     RegisterPublishPdf(*frame_);
+    InstallPrintCommands(frame_->Commands(), doc, frame_->View(), *frame_, *frame_);
+    FillServices(services_);
+    fileCommands_ = std::make_unique<FileCommands>(
+        doc, services_,
+        FileCommandHost{.askSaveName = [this](QString &path) { return AskProjectSaveName(path); },
+                        .saveModified = [this] { return SaveModified(); },
+                        .postCommand = [this](int id) { PostCommand(id); },
+                        .mainWindow = frame_.get()});
+    RegisterFileCommands(frame_->Commands(), *fileCommands_, services_);
+    frame_->SetPictureAcceptor([this](const QByteArray &dib, const QString &fileToDelete) {
+        return fileCommands_->AcceptPicture(dib, fileToDelete);
+    });
     frame_->installEventFilter(new CloseFilter(app, frame_.get()));
 }
 
 MainFrameShell::~MainFrameShell() {
+    frame_->SetPictureAcceptor({});
     doc_.m_pFrame = nullptr;
     doc_.SetUi(nullptr);
     ui_->SetPalettes(nullptr);
@@ -131,10 +146,16 @@ void MainFrameShell::UpdateRulers() {
 }
 
 bool MainFrameShell::SaveModified() {
-    return SaveModifiedDocument(doc_, [this](QString &path) {
-        return commands_->DoPromptFileName(path, kSaveProjectTitle, OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
-                                           false);
-    });
+    return SaveModifiedDocument(doc_, [this](QString &path) { return AskProjectSaveName(path); });
+}
+
+bool MainFrameShell::AskProjectSaveName(QString &path) {
+    return commands_->DoPromptFileName(path, kSaveProjectTitle, OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, false);
+}
+
+void MainFrameShell::PostCommand(int id) {
+    QMetaObject::invokeMethod(
+        frame_.get(), [frame = frame_.get(), id] { frame->Commands().Run(id); }, Qt::QueuedConnection);
 }
 
 void MainFrameShell::SendCommand(int id) {

@@ -2,10 +2,10 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/commands/document/document_popups.h>
+#include <lacewyn/commands/files/project_documents.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/palettes/frame_palettes.h>
-#include <lacewyn/startup/save_question.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -67,7 +67,7 @@ void ProgramDocumentUi::SendCommand(int commandId) {
 }
 
 bool ProgramDocumentUi::SaveDocument(const QString &path) {
-    return SaveDocumentTo(doc_, path);
+    return SaveDocumentUnder(doc_, path);
 }
 
 void ProgramDocumentUi::UpdateCurrentColor() {

@@ -1,10 +1,8 @@
 #include <lacewyn/startup/save_question.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/commands/files/project_documents.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
-#include <lacewyn/document/project/project_file.h>
-
-#include <QFileInfo>
 
 namespace lacewyn {
 
@@ -19,22 +17,12 @@ bool SaveModifiedDocument(CLacewyn40Doc &doc, const std::function<bool(QString &
     if (answer != IDYES)
         return false;
     QString path = doc.GetPathName();
-    if (path.isEmpty() && !askPath(path))
-        return false;
-    return SaveDocumentTo(doc, path);
-}
-
-bool SaveDocumentTo(CLacewyn40Doc &doc, const QString &path) {
-    try {
-        SaveProjectFile(doc, path);
-    } catch (const ProjectWriteError &error) {
-        App().StandardMessageBox(QString::fromStdString(error.what()), MB_OK | MB_ICONEXCLAMATION);
-        return false;
+    if (path.isEmpty()) {
+        path = ProposedProjectName(doc);
+        if (!askPath(path))
+            return false;
     }
-    doc.SetPathName(path);
-    doc.SetTitle(QFileInfo(path).fileName());
-    doc.SetModifiedFlag(false);
-    return true;
+    return SaveDocumentUnder(doc, path);
 }
 
 } // namespace lacewyn

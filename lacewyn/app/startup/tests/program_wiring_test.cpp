@@ -4,6 +4,7 @@
 
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_command_ids.h>
+#include <lacewyn/commands/print/print_command_set.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
@@ -70,6 +71,27 @@ TEST_F(ProgramWiringTest, DocumentCommandsAndPublishFollowTheChart) {
     Finish();
 }
 
+TEST_F(ProgramWiringTest, PrintCommandsFollowTheChart) {
+    CMainFrame &frame = StartProgram();
+    CommandTable &table = frame.Commands();
+    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_PRINT_MENU, ID_FILE_PRINT_SETUP, ID_PRINT_BRAND,
+                   ID_PRINT_TO_FILE, ID_PRINT_KEY_TO_FILE, 32779, 32775})
+        EXPECT_TRUE(table.State(id).present) << id;
+    EXPECT_FALSE(table.State(ID_PRINT_MENU).enabled);
+    Chart(*app_->Document());
+    EXPECT_TRUE(table.State(ID_PRINT_MENU).enabled);
+    Finish();
+}
+
+TEST_F(ProgramWiringTest, TheEditingToolsWorkOnTheProgramsDocument) {
+    StartProgram();
+    auto *shell = dynamic_cast<MainFrameShell *>(app_->Frame());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(&shell->Tools().Document(), app_->Document());
+    Chart(*app_->Document());
+    ASSERT_TRUE(shell->Frame().Commands().Run(kToolCommands[0].id)); // the pen
+    EXPECT_EQ(app_->Document()->m_nTool, kToolCommands[0].tool);
+    Finish();
 // The document's calls to the frame reach the program's bars, palettes and view: the colours and
 // tools go to the docked bars in the standard look and to floating palettes in the skinned one.
 TEST_F(ProgramWiringTest, TheDocumentDrivesTheProgramsBarsPalettesAndView) {

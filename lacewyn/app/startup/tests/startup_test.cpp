@@ -4,12 +4,15 @@
 
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/files/registry_picture_input.h>
+#include <lacewyn/commands/service_registry.h>
 #include <lacewyn/document/doc/document_ui.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/project/project_file.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/plugindesc/plugin_descriptor.h>
 #include <lacewyn/startup/program_help.h>
+#include <lacewyn/startup/service_fills.h>
 
 #include <platform/atomicfile/file_ops.h>
 
@@ -116,11 +119,16 @@ TEST_F(StartupTest, APictureArgumentIsImportedIntoANewProjectOnceTheFrameShows) 
     image.fill(Qt::darkGreen);
     ASSERT_TRUE(image.save(picture, "JPG"));
     FrameWatchingUi ui;
+    // The program's frame brings the picture services; this one borrows them.
+    ServiceRegistry services;
+    FillPictureFileServices(services);
+    RegistryPictureInput input(services, nullptr);
     const auto makeFrame = env_.makeFrame;
     env_.makeFrame = [&](CLacewyn40App &app, CLacewyn40Doc &doc) {
         auto frame = makeFrame(app, doc);
         ui.frame = &frame->Window();
         doc.SetUi(&ui);
+        doc.m_pInput = &input;
         return frame;
     };
     ASSERT_TRUE(Start({picture}));

@@ -281,7 +281,7 @@ void CLacewyn40View::InvalidateAll() {
 
 void CLacewyn40View::SetToolCursor(int cursorId) {
     if (cursorId)
-        viewport()->setCursor(ToolCursorShape(cursorId));
+        viewport()->setCursor(ToolCursor(cursorId));
     else
         viewport()->unsetCursor();
 }

@@ -3,6 +3,7 @@
 #include "cell_merge.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace lacewyn {
 
@@ -121,17 +122,23 @@ void CLacewyn40Doc::ComposeLayerInRect(const CLayer &layer, const FlossArray *fl
         const auto fromSecond = layer.second->GetReadAccess();
         const auto to = m_pStitchImage->GetAccess();
         const auto toSecond = m_pSecondPlane->GetAccess();
+        // A layer column depends on the chart column only: mapped once, not once per cell.
+        const int gridWidth = layer.GridWidth(), gridHeight = layer.GridHeight();
+        std::vector<int> layerColumns(static_cast<size_t>(area.width()));
+        for (int c = area.left(); c <= area.right(); ++c)
+            layerColumns[static_cast<size_t>(c - area.left())] =
+                layer.ChartToLayerCell(QPoint(c, area.top())).x();
         for (int r = area.top(); r <= area.bottom(); ++r) {
             const int layerRow = layer.ChartToLayerCell(QPoint(area.left(), r)).y();
-            if (layerRow < 0 || layerRow >= layer.GridHeight())
+            if (layerRow < 0 || layerRow >= gridHeight)
                 continue;
             const uint8_t *fromRow = from->GetReadRow(layerRow);
             const uint8_t *fromSecondRow = fromSecond->GetReadRow(layerRow);
             uint8_t *toRow = to->GetWriteRow(r);
             uint8_t *toSecondRow = toSecond->GetWriteRow(r);
             for (int c = area.left(); c <= area.right(); ++c) {
-                const int layerColumn = layer.ChartToLayerCell(QPoint(c, r)).x();
-                if (layerColumn < 0 || layerColumn >= layer.GridWidth())
+                const int layerColumn = layerColumns[static_cast<size_t>(c - area.left())];
+                if (layerColumn < 0 || layerColumn >= gridWidth)
                     continue;
                 ComposeCellBytes(toRow + 3 * c, toSecondRow + 3 * c, fromRow + 3 * layerColumn,
                                  fromSecondRow + 3 * layerColumn, map, merge != 0);

@@ -102,9 +102,12 @@ int CLacewyn40Doc::InsertProject(CLacewyn40Doc &project, int atSelection) {
     VXRect bound{};
     if (atSelection && m_selection && GetFragmentBoundRect(m_selection, &bound))
         layer->position = QPoint(bound.x, bound.y);
+    // The new layer lies on top of the others, so composing it over the chart as it stands gives
+    // what a rebuild of every layer would.
+    const CLayer &added = *layer;
     m_layers.push_back(std::move(layer));
+    ComposeLayerInRect(added, &m_params.flosses, added.GetRect(), kIdentityColorMap, 1);
     SetCurrentLayer(GetLayerCount() - 1);
-    RebuildStitchImage();
     UpdatePalettes();
     return 1;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace lacewyn {
 
@@ -14,6 +15,11 @@ namespace {
 
 struct MaskDeleter {
     void operator()(FrgRecord *mask) const { DeleteFragment(mask); }
+};
+
+// GetMaskWA hands out a reference of its own.
+struct MaskAreaRelease {
+    void operator()(KvWA2000::WA *area) const { area->Release(); }
 };
 
 // Copies rect of a 24-bit grid into a new grid of the rectangle's size.
@@ -31,7 +37,8 @@ WAPtr CutGrid(const KvWA2000::ReadWA &grid, const QRect &rect) {
 void EmptyUnselectedCells(KvWA2000::WA &cut, FRAGMENT selection, const QRect &rect, bool inverted, int kind) {
     VXRect maskRect{rect.x(), rect.y(), rect.width(), rect.height()};
     std::unique_ptr<FrgRecord, MaskDeleter> mask(CreateMaskIndirect(selection, &maskRect));
-    KvWA2000::WA *maskWA = mask ? GetMaskWA(mask.get()) : nullptr;
+    const std::unique_ptr<KvWA2000::WA, MaskAreaRelease> maskArea(mask ? GetMaskWA(mask.get()) : nullptr);
+    KvWA2000::WA *maskWA = maskArea.get();
     VXRect maskBounds{};
     if (mask)
         GetMaskRect(mask.get(), &maskBounds);

@@ -96,18 +96,8 @@ void CLacewyn40Doc::UpdateAllViewLayouts() {
     } clear;
     if (m_pFrame)
         m_pFrame->SetRulerUnitsOfViews();
-    const AppOptions &options = App().Options();
     if (m_nDisplayMode != DISPLAY_PICTURE) {
-        if (options.palettesTools)
-            ShowToolsPalette(1);
-        if (options.palettesLayers)
-            ShowLayersPalette(1);
-        if (options.palettesStitches)
-            ShowStitchTypePalette(1);
-        if (options.palettesColors)
-            ShowColorsPalette(1);
-        if (options.palettesSelector)
-            ShowSelectorBar(1);
+        ShowChartPalettesKeptOpen();
     } else {
         ShowToolsPalette(0);
         ShowLayersPalette(0);

@@ -64,22 +64,26 @@ void CLacewyn40Doc::ShowSelectorBar(int show) {
         m_pFrame->ShowSelectorBar(show != 0);
 }
 
-void CLacewyn40Doc::RestorePaletteWindows() {
-    if (!m_pStitchImage)
-        return;
+void CLacewyn40Doc::ShowChartPalettesKeptOpen() {
     const AppOptions &options = App().Options();
     if (options.palettesTools)
         ShowToolsPalette(1);
     if (options.palettesLayers)
         ShowLayersPalette(1);
-    if (options.palettesNavigator)
-        ShowNavigator(1);
     if (options.palettesStitches)
         ShowStitchTypePalette(1);
     if (options.palettesColors)
         ShowColorsPalette(1);
     if (options.palettesSelector)
         ShowSelectorBar(1);
+}
+
+void CLacewyn40Doc::RestorePaletteWindows() {
+    if (!m_pStitchImage)
+        return;
+    ShowChartPalettesKeptOpen();
+    if (App().Options().palettesNavigator)
+        ShowNavigator(1);
 }
 
 void CLacewyn40Doc::RefreshPaletteWindows() {

@@ -234,8 +234,10 @@ CPrintRangeDlg::CPrintRangeDlg(int rowLimit, int columnLimit, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     all_ = Named(new QPushButton(QStringLiteral("XXX pages"), this), 1221);
     one_ = Named(new QPushButton(QStringLiteral("One page"), this), 1222);
+    // Like radio buttons: clicking the chosen one keeps it chosen.
     for (QPushButton *button : {all_, one_}) {
         button->setCheckable(true);
+        button->setAutoExclusive(true);
         layout->addWidget(button);
     }
     auto *form = new QFormLayout;

@@ -1,5 +1,6 @@
 #include "../../print/tests/support/page_render.h"
 #include "../../print/tests/support/print_fixtures.h"
+#include "scripted_dialog.h"
 
 #include <lacewyn/document/model/floss_brand.h>
 
@@ -29,16 +30,7 @@ public:
     std::vector<QImage> written;
     QStringList printedBrands;
 
-    bool RunDialog(QDialog &dialog) override {
-        if (auto *base = dynamic_cast<CTmHelpDlg *>(&dialog))
-            base->OnInitDialog();
-        if (edit)
-            edit(dialog);
-        if (!pressOk)
-            return false;
-        dialog.accept();
-        return dialog.result() == QDialog::Accepted;
-    }
+    bool RunDialog(QDialog &dialog) override { return RunScriptedDialog(dialog, edit, pressOk); }
     bool WriteImageFile(const QImage &image) override {
         written.push_back(image);
         return true;

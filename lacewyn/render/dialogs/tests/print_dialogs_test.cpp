@@ -161,6 +161,11 @@ TEST_F(PrintDialogsTest, PrintRangeCaptionAndOnePagePosition) {
     dialog.OnInitDialog();
     EXPECT_EQ(dialog.AllButton()->text(), "&All 9 pages");
     EXPECT_FALSE(dialog.RowEdit()->isVisibleTo(&dialog));
+    // Clicking the chosen button again keeps it chosen.
+    dialog.AllButton()->click();
+    EXPECT_EQ(dialog.onePage, 0);
+    EXPECT_TRUE(dialog.AllButton()->isChecked());
+    dialog.OneButton()->click();
     dialog.OneButton()->click();
     EXPECT_EQ(dialog.onePage, 1);
     EXPECT_FALSE(dialog.AllButton()->isChecked());

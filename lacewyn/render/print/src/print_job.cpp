@@ -16,12 +16,12 @@
 
 namespace lacewyn::print {
 
-namespace {
-
-bool IsChartMode(int mode) {
+bool IsChartPrintMode(int mode) {
     return mode == PRINT_SYMBOL_CHART || mode == PRINT_STITCH_PATTERN || mode == PRINT_COLOR_BLOCKS ||
            mode == PRINT_COLOR_BLOCKS_SYMBOLS;
 }
+
+namespace {
 
 int ChartJobPages(CLacewyn40Doc &doc, const QPaintDevice &device) {
     if (!doc.m_pStitchImage)
@@ -54,23 +54,27 @@ int BrandJobPages(CLacewyn40Doc &doc) {
 
 } // namespace
 
+int PreparePrintJob(CLacewyn40Doc &doc, int mode) {
+    if (IsChartPrintMode(mode))
+        return doc.m_pStitchImage ? 1 : 0;
+    if (mode == PRINT_COLOR_KEY)
+        return doc.m_pStitchImage ? doc.CountColors(1) : 0;
+    if (mode == PRINT_BRAND_LIST)
+        return BrandJobPages(doc);
+    return 0;
+}
+
 int BeginPrintJob(CLacewyn40Doc &doc, int mode, const QPaintDevice &device) {
-    int pages = 0;
-    if (IsChartMode(mode))
-        pages = ChartJobPages(doc, device);
-    else if (mode == PRINT_COLOR_KEY)
-        pages = doc.m_pStitchImage ? doc.CountColors(1) : 0;
-    else if (mode == PRINT_BRAND_LIST)
-        pages = BrandJobPages(doc);
+    const int pages = IsChartPrintMode(mode) ? ChartJobPages(doc, device) : PreparePrintJob(doc, mode);
     doc.m_print.pageCount = doc.m_print.headerPageCount = pages;
-    if (doc.m_print.onePage && IsChartMode(mode) && pages == 1)
+    if (doc.m_print.onePage && IsChartPrintMode(mode) && pages == 1)
         doc.m_print.headerPageCount =
             std::max(1, App().Options().printFit) * std::max(1, App().Options().printFit);
     return pages;
 }
 
 void PrintJobPage(CLacewyn40Doc &doc, QPainter &dc, int mode, int page) {
-    if (!doc.m_print.onePage || !IsChartMode(mode))
+    if (!doc.m_print.onePage || !IsChartPrintMode(mode))
         doc.m_print.printPage = doc.m_print.headerPage = page;
     dc.setFont(platform::pointFont(QStringLiteral("Arial"), 80, *dc.device()));
     const int a = std::max(1, App().Options().printFit);
@@ -103,21 +107,23 @@ void EndPrintJob(CLacewyn40Doc &doc) {
     doc.m_print.onePageRow = doc.m_print.onePageColumn = 1;
 }
 
-int PrintDocument(CLacewyn40Doc &doc, int mode, QPagedPaintDevice &device) {
-    const int pages = BeginPrintJob(doc, mode, device);
+int PrintJobPages(CLacewyn40Doc &doc, int mode, QPagedPaintDevice &device, int pages) {
     int printed = 0;
-    if (pages > 0) {
-        QPainter dc;
-        if (dc.begin(&device)) {
-            for (int page = 1; page <= pages; ++page) {
-                if (page > 1 && !device.newPage())
-                    break;
-                PrintJobPage(doc, dc, mode, page);
-                ++printed;
-            }
-            dc.end();
+    QPainter dc;
+    if (pages > 0 && dc.begin(&device)) {
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1 && !device.newPage())
+                break;
+            PrintJobPage(doc, dc, mode, page);
+            ++printed;
         }
+        dc.end();
     }
+    return printed;
+}
+
+int PrintDocument(CLacewyn40Doc &doc, int mode, QPagedPaintDevice &device) {
+    const int printed = PrintJobPages(doc, mode, device, BeginPrintJob(doc, mode, device));
     EndPrintJob(doc);
     return printed;
 }

@@ -15,8 +15,8 @@ protected:
         ChartOnlyOptions(app.app.Options());
     }
     // 3 x 3 cells of 100 pixels from (5, 5); the middle cell is (105, 105).
-    static QImage Draw(CLacewyn40Doc &doc, int withSymbols) {
-        return RenderPage(310, 310, [&](QPainter &dc) {
+    QImage Draw(CLacewyn40Doc &doc, int withSymbols) const {
+        return RenderOn(surface, 310, 310, [&](QPainter &dc) {
             doc.DrawColorBlocksPage(dc, doc.m_pStitchImage.get(), 1, withSymbols, {5, 5, 305, 305});
         });
     }
@@ -27,9 +27,17 @@ protected:
         return flosses;
     }
     PrintTestApp app;
+    Surface surface = Surface::Image96;
 };
 
-TEST_F(BlocksPageTest, SymbolIsWhiteOnDarkAndBlackOnLightBlocks) {
+// The same pixels on a 96-dpi image and on a 300-dpi PDF printer.
+class BlocksPageOnSurface : public BlocksPageTest, public ::testing::WithParamInterface<Surface> {
+protected:
+    BlocksPageOnSurface() { surface = GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Surfaces, BlocksPageOnSurface, ::testing::Values(Surface::Image96, Surface::Pdf300));
+
+TEST_P(BlocksPageOnSurface, SymbolIsWhiteOnDarkAndBlackOnLightBlocks) {
     app.app.Options().printGrid = 0;
     struct Case {
         uint8_t red;
@@ -50,7 +58,7 @@ TEST_F(BlocksPageTest, SymbolIsWhiteOnDarkAndBlackOnLightBlocks) {
     }
 }
 
-TEST_F(BlocksPageTest, QuarterBlocksStartOnePixelInsideLeftAndTop) {
+TEST_P(BlocksPageOnSurface, QuarterBlocksStartOnePixelInsideLeftAndTop) {
     for (const int grid : {1, 0}) {
         app.app.Options().printGrid = grid;
         auto doc = NewChartDoc(3, 3, Grey(200));

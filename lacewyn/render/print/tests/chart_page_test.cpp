@@ -16,8 +16,8 @@ protected:
         EnsureGuiApplication();
         ChartOnlyOptions(app.app.Options());
     }
-    static QImage Draw(CLacewyn40Doc &doc, int kind, RECT page = {5, 5, 255, 255}, int a = 1) {
-        return RenderPage(page.right + 5, page.bottom + 5, [&](QPainter &dc) {
+    QImage Draw(CLacewyn40Doc &doc, int kind, RECT page = {5, 5, 255, 255}, int a = 1) const {
+        return RenderOn(surface, page.right + 5, page.bottom + 5, [&](QPainter &dc) {
             doc.DrawChartPage(dc, doc.m_pStitchImage.get(), a, kind, page);
         });
     }
@@ -33,10 +33,18 @@ protected:
         return right - left + 1;
     }
     PrintTestApp app;
+    Surface surface = Surface::Image96;
 };
 
+// The same pixels on a 96-dpi image and on a 300-dpi PDF printer.
+class ChartPageOnSurface : public ChartPageTest, public ::testing::WithParamInterface<Surface> {
+protected:
+    ChartPageOnSurface() { surface = GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Surfaces, ChartPageOnSurface, ::testing::Values(Surface::Image96, Surface::Pdf300));
+
 // 25 x 25 cells of 10 pixels from (5, 5).
-TEST_F(ChartPageTest, MarkedRowsAndColumnsGetTwoPixelLines) {
+TEST_P(ChartPageOnSurface, MarkedRowsAndColumnsGetTwoPixelLines) {
     auto doc = NewChartDoc(25, 25, SaturatedFlosses(4));
     const QImage image = Draw(*doc, 1);
     const int y = 5 + 5 * 10 + 5; // inside page row 5, which is not marked
@@ -49,7 +57,7 @@ TEST_F(ChartPageTest, MarkedRowsAndColumnsGetTwoPixelLines) {
     EXPECT_FALSE(IsDark(image, 5 + 10 * 3 + 5, y));
 }
 
-TEST_F(ChartPageTest, GridOffDrawsNoLines) {
+TEST_P(ChartPageOnSurface, GridOffDrawsNoLines) {
     app.app.Options().printGrid = 0;
     auto doc = NewChartDoc(25, 25, SaturatedFlosses(4));
     const QImage image = Draw(*doc, 1);
@@ -58,17 +66,17 @@ TEST_F(ChartPageTest, GridOffDrawsNoLines) {
             ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
 }
 
-TEST_F(ChartPageTest, ThreeQuarterStitchesGetADarkGreyDividingLine) {
+TEST_P(ChartPageOnSurface, ThreeQuarterStitchesGetADarkGreyDividingLine) {
     auto doc = NewChartDoc(25, 25, SaturatedFlosses(4));
     SetCell(*doc, 2, 24, 1, 11); // top-right quarter holds the short arm
     SetCell(*doc, 4, 24, 1, 12); // bottom-right quarter holds it
     const QImage image = Draw(*doc, 1);
     const QRgb grey = qRgb(92, 92, 92);
     // Page row 0: the cells' squares start at y = 5.
-    EXPECT_EQ(image.pixel(25 + 3, 5 + 3), grey); // kind 11: top-left to bottom-right
-    EXPECT_NE(image.pixel(25 + 3, 5 + 10 - 3), grey);
-    EXPECT_EQ(image.pixel(45 + 3, 5 + 10 - 3), grey); // kind 12: bottom-left to top-right
-    EXPECT_NE(image.pixel(45 + 3, 5 + 3), grey);
+    EXPECT_TRUE(ColourNear(image, 25 + 3, 5 + 3, grey)); // kind 11: top-left to bottom-right
+    EXPECT_FALSE(ColourNear(image, 25 + 3, 5 + 10 - 3, grey));
+    EXPECT_TRUE(ColourNear(image, 45 + 3, 5 + 10 - 3, grey)); // kind 12: bottom-left to top-right
+    EXPECT_FALSE(ColourNear(image, 45 + 3, 5 + 3, grey));
 }
 
 TEST_F(ChartPageTest, PartsWithoutCellsDrawOnlyTheHeader) {
@@ -89,7 +97,7 @@ TEST_F(ChartPageTest, StitchPatternPaintsEveryCellPicture) {
     EXPECT_NE(canvas.pixel(5, 5), qRgb(255, 255, 255)); // the canvas texture, not paper
 }
 
-TEST_F(ChartPageTest, CentralLinesOnTheRightAndLowerPages) {
+TEST_P(ChartPageOnSurface, CentralLinesOnTheRightAndLowerPages) {
     app.app.Options().printCentral = 1;
     app.app.Options().printGrid = 0;
     app.app.Options().printPosMark = 0;

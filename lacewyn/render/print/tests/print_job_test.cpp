@@ -1,11 +1,10 @@
+#include "support/pdf_tools.h"
 #include "support/print_fixtures.h"
 
 #include <lacewyn/document/model/floss_brand.h>
 #include <lacewyn/render/print/print_job.h>
 
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -16,31 +15,10 @@ namespace {
 
 using namespace testing_support;
 
-QString RunTool(const QString &program, const QStringList &args, int *exitCode = nullptr) {
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int PdfPages(const QString &path) {
-    const auto match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunTool("pdfinfo", {path}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
 // No header, numbers or position map: only the chart's lines on the page.
 void ChartOnlyOptionsForPdf(AppOptions &o) {
     o.printPageNum = o.printOriginalImgInfo = o.printName = o.printCopyrights = o.printMarksDigits = 0;
     o.printFit = 1;
-}
-
-bool QpdfChecks(const QString &path) {
-    int code = -1;
-    RunTool("qpdf", {"--check", path}, &code);
-    return code == 0;
 }
 
 class PrintJobTest : public ::testing::Test {

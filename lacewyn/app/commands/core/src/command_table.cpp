@@ -43,17 +43,44 @@ bool CommandTable::Has(int id) const {
     return Find(id) != nullptr;
 }
 
+// The rule book reads its facts when the outermost pass begins; the passes inside it reuse them.
+class CommandTable::PassScope {
+public:
+    PassScope(const CommandTable &table, CommandRuleBook::Pass pass) : table_(table) {
+        if (table_.passDepth_++ == 0 && table_.ruleBook_)
+            table_.ruleBook_->BeginPass(pass);
+    }
+    ~PassScope() { --table_.passDepth_; }
+    PassScope(const PassScope &) = delete;
+    PassScope &operator=(const PassScope &) = delete;
+
+private:
+    const CommandTable &table_;
+};
+
+void CommandTable::SetRuleBook(std::unique_ptr<CommandRuleBook> book) {
+    ruleBook_ = std::move(book);
+    ScheduleUpdate();
+}
+
 CommandState CommandTable::State(int id) const {
+    const PassScope pass(*this, CommandRuleBook::Pass::Single);
+    return Evaluate(id);
+}
+
+CommandState CommandTable::Evaluate(int id) const {
     CommandState state;
     const Range *range = Find(id);
     if (!range)
         return state;
     const CommandRow &row = range->row;
+    const CommandRuleAnswer book = ruleBook_ ? ruleBook_->Answer(id) : CommandRuleAnswer{};
+    // A piece that is absent is not asked for its rules either.
+    const bool served = row.service ? row.service() : !book.needsService;
     state.present = true;
-    state.enabled = row.run && (!row.service || row.service()) && (!row.enabled || row.enabled(id));
-    state.checkable = static_cast<bool>(row.checked);
-    // A piece that is absent is not asked for its check either.
-    state.checked = state.checkable && (!row.service || row.service()) && row.checked(id);
+    state.enabled = row.run && served && (row.enabled ? row.enabled(id) : book.enabled);
+    state.checkable = row.checked || book.checkable;
+    state.checked = state.checkable && served && (row.checked ? row.checked(id) : book.checked);
     return state;
 }
 
@@ -104,6 +131,7 @@ void CommandTable::WatchMenu(QMenu &menu) {
 }
 
 void CommandTable::UpdateMenu(QMenu &menu) {
+    const PassScope pass(*this, CommandRuleBook::Pass::Menu);
     for (QAction *action : menu.actions()) {
         if (QMenu *sub = action->menu()) {
             UpdateMenu(*sub);
@@ -118,9 +146,12 @@ void CommandTable::UpdateMenu(QMenu &menu) {
 
 void CommandTable::UpdateAll() {
     updateTimer_->stop();
-    for (const auto &[id, action] : actions_)
-        if (action)
-            Apply(id, *action);
+    {
+        const PassScope pass(*this, CommandRuleBook::Pass::Idle);
+        for (const auto &[id, action] : actions_)
+            if (action)
+                Apply(id, *action);
+    }
     emit updated();
 }
 

@@ -2,9 +2,9 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/commands/document/document_command_ids.h>
+#include <lacewyn/commands/state/command_rules.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/render/tools/chart_tools.h>
-#include <lacewyn/render/tools/edit_tool.h>
 #include <lacewyn/render/tools/selection_mask.h>
 
 #include <QCursor>
@@ -52,17 +52,21 @@ bool DocumentCommands::Run(int id) {
     const std::vector<int> &ids = CommandIds();
     if (std::find(ids.begin(), ids.end(), id) == ids.end())
         return false;
+    RunShowingFailures(m_doc, [&] { RunUnguarded(id); });
+    return true;
+}
+
+void RunShowingFailures(CLacewyn40Doc &doc, const std::function<void()> &handler) {
     QString problem;
     try {
-        RunUnguarded(id);
-        return true;
+        handler();
+        return;
     } catch (const std::bad_alloc &) {
         problem = QStringLiteral("Not enough memory to complete the operation.");
     } catch (const std::exception &e) {
         problem = QString::fromLocal8Bit(e.what());
     }
-    m_doc.Ui().MessageBoxText(problem, MB_OK | MB_ICONEXCLAMATION);
-    return true;
+    doc.Ui().MessageBoxText(problem, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void DocumentCommands::RunUnguarded(int id) {
@@ -262,68 +266,16 @@ void DocumentCommands::FlattenImage() {
     m_doc.m_bChartEdited = 1;
 }
 
-bool DocumentCommands::CanDraw() const {
-    return !m_doc.m_bPictureEditing && m_doc.m_nDisplayMode != DISPLAY_PICTURE && m_doc.m_pStitchImage;
-}
-
 std::optional<DocumentCommandState> DocumentCommands::Update(int id) const {
-    const bool picture = m_doc.m_bPictureEditing != 0;
-    const bool chart = static_cast<bool>(m_doc.m_pStitchImage);
-    const bool selection = m_doc.m_selection != nullptr;
-    const int tool = m_doc.m_nTool;
-    if (const int code = ToolOfCommand(id); code >= 0) {
-        switch (code) {
-        case TOOL_CHANGE_THREAD:
-            return DocumentCommandState{chart && !picture, tool == code};
-        case TOOL_CLEAR_THREAD:
-            return DocumentCommandState{chart, tool == code};
-        default:
-            return DocumentCommandState{CanDraw(), tool == code};
-        }
-    }
-    if (id >= ID_PEN_WIDTH_1 && id <= ID_PEN_WIDTH_10)
-        return DocumentCommandState{true, m_doc.m_params.penWidth == id - ID_PEN_WIDTH_1 + 1};
-    const int asDigits = App().Options().symbolsAsDigits;
-    switch (id) {
-    case ID_MOVE_LAYERS:
-        return DocumentCommandState{CanDraw(), IsNeutralTool(tool)};
-    case ID_PEN_ROUND:
-        return DocumentCommandState{true, m_doc.m_params.penShape == 1};
-    case ID_PEN_SQUARE:
-        return DocumentCommandState{true, m_doc.m_params.penShape == 0};
-    case ID_AS_DIGITS:
-        return DocumentCommandState{true, asDigits != 0};
-    case ID_AS_SYMBOLS:
-        return DocumentCommandState{true, asDigits == 0};
-    case ID_PREPARE:
-        return DocumentCommandState{!picture, false};
-    case ID_SELECT_ALL:
-        return DocumentCommandState{
-            m_doc.m_nDisplayMode != DISPLAY_PICTURE ? chart : static_cast<bool>(m_doc.m_pPicture), false};
-    case ID_SELECT_NONE:
-    case ID_SELECT_INVERT:
-    case ID_FILL_SELECTION:
-        return DocumentCommandState{selection, false};
-    case ID_CLEAR_SELECTION:
-        return DocumentCommandState{chart && selection && m_doc.m_nDisplayMode != DISPLAY_PICTURE, false};
-    case ID_EDIT_UNDO:
-        return DocumentCommandState{picture ? static_cast<bool>(m_doc.m_pictureUndo[0]) : m_doc.CanUndo(),
-                                    false};
-    case ID_EDIT_REDO:
-        return DocumentCommandState{picture ? static_cast<bool>(m_doc.m_pictureRedo[0]) : m_doc.CanRedo(),
-                                    false};
-    case ID_FLATTEN_IMAGE:
-        return DocumentCommandState{m_doc.GetLayerCount() > 1 && !picture && chart, false};
-    case ID_CONTINUE_WIZARD:
-        return DocumentCommandState{static_cast<bool>(m_continueWizard), false};
-    case ID_ESC_PRESSED:
-    case ID_PEN_SIZE_MENU:
-    case ID_PEN_SHAPE_MENU:
-    case ID_CANVAS_BACKGROUND:
-        return DocumentCommandState{};
-    default:
+    const std::vector<int> &ids = CommandIds();
+    if (std::find(ids.begin(), ids.end(), id) == ids.end())
         return std::nullopt;
-    }
+    CommandFacts facts;
+    ReadCommandFacts({.doc = &m_doc}, facts);
+    const CommandRuleAnswer answer = AnswerCommandRule(FindDocumentCommandRule(id), facts, id);
+    // The wizard's continuation is the only command of the group an optional piece serves.
+    const bool served = !answer.needsService || (id == ID_CONTINUE_WIZARD && CanContinueWizard());
+    return DocumentCommandState{answer.enabled && served, answer.checked && served};
 }
 
 } // namespace lacewyn

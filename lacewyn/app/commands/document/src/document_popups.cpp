@@ -39,6 +39,42 @@ const std::vector<PopupItem> &DocumentPopupItems(int menuId) {
           {32878, "&9 Stitches"},
           {32879, "1&0 Stitches"}}},
         {224, {{32880, "&Round"}, {32881, "&Square"}}},
+        {256,
+         {{32891, "Selection"},
+          {32892, "Eraser"},
+          {32893, "Back Stitch "},
+          {33119, "&French Knot"},
+          {32897, "Thread"}}},
+        {151,
+         {{32840, "Pen"},
+          {32841, "Line"},
+          {32842, "Rectangle"},
+          {33112, "Filled Re&ctangle"},
+          {32843, "Ellipse"},
+          {33113, "Filled Ell&ipse"},
+          {33133, "&Motif Brush..."},
+          {},
+          {33118, "&French Knot "},
+          {},
+          {32886, "Backstitch"},
+          {33114, "&Double Backstitch"},
+          {33115, "&Short Backstitch"},
+          {33116, "Short Do&uble Backstitch"},
+          {},
+          {0, "Pen Width", 223},
+          {0, "Pen Shape", 224}}},
+        {254, {{32887, "Selection"}, {32888, "Change thread"}, {33132, "Selection by &Blackwork"}}},
+        {125,
+         {{32834, "Initial picture"},
+          {32835, "Stitch pattern"},
+          {32836, "Symbol chart"},
+          {32869, "Color blocks"},
+          {33056, "Colors block + symbols"}}},
+        {203,
+         {{32835, "Stitch pattern"},
+          {32836, "Symbol chart"},
+          {32869, "Color blocks"},
+          {33056, "Colors blocks + symbols"}}},
     };
     static const std::vector<PopupItem> none;
     const auto found = menus.find(menuId);
@@ -51,6 +87,14 @@ std::unique_ptr<QMenu> BuildDocumentPopup(int menuId, const CommandTable *table)
         return nullptr;
     auto menu = std::make_unique<QMenu>();
     for (const PopupItem &item : items) {
+        if (item.submenu) {
+            // Owned by the menu, keeping its pop-up window flags.
+            QMenu *sub = BuildDocumentPopup(item.submenu, table).release();
+            sub->setTitle(QString::fromLatin1(item.text));
+            sub->setParent(menu.get(), sub->windowFlags());
+            menu->addMenu(sub);
+            continue;
+        }
         if (!item.id) {
             menu->addSeparator();
             continue;

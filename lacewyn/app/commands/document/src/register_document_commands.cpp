@@ -6,20 +6,11 @@ namespace lacewyn {
 
 using namespace document_commands;
 
-bool DocumentCommands::HasCheckRule(int id) {
-    for (const ToolCommand &c : kToolCommands)
-        if (c.id == id)
-            return true;
-    return (id >= ID_PEN_WIDTH_1 && id <= ID_PEN_WIDTH_10) || id == ID_MOVE_LAYERS || id == ID_PEN_ROUND ||
-           id == ID_PEN_SQUARE || id == ID_AS_DIGITS || id == ID_AS_SYMBOLS;
-}
-
 void RegisterDocumentCommands(CommandTable &table, DocumentCommands &commands) {
     for (int id : DocumentCommands::CommandIds()) {
-        CommandRow row{.run = [&commands](int command) { commands.Run(command); },
-                       .enabled = [&commands](int command) { return commands.Update(command)->enabled; }};
-        if (DocumentCommands::HasCheckRule(id))
-            row.checked = [&commands](int command) { return commands.Update(command)->checked; };
+        CommandRow row{.run = [&commands](int command) { commands.Run(command); }};
+        if (id == ID_CONTINUE_WIZARD)
+            row.service = [&commands] { return commands.CanContinueWizard(); };
         table.Register(id, std::move(row));
     }
 }

@@ -5,6 +5,7 @@
 #include <lacewyn/commands/document/document_command_ids.h>
 #include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/document/document_popups.h>
+#include <lacewyn/commands/state/document_rule_book.h>
 
 #include <QMenu>
 #include <lacewyn/render/tools/edit_tool.h>
@@ -217,6 +218,7 @@ TEST_F(DocumentCommandsTest, DrawingToolsNeedAChartOutsidePictureEditing) {
 TEST_F(DocumentCommandsTest, RowsOfTheCommandTableFollowTheRules) {
     Open();
     CommandTable table;
+    table.SetRuleBook(std::make_unique<DocumentRuleBook>(CommandFactsSources{.doc = doc.get()}));
     RegisterDocumentCommands(table, *commands);
     EXPECT_TRUE(table.Run(32840));
     EXPECT_EQ(doc->m_nTool, TOOL_PEN);
@@ -241,6 +243,7 @@ TEST_F(DocumentCommandsTest, RowsOfTheCommandTableFollowTheRules) {
 TEST_F(DocumentCommandsTest, PopupsShowTheTablesStates) {
     Open();
     CommandTable table;
+    table.SetRuleBook(std::make_unique<DocumentRuleBook>(CommandFactsSources{.doc = doc.get()}));
     RegisterDocumentCommands(table, *commands);
     commands->Run(ID_PEN_WIDTH_1 + 2);
     const std::unique_ptr<QMenu> sizes = BuildDocumentPopup(IDR_PEN_SIZE_MENU, &table);

@@ -27,7 +27,6 @@ class CLacewyn40Doc;
 class CLacewyn40App;
 class ProgramContext;
 class ProgramHelp;
-class ProgramPictureInput;
 class SessionEndWatcher;
 
 // Everything start-up reaches beyond the application object; tests replace parts.
@@ -138,7 +137,6 @@ private:
     bool startDialogRunning_ = false;
     QString pictureToImport_;
     std::unique_ptr<CLacewyn40Doc> document_;
-    std::unique_ptr<ProgramPictureInput> pictureInput_;
     std::unique_ptr<ShellFrame> frame_;
     std::unique_ptr<AutosaveTimer> autosave_;
     std::unique_ptr<ProgramHelp> help_;

@@ -1,10 +1,14 @@
 #pragma once
 // The program's main frame as start-up and the application commands see it. It gives the view the
 // document's editing tools, connects the palettes and the colours bar, registers the application's
+// commands (and the exit), the document's commands, the project-file and picture-input commands and
+// Publish to PDF in the frame's command table, fills the registry of optional services the
+// commands are gated by, and turns the window's close button into the orderly exit.
 // commands (and the exit), the document's commands and Publish to PDF in the frame's command table,
 // answers the document's calls to the frame and palettes, and turns the window's close button into
 // the orderly exit.
 #include <lacewyn/commands/application/application_commands.h>
+#include <lacewyn/commands/service_registry.h>
 #include <lacewyn/startup/shell_frame.h>
 
 #include <memory>
@@ -18,6 +22,7 @@ class ChartToolBinding;
 class ChartTools;
 class CommandTable;
 class DocumentCommands;
+class FileCommands;
 class FramePalettes;
 class ProgramChartFrame;
 class ProgramDocumentUi;
@@ -32,6 +37,8 @@ public:
     ChartTools &Tools() const { return *tools_; }
     DocumentCommands &DocCommands() const { return *documentCommands_; }
     FramePalettes &Palettes() const { return *palettes_; }
+    FileCommands &Files() const { return *fileCommands_; }
+    ServiceRegistry &Services() { return services_; }
 
     QWidget &Window() override;
     void UpdateInterface() override;
@@ -45,8 +52,14 @@ public:
 private:
     class CloseFilter;
 
+    // The save-file prompt of the projects folder.
+    bool AskProjectSaveName(QString &path);
+    void PostCommand(int id);
+
     CLacewyn40App &app_;
     CLacewyn40Doc &doc_;
+    // The command rows' gates ask it, so it outlives the frame.
+    ServiceRegistry services_;
     // The view holds the binding, so both outlive the frame.
     std::unique_ptr<ChartTools> tools_;
     std::unique_ptr<ChartToolBinding> toolBinding_;
@@ -56,11 +69,12 @@ private:
     std::unique_ptr<FramePalettes> palettes_;
     std::unique_ptr<ProgramChartFrame> chartFrame_;
     std::unique_ptr<DocumentCommands> documentCommands_;
+    std::unique_ptr<FileCommands> fileCommands_;
 };
 
 // Registers every application command of commands, and the exit (57665), in table.
 void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &commands, CLacewyn40App &app);
-// Registers Publish to PDF (33190), enabled while the frame's document has a chart.
+// Registers Publish to PDF (33190); its state comes from the document commands' rule table.
 void RegisterPublishPdf(CMainFrame &frame);
 
 inline constexpr int kCmdPublishPdf = 33190;

@@ -14,7 +14,5 @@ inline constexpr int kAskToSaveStringId = 61707;
 // askPath asks for a file name (in and out) and answers false when cancelled. Answers whether
 // the caller may go on: false after Cancel or a failed save (the user was told why).
 bool SaveModifiedDocument(CLacewyn40Doc &doc, const std::function<bool(QString &path)> &askPath);
-// Saves doc as path, which then names it; a failure is shown to the user and answers false.
-bool SaveDocumentTo(CLacewyn40Doc &doc, const QString &path);
 
 } // namespace lacewyn

@@ -325,6 +325,12 @@ public:
     // Ends picture editing, reconverting the chart from the edited picture when it was changed
     // and the user agrees.
     void FinishPictureEditing();
+    // Starts picture editing on a copy of the picture (sharing its pages) with empty picture
+    // histories, showing the picture at 1:2 when a chart was shown; 0 when it was already on.
+    int BeginPictureEditing();
+    // Enters the chart editing step once: converts the picture when there is no chart yet (and
+    // stops there when that makes none), then shows the chart and the palettes the settings keep.
+    void EnterStitchMode();
 
     // The main frame and its palettes; not owned, null while there is no frame.
     ChartFrame *m_pFrame = nullptr;
@@ -376,6 +382,8 @@ private:
     bool ReadChartCell(QPoint cell, uint8_t first[3], uint8_t second[3]) const;
     void AllocateCellBitmaps();
     void DeleteSelection();
+    // The chart palettes (tools, layers, stitch types, colours, selector) the settings keep open.
+    void ShowChartPalettesKeptOpen();
 
     DocumentUi *m_pUi = nullptr;
     std::minstd_rand m_motifRandom;

@@ -15,6 +15,12 @@
 // coalescing zero-time timer after every command and whenever ScheduleUpdate is called (the
 // frame calls it on every document change). Checks come only from the rules: a triggered action
 // never keeps the check state Qt toggled for it. An id without a row is shown disabled.
+//
+// A rule book (SetRuleBook) holds the rules of whole families: a row without an enabled or
+// checked rule of its own takes the book's, and a row the book marks as served by an optional
+// piece is disabled unless it brings its gate (the row's service).
+#include <lacewyn/commands/command_rule_book.h>
+
 #include <QAction>
 #include <QObject>
 #include <QPointer>
@@ -35,9 +41,9 @@ struct CommandRow {
     using Gate = std::function<bool()>;
 
     Handler run{};  // null: the command is present but its piece has not landed (always disabled)
-    Rule enabled{}; // null: enabled whenever the handler and the gate allow
-    Rule checked{}; // null: the command is never checked (and its action is not checkable)
-    Gate service{}; // null: no service needed; false: the serving piece is absent, so disabled
+    Rule enabled{}; // null: the rule book's rule, else enabled whenever the handler and the gate allow
+    Rule checked{}; // null: the rule book's check, else never checked (and the action is not checkable)
+    Gate service{}; // null: no service needed unless the rule book says so; false: the piece is absent
 };
 
 // The rules' answer for one id.
@@ -60,6 +66,10 @@ public:
     void Register(int id, CommandRow row);
     void RegisterRange(int first, int last, CommandRow row);
     bool Has(int id) const;
+
+    // The rules of rows that bring none of their own; null removes the book.
+    void SetRuleBook(std::unique_ptr<CommandRuleBook> book);
+    CommandRuleBook *RuleBook() const { return ruleBook_.get(); }
 
     // The rules' answer now. An id without a row is neither present nor enabled.
     CommandState State(int id) const;
@@ -99,11 +109,17 @@ private:
     };
     const Range *Find(int id) const;
     void Apply(int id, QAction &action) const;
+    // The row's state over the rule book's current reading.
+    CommandState Evaluate(int id) const;
+    // Lets the rule book read its facts once for a pass; nested passes reuse the outer reading.
+    class PassScope;
 
     std::map<int, Range> rows_; // keyed by the last id of each range
     std::map<int, QPointer<QAction>> actions_;
     QObject *actionParent_;
     std::unique_ptr<QTimer> updateTimer_;
+    std::unique_ptr<CommandRuleBook> ruleBook_;
+    mutable int passDepth_ = 0;
 };
 
 } // namespace lacewyn

@@ -25,12 +25,21 @@ enum PrintMode : int {
     PRINT_BRAND_LIST = 5,
 };
 
+// The symbol chart, stitch pattern and colour block modes: their pages show parts of the chart.
+bool IsChartPrintMode(int mode);
+// The job's page count as far as it is known before a printer is chosen: the colour key's and the
+// brand list's; 1 for the chart modes while there is a chart (their count comes when printing
+// begins). 0 means there is nothing to print.
+int PreparePrintJob(CLacewyn40Doc &doc, int mode);
 // Sets the document's page count and header page count for the mode on the device (actual size
 // writes its pages per side back to the "FIT" option; one-page mode gives one page). Answers the
 // page count; 0 means there is nothing to print.
 int BeginPrintJob(CLacewyn40Doc &doc, int mode, const QPaintDevice &device);
 // Draws page (1-based) of the job with the page font selected.
 void PrintJobPage(CLacewyn40Doc &doc, QPainter &dc, int mode, int page);
+// Pages 1 to pages of the job, one device page each, on a device that has not begun yet. Answers
+// the pages drawn.
+int PrintJobPages(CLacewyn40Doc &doc, int mode, QPagedPaintDevice &device, int pages);
 // Leaves one-page mode.
 void EndPrintJob(CLacewyn40Doc &doc);
 // The whole job, one device page per page. Answers the pages printed; 0 when nothing was.

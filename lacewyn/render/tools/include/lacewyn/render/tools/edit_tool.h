@@ -1,6 +1,7 @@
 #pragma once
 // The document's editing tools (its m_nTool), the command that chooses each and the cursor shown
 // over the chart while it is current.
+#include <QCursor>
 #include <Qt>
 
 namespace lacewyn {
@@ -33,6 +34,7 @@ enum EditTool : int {
 inline constexpr int kToolCount = 22;
 // Shown over a text layer for every tool but pick colour and stitch info.
 inline constexpr int kTextLayerCursor = 101;
+inline constexpr int kMotifStampCursor = 1257;
 
 inline bool IsNeutralTool(int tool) {
     return tool == TOOL_MOVE || tool == TOOL_NEUTRAL;
@@ -47,5 +49,8 @@ inline bool IsShapeDragTool(int tool) {
 int ToolCursorId(int tool);
 // The system cursor standing in for a cursor resource.
 Qt::CursorShape ToolCursorShape(int cursorId);
+// The cursor of a cursor resource: the program's own artwork for the refused (101) and motif
+// stamp (1257) cursors, else the system cursor of ToolCursorShape. Needs a GUI application.
+QCursor ToolCursor(int cursorId);
 
 } // namespace lacewyn

@@ -1,7 +1,7 @@
 #pragma once
 // The document's commands that choose the editing tool and the pen, set the symbol mode and the
-// canvas colour, prepare the chart, manage and change the selection, undo, redo and flatten; each
-// with its update rule. They work on the document, its editing tools and the active view, and
+// canvas colour, prepare the chart, manage and change the selection, undo, redo and flatten. Their
+// states come from the document commands' rule table. They work on the document, its editing tools and the active view, and
 // reach the user only through the document's UI.
 #include <QPoint>
 
@@ -22,6 +22,10 @@ struct DocumentCommandState {
     bool operator==(const DocumentCommandState &) const = default;
 };
 
+// Runs a command's handler; what it throws is shown in the document's message box, so no
+// exception reaches the menu or button that ran it.
+void RunShowingFailures(CLacewyn40Doc &doc, const std::function<void()> &handler);
+
 class DocumentCommands {
 public:
     DocumentCommands(CLacewyn40Doc &doc, ChartTools &tools);
@@ -32,6 +36,7 @@ public:
     void SetSelectShapeReset(std::function<void()> reset) { m_resetSelectShape = std::move(reset); }
     // Continues the start wizard with the picture pages; without it the command is disabled.
     void SetContinueWizard(std::function<void()> run) { m_continueWizard = std::move(run); }
+    bool CanContinueWizard() const { return static_cast<bool>(m_continueWizard); }
     // Where the pop-up menus open (the cursor's global position).
     void SetCursorPosition(std::function<QPoint()> position) { m_cursorPosition = std::move(position); }
 
@@ -39,10 +44,8 @@ public:
     static const std::vector<int> &CommandIds();
     // Runs a command of this group; false for other ids. Never throws: failures are shown.
     bool Run(int id);
-    // The command's update rule; none for other ids.
+    // The command's state by the document commands' rule table; none for other ids.
     std::optional<DocumentCommandState> Update(int id) const;
-    // Whether the command's item can carry a check mark.
-    static bool HasCheckRule(int id);
 
     // The handlers.
     void ChooseTool(int tool);
@@ -66,7 +69,6 @@ private:
     void RunUnguarded(int id);
     // Applies an operation to the visible current layer within the selection, then rebuilds.
     template <typename Operation> void ChangeSelection(Operation operation);
-    bool CanDraw() const;
 
     CLacewyn40Doc &m_doc;
     ChartTools &m_tools;
@@ -76,7 +78,8 @@ private:
     std::function<QPoint()> m_cursorPosition;
 };
 
-// Registers every command of the group as one row of the program's command table.
+// Registers every command of the group as one row of the program's command table; the rows bring
+// only their handlers (and the wizard continuation's gate): the table's rule book gives the states.
 void RegisterDocumentCommands(CommandTable &table, DocumentCommands &commands);
 
 } // namespace lacewyn

@@ -1,5 +1,6 @@
 #pragma once
-// The document's pop-up menus (211 "Context Menu", 223 "Pen size", 224 "Pen shape") and the
+// The document's pop-up menus (211 "Context Menu", 223 "Pen size", 224 "Pen shape", and the task
+// bar's 256 "Clear", 151 "Draw", 254 "Fill", 125 and 203 "What view") and the
 // standard colour dialog, as the program's document UI shows them. A pop-up answers the command
 // chosen; the caller runs it, so it runs once.
 #include <QPoint>
@@ -18,6 +19,7 @@ class CommandTable;
 struct PopupItem {
     int id = 0; // 0: a separator
     const char *text = nullptr;
+    int submenu = 0; // a pop-up menu shown as this item's sub-menu
 };
 
 // The items of a pop-up menu; empty for an unknown id.

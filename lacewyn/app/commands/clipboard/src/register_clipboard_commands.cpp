@@ -1,0 +1,23 @@
+#include <lacewyn/commands/clipboard/clipboard_command_ids.h>
+#include <lacewyn/commands/clipboard/clipboard_commands.h>
+#include <lacewyn/commands/clipboard/piece_services.h>
+#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/service_registry.h>
+
+namespace lacewyn {
+
+using namespace clipboard_commands;
+
+void RegisterClipboardCommands(CommandTable &table, ClipboardCommands &commands,
+                               const ServiceRegistry &services) {
+    for (int id : ClipboardCommands::CommandIds()) {
+        CommandRow row{.run = [&commands](int command) { commands.Run(command); }};
+        if (id == ID_SELECTION_BY_BLACKWORK || id == ID_MOTIF_BRUSH)
+            row.service = services.GateFor<PieceChooserService>();
+        else if (id == ID_SAVE_AS_BLACKWORK || id == ID_SAVE_AS_MOTIF)
+            row.service = services.GateFor<PieceSaveNameService>();
+        table.Register(id, std::move(row));
+    }
+}
+
+} // namespace lacewyn

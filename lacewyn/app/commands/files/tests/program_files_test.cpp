@@ -1,0 +1,175 @@
+// The project-file and picture-input commands in the running program: the registry start-up
+// fills, the transfer event, and a picture's way from the clipboard into a saved and reopened
+// project.
+#include "startup_test_support.h"
+
+#include <lacewyn/appcontext.h>
+#include <lacewyn/commands/application/application_commands.h>
+#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/files/acquisition_services.h>
+#include <lacewyn/commands/files/file_command_ids.h>
+#include <lacewyn/commands/files/picture_file_service.h>
+#include <lacewyn/commands/files/recent_projects.h>
+#include <lacewyn/document/doc/dib_import.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/frame/main_frame.h>
+#include <lacewyn/frame/twain_picture_event.h>
+#include <lacewyn/startup/main_frame_shell.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QMenuBar>
+
+namespace lacewyn::test {
+namespace {
+
+using namespace file_commands;
+
+constexpr int kPrepare = 32857;
+
+std::vector<uint8_t> Bytes(KvWA2000::WA &wa, int bytesPerPixel) {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < wa.GetH(); ++y) {
+        const uint8_t *row = wa.GetAccess()->GetReadRow(y);
+        out.insert(out.end(), row, row + wa.GetW() * bytesPerPixel);
+    }
+    return out;
+}
+
+QImage Picture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x * y) % 256));
+    return image;
+}
+
+class ProgramFilesTest : public StartupTest {
+protected:
+    CMainFrame &StartProgram(int look = kStandardLook) {
+        WriteProfile(QByteArray("[INTERFACE]\nWININTERFACE=") + QByteArray::number(look) + "\n");
+        // Conversion chooses its flosses from the shipped brand.
+        QFile::copy(QStringLiteral(LACEWYN_BIN_DIR "/DMC.dat"), programFolder_ + QStringLiteral("DMC.dat"));
+        env_.makeFrame = [this](CLacewyn40App &app, CLacewyn40Doc &doc) -> std::unique_ptr<ShellFrame> {
+            AppCommandServices services = AppCommandServices::Program();
+            services.fileDialog = [this](QWidget *, const QString &, const QString &, const QString &name,
+                                         const QStringList &, bool open, unsigned) -> std::optional<QString> {
+                proposedNames << name;
+                opens.push_back(open);
+                if (fileAnswer.isEmpty())
+                    return std::nullopt;
+                return fileAnswer;
+            };
+            return std::make_unique<MainFrameShell>(app, doc, std::move(services));
+        };
+        EXPECT_TRUE(Start());
+        frame = qobject_cast<CMainFrame *>(app_->MainWindow());
+        shell = dynamic_cast<MainFrameShell *>(app_->Frame());
+        EXPECT_NE(frame, nullptr);
+        return *frame;
+    }
+    CLacewyn40Doc &Doc() { return *app_->Document(); }
+    // As a menu item would: after an update pass, through the command's action.
+    void Trigger(int id) {
+        frame->Commands().UpdateAll();
+        QAction *action = frame->Commands().Action(id);
+        ASSERT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+    }
+    void Finish() {
+        ASSERT_TRUE(app_->ExitCommand(false));
+        QApplication::exec();
+        app_->ExitInstance();
+    }
+
+    CMainFrame *frame = nullptr;
+    MainFrameShell *shell = nullptr;
+    QString fileAnswer;
+    QStringList proposedNames;
+    std::vector<bool> opens;
+};
+
+TEST_F(ProgramFilesTest, StartUpProvidesWhatTheProgramHasAndGatesTheRest) {
+    CMainFrame &window = StartProgram();
+    ServiceRegistry &services = shell->Services();
+    EXPECT_TRUE(services.Has<PictureFileService>());
+    EXPECT_TRUE(services.Has<TwainSettingsService>());
+    EXPECT_FALSE(services.Has<TwainAcquisitionService>());
+    EXPECT_FALSE(services.Has<CameraCardService>());
+
+    CommandTable &table = window.Commands();
+    table.UpdateAll();
+    for (int id : {ID_PICTURE_FROM_DISK, ID_TWAIN_SETTINGS, ID_SAVE_PROJECT, ID_SAVE_PROJECT_AS})
+        EXPECT_TRUE(table.State(id).enabled) << id;
+    // Their menu items stay, disabled.
+    for (int id : {ID_PICTURE_FROM_SCANNER, ID_PICTURE_FROM_CAMERA}) {
+        QAction *action = table.FindAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_TRUE(action->isVisible()) << id;
+        EXPECT_FALSE(action->isEnabled()) << id;
+    }
+    EXPECT_FALSE(table.State(ID_PICTURE_FROM_OTHER_TWAIN).enabled);
+    EXPECT_EQ(Doc().m_pInput != nullptr, true);
+    Finish();
+}
+
+TEST_F(ProgramFilesTest, ThePostedTransferEventBringsThePictureAndRemovesItsFile) {
+    StartProgram();
+    const QString temporary = root_.filePath(QStringLiteral("scan.bmp"));
+    QFile(temporary).open(QIODevice::WriteOnly);
+    const std::vector<uint8_t> dib = PackedDibFromImage(Picture(3, 2));
+    QCoreApplication::postEvent(
+        frame, new TwainPictureEvent(
+                   QByteArray(reinterpret_cast<const char *>(dib.data()), qsizetype(dib.size())), temporary));
+    QCoreApplication::sendPostedEvents(frame, kTwainPictureEvent);
+    ASSERT_TRUE(Doc().m_pPicture);
+    EXPECT_EQ(Doc().m_nPictureOrigin, PICTURE_FROM_TWAIN);
+    EXPECT_EQ(Doc().m_pPicture->GetW(), 3);
+    EXPECT_FALSE(QFile::exists(temporary));
+    Finish();
+}
+
+TEST_F(ProgramFilesTest, APastedPictureIsChartedSavedAndOpenedAgainUnchanged) {
+    StartProgram();
+    QApplication::clipboard()->setImage(Picture(64, 48));
+
+    Trigger(ID_PASTE_PICTURE);
+    ASSERT_TRUE(Doc().m_pPicture);
+    EXPECT_EQ(Doc().m_nPictureOrigin, PICTURE_FROM_CLIPBOARD);
+    EXPECT_EQ(Doc().m_nDisplayMode, DISPLAY_PICTURE);
+
+    Trigger(kPrepare);
+    ASSERT_TRUE(Doc().m_pStitchImage);
+    fileAnswer = root_.filePath(QStringLiteral("pasted.cse"));
+    Trigger(ID_SAVE_PROJECT_AS);
+    EXPECT_EQ(opens, std::vector<bool>{false});
+    EXPECT_EQ(Doc().GetPathName(), fileAnswer);
+    lacewyn::Profile &profile = app_->Context().Settings();
+    EXPECT_EQ(profile.GetProfileString(QStringLiteral("WIZARD"), QStringLiteral("LASTPROJECT")), fileAnswer);
+    EXPECT_EQ(profile.GetProfileString(QStringLiteral("WIZARD"), QStringLiteral("LAST0")), fileAnswer);
+
+    const std::vector<uint8_t> picture = Bytes(*Doc().m_pPicture, 3), cells = Bytes(*Doc().m_pStitchImage, 3),
+                               second = Bytes(*Doc().m_pSecondPlane, 3);
+    const FlossArray flosses = Doc().m_params.flosses;
+    const int layers = Doc().GetLayerCount();
+
+    Trigger(ID_FILE_NEW);
+    EXPECT_FALSE(Doc().m_pPicture);
+    EXPECT_FALSE(Doc().m_pStitchImage);
+    Trigger(ID_FILE_OPEN);
+    ASSERT_TRUE(Doc().m_pPicture);
+    ASSERT_TRUE(Doc().m_pStitchImage);
+    EXPECT_EQ(Bytes(*Doc().m_pPicture, 3), picture);
+    EXPECT_EQ(Bytes(*Doc().m_pStitchImage, 3), cells);
+    EXPECT_EQ(Bytes(*Doc().m_pSecondPlane, 3), second);
+    EXPECT_EQ(Doc().GetLayerCount(), layers);
+    ASSERT_EQ(Doc().m_params.flosses.size(), flosses.size());
+    for (size_t i = 0; i < flosses.size(); ++i)
+        EXPECT_EQ(Doc().m_params.flosses[i].number, flosses[i].number) << i;
+    Finish();
+}
+
+} // namespace
+} // namespace lacewyn::test

@@ -1,0 +1,151 @@
+#include <lacewyn/commands/layers/layer_commands.h>
+
+#include <lacewyn/commands/clipboard/shown_failures.h>
+#include <lacewyn/commands/layers/layer_command_ids.h>
+#include <lacewyn/commands/layers/layer_prompts.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+
+namespace lacewyn {
+
+using namespace layer_commands;
+
+LayerCommands::LayerCommands(CLacewyn40Doc &doc, LayerPrompts &prompts) : m_doc(doc), m_prompts(prompts) {}
+
+const std::vector<int> &LayerCommands::CommandIds() {
+    static const std::vector<int> ids{ID_LAYER_NEW,          ID_LAYER_DUPLICATE, ID_LAYER_SHOW_HIDE,
+                                      ID_LAYER_DELETE,       ID_LAYER_UP,        ID_LAYER_DOWN,
+                                      ID_LAYER_CONVERT_TEXT, ID_LAYER_RESIZE,    ID_LAYER_ROTATE};
+    return ids;
+}
+
+bool LayerCommands::Run(int id) {
+    return RunGroupCommand(m_doc, CommandIds(), id, [this](int command) { RunUnguarded(command); });
+}
+
+void LayerCommands::RunUnguarded(int id) {
+    switch (id) {
+    case ID_LAYER_NEW:
+        return NewLayer();
+    case ID_LAYER_DUPLICATE:
+        return Duplicate();
+    case ID_LAYER_SHOW_HIDE:
+        return ShowHide();
+    case ID_LAYER_DELETE:
+        return Delete();
+    case ID_LAYER_UP:
+        return Up();
+    case ID_LAYER_DOWN:
+        return Down();
+    case ID_LAYER_CONVERT_TEXT:
+        return ConvertText();
+    case ID_LAYER_RESIZE:
+        return Resize();
+    case ID_LAYER_ROTATE:
+        return Rotate();
+    default:
+        return;
+    }
+}
+
+void LayerCommands::AfterChange() {
+    m_doc.RebuildStitchImage();
+    m_doc.UpdateAllViews();
+    m_doc.UpdatePalettes();
+}
+
+void LayerCommands::NewLayer() {
+    if (!m_doc.m_pStitchImage)
+        return;
+    auto layer = std::make_unique<CLayer>(m_doc.m_pStitchImage->GetW(), m_doc.m_pStitchImage->GetH());
+    layer->SetFlossArray(&m_doc.m_params.flosses);
+    m_doc.PushUndo();
+    m_doc.m_layers.push_back(std::move(layer));
+    m_doc.RebuildStitchImage();
+    m_doc.SetCurrentLayer(m_doc.GetLayerCount() - 1);
+    m_doc.m_bChartEdited = 1;
+    m_doc.UpdatePalettes();
+}
+
+void LayerCommands::Duplicate() {
+    const CLayer *current = m_doc.GetCurrentLayer();
+    if (!current)
+        return;
+    auto copy = std::make_unique<CLayer>(*current);
+    copy->position += QPoint(kDuplicateOffsetX, kDuplicateOffsetY);
+    const QRect area = copy->GetRect();
+    m_doc.PushUndo();
+    m_doc.m_layers.push_back(std::move(copy));
+    // Only the copy's rectangle changes; ComposeLayersInRect keeps to the chart.
+    m_doc.ComposeLayersInRect(area);
+    m_doc.SetCurrentLayer(m_doc.GetLayerCount() - 1);
+    m_doc.m_bChartEdited = 1;
+    m_doc.UpdatePalettes();
+}
+
+void LayerCommands::ShowHide() {
+    const int index = m_doc.GetCurrentLayerIndex();
+    if (index <= 0)
+        return;
+    m_doc.SetLayerVisible(index, m_doc.GetLayer(index)->visible ? 0 : 1);
+    // No snapshot, yet the project changed: closing must ask before losing it.
+    m_doc.SetModifiedFlag();
+}
+
+void LayerCommands::Delete() {
+    const int index = m_doc.GetCurrentLayerIndex();
+    if (index >= 0)
+        m_doc.DeleteLayer(index);
+}
+
+template <typename Swap> void LayerCommands::MoveCurrent(Swap swap) {
+    const int index = m_doc.GetCurrentLayerIndex();
+    if (index < 0)
+        return;
+    const CLayer *before = m_doc.GetLayer(index);
+    swap(index);
+    if (m_doc.GetLayer(index) != before)
+        m_doc.SetModifiedFlag();
+}
+
+void LayerCommands::Up() {
+    MoveCurrent([this](int index) { m_doc.SwapLayerWithNext(index); });
+}
+
+void LayerCommands::Down() {
+    MoveCurrent([this](int index) { m_doc.SwapLayerWithPrevious(index); });
+}
+
+void LayerCommands::ConvertText() {
+    CLayer *layer = m_doc.GetCurrentLayer();
+    if (!layer || !layer->textLayer)
+        return;
+    layer->textLayer = 0;
+    m_doc.RefreshCurrentLayer();
+    m_doc.SetModifiedFlag();
+}
+
+void LayerCommands::Resize() {
+    CLayer *layer = m_doc.GetCurrentLayer();
+    if (!layer)
+        return;
+    const std::optional<QSize> size = m_prompts.AskLayerSize(QSize(layer->GridWidth(), layer->GridHeight()));
+    if (!size || size->isEmpty())
+        return;
+    m_doc.PushUndo();
+    layer->ResizeToContent(size->width(), size->height());
+    AfterChange();
+}
+
+void LayerCommands::Rotate() {
+    CLayer *layer = m_doc.GetCurrentLayer();
+    if (!layer)
+        return;
+    const std::optional<LayerRotation> rotation = m_prompts.AskLayerRotation();
+    if (!rotation)
+        return;
+    m_doc.PushUndo();
+    layer->Rotate(rotation->right ? 360 - rotation->angle : rotation->angle);
+    AfterChange();
+}
+
+} // namespace lacewyn

@@ -1,0 +1,164 @@
+#include <lacewyn/commands/picture/picture_commands.h>
+
+#include <lacewyn/appcontext.h>
+#include <lacewyn/commands/picture/picture_command_ids.h>
+#include <lacewyn/commands/picture/picture_operation_service.h>
+#include <lacewyn/commands/picture/picture_save_service.h>
+#include <lacewyn/commands/service_registry.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/picture/fragment_selection.h>
+
+#include <QCursor>
+
+#include <algorithm>
+#include <new>
+#include <optional>
+
+namespace lacewyn {
+
+using namespace picture_commands;
+
+namespace {
+
+constexpr int kRotateSubmenu = 0;
+constexpr int kFilterSubmenu = 1;
+constexpr int kSizeSubmenu = 2;
+
+} // namespace
+
+PictureCommands::PictureCommands(CLacewyn40Doc &doc, const ServiceRegistry &services)
+    : m_doc(doc), m_services(services) {}
+
+const std::vector<int> &PictureCommands::CommandIds() {
+    static const std::vector<int> ids = [] {
+        std::vector<int> out{ID_START_EDITING, ID_EDIT_INITIAL_IMAGE, ID_FINISH_EDITING,
+                             ID_RESET_PICTURE, ID_ROTATE_POPUP,       ID_FILTER_POPUP,
+                             ID_SIZE_POPUP,    ID_SAVE_PICTURE_AS,    ID_REMOVE_PICTURE};
+        for (const PictureOperation &operation : PictureOperations())
+            out.push_back(operation.id);
+        return out;
+    }();
+    return ids;
+}
+
+bool PictureCommands::Run(int id) {
+    const std::vector<int> &ids = CommandIds();
+    if (std::find(ids.begin(), ids.end(), id) == ids.end())
+        return false;
+    std::optional<QString> problem;
+    try {
+        RunUnguarded(id);
+    } catch (const std::bad_alloc &) {
+        problem = QStringLiteral("Not enough memory to complete the operation.");
+    } catch (const KvWA2000::Except &) {
+        problem = QStringLiteral("Not enough memory to complete the operation.");
+    } catch (const std::exception &e) {
+        problem = QString::fromLocal8Bit(e.what());
+    }
+    if (problem)
+        m_doc.Ui().MessageBoxText(*problem, MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
+void PictureCommands::RunUnguarded(int id) {
+    if (const PictureOperation *operation = FindPictureOperation(id)) {
+        ApplyOperation(operation->key);
+        return;
+    }
+    switch (id) {
+    case ID_START_EDITING:
+        return StartEditing();
+    case ID_EDIT_INITIAL_IMAGE:
+        return ToggleEditing();
+    case ID_FINISH_EDITING:
+        return FinishEditing();
+    case ID_RESET_PICTURE:
+        return Reset();
+    case ID_ROTATE_POPUP:
+        return PopUp(kRotateSubmenu, false);
+    case ID_FILTER_POPUP:
+        return PopUp(kFilterSubmenu, true);
+    case ID_SIZE_POPUP:
+        return PopUp(kSizeSubmenu, true);
+    case ID_SAVE_PICTURE_AS:
+        return SavePictureAs();
+    case ID_REMOVE_PICTURE:
+        return RemovePicture();
+    default:
+        return;
+    }
+}
+
+void PictureCommands::StartEditing() {
+    m_doc.LeaveStitchMode();
+    m_doc.BeginPictureEditing();
+    m_doc.GoToStep(kPictureStep);
+    m_doc.UpdatePalettes();
+}
+
+void PictureCommands::ToggleEditing() {
+    if (m_doc.m_bPictureEditing)
+        FinishEditing();
+    else
+        StartEditing();
+}
+
+void PictureCommands::FinishEditing() {
+    m_doc.FinishPictureEditing();
+}
+
+void PictureCommands::Reset() {
+    m_doc.ClearPictureUndo();
+    m_doc.m_pEditedPicture = m_doc.m_pPicture ? WAPtr(new KvWA2000::WA(*m_doc.m_pPicture, false)) : WAPtr();
+    m_doc.m_bPictureEditing = 1;
+    if (m_doc.m_nDisplayMode != DISPLAY_PICTURE) {
+        m_doc.m_nDisplayMode = DISPLAY_PICTURE;
+        m_doc.UpdateAllViewLayouts();
+    }
+    m_doc.UpdateAllViews();
+}
+
+bool PictureCommands::ApplyOperation(const std::string &key) {
+    auto *operation = m_services.Find<PictureOperationService>(key);
+    if (!operation || !m_doc.m_bPictureEditing || !m_doc.m_pEditedPicture)
+        return false;
+    // The selection is borrowed: a crop moves the document's own fragment.
+    std::optional<FragmentSelection> selection;
+    if (m_doc.m_selection)
+        selection.emplace(m_doc.m_selection);
+    WAPtr result = operation->Apply({*m_doc.m_pEditedPicture, selection ? &*selection : nullptr, Owner()});
+    if (!result)
+        return false;
+    m_doc.PushPictureUndo();
+    m_doc.m_pEditedPicture = std::move(result);
+    m_doc.UpdateAllViews();
+    m_doc.UpdatePalettes();
+    return true;
+}
+
+void PictureCommands::PopUp(int submenu, bool rightAligned) {
+    if (m_popup)
+        m_popup(submenu, m_cursorPosition ? m_cursorPosition() : QCursor::pos(), rightAligned);
+}
+
+void PictureCommands::SavePictureAs() {
+    const WAPtr &picture = m_doc.m_bPictureEditing ? m_doc.m_pEditedPicture : m_doc.m_pPicture;
+    auto *door = m_services.Find<PictureSaveService>();
+    if (picture && door)
+        door->SavePictureAs(*picture, Owner());
+}
+
+void PictureCommands::RemovePicture() {
+    if (!m_doc.m_pPicture)
+        return;
+    if (m_doc.m_bPictureEditing)
+        m_doc.FinishPictureEditing();
+    m_doc.PushUndo();
+    m_doc.m_pPicture = nullptr;
+    // Without a chart no snapshot is kept, and with it the modified flag would stay clear: the
+    // removal must still reach the project file.
+    m_doc.SetModifiedFlag();
+    m_doc.UpdateAllViews();
+}
+
+} // namespace lacewyn

@@ -1,0 +1,85 @@
+#include <lacewyn/commands/picture/picture_services.h>
+
+#include <lacewyn/commands/service_registry.h>
+#include <lacewyn/input/picture_files.h>
+#include <lacewyn/input/sinks.h>
+#include <lacewyn/picture/dialogs/picture_commands.h>
+#include <lacewyn/picture/picture_adjust.h>
+#include <lacewyn/picture/wa_create.h>
+
+#include <map>
+
+namespace lacewyn {
+
+namespace {
+
+using Plain = KvWA2000::WA *(*)(const KvWA2000::WA *);
+using Masked = KvWA2000::WA *(*)(const KvWA2000::WA *, const SelectionShape *);
+
+PictureRoutine Whole(Plain routine) {
+    return [routine](const KvWA2000::WA *picture, SelectionShape *, QWidget *) { return routine(picture); };
+}
+
+PictureRoutine Selected(Masked routine) {
+    return [routine](const KvWA2000::WA *picture, SelectionShape *selection, QWidget *) {
+        return routine(picture, selection);
+    };
+}
+
+} // namespace
+
+WAPtr RoutinePictureOperation::Apply(const PictureOperationRequest &request) {
+    // The routine's reference is dropped once the answer holds its own.
+    const OwnedWorkArea fresh(m_routine(&request.picture, request.selection, request.owner));
+    return WAPtr(fresh.get());
+}
+
+FilePictureSave::FilePictureSave(NameQuestion question)
+    : m_question(question ? std::move(question) : NameQuestion(&AskSaveImageFile)) {}
+
+bool FilePictureSave::SavePictureAs(const KvWA2000::WA &picture, QWidget *owner) {
+    QString path;
+    if (!m_question(path, owner))
+        return false;
+    // The sink reads a copy sharing the picture's pages, so the picture itself stays untouched.
+    const WAPtr copy(new KvWA2000::WA(picture, false));
+    const CWriteFileWA source(copy.get());
+    int result = 0;
+    return WriteImageFileTo(&source, owner, path, &result, nullptr, nullptr, 0) != 0;
+}
+
+PictureRoutine LibraryRoutineFor(const std::string &key) {
+    static const std::map<std::string, PictureRoutine> routines = {
+        {"rotate-left-90", Whole(&RotateLeft90WA)},
+        {"rotate-right-90", Whole(&RotateRight90WA)},
+        {"flip-horizontal", Whole(&FlipHorizontalWA)},
+        {"flip-vertical", Whole(&FlipVerticalWA)},
+        {"flip-both", Whole(&FlipBothWA)},
+        {"lighter", Selected(&LighterWA)},
+        {"darker", Selected(&DarkerWA)},
+        {"more-contrast", Selected(&MoreContrastWA)},
+        {"less-contrast", Selected(&LessContrastWA)},
+        {"rotate-by-degree", [](const KvWA2000::WA *picture, SelectionShape *,
+                                QWidget *owner) { return RotateByDegreeWA(picture, owner); }},
+        {"resize", [](const KvWA2000::WA *picture, SelectionShape *,
+                      QWidget *owner) { return ResizeWA(picture, owner); }},
+        {"crop", &CropWA},
+        {"smart-tune", [](const KvWA2000::WA *picture, SelectionShape *selection,
+                          QWidget *owner) { return SmartTuneWA(picture, selection, owner, owner); }},
+        {"posterize", [](const KvWA2000::WA *picture, SelectionShape *selection,
+                         QWidget *owner) { return PosterizeWA(picture, selection, owner, owner); }},
+        {"reduce-colors", &ReduceColorsWA},
+    };
+    const auto found = routines.find(key);
+    return found == routines.end() ? PictureRoutine() : found->second;
+}
+
+void ProvidePictureServices(ServiceRegistry &registry) {
+    for (const PictureOperation &operation : PictureOperations())
+        if (PictureRoutine routine = LibraryRoutineFor(operation.key))
+            registry.Provide<PictureOperationService>(
+                std::make_shared<RoutinePictureOperation>(std::move(routine)), operation.key);
+    registry.Provide<PictureSaveService>(std::make_shared<FilePictureSave>());
+}
+
+} // namespace lacewyn

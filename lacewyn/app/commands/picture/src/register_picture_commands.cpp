@@ -1,0 +1,28 @@
+#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/picture/picture_command_ids.h>
+#include <lacewyn/commands/picture/picture_commands.h>
+#include <lacewyn/commands/picture/picture_operation_service.h>
+#include <lacewyn/commands/picture/picture_popups.h>
+#include <lacewyn/commands/picture/picture_save_service.h>
+#include <lacewyn/commands/service_registry.h>
+
+namespace lacewyn {
+
+using namespace picture_commands;
+
+void RegisterPictureCommands(CommandTable &table, PictureCommands &commands,
+                             const ServiceRegistry &services) {
+    commands.SetPopupMenu([&table](int submenu, QPoint at, bool rightAligned) {
+        ShowPicturePopup(table, submenu, at, rightAligned);
+    });
+    for (int id : PictureCommands::CommandIds()) {
+        CommandRow row{.run = [&commands](int command) { commands.Run(command); }};
+        if (const PictureOperation *operation = FindPictureOperation(id))
+            row.service = services.GateFor<PictureOperationService>(operation->key);
+        else if (id == ID_SAVE_PICTURE_AS)
+            row.service = services.GateFor<PictureSaveService>();
+        table.Register(id, std::move(row));
+    }
+}
+
+} // namespace lacewyn

@@ -1,0 +1,280 @@
+// The picture commands through the command table: the mode switches, operations behind the
+// registry, Reset, Finish, the pop-ups and Remove Picture.
+#include "picture_test_fixture.h"
+
+#include <lacewyn/appcontext.h>
+#include <lacewyn/commands/picture/picture_command_ids.h>
+#include <lacewyn/commands/picture/picture_popups.h>
+#include <lacewyn/picture/picture_adjust.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+namespace lacewyn {
+namespace {
+
+using namespace testing_support;
+using namespace picture_commands;
+
+WAPtr Lighter(const WAPtr &picture) {
+    KvWA2000::WA *made = LighterWA(picture.get(), nullptr);
+    WAPtr held(made);
+    made->Release();
+    return held;
+}
+
+class PictureCommandsTest : public PictureDocTest {
+protected:
+    void StartEditing() {
+        ASSERT_TRUE(table->Run(ID_START_EDITING));
+        ASSERT_TRUE(doc->m_bPictureEditing);
+    }
+};
+
+TEST_F(PictureCommandsTest, FinishReconvertsFromThePictureLeftAfterUndoOnlyAfterYes) {
+    const WAPtr original = doc->m_pPicture;
+    const WAPtr once = Lighter(original);
+    const std::vector<uint8_t> chartOfOnce = ChartOf(once), chartBefore = ChartCells(*doc);
+    ASSERT_NE(chartOfOnce, ChartOf(Lighter(once))) << "each lightening must show in the chart";
+    ASSERT_NE(chartOfOnce, chartBefore);
+
+    const struct {
+        int answer;
+        bool reconverted;
+    } cases[] = {{IDYES, true}, {IDNO, false}};
+    for (const auto &c : cases) {
+        Open(original);
+        doc->m_bChartEdited = 1;
+        ProvideLibrary("lighter");
+        ui.messages.clear();
+        ui.answer = c.answer;
+
+        StartEditing();
+        ASSERT_TRUE(table->Run(ID_LIGHTER));
+        ASSERT_TRUE(table->Run(ID_LIGHTER));
+        doc->UndoPicture();
+        ASSERT_TRUE(table->Run(ID_FINISH_EDITING));
+
+        EXPECT_EQ(ui.messages, std::vector<int>{IDS_RECONVERT_WARNING});
+        EXPECT_FALSE(doc->m_bPictureEditing);
+        EXPECT_FALSE(doc->m_pEditedPicture);
+        EXPECT_EQ(PictureUndoDepth(), 0);
+        EXPECT_EQ(ChartCells(*doc), c.reconverted ? chartOfOnce : chartBefore) << c.answer;
+        EXPECT_EQ(PixelsOf(*doc->m_pPicture), PixelsOf(*(c.reconverted ? once : original))) << c.answer;
+        EXPECT_EQ(PixelsOf(*original), PixelsOf(*GreyPicture())) << "operations never write into their input";
+    }
+}
+
+TEST_F(PictureCommandsTest, AnInjectedOperationReplacesTheEditedPictureAndKeepsItsInput) {
+    int made = 0;
+    auto flip = Inject("flip-both", [&](const KvWA2000::WA &input) {
+        ++made;
+        KvWA2000::WA *result = FlipBothWA(&input);
+        WAPtr held(result);
+        result->Release();
+        return held;
+    });
+    QWidget owner;
+    commands->SetDialogOwner([&] { return &owner; });
+    StartEditing();
+    const std::vector<uint8_t> before = PixelsOf(*doc->m_pEditedPicture);
+    const KvWA2000::WA *first = doc->m_pEditedPicture.get();
+    ASSERT_TRUE(table->Run(ID_FLIP_BOTH));
+    ASSERT_TRUE(table->Run(ID_FLIP_BOTH));
+    ASSERT_EQ(flip->inputs.size(), 2u);
+    EXPECT_EQ(flip->inputs[0], first);
+    EXPECT_EQ(flip->selections[0], nullptr);
+    EXPECT_EQ(PictureUndoDepth(), 2);
+    EXPECT_EQ(PixelsOf(*doc->m_pEditedPicture), before) << "flipped twice";
+    EXPECT_EQ(PixelsOf(*doc->m_pictureUndo[1]), before) << "the first input is kept as it was";
+    EXPECT_NE(PixelsOf(*doc->m_pictureUndo[0]), before);
+    EXPECT_EQ(PixelsOf(*doc->m_pPicture), before);
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(PictureCommandsTest, ANullResultChangesNothing) {
+    auto cancelled = Inject("resize");
+    StartEditing();
+    Inject("darker", [](const KvWA2000::WA &) { return GreyPicture(); });
+    ASSERT_TRUE(table->Run(ID_DARKER));
+    const KvWA2000::WA *edited = doc->m_pEditedPicture.get();
+    const KvWA2000::WA *undone = doc->m_pictureUndo[0].get();
+    doc->UndoPicture();
+    doc->RedoPicture();
+    edited = doc->m_pEditedPicture.get();
+    undone = doc->m_pictureUndo[0].get();
+    const int updates = ui.viewUpdates;
+    ASSERT_TRUE(table->Run(ID_RESIZE));
+    EXPECT_EQ(cancelled->inputs.size(), 1u);
+    EXPECT_EQ(doc->m_pEditedPicture.get(), edited);
+    EXPECT_EQ(doc->m_pictureUndo[0].get(), undone);
+    EXPECT_EQ(PictureUndoDepth(), 1);
+    EXPECT_FALSE(doc->m_pictureRedo[0]) << "the redo step was used";
+    EXPECT_EQ(ui.viewUpdates, updates);
+}
+
+TEST_F(PictureCommandsTest, OperationsNeedPictureEditing) {
+    auto lighter = Inject("lighter", [](const KvWA2000::WA &) { return GreyPicture(); });
+    EXPECT_FALSE(commands->ApplyOperation("lighter"));
+    EXPECT_TRUE(lighter->inputs.empty());
+    StartEditing();
+    EXPECT_FALSE(commands->ApplyOperation("no-such-operation"));
+    EXPECT_TRUE(commands->ApplyOperation("lighter"));
+}
+
+TEST_F(PictureCommandsTest, CropWorksOnTheDocumentsSelection) {
+    ProvideLibrary("crop");
+    StartEditing();
+    const VXRect box{2, 1, 5, 4};
+    doc->m_selection = CreateRectFrg(&box, 0);
+    ASSERT_TRUE(table->Run(ID_CROP));
+    EXPECT_EQ(doc->m_pEditedPicture->GetW(), 5);
+    EXPECT_EQ(doc->m_pEditedPicture->GetH(), 4);
+    EXPECT_EQ(PictureUndoDepth(), 1);
+    EXPECT_EQ(doc->m_pPicture->GetW(), kWidth);
+}
+
+TEST_F(PictureCommandsTest, AFailingOperationIsToldAndChangesNothing) {
+    Inject("smart-tune", [](const KvWA2000::WA &) -> WAPtr { throw std::bad_alloc(); });
+    StartEditing();
+    const KvWA2000::WA *edited = doc->m_pEditedPicture.get();
+    EXPECT_TRUE(table->Run(ID_SMART_TUNE));
+    EXPECT_EQ(ui.texts.size(), 1);
+    EXPECT_EQ(doc->m_pEditedPicture.get(), edited);
+    EXPECT_EQ(PictureUndoDepth(), 0);
+}
+
+TEST_F(PictureCommandsTest, ResetRestoresThePictureAndAFollowingFinishAsksNothing) {
+    ProvideLibrary("lighter");
+    ProvideLibrary("rotate-left-90");
+    doc->m_bChartEdited = 1;
+    ui.answer = IDYES;
+    const std::vector<uint8_t> chart = ChartCells(*doc), picture = PixelsOf(*doc->m_pPicture);
+    StartEditing();
+    table->Run(ID_LIGHTER);
+    table->Run(ID_ROTATE_LEFT_90);
+    doc->UndoPicture();
+    doc->m_nDisplayMode = DISPLAY_STITCHES;
+    ASSERT_TRUE(table->Run(ID_RESET_PICTURE));
+    EXPECT_TRUE(doc->m_bPictureEditing);
+    EXPECT_EQ(PixelsOf(*doc->m_pEditedPicture), picture);
+    EXPECT_EQ(PictureUndoDepth(), 0);
+    EXPECT_FALSE(doc->m_pictureRedo[0]);
+    EXPECT_EQ(doc->m_nDisplayMode, DISPLAY_PICTURE);
+
+    ASSERT_TRUE(table->Run(ID_FINISH_EDITING));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ChartCells(*doc), chart);
+    EXPECT_EQ(UndoDepth(*doc), 0);
+    EXPECT_FALSE(doc->m_bPictureEditing);
+}
+
+TEST_F(PictureCommandsTest, RemovePictureWhileEditingOffersTheReconversionFirst) {
+    ProvideLibrary("darker");
+    doc->m_bChartEdited = 1;
+    ui.answer = IDYES;
+    StartEditing();
+    table->Run(ID_DARKER);
+    const std::vector<uint8_t> darkerChart = ChartOf(doc->m_pEditedPicture);
+    ASSERT_TRUE(table->Run(ID_REMOVE_PICTURE));
+    EXPECT_EQ(ui.messages, std::vector<int>{IDS_RECONVERT_WARNING});
+    EXPECT_FALSE(doc->m_bPictureEditing);
+    EXPECT_FALSE(doc->m_pPicture);
+    EXPECT_EQ(ChartCells(*doc), darkerChart) << "the chart stays";
+    EXPECT_TRUE(doc->IsModified());
+    // Reconversion and removal each keep a snapshot; undoing the removal brings the picture back.
+    EXPECT_EQ(UndoDepth(*doc), 2);
+    doc->Undo();
+    ASSERT_TRUE(doc->m_pPicture);
+    EXPECT_EQ(doc->m_pPicture->GetW(), kWidth);
+}
+
+TEST_F(PictureCommandsTest, RemovePictureWithoutAChartStillMarksTheProjectChanged) {
+    doc->m_pStitchImage = nullptr;
+    doc->m_pSecondPlane = nullptr;
+    doc->RemoveAllLayers();
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(table->Run(ID_REMOVE_PICTURE));
+    EXPECT_FALSE(doc->m_pPicture);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(UndoDepth(*doc), 0);
+
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(table->Run(ID_REMOVE_PICTURE));
+    EXPECT_FALSE(doc->IsModified()) << "without a picture nothing happens";
+}
+
+TEST_F(PictureCommandsTest, TheToggleStartsAndFinishesEditingAtThePictureStep) {
+    App().Options().winInterface = 0;
+    frame.stitchMode = true;
+    const VXRect box{0, 0, 2, 2};
+    doc->m_selection = CreateRectFrg(&box, 0);
+    ASSERT_TRUE(table->Run(ID_EDIT_INITIAL_IMAGE));
+    EXPECT_TRUE(doc->m_bPictureEditing);
+    EXPECT_EQ(doc->m_selection, nullptr) << "the pending selection ends first";
+    EXPECT_EQ(frame.steps, std::vector<int>{kPictureStep});
+    ASSERT_TRUE(table->Run(ID_EDIT_INITIAL_IMAGE));
+    EXPECT_FALSE(doc->m_bPictureEditing);
+    EXPECT_FALSE(doc->m_pEditedPicture);
+}
+
+TEST_F(PictureCommandsTest, OperationsAndSaveAreGatedByTheirServices) {
+    for (const PictureOperation &operation : PictureOperations()) {
+        const CommandState state = table->State(operation.id);
+        EXPECT_TRUE(state.present) << operation.id;
+        EXPECT_FALSE(state.enabled) << operation.id;
+    }
+    EXPECT_FALSE(table->State(ID_SAVE_PICTURE_AS).enabled);
+    EXPECT_TRUE(table->State(ID_RESET_PICTURE).enabled);
+
+    ProvidePictureServices(registry);
+    for (const PictureOperation &operation : PictureOperations()) {
+        const bool library = operation.id != ID_SHARPEN && operation.id != ID_SMOOTH;
+        EXPECT_EQ(table->State(operation.id).enabled, library) << operation.id;
+    }
+    EXPECT_TRUE(table->State(ID_SAVE_PICTURE_AS).enabled);
+    Inject("sharpen");
+    EXPECT_TRUE(table->State(ID_SHARPEN).enabled);
+}
+
+TEST_F(PictureCommandsTest, PopupsOpenTheirSubmenusAtTheCursorAndRunTheChoiceOnce) {
+    auto flip = Inject("flip-horizontal", [](const KvWA2000::WA &) { return GreyPicture(); });
+    StartEditing();
+    popupAnswer = ID_FLIP_HORIZONTAL;
+    ASSERT_TRUE(table->Run(ID_ROTATE_POPUP));
+    popupAnswer = 0;
+    ASSERT_TRUE(table->Run(ID_FILTER_POPUP));
+    ASSERT_TRUE(table->Run(ID_SIZE_POPUP));
+    ASSERT_EQ(popups.size(), 3u);
+    const std::pair<int, bool> expected[] = {{0, false}, {1, true}, {2, true}};
+    for (size_t n = 0; n < 3; ++n) {
+        EXPECT_EQ(popups[n].submenu, expected[n].first);
+        EXPECT_EQ(popups[n].rightAligned, expected[n].second);
+        EXPECT_EQ(popups[n].at, QPoint(300, 200));
+    }
+    EXPECT_EQ(flip->inputs.size(), 1u);
+    EXPECT_EQ(PictureUndoDepth(), 1);
+}
+
+TEST_F(PictureCommandsTest, RightAlignedPopupsEndAtTheCursor) {
+    const QPoint at(400, 150);
+    for (const bool rightAligned : {false, true}) {
+        QRect shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                shown = popup->geometry();
+                popup->close();
+            }
+        });
+        ShowPicturePopup(*table, 1, at, rightAligned);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.top(), at.y());
+        EXPECT_EQ(rightAligned ? shown.left() + shown.width() : shown.left(), at.x()) << rightAligned;
+    }
+    EXPECT_EQ(PicturePopupItems(2).size(), 2u);
+    EXPECT_TRUE(PicturePopupItems(3).empty());
+}
+
+} // namespace
+} // namespace lacewyn

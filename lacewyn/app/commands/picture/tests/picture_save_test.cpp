@@ -1,0 +1,94 @@
+// Save Picture As through the picture files, checked with ImageMagick against Qt's PNG.
+#include "picture_test_fixture.h"
+
+#include "picture_fixtures.h" // RunTool of the picture-file tests
+
+#include <lacewyn/commands/picture/picture_command_ids.h>
+#include <lacewyn/picture/picture_adjust.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace lacewyn {
+namespace {
+
+using namespace testing_support;
+using namespace picture_commands;
+using picturefiles::test::RunTool;
+
+// The 24-bit picture upright, as Qt holds it.
+QImage ImageOf(const KvWA2000::WA &picture) {
+    QImage image(picture.GetW(), picture.GetH(), QImage::Format_RGB888);
+    auto access = picture.GetReadAccess();
+    for (int y = 0; y < picture.GetH(); ++y) {
+        const uint8_t *row = access->GetReadRow(y);
+        uint8_t *out = image.scanLine(picture.GetH() - 1 - y);
+        for (int x = 0; x < picture.GetW(); ++x) {
+            out[3 * x] = row[3 * x + 2];
+            out[3 * x + 1] = row[3 * x + 1];
+            out[3 * x + 2] = row[3 * x];
+        }
+    }
+    return image;
+}
+
+class PictureSaveTest : public PictureDocTest {
+protected:
+    PictureSaveTest() {
+        registry.Provide<PictureSaveService>(
+            std::make_shared<FilePictureSave>([this](QString &path, QWidget *) {
+                ++questions;
+                path = answer;
+                return !answer.isEmpty();
+            }));
+    }
+    QString Path(const QString &name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+    QString answer;
+    int questions = 0;
+};
+
+TEST_F(PictureSaveTest, WritesTheEditedPictureAsPngAndBmpThatImageMagickMatches) {
+    ProvideLibrary("rotate-right-90");
+    ProvideLibrary("lighter");
+    ASSERT_TRUE(table->Run(ID_START_EDITING));
+    table->Run(ID_ROTATE_RIGHT_90);
+    table->Run(ID_LIGHTER);
+    ASSERT_EQ(doc->m_pEditedPicture->GetW(), kHeight);
+    const QString reference = Path("qt.png");
+    ASSERT_TRUE(ImageOf(*doc->m_pEditedPicture).save(reference));
+    for (const char *suffix : {"png", "bmp"}) {
+        answer = Path(QStringLiteral("saved.") + suffix);
+        ASSERT_TRUE(table->Run(ID_SAVE_PICTURE_AS));
+        QByteArray described;
+        ASSERT_TRUE(RunTool("identify", {"-format", "%wx%h", answer}, &described)) << suffix;
+        EXPECT_EQ(described, QByteArray("8x12")) << suffix;
+        QByteArray differing;
+        // compare prints the metric on its error stream and exits with 1 when pictures differ.
+        EXPECT_TRUE(RunTool("sh", {"-c", "compare -metric AE \"$0\" \"$1\" null: 2>&1", answer, reference},
+                            &differing))
+            << suffix;
+        EXPECT_EQ(differing.trimmed(), QByteArray("0")) << suffix;
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList({"~*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(PictureSaveTest, OutsideEditingTheProjectPictureIsSavedAndCancelWritesNothing) {
+    answer = Path("project.png");
+    ASSERT_TRUE(table->Run(ID_SAVE_PICTURE_AS));
+    const QImage saved(answer);
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB888), ImageOf(*doc->m_pPicture));
+
+    answer.clear();
+    ASSERT_TRUE(table->Run(ID_SAVE_PICTURE_AS));
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"project.png"});
+
+    doc->m_pPicture = nullptr;
+    ASSERT_TRUE(table->Run(ID_SAVE_PICTURE_AS));
+    EXPECT_EQ(questions, 2) << "without a picture nothing is asked";
+}
+
+} // namespace
+} // namespace lacewyn

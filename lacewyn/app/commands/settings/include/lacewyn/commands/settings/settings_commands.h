@@ -1,0 +1,76 @@
+#pragma once
+// The document's settings, stitch and insert commands: the task bar's pop-up menus, the stitch
+// kinds (Type of Stitch, Select Type, the stitch-type bar), the current colour and its symbol,
+// symbol sorting, canvas size and canvas, floss colours and converting options, Stitch Info and
+// Text, and Insert Picture, Insert Project and Border. They reach the user through the
+// document's UI and the settings prompts; picture files and the stored-piece chooser through
+// the services, which may be absent.
+#include <lacewyn/commands/settings/settings_prompts.h>
+#include <lacewyn/commands/settings/settings_services.h>
+
+#include <QPoint>
+
+#include <functional>
+#include <vector>
+
+namespace lacewyn {
+
+class CLacewyn40Doc;
+class ChartTools;
+class CommandTable;
+
+class SettingsCommands {
+public:
+    SettingsCommands(CLacewyn40Doc &doc, ChartTools &tools, SettingsPrompts &prompts,
+                     SettingsServices services = {});
+
+    // Where the pop-up menus open (the cursor's global position).
+    void SetCursorPosition(std::function<QPoint()> position) { m_cursorPosition = std::move(position); }
+    // Shows a stitch kind chosen by Select Type in the floating stitch-type palette, when open.
+    void SetStitchPaletteCurrent(std::function<void(int kind)> show) { m_showStitchKind = std::move(show); }
+
+    // Every command id of this group.
+    static const std::vector<int> &CommandIds();
+    // Runs a command of this group; false for other ids. Never throws: failures are shown.
+    bool Run(int id);
+    // Whether the piece the command needs is present (picture files, the piece chooser).
+    bool ServicePresent(int id) const;
+
+    // The handlers.
+    void PopUpMenu(int menuId);
+    void SortSymbols();
+    void EditFlossColors();
+    void ConvertingOptions();
+    void ChooseTool(int tool);
+    void InsertPicture();
+    void InsertProject();
+    void AddBorder();
+    void TypeOfStitch();
+    void SelectType();
+    void SetDrawingStitch(int kind);
+    void SelectColor();
+    void ChangeSymbol();
+    void CanvasSize();
+    void Canvas();
+
+    // The keep-proportions flag of the last Insert Picture (Ctrl held).
+    bool KeepInsertProportions() const { return m_keepInsertProportions; }
+
+private:
+    void RunUnguarded(int id);
+    bool CtrlHeld() const;
+
+    CLacewyn40Doc &m_doc;
+    ChartTools &m_tools;
+    SettingsPrompts &m_prompts;
+    SettingsServices m_services;
+    std::function<QPoint()> m_cursorPosition;
+    std::function<void(int)> m_showStitchKind;
+    bool m_keepInsertProportions = false;
+};
+
+// Registers every command of the group as one row of the program's command table: the handler,
+// and for Insert Picture and Border the gate of their service.
+void RegisterSettingsCommands(CommandTable &table, SettingsCommands &commands);
+
+} // namespace lacewyn

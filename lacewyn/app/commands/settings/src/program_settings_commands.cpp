@@ -1,0 +1,24 @@
+#include <lacewyn/commands/settings/program_settings_commands.h>
+
+#include <lacewyn/frame/main_frame.h>
+#include <lacewyn/palettes/frame_palettes.h>
+#include <lacewyn/palettes/palette_set.h>
+#include <lacewyn/palettes/stitchs_pal.h>
+
+#include <QCursor>
+
+namespace lacewyn {
+
+ProgramSettingsCommands::ProgramSettingsCommands(CMainFrame &frame, CLacewyn40Doc &doc, ChartTools &tools,
+                                                 FramePalettes &palettes, SettingsServices services,
+                                                 std::function<QString()> askProjectFile)
+    : prompts_(&frame, std::move(askProjectFile)), commands_(doc, tools, prompts_, std::move(services)) {
+    commands_.SetCursorPosition([] { return QCursor::pos(); });
+    commands_.SetStitchPaletteCurrent([&palettes](int kind) {
+        if (CStitchsPal *palette = palettes.Palettes().StitchTypes())
+            palette->SetCurrent(kind);
+    });
+    RegisterSettingsCommands(frame.Commands(), commands_);
+}
+
+} // namespace lacewyn

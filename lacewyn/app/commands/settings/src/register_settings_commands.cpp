@@ -1,0 +1,25 @@
+#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/settings/settings_command_ids.h>
+#include <lacewyn/commands/settings/settings_commands.h>
+
+namespace lacewyn {
+
+using namespace settings_commands;
+
+void RegisterSettingsCommands(CommandTable &table, SettingsCommands &commands) {
+    const CommandRow::Handler run = [&commands](int id) { commands.Run(id); };
+    for (int id : SettingsCommands::CommandIds()) {
+        if (id > ID_STITCH_BAR_FIRST && id <= ID_STITCH_BAR_LAST)
+            continue;
+        if (id == ID_STITCH_BAR_FIRST) {
+            table.RegisterRange(ID_STITCH_BAR_FIRST, ID_STITCH_BAR_LAST, {.run = run});
+            continue;
+        }
+        CommandRow row{.run = run};
+        if (id == ID_INSERT_PICTURE || id == ID_BORDER)
+            row.service = [&commands, id] { return commands.ServicePresent(id); };
+        table.Register(id, std::move(row));
+    }
+}
+
+} // namespace lacewyn

@@ -1,0 +1,131 @@
+// The rule book in the command table: rows that bring only handlers and gates, the cached
+// clipboard formats and the dispatcher's second look.
+#include "state_fixtures.h"
+
+#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/service_registry.h>
+#include <lacewyn/commands/state/clipboard_formats.h>
+#include <lacewyn/commands/state/document_rule_book.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+
+namespace lacewyn {
+namespace {
+
+using namespace testing_support;
+
+struct FakeService {
+    static constexpr const char *kServiceName = "fake";
+};
+
+void PutPattern() {
+    auto *data = new QMimeData;
+    data->setData(QLatin1String(kPatternClipboardFormat), QByteArray("blob"));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void PutImage() {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(image);
+}
+
+class RuleBookTest : public StateTest {
+protected:
+    // The table with the rule book over doc and the application's clipboard.
+    void Install(const CLacewyn40Doc &doc) {
+        auto formats = std::make_unique<ClipboardFormats>();
+        clipboard = formats.get();
+        table.SetRuleBook(
+            std::make_unique<DocumentRuleBook>(CommandFactsSources{.doc = &doc}, std::move(formats)));
+    }
+    CommandTable table;
+    ClipboardFormats *clipboard = nullptr;
+    std::vector<int> ran;
+};
+
+TEST_F(RuleBookTest, ClipboardFlagsFollowItsChanges) {
+    QGuiApplication::clipboard()->clear();
+    ClipboardFormats formats;
+    EXPECT_FALSE(formats.HasPattern());
+    EXPECT_FALSE(formats.HasImage());
+    PutPattern();
+    EXPECT_TRUE(formats.HasPattern());
+    EXPECT_FALSE(formats.HasImage());
+    PutImage();
+    EXPECT_FALSE(formats.HasPattern());
+    EXPECT_TRUE(formats.HasImage());
+}
+
+TEST_F(RuleBookTest, OnlyAnOpeningMenuAsksTheClipboard) {
+    const auto doc = Layers(0, 0);
+    Install(*doc);
+    table.Register(57637, {.run = [this](int id) { ran.push_back(id); }});
+    QMenu menu;
+    menu.addAction(table.Action(57637, QStringLiteral("&Paste\tCtrl+V")));
+    table.WatchMenu(menu);
+    const int asked = clipboard->Queries();
+    for (int i = 0; i < 3; ++i)
+        table.UpdateAll();
+    table.State(57637);
+    EXPECT_EQ(clipboard->Queries(), asked);
+    emit menu.aboutToShow();
+    EXPECT_EQ(clipboard->Queries(), asked + 1);
+}
+
+TEST_F(RuleBookTest, AStaleShortcutNeverPastesWhatTheClipboardNoLongerHolds) {
+    const auto doc = Layers(0, 0);
+    Install(*doc);
+    table.Register(57637, {.run = [this](int id) { ran.push_back(id); }});
+    QAction *paste = table.Action(57637);
+    PutPattern();
+    table.UpdateAll();
+    ASSERT_TRUE(paste->isEnabled());
+    PutImage(); // between passes: the action still looks enabled
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+    EXPECT_TRUE(ran.empty());
+    PutPattern();
+    paste->trigger();
+    EXPECT_EQ(ran, std::vector<int>{57637});
+}
+
+TEST_F(RuleBookTest, ServedCommandsAreDisabledWithoutTheirPieceAndFollowTheirRowsWithIt) {
+    std::vector<std::unique_ptr<CLacewyn40Doc>> docs;
+    docs.push_back(Empty());
+    docs.push_back(PictureOnly());
+    docs.push_back(PictureEditing());
+    docs.push_back(Layers(2, 1));
+    Select(*docs.back());
+    std::vector<int> served;
+    for (const CommandRule &rule : DocumentCommandRules())
+        if (rule.served)
+            for (int id = rule.first; id <= rule.last; ++id)
+                served.push_back(id);
+    ASSERT_FALSE(served.empty());
+
+    ServiceRegistry registry;
+    for (const auto &doc : docs) {
+        Install(*doc);
+        for (int id : served)
+            if (!table.Has(id))
+                table.Register(id, {.run = [](int) {}, .service = registry.GateFor<FakeService>()});
+        registry.Withdraw<FakeService>();
+        for (int id : served) {
+            const CommandState state = table.State(id);
+            EXPECT_TRUE(state.present) << id;
+            EXPECT_FALSE(state.enabled) << id;
+        }
+        registry.Provide(std::make_shared<FakeService>());
+        const CommandFacts facts = FactsOf(doc.get());
+        for (int id : served)
+            EXPECT_EQ(table.State(id).enabled, Enabled(facts, id)) << id;
+    }
+}
+
+} // namespace
+} // namespace lacewyn

@@ -1,0 +1,174 @@
+#include <lacewyn/commands/view/view_commands.h>
+
+#include <lacewyn/appcontext.h>
+#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/service_registry.h>
+#include <lacewyn/commands/view/start_wizard_service.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace lacewyn {
+
+using namespace view_commands;
+
+namespace {
+
+constexpr int kUntitledStringId = 61443;
+
+struct PaletteCommand {
+    int id;
+    Palette palette;
+    int AppOptions::*wanted; // the PALETTES key
+};
+constexpr PaletteCommand kPaletteCommands[] = {
+    {ID_COLOR_PALETTE, Palette::Colors, &AppOptions::palettesColors},
+    {ID_STITCH_TYPE_PALETTE, Palette::StitchTypes, &AppOptions::palettesStitches},
+    {ID_TOOLS_PALETTE, Palette::Tools, &AppOptions::palettesTools},
+    {ID_LAYERS_PALETTE, Palette::Layers, &AppOptions::palettesLayers},
+    {ID_NAVIGATOR, Palette::Navigator, &AppOptions::palettesNavigator},
+};
+
+const PaletteCommand &CommandOf(Palette palette) {
+    for (const PaletteCommand &c : kPaletteCommands)
+        if (c.palette == palette)
+            return c;
+    throw std::invalid_argument("not a palette");
+}
+
+// The standard look docks these three in the main frame instead of floating them.
+bool IsBarPalette(Palette palette) {
+    return palette == Palette::Colors || palette == Palette::StitchTypes || palette == Palette::Tools;
+}
+
+void ShowPalette(CLacewyn40Doc &doc, Palette palette, int show) {
+    switch (palette) {
+    case Palette::Colors:
+        return doc.ShowColorsPalette(show);
+    case Palette::StitchTypes:
+        return doc.ShowStitchTypePalette(show);
+    case Palette::Tools:
+        return doc.ShowToolsPalette(show);
+    case Palette::Layers:
+        return doc.ShowLayersPalette(show);
+    case Palette::Navigator:
+        return doc.ShowNavigator(show);
+    }
+}
+
+// Keeps the start-dialog flag set for the life of the guard, whichever way the dialog ends.
+class StartDialogRunning {
+public:
+    explicit StartDialogRunning(const std::function<void(bool)> &flag) : flag_(flag) {
+        if (flag_)
+            flag_(true);
+    }
+    ~StartDialogRunning() {
+        if (flag_)
+            flag_(false);
+    }
+    StartDialogRunning(const StartDialogRunning &) = delete;
+    StartDialogRunning &operator=(const StartDialogRunning &) = delete;
+
+private:
+    const std::function<void(bool)> &flag_;
+};
+
+} // namespace
+
+ViewCommands::ViewCommands(CLacewyn40Doc &doc, ViewCommandHooks hooks)
+    : doc_(doc), hooks_(std::move(hooks)) {}
+
+Palette ViewCommands::PaletteOf(int id) {
+    for (const PaletteCommand &c : kPaletteCommands)
+        if (c.id == id)
+            return c.palette;
+    throw std::invalid_argument("command " + std::to_string(id) + " is not a palette command");
+}
+
+void ViewCommands::ShowDisplayMode(int id) {
+    // An ordinary switch: views at 1:1 when it crosses between picture and chart, nothing when
+    // the mode is already shown.
+    switch (id) {
+    case ID_INITIAL_PICTURE:
+        return doc_.ShowInitialPicture(0, 0);
+    case ID_SYMBOL_CHART:
+        return doc_.ShowSymbolChart(0, 0);
+    case ID_STITCH_PATTERN:
+        return doc_.ShowStitchPattern(0, 0);
+    case ID_COLOR_BLOCKS:
+        return doc_.ShowColorBlocks(0, 0);
+    case ID_COLOR_BLOCKS_SYMBOLS:
+        return doc_.ShowColorBlocksWithSymbols(0, 0);
+    default:
+        throw std::invalid_argument("command " + std::to_string(id) + " is not a display mode");
+    }
+}
+
+bool ViewCommands::IsShown(Palette palette) const {
+    if (doc_.IsStandardLook() && IsBarPalette(palette))
+        return hooks_.barVisible && hooks_.barVisible(palette);
+    return doc_.m_pFrame && doc_.m_pFrame->IsOpen(palette);
+}
+
+void ViewCommands::TogglePalette(Palette palette) {
+    const bool show = !IsShown(palette);
+    // The colours bar shows the current colours from its first paint.
+    if (show && palette == Palette::Colors && doc_.IsStandardLook())
+        doc_.RefreshColors();
+    ShowPalette(doc_, palette, show ? 1 : 0);
+    if (show && palette == Palette::Tools && !doc_.IsStandardLook())
+        doc_.UpdateToolsPalette();
+    if (show && palette == Palette::Navigator)
+        doc_.RefreshNavigator();
+    App().Options().*CommandOf(palette).wanted = show ? 1 : 0;
+}
+
+void ViewCommands::RunWizard(StartWizardService &wizard) {
+    if (doc_.IsModified() && !(hooks_.saveModified && hooks_.saveModified()))
+        return;
+    doc_.DeleteContents();
+    doc_.SetTitle(App().LoadString(kUntitledStringId));
+    doc_.SetPathName({});
+    doc_.SetModifiedFlag(false);
+    {
+        const StartDialogRunning running(hooks_.startDialogRunning);
+        while (wizard.Run(doc_) == StartWizardService::Outcome::CancelRunAgain) {
+        }
+    }
+    doc_.RestorePaletteWindows();
+}
+
+void ViewCommands::Guarded(const std::function<void()> &command) {
+    QString problem;
+    try {
+        command();
+        return;
+    } catch (const std::bad_alloc &) {
+        problem = QStringLiteral("Not enough memory to complete the operation.");
+    } catch (const std::exception &e) {
+        problem = QString::fromLocal8Bit(e.what());
+    }
+    doc_.Ui().MessageBoxText(problem, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void RegisterViewCommands(CommandTable &table, ViewCommands &commands, const ServiceRegistry &services) {
+    for (int id : {ID_INITIAL_PICTURE, ID_SYMBOL_CHART, ID_STITCH_PATTERN, ID_COLOR_BLOCKS, ID_COLOR_BLOCKS_SYMBOLS})
+        table.Register(id, {.run = [&commands](int command) {
+                                commands.Guarded([&] { commands.ShowDisplayMode(command); });
+                            }});
+    for (const PaletteCommand &c : kPaletteCommands)
+        table.Register(c.id, {.run = [&commands](int command) {
+                                  commands.Guarded([&] { commands.TogglePalette(ViewCommands::PaletteOf(command)); });
+                              }});
+    table.Register(ID_WIZARD, {.run =
+                                   [&commands, &services](int) {
+                                       if (StartWizardService *wizard = services.Find<StartWizardService>())
+                                           commands.Guarded([&] { commands.RunWizard(*wizard); });
+                                   },
+                               .service = services.GateFor<StartWizardService>()});
+}
+
+} // namespace lacewyn

@@ -1,0 +1,22 @@
+#include <lacewyn/startup/service_fills.h>
+
+#include <lacewyn/commands/service_registry.h>
+#include <lacewyn/startup/program_acquisition.h>
+#include <lacewyn/startup/program_picture_files.h>
+
+namespace lacewyn {
+
+void FillPictureFileServices(ServiceRegistry &registry) {
+    registry.Provide<PictureFileService>(std::make_shared<ProgramPictureFiles>());
+}
+
+void FillAcquisitionServices(ServiceRegistry &registry) {
+    registry.Provide<TwainSettingsService>(std::make_shared<ProgramTwainSettings>());
+}
+
+void FillServices(ServiceRegistry &registry) {
+    FillPictureFileServices(registry);
+    FillAcquisitionServices(registry);
+}
+
+} // namespace lacewyn

@@ -1,0 +1,59 @@
+// Entering picture editing and entering the chart editing step.
+#include "../doc/work_area_refs.h"
+
+#include <lacewyn/appcontext.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/document/view/chart_frame.h>
+
+namespace lacewyn {
+
+int CLacewyn40Doc::BeginPictureEditing() {
+    if (m_bPictureEditing)
+        return 0;
+    if (IsStandardLook() && m_pFrame)
+        m_pFrame->ShowPictureToolBar(true);
+    if (App().Options().palettesSelector)
+        ShowSelectorBar(1);
+    SetFramePictureMode(1);
+    ShowStitchTypePalette(0);
+    ShowToolsPalette(0);
+    ShowLayersPalette(0);
+    ShowColorsPalette(0);
+    ClearPictureUndo();
+    m_pEditedPicture = SharedCopy(m_pPicture);
+    m_bPictureEditing = 1;
+    if (m_nDisplayMode != DISPLAY_PICTURE) {
+        m_nDisplayMode = DISPLAY_PICTURE;
+        UpdateAllViewLayouts();
+        UpdateAllViews();
+        ZoomViewsToHalf();
+    }
+    return 1;
+}
+
+void CLacewyn40Doc::EnterStitchMode() {
+    if (m_pFrame) {
+        if (m_pFrame->StitchMode())
+            return;
+        m_pFrame->SetStitchMode(true);
+    }
+    if (m_selection)
+        DeleteFragment(m_selection);
+    m_selection = nullptr;
+    if (m_nDisplayMode == DISPLAY_PICTURE || !m_pStitchImage) {
+        m_nDisplayMode = DISPLAY_STITCHES;
+        if (!m_pStitchImage) {
+            ConvertPicture(0);
+            RefreshCurrentColor();
+            if (!m_pStitchImage)
+                return;
+        }
+        UpdateAllViews();
+        UpdatePalettes();
+        ZoomViewsToHalf();
+        UpdateAllViewLayouts();
+    }
+    ShowChartPalettesKeptOpen();
+}
+
+} // namespace lacewyn
