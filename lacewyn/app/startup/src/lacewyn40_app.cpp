@@ -7,6 +7,7 @@
 #include <lacewyn/services/brand_copy.h>
 #include <lacewyn/services/options_io.h>
 #include <lacewyn/services/program_context.h>
+#include <lacewyn/startup/program_help.h>
 #include <lacewyn/startup/session_end.h>
 
 #include <platform/waitcursor/wait_cursor.h>
@@ -36,6 +37,7 @@ CLacewyn40App::~CLacewyn40App() {
     if (hostSiteUp_ && env_.freeHostSite)
         env_.freeHostSite();
     context_.SetStatusSink({});
+    context_.SetHelpHook({});
 }
 
 int CLacewyn40App::Run(const QStringList &arguments) {
@@ -61,6 +63,8 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
                    env_.brandFileOps ? *env_.brandFileOps : platform::FileOps::System());
     ReadEarlyOptions(context_.Settings(), context_.Options());
     context_.LoadResources();
+    help_ = std::make_unique<ProgramHelp>(folders.program);
+    context_.SetHelpHook([this](int helpId) { help_->Show(helpId); });
     context_.ProjectsFolder();
     if (!ChooseLookIfNeeded() || exitRequested_)
         return false;

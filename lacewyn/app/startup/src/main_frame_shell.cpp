@@ -1,5 +1,6 @@
 #include <lacewyn/startup/main_frame_shell.h>
 
+#include <lacewyn/appcontext.h>
 #include <lacewyn/colourui/floss_button_factory.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_commands.h>
@@ -15,6 +16,7 @@
 #include <lacewyn/startup/lacewyn40_app.h>
 #include <lacewyn/startup/program_chart_frame.h>
 #include <lacewyn/startup/program_document_ui.h>
+#include <lacewyn/startup/program_help.h>
 #include <lacewyn/startup/save_question.h>
 #include <lacewyn/startup/service_fills.h>
 #include <lacewyn/view/chart_tool_binding.h>
@@ -53,6 +55,9 @@ void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &comma
                         })
                                                                 : CommandRow::Rule()});
     table.Register(CLacewyn40App::kCmdExit, {.run = [&app](int) { app.ExitCommand(true); }});
+    table.Register(kCmdHelpTopics,
+                   {.run = [](int) { App().ShowHelp(0); },
+                    .enabled = [&app](int) { return app.Help() && app.Help()->Installed(); }});
 }
 
 void RegisterPublishPdf(CMainFrame &frame) {

@@ -11,6 +11,7 @@
 #include <lacewyn/document/project/project_file.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/plugindesc/plugin_descriptor.h>
+#include <lacewyn/startup/program_help.h>
 #include <lacewyn/startup/service_fills.h>
 
 #include <platform/atomicfile/file_ops.h>
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
 
@@ -277,6 +279,36 @@ TEST_F(StartupTest, AStartThatChangedNothingLeavesTheProfileFileAlone) {
     runOnce();
     EXPECT_EQ(Profile(), complete);
     EXPECT_EQ(FileIdentity(ProfilePath()), before);
+}
+
+// Help ids open their page of the program's help folder, or the contents; without the contents
+// page there is no help and Help Topics is disabled.
+TEST_F(StartupTest, HelpShowsThePageOfItsIdOrTheContents) {
+    WriteProfile(kStandardProfile);
+    env_.makeFrame = StartupEnvironment::Program().makeFrame;
+    ASSERT_TRUE(Start({"-nologo"}));
+    CommandTable &table = qobject_cast<CMainFrame *>(app_->MainWindow())->Commands();
+    EXPECT_FALSE(table.State(kCmdHelpTopics).enabled);
+    App().ShowHelp(0);
+    EXPECT_EQ(app_->Help()->Window(), nullptr);
+
+    const QString help = programFolder_ + QStringLiteral("help/");
+    QDir().mkpath(help);
+    WriteAll(help + QStringLiteral("index.html"), "<html><head><title>Contents</title></head></html>");
+    WriteAll(help + QStringLiteral("406.html"), "<html><head><title>Navigator</title></head></html>");
+    EXPECT_TRUE(table.State(kCmdHelpTopics).enabled);
+    const struct {
+        int helpId;
+        const char *title;
+    } cases[] = {{406, "Navigator"}, {0, "Contents"}, {999, "Contents"}};
+    for (const auto &c : cases) {
+        App().ShowHelp(c.helpId);
+        ASSERT_NE(app_->Help()->Window(), nullptr);
+        EXPECT_TRUE(app_->Help()->Window()->isVisible());
+        EXPECT_EQ(app_->Help()->Window()->windowTitle(), QString::fromLatin1(c.title)) << c.helpId;
+    }
+    EXPECT_TRUE(table.Run(kCmdHelpTopics));
+    EXPECT_EQ(app_->Help()->Window()->windowTitle(), QStringLiteral("Contents"));
 }
 
 TEST_F(StartupTest, TheExitAsksToSaveAModifiedProjectAndCancelKeepsItOpen) {

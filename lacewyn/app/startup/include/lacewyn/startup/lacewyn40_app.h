@@ -26,6 +26,7 @@ namespace lacewyn {
 class CLacewyn40Doc;
 class CLacewyn40App;
 class ProgramContext;
+class ProgramHelp;
 class SessionEndWatcher;
 
 // Everything start-up reaches beyond the application object; tests replace parts.
@@ -87,6 +88,8 @@ public:
     ShellFrame *Frame() const { return frame_.get(); }
     CLacewyn40Doc *Document() const { return document_.get(); }
     AutosaveTimer *Autosave() const { return autosave_.get(); }
+    // The help pages, from start-up on; null before.
+    ProgramHelp *Help() const { return help_.get(); }
     void SetStatusText(const QString &text);
     void SetActiveTool(int tool);
     void ResetActiveTool();
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<CLacewyn40Doc> document_;
     std::unique_ptr<ShellFrame> frame_;
     std::unique_ptr<AutosaveTimer> autosave_;
+    std::unique_ptr<ProgramHelp> help_;
     std::unique_ptr<SessionEndWatcher> sessionEnd_;
     std::vector<std::unique_ptr<platform::WaitCursor>> progressCursors_;
 };
