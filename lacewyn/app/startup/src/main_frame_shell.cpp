@@ -3,9 +3,11 @@
 #include <lacewyn/colourui/floss_button_factory.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_commands.h>
-#include <lacewyn/commands/view/frame_command_states.h>
-#include <lacewyn/commands/print/print_command_set.h>
+#include <lacewyn/commands/files/acquisition_services.h>
 #include <lacewyn/commands/files/file_commands.h>
+#include <lacewyn/commands/picture/picture_commands.h>
+#include <lacewyn/commands/print/print_command_set.h>
+#include <lacewyn/commands/view/frame_command_states.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/palettes/frame_palettes.h>
@@ -89,7 +91,10 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     documentCommands_ = std::make_unique<DocumentCommands>(doc, *tools_);
     documentCommands_->SetActiveView(frame_->View());
     documentCommands_->SetCursorPosition([] { return QCursor::pos(); });
-    InstallCommandStates(*frame_, doc);
+    InstallCommandStates(*frame_, doc, [this] {
+        const TwainAcquisitionService *twain = services_.Find<TwainAcquisitionService>();
+        return twain && twain->SourceEnabled();
+    });
     RegisterApplicationCommands(frame_->Commands(), *commands_, app);
     RegisterDocumentCommands(frame_->Commands(), *documentCommands_);
     RegisterPublishPdf(*frame_);
@@ -102,6 +107,10 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
                         .postCommand = [this](int id) { PostCommand(id); },
                         .mainWindow = frame_.get()});
     RegisterFileCommands(frame_->Commands(), *fileCommands_, services_);
+    pictureCommands_ = std::make_unique<PictureCommands>(doc, services_);
+    pictureCommands_->SetDialogOwner([this]() -> QWidget * { return frame_->View(); });
+    pictureCommands_->SetCursorPosition([] { return QCursor::pos(); });
+    RegisterPictureCommands(frame_->Commands(), *pictureCommands_, services_);
     frame_->SetPictureAcceptor([this](const QByteArray &dib, const QString &fileToDelete) {
         return fileCommands_->AcceptPicture(dib, fileToDelete);
     });
