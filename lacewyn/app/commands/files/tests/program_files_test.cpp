@@ -1,6 +1,7 @@
 // The project-file and picture-input commands in the running program: the registry start-up
 // fills, the transfer event, and a picture's way from the clipboard into a saved and reopened
 // project.
+#include "fake_services.h"
 #include "picture_test_fixture.h"
 #include "startup_test_support.h"
 
@@ -107,6 +108,14 @@ TEST_F(ProgramFilesTest, StartUpProvidesWhatTheProgramHasAndGatesTheRest) {
         EXPECT_FALSE(action->isEnabled()) << id;
     }
     EXPECT_FALSE(table.State(ID_PICTURE_FROM_OTHER_TWAIN).enabled);
+
+    // With sources, the acquisition commands follow their row: off while a source is enabled.
+    auto twain = std::make_shared<testing_support::FakeTwain>();
+    services.Provide<TwainAcquisitionService>(twain);
+    EXPECT_TRUE(table.State(ID_PICTURE_FROM_SCANNER).enabled);
+    twain->enabled = true;
+    for (int id : {ID_PICTURE_FROM_SCANNER, ID_PICTURE_FROM_OTHER_TWAIN, ID_TWAIN_SETTINGS})
+        EXPECT_FALSE(table.State(id).enabled) << id;
     EXPECT_EQ(Doc().m_pInput != nullptr, true);
     Finish();
 }
