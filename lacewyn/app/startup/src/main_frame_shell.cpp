@@ -9,6 +9,9 @@
 #include <lacewyn/commands/print/print_command_set.h>
 #include <lacewyn/commands/view/frame_command_states.h>
 #include <lacewyn/commands/view/view_commands.h>
+#include <lacewyn/commands/picture/picture_commands.h>
+#include <lacewyn/commands/print/print_command_set.h>
+#include <lacewyn/commands/view/frame_command_states.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/palettes/frame_palettes.h>
@@ -118,6 +121,10 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
                  .saveModified = [this] { return SaveModified(); },
                  .startDialogRunning = [&app](bool running) { app.SetStartDialogRunning(running); }});
     RegisterViewCommands(frame_->Commands(), *viewCommands_, services_);
+    pictureCommands_ = std::make_unique<PictureCommands>(doc, services_);
+    pictureCommands_->SetDialogOwner([this]() -> QWidget * { return frame_->View(); });
+    pictureCommands_->SetCursorPosition([] { return QCursor::pos(); });
+    RegisterPictureCommands(frame_->Commands(), *pictureCommands_, services_);
     frame_->SetPictureAcceptor([this](const QByteArray &dib, const QString &fileToDelete) {
         return fileCommands_->AcceptPicture(dib, fileToDelete);
     });

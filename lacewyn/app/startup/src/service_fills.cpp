@@ -1,5 +1,6 @@
 #include <lacewyn/startup/service_fills.h>
 
+#include <lacewyn/commands/picture/picture_services.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/startup/program_acquisition.h>
 #include <lacewyn/startup/program_picture_files.h>
@@ -17,6 +18,7 @@ void FillAcquisitionServices(ServiceRegistry &registry) {
 void FillServices(ServiceRegistry &registry) {
     FillPictureFileServices(registry);
     FillAcquisitionServices(registry);
+    ProvidePictureServices(registry);
 }
 
 } // namespace lacewyn

@@ -1,17 +1,24 @@
 // The project-file and picture-input commands in the running program: the registry start-up
 // fills, the transfer event, and a picture's way from the clipboard into a saved and reopened
 // project.
+#include "fake_services.h"
+#include "picture_test_fixture.h"
 #include "startup_test_support.h"
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/document/document_command_ids.h>
 #include <lacewyn/commands/files/acquisition_services.h>
 #include <lacewyn/commands/files/file_command_ids.h>
 #include <lacewyn/commands/files/picture_file_service.h>
 #include <lacewyn/commands/files/recent_projects.h>
+#include <lacewyn/commands/picture/picture_command_ids.h>
+#include <lacewyn/commands/picture/picture_operation_service.h>
 #include <lacewyn/document/doc/dib_import.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/document/project/project_file.h>
+#include <lacewyn/frame/frame_ids.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/frame/twain_picture_event.h>
 #include <lacewyn/startup/main_frame_shell.h>
@@ -26,17 +33,7 @@ namespace lacewyn::test {
 namespace {
 
 using namespace file_commands;
-
-constexpr int kPrepare = 32857;
-
-std::vector<uint8_t> Bytes(KvWA2000::WA &wa, int bytesPerPixel) {
-    std::vector<uint8_t> out;
-    for (int y = 0; y < wa.GetH(); ++y) {
-        const uint8_t *row = wa.GetAccess()->GetReadRow(y);
-        out.insert(out.end(), row, row + wa.GetW() * bytesPerPixel);
-    }
-    return out;
-}
+using document_commands::ID_EDIT_UNDO;
 
 QImage Picture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -49,7 +46,7 @@ QImage Picture(int width, int height) {
 class ProgramFilesTest : public StartupTest {
 protected:
     CMainFrame &StartProgram(int look = kStandardLook) {
-        WriteProfile(QByteArray("[INTERFACE]\nWININTERFACE=") + QByteArray::number(look) + "\n");
+        WriteProfile(QByteArray("[INTERFACE]\nGRAPH=1\nWININTERFACE=") + QByteArray::number(look) + "\n");
         // Conversion chooses its flosses from the shipped brand.
         QFile::copy(QStringLiteral(LACEWYN_BIN_DIR "/DMC.dat"), programFolder_ + QStringLiteral("DMC.dat"));
         env_.makeFrame = [this](CLacewyn40App &app, CLacewyn40Doc &doc) -> std::unique_ptr<ShellFrame> {
@@ -111,6 +108,14 @@ TEST_F(ProgramFilesTest, StartUpProvidesWhatTheProgramHasAndGatesTheRest) {
         EXPECT_FALSE(action->isEnabled()) << id;
     }
     EXPECT_FALSE(table.State(ID_PICTURE_FROM_OTHER_TWAIN).enabled);
+
+    // With sources, the acquisition commands follow their row: off while a source is enabled.
+    auto twain = std::make_shared<testing_support::FakeTwain>();
+    services.Provide<TwainAcquisitionService>(twain);
+    EXPECT_TRUE(table.State(ID_PICTURE_FROM_SCANNER).enabled);
+    twain->enabled = true;
+    for (int id : {ID_PICTURE_FROM_SCANNER, ID_PICTURE_FROM_OTHER_TWAIN, ID_TWAIN_SETTINGS})
+        EXPECT_FALSE(table.State(id).enabled) << id;
     EXPECT_EQ(Doc().m_pInput != nullptr, true);
     Finish();
 }
@@ -131,17 +136,53 @@ TEST_F(ProgramFilesTest, ThePostedTransferEventBringsThePictureAndRemovesItsFile
     Finish();
 }
 
-TEST_F(ProgramFilesTest, APastedPictureIsChartedSavedAndOpenedAgainUnchanged) {
-    StartProgram();
+// A copy of the picture with every sample raised by 40.
+WAPtr Brighter(const KvWA2000::WA &picture) {
+    const std::vector<uint8_t> pixels = testing_support::PixelsOf(picture);
+    const int width = picture.GetW();
+    KvWA2000::WA *made = testing_support::MakePicture(width, picture.GetH(), [&](int x, int y) {
+        const uint8_t *pixel = &pixels[(size_t(y) * width + x) * 3];
+        auto up = [](uint8_t v) { return static_cast<uint8_t>(std::min(255, v + 40)); };
+        return std::array<uint8_t, 3>{up(pixel[2]), up(pixel[1]), up(pixel[0])};
+    });
+    WAPtr held(made);
+    made->Release();
+    return held;
+}
+
+TEST_F(ProgramFilesTest, APastedPictureIsEditedChartedSavedAndOpenedAgainUnchanged) {
+    CMainFrame &window = StartProgram();
+    CommandTable &table = window.Commands();
+    QApplication::clipboard()->clear();
+    table.UpdateAll();
+    EXPECT_FALSE(table.State(ID_PASTE_PICTURE).enabled);
     QApplication::clipboard()->setImage(Picture(64, 48));
+    EXPECT_TRUE(table.State(ID_PASTE_PICTURE).enabled);
 
     Trigger(ID_PASTE_PICTURE);
     ASSERT_TRUE(Doc().m_pPicture);
+    const WAPtr original = Doc().m_pPicture;
     EXPECT_EQ(Doc().m_nPictureOrigin, PICTURE_FROM_CLIPBOARD);
+    EXPECT_TRUE(Doc().m_bPictureEditing);
     EXPECT_EQ(Doc().m_nDisplayMode, DISPLAY_PICTURE);
+    int numerator = 0, denominator = 0;
+    window.View()->GetZoom(&numerator, &denominator);
+    EXPECT_EQ(numerator * 2, denominator);
 
-    Trigger(kPrepare);
+    auto operation = std::make_shared<testing_support::FakeOperation>(Brighter);
+    shell->Services().Provide<PictureOperationService>(operation, "lighter");
+    Trigger(picture_commands::ID_LIGHTER);
+    Trigger(picture_commands::ID_LIGHTER);
+    Trigger(ID_EDIT_UNDO);
+    Trigger(picture_commands::ID_FINISH_EDITING);
+    EXPECT_EQ(operation->inputs.size(), 2u);
+    EXPECT_FALSE(Doc().m_bPictureEditing);
     ASSERT_TRUE(Doc().m_pStitchImage);
+    CLacewyn40Doc direct;
+    direct.m_pPicture = Brighter(*original);
+    ASSERT_EQ(direct.ConvertPicture(1), 1);
+    EXPECT_EQ(testing_support::ChartCells(Doc()), testing_support::ChartCells(direct));
+
     fileAnswer = root_.filePath(QStringLiteral("pasted.cse"));
     Trigger(ID_SAVE_PROJECT_AS);
     EXPECT_EQ(opens, std::vector<bool>{false});
@@ -150,8 +191,8 @@ TEST_F(ProgramFilesTest, APastedPictureIsChartedSavedAndOpenedAgainUnchanged) {
     EXPECT_EQ(profile.GetProfileString(QStringLiteral("WIZARD"), QStringLiteral("LASTPROJECT")), fileAnswer);
     EXPECT_EQ(profile.GetProfileString(QStringLiteral("WIZARD"), QStringLiteral("LAST0")), fileAnswer);
 
-    const std::vector<uint8_t> picture = Bytes(*Doc().m_pPicture, 3), cells = Bytes(*Doc().m_pStitchImage, 3),
-                               second = Bytes(*Doc().m_pSecondPlane, 3);
+    const std::vector<uint8_t> picture = testing_support::PixelsOf(*Doc().m_pPicture),
+                               cells = testing_support::ChartCells(Doc());
     const FlossArray flosses = Doc().m_params.flosses;
     const int layers = Doc().GetLayerCount();
 
@@ -160,14 +201,31 @@ TEST_F(ProgramFilesTest, APastedPictureIsChartedSavedAndOpenedAgainUnchanged) {
     EXPECT_FALSE(Doc().m_pStitchImage);
     Trigger(ID_FILE_OPEN);
     ASSERT_TRUE(Doc().m_pPicture);
-    ASSERT_TRUE(Doc().m_pStitchImage);
-    EXPECT_EQ(Bytes(*Doc().m_pPicture, 3), picture);
-    EXPECT_EQ(Bytes(*Doc().m_pStitchImage, 3), cells);
-    EXPECT_EQ(Bytes(*Doc().m_pSecondPlane, 3), second);
+    EXPECT_EQ(testing_support::PixelsOf(*Doc().m_pPicture), picture);
+    EXPECT_EQ(testing_support::ChartCells(Doc()), cells);
     EXPECT_EQ(Doc().GetLayerCount(), layers);
-    ASSERT_EQ(Doc().m_params.flosses.size(), flosses.size());
-    for (size_t i = 0; i < flosses.size(); ++i)
-        EXPECT_EQ(Doc().m_params.flosses[i].number, flosses[i].number) << i;
+    EXPECT_EQ(Doc().m_params.flosses, flosses);
+    Finish();
+}
+
+TEST_F(ProgramFilesTest, OpeningAChartedProjectInTheGraphicalLookGoesToTheStitchStep) {
+    CMainFrame &window = StartProgram(kSkinnedLook);
+    const QString path = root_.filePath(QStringLiteral("charted.cse"));
+    {
+        CLacewyn40Doc charted;
+        charted.m_pPicture = CreateWAFromGlobalDib(PackedDibFromImage(Picture(16, 12)), 1);
+        ASSERT_EQ(charted.ConvertPicture(1), 1);
+        charted.m_nDisplayMode = DISPLAY_STITCHES;
+        SaveProjectFile(charted, path);
+    }
+    std::vector<int> ran;
+    QObject::connect(&window.Commands(), &CommandTable::commandRan, [&ran](int id) { ran.push_back(id); });
+    fileAnswer = path;
+
+    Trigger(ID_FILE_OPEN);
+
+    EXPECT_EQ(Doc().GetPathName(), path);
+    EXPECT_NE(std::find(ran.begin(), ran.end(), ID_STEP_STITCH), ran.end());
     Finish();
 }
 

@@ -21,6 +21,7 @@ class ChartTools;
 class CommandTable;
 class DocumentCommands;
 class FileCommands;
+class PictureCommands;
 class FramePalettes;
 class ProgramChartFrame;
 class ProgramDocumentUi;
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<ViewCommands> viewCommands_;
     std::unique_ptr<DocumentCommands> documentCommands_;
     std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<PictureCommands> pictureCommands_;
 };
 
 // Registers every application command of commands, and the exit (57665), in table.

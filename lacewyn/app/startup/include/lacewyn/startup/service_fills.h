@@ -14,6 +14,7 @@ void FillPictureFileServices(ServiceRegistry &registry);
 // card exists yet, so neither is provided.
 void FillAcquisitionServices(ServiceRegistry &registry);
 
+// Every family: the ones above and the picture operations and picture saving.
 void FillServices(ServiceRegistry &registry);
 
 } // namespace lacewyn
