@@ -3,6 +3,7 @@
 #include <lacewyn/colourui/floss_button_factory.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_commands.h>
+#include <lacewyn/commands/settings/program_settings_commands.h>
 #include <lacewyn/commands/view/frame_command_states.h>
 #include <lacewyn/commands/print/print_command_set.h>
 #include <lacewyn/commands/files/file_commands.h>
@@ -102,6 +103,12 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
                         .postCommand = [this](int id) { PostCommand(id); },
                         .mainWindow = frame_.get()});
     RegisterFileCommands(frame_->Commands(), *fileCommands_, services_);
+    settingsCommands_ =
+        std::make_unique<ProgramSettingsCommands>(*frame_, doc, *tools_, *palettes_, services_, [this] {
+            QString path;
+            commands_->PromptProjectFileName(path);
+            return path;
+        });
     frame_->SetPictureAcceptor([this](const QByteArray &dib, const QString &fileToDelete) {
         return fileCommands_->AcceptPicture(dib, fileToDelete);
     });

@@ -92,6 +92,8 @@ TEST_F(ProgramWiringTest, TheEditingToolsWorkOnTheProgramsDocument) {
     ASSERT_TRUE(shell->Frame().Commands().Run(kToolCommands[0].id)); // the pen
     EXPECT_EQ(app_->Document()->m_nTool, kToolCommands[0].tool);
     Finish();
+}
+
 // The document's calls to the frame reach the program's bars, palettes and view: the colours and
 // tools go to the docked bars in the standard look and to floating palettes in the skinned one.
 TEST_F(ProgramWiringTest, TheDocumentDrivesTheProgramsBarsPalettesAndView) {

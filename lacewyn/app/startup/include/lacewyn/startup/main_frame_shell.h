@@ -26,6 +26,7 @@ class FileCommands;
 class FramePalettes;
 class ProgramChartFrame;
 class ProgramDocumentUi;
+class ProgramSettingsCommands;
 
 class MainFrameShell : public ShellFrame {
 public:
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<ProgramChartFrame> chartFrame_;
     std::unique_ptr<DocumentCommands> documentCommands_;
     std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<ProgramSettingsCommands> settingsCommands_;
 };
 
 // Registers every application command of commands, and the exit (57665), in table.
