@@ -3,6 +3,8 @@
 // search in a plain loop.
 #include "ratio_reporter.h"
 
+#include <lacewyn/commands/files/picture_file_service.h>
+#include <lacewyn/commands/service_registry.h>
 #include <lacewyn/commands/settings/settings_commands.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/picture/nearest_palette.h>
@@ -62,13 +64,15 @@ std::vector<lacewyn::CFlossColor> SpreadFlosses() {
     return flosses;
 }
 
-class PhotoFiles : public lacewyn::PictureInput {
+class PhotoFiles : public lacewyn::PictureFileService {
 public:
-    KvWA2000::Ptr<KvWA2000::WA> ReadImageFile(const QString &, int) override { return ThePhoto(); }
+    WAPtr ReadPicture(QWidget *, const QString &, int) override { return ThePhoto(); }
     std::vector<std::pair<QString, QString>> ReadFormats() override { return {}; }
-    QString AskOpenFileName(const QString &, const QString &) override { return QStringLiteral("photo.jpg"); }
-    std::vector<std::string> TwainSources() override { return {}; }
-    void TwainAcquireFrom(const std::string &) override {}
+    QString AskOpenPicture(QWidget *, const QString &, const QString &) override {
+        return QStringLiteral("photo.jpg");
+    }
+    bool AskSavePicture(QWidget *, QString &) override { return false; }
+    bool WritePicture(QWidget *, KvWA2000::WA &, const QString &) override { return false; }
 };
 
 class NoPrompts : public lacewyn::SettingsPrompts {
@@ -103,10 +107,9 @@ void BM_InsertPicture(benchmark::State &state) {
     DeleteFragment(selection);
     lacewyn::ChartTools tools(doc);
     NoPrompts prompts;
-    PhotoFiles files;
-    lacewyn::SettingsCommands commands(
-        doc, tools, prompts,
-        {.pictureFiles = [&]() -> lacewyn::PictureInput * { return &files; }, .pieceChooser = nullptr});
+    lacewyn::ServiceRegistry services;
+    services.Provide(std::make_shared<PhotoFiles>());
+    lacewyn::SettingsCommands commands(doc, tools, prompts, services);
     for (auto _ : state)
         commands.InsertPicture();
 }

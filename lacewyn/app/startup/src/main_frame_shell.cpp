@@ -6,12 +6,11 @@
 #include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/files/acquisition_services.h>
 #include <lacewyn/commands/files/file_commands.h>
-#include <lacewyn/commands/print/print_command_set.h>
-#include <lacewyn/commands/view/frame_command_states.h>
-#include <lacewyn/commands/view/view_commands.h>
 #include <lacewyn/commands/picture/picture_commands.h>
 #include <lacewyn/commands/print/print_command_set.h>
+#include <lacewyn/commands/settings/program_settings_commands.h>
 #include <lacewyn/commands/view/frame_command_states.h>
+#include <lacewyn/commands/view/view_commands.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/palettes/frame_palettes.h>
@@ -125,6 +124,12 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     pictureCommands_->SetDialogOwner([this]() -> QWidget * { return frame_->View(); });
     pictureCommands_->SetCursorPosition([] { return QCursor::pos(); });
     RegisterPictureCommands(frame_->Commands(), *pictureCommands_, services_);
+    settingsCommands_ =
+        std::make_unique<ProgramSettingsCommands>(*frame_, doc, *tools_, *palettes_, services_, [this] {
+            QString path;
+            commands_->PromptProjectFileName(path);
+            return path;
+        });
     frame_->SetPictureAcceptor([this](const QByteArray &dib, const QString &fileToDelete) {
         return fileCommands_->AcceptPicture(dib, fileToDelete);
     });

@@ -1,6 +1,10 @@
 #include <lacewyn/commands/settings/settings_commands.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/commands/clipboard/piece_library.h>
+#include <lacewyn/commands/clipboard/piece_services.h>
+#include <lacewyn/commands/files/picture_file_service.h>
+#include <lacewyn/commands/service_registry.h>
 #include <lacewyn/commands/settings/insert_picture.h>
 #include <lacewyn/commands/settings/settings_command_ids.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
@@ -14,11 +18,6 @@ using namespace settings_commands;
 namespace {
 
 constexpr int kWantRgb = 16;
-
-QString StringOr(int id, const char *fallback) {
-    const QString text = App().LoadString(id);
-    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
 
 // The pattern must name only flosses it holds before anything of this document changes.
 bool CheckInsertable(CLacewyn40Doc &doc, const CLacewyn40Doc &pattern) {
@@ -38,16 +37,15 @@ void SettingsCommands::InsertPicture() {
         m_doc.Ui().MessageBoxId(IDS_SELECT_REGION_FIRST, MB_OK);
         return;
     }
-    PictureInput *files = m_services.pictureFiles ? m_services.pictureFiles() : nullptr;
+    PictureFileService *files = m_services.Find<PictureFileService>();
     if (!files)
         return;
     const QString folder =
         App().Settings().GetProfileString(QStringLiteral("MAIN"), QStringLiteral("SAVEFOLDER"));
-    const QString path = files->AskOpenFileName(
-        folder, BuildReadFilter(StringOr(IDS_ALL_SUPPORTED, "All supported files"), files->ReadFormats()));
+    const QString path = files->AskOpenPicture(m_owner, folder, PictureOpenFilter(*files));
     if (path.isEmpty())
         return;
-    const WAPtr picture = files->ReadImageFile(path, kWantRgb);
+    const WAPtr picture = files->ReadPicture(m_owner, path, kWantRgb);
     if (!picture)
         return;
     m_doc.PushUndo();
@@ -72,11 +70,11 @@ void SettingsCommands::InsertProject() {
 }
 
 void SettingsCommands::AddBorder() {
-    PieceChooser *chooser = m_services.pieceChooser ? m_services.pieceChooser() : nullptr;
+    PieceChooserService *chooser = m_services.Find<PieceChooserService>();
     if (!chooser || !m_doc.m_pStitchImage)
         return;
-    const QString folder = App().Folders().program + StringOr(IDS_MOTIFS_FOLDER, "Motifs") + u'/';
-    const std::optional<PieceChoice> choice = chooser->ChoosePiece(folder, IDS_SELECT_BORDER);
+    const std::optional<ChosenPiece> choice = chooser->Choose(
+        PieceLibrary::Motif, PieceLibraryReadRoots(PieceLibrary::Motif), IDS_SELECT_BORDER, m_owner);
     if (!choice || choice->path.isEmpty())
         return;
     // Loaded before the snapshot, so a bad file leaves the history as it was.

@@ -10,15 +10,16 @@
 namespace lacewyn {
 
 ProgramSettingsCommands::ProgramSettingsCommands(CMainFrame &frame, CLacewyn40Doc &doc, ChartTools &tools,
-                                                 FramePalettes &palettes, SettingsServices services,
+                                                 FramePalettes &palettes, const ServiceRegistry &services,
                                                  std::function<QString()> askProjectFile)
-    : prompts_(&frame, std::move(askProjectFile)), commands_(doc, tools, prompts_, std::move(services)) {
+    : prompts_(&frame, std::move(askProjectFile)), commands_(doc, tools, prompts_, services) {
+    commands_.SetDialogOwner(&frame);
     commands_.SetCursorPosition([] { return QCursor::pos(); });
     commands_.SetStitchPaletteCurrent([&palettes](int kind) {
         if (CStitchsPal *palette = palettes.Palettes().StitchTypes())
             palette->SetCurrent(kind);
     });
-    RegisterSettingsCommands(frame.Commands(), commands_);
+    RegisterSettingsCommands(frame.Commands(), commands_, services);
 }
 
 } // namespace lacewyn

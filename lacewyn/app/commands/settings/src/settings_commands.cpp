@@ -15,8 +15,8 @@ namespace lacewyn {
 using namespace settings_commands;
 
 SettingsCommands::SettingsCommands(CLacewyn40Doc &doc, ChartTools &tools, SettingsPrompts &prompts,
-                                   SettingsServices services)
-    : m_doc(doc), m_tools(tools), m_prompts(prompts), m_services(std::move(services)) {}
+                                   const ServiceRegistry &services)
+    : m_doc(doc), m_tools(tools), m_prompts(prompts), m_services(services) {}
 
 const std::vector<int> &SettingsCommands::CommandIds() {
     static const std::vector<int> ids = [] {
@@ -37,14 +37,6 @@ bool SettingsCommands::Run(int id) {
     if (std::find(ids.begin(), ids.end(), id) == ids.end())
         return false;
     RunShowingFailures(m_doc, [&] { RunUnguarded(id); });
-    return true;
-}
-
-bool SettingsCommands::ServicePresent(int id) const {
-    if (id == ID_INSERT_PICTURE)
-        return m_services.pictureFiles && m_services.pictureFiles();
-    if (id == ID_BORDER)
-        return m_services.pieceChooser && m_services.pieceChooser();
     return true;
 }
 

@@ -47,7 +47,7 @@ protected:
             doc->m_params.flosses[i].blue = kColours[i][2];
         }
         doc->m_params.drawStitch = 3;
-        files.picture = KvWA2000::Ptr<KvWA2000::WA>(MakePicture(3, 2, [](int x, int y) {
+        files->picture = KvWA2000::Ptr<KvWA2000::WA>(MakePicture(3, 2, [](int x, int y) {
             const auto &c = kColours[static_cast<size_t>(x + 3 * y)];
             return std::tuple<uint8_t, uint8_t, uint8_t>{c[0], c[1], c[2]};
         }));
@@ -72,7 +72,7 @@ TEST_F(InsertPictureTest, PictureLandsUprightFromTheBottomRow) {
     EXPECT_EQ(StitchedCells(doc->m_layers[0]->first).size(), 6u);
     EXPECT_EQ(UndoDepth(*doc), 1);
     EXPECT_TRUE(doc->m_bChartEdited);
-    EXPECT_EQ(files.readTypes, std::vector<int>{16});
+    EXPECT_EQ(files->readTypes, std::vector<int>{16});
     // The composed chart shows it.
     EXPECT_EQ(Cell(doc->m_pStitchImage, 6, 6)[0], 5);
 }
@@ -111,29 +111,12 @@ TEST_F(InsertPictureTest, CtrlKeepsProportionsWithEqualBandsLeftAndRight) {
 TEST_F(InsertPictureTest, CtrlPressedOnlyAfterTheDialogStillKeepsProportions) {
     Open();
     Select({2, 1, 12, 4});
-    files.answer = QStringLiteral("/pictures/late.jpg");
-    // The keys are read again once the picture is read: the second read sees Ctrl.
-    struct LateCtrl : PictureInput {
-        FakePictureFiles &inner;
-        MenuAnsweringUi &ui;
-        LateCtrl(FakePictureFiles &f, MenuAnsweringUi &u) : inner(f), ui(u) {}
-        KvWA2000::Ptr<KvWA2000::WA> ReadImageFile(const QString &p, int t) override {
-            ui.modifiers = Qt::ControlModifier;
-            return inner.ReadImageFile(p, t);
-        }
-        std::vector<std::pair<QString, QString>> ReadFormats() override { return inner.ReadFormats(); }
-        QString AskOpenFileName(const QString &f, const QString &x) override {
-            return inner.AskOpenFileName(f, x);
-        }
-        std::vector<std::string> TwainSources() override { return {}; }
-        void TwainAcquireFrom(const std::string &) override {}
-    } late(files, answering);
-    SettingsCommands lateCommands(
-        *doc, *tools, prompts,
-        {.pictureFiles = [&]() -> PictureInput * { return &late; }, .pieceChooser = nullptr});
-    lateCommands.InsertPicture();
-    EXPECT_TRUE(lateCommands.KeepInsertProportions());
+    // The keys are read again once the picture is read.
+    files->beforeAnswer = [this] { answering.modifiers = Qt::ControlModifier; };
+    Trigger(ID_INSERT_PICTURE);
+    EXPECT_TRUE(commands->KeepInsertProportions());
     EXPECT_LT(Floss(2, 1), 0);
+    EXPECT_EQ(Floss(5, 1), 0);
 }
 
 TEST_F(InsertPictureTest, InvertedSelectionFillsExactlyTheCellsOutsideTheShape) {
@@ -167,19 +150,19 @@ TEST_F(InsertPictureTest, WritesTheBaseLayerWhenAnotherLayerIsCurrent) {
 
 TEST_F(InsertPictureTest, UnreadableOrCancelledFileChangesNothing) {
     for (const bool cancelled : {false, true}) {
+        files = std::make_shared<FakePictureFiles>();
         Open();
         Select({0, 0, 6, 4});
         if (cancelled)
-            files.answer.clear();
+            files->answer.clear();
         else
-            files.picture = nullptr;
+            files->picture = nullptr;
         const auto before = StitchedCells(doc->m_layers[0]->first);
         Trigger(ID_INSERT_PICTURE);
         EXPECT_EQ(StitchedCells(doc->m_layers[0]->first), before);
         EXPECT_EQ(UndoDepth(*doc), 0);
         EXPECT_FALSE(doc->m_bChartEdited);
-        EXPECT_EQ(files.readPaths.size(), cancelled ? 0u : 1u);
-        files = FakePictureFiles();
+        EXPECT_EQ(files->readPaths.size(), cancelled ? 0u : 1u);
     }
 }
 
@@ -187,7 +170,7 @@ TEST_F(InsertPictureTest, WithoutASelectionAsksForOneFirst) {
     Open();
     Trigger(ID_INSERT_PICTURE);
     EXPECT_EQ(answering.messages, std::vector<int>{IDS_SELECT_REGION_FIRST});
-    EXPECT_TRUE(files.filters.isEmpty());
+    EXPECT_TRUE(files->filters.isEmpty());
     EXPECT_EQ(UndoDepth(*doc), 0);
 }
 
@@ -197,21 +180,21 @@ TEST_F(InsertPictureTest, OffersEveryReadFormatStartingInTheSaveFolder) {
                                         QStringLiteral("/home/pictures/"));
     Select({0, 0, 3, 2});
     Trigger(ID_INSERT_PICTURE);
-    ASSERT_EQ(files.filters.size(), 1);
-    EXPECT_EQ(files.folders, QStringList{QStringLiteral("/home/pictures/")});
+    ASSERT_EQ(files->filters.size(), 1);
+    EXPECT_EQ(files->folders, QStringList{QStringLiteral("/home/pictures/")});
     EXPECT_TRUE(
-        files.filters[0].startsWith(QStringLiteral("All supported files (*.jpg *.JPG *.jpeg *.JPEG *.tif")))
-        << files.filters[0].toStdString();
-    EXPECT_TRUE(files.filters[0].contains(QStringLiteral(";;TIFF files (*.tif *.TIF)")));
+        files->filters[0].startsWith(QStringLiteral("All supported files (*.jpg *.JPG *.jpeg *.JPEG *.tif")))
+        << files->filters[0].toStdString();
+    EXPECT_TRUE(files->filters[0].contains(QStringLiteral(";;TIFF files (*.tif *.TIF)")));
 }
 
 TEST_F(InsertPictureTest, WithoutPictureFilesTheCommandIsDisabled) {
     Open();
-    filesPresent = false;
+    services.Withdraw<PictureFileService>();
     table->UpdateAll();
     EXPECT_TRUE(table->State(ID_INSERT_PICTURE).present);
     EXPECT_FALSE(table->Action(ID_INSERT_PICTURE)->isEnabled());
-    filesPresent = true;
+    services.Provide(files);
     table->UpdateAll();
     EXPECT_TRUE(table->Action(ID_INSERT_PICTURE)->isEnabled());
 }

@@ -81,7 +81,7 @@ TEST_F(InsertProjectTest, DamagedProjectsShowTheReadErrorAndChangeNothing) {
             const int layers = doc->GetLayerCount();
             const auto cells = StitchedCells(doc->m_pStitchImage);
             prompts.projectFile = DamagedMotif(which);
-            chooser.choice = PieceChoice{prompts.projectFile, 0};
+            chooser->choice = ChosenPiece{prompts.projectFile, 0};
             Trigger(command);
             EXPECT_EQ(answering.texts.size(), 1);
             EXPECT_EQ(doc->GetLayerCount(), layers);
@@ -94,11 +94,12 @@ TEST_F(InsertProjectTest, DamagedProjectsShowTheReadErrorAndChangeNothing) {
 
 TEST_F(InsertProjectTest, BorderAppendsABorderLayerAroundTheChart) {
     Open();
-    chooser.choice = PieceChoice{Motif(), 1};
+    chooser->choice = ChosenPiece{Motif(), 1};
     const int layers = doc->GetLayerCount();
     Trigger(ID_BORDER);
-    EXPECT_EQ(chooser.titles, std::vector<int>{IDS_SELECT_BORDER});
-    EXPECT_EQ(chooser.folders, QStringList{t.app.Folders().program + QStringLiteral("Motifs/")});
+    EXPECT_EQ(chooser->titles, std::vector<int>{IDS_SELECT_BORDER});
+    EXPECT_EQ(chooser->libraries, std::vector<PieceLibrary>{PieceLibrary::Motif});
+    EXPECT_EQ(chooser->rootLists, QStringList{PieceLibraryReadRoots(PieceLibrary::Motif).join(u'|')});
     ASSERT_EQ(doc->GetLayerCount(), layers + 1);
     const CLayer &border = *doc->m_layers.back();
     EXPECT_EQ(border.GridWidth(), kColumns);
@@ -113,13 +114,13 @@ TEST_F(InsertProjectTest, BorderAppendsABorderLayerAroundTheChart) {
 
 TEST_F(InsertProjectTest, BorderNeedsTheChooserAndAChoice) {
     Open();
-    chooserPresent = false;
+    services.Withdraw<PieceChooserService>();
     table->UpdateAll();
     EXPECT_FALSE(table->Action(ID_BORDER)->isEnabled());
-    chooserPresent = true;
+    services.Provide(chooser);
     const int layers = doc->GetLayerCount();
     Trigger(ID_BORDER); // cancelled
-    chooser.choice = PieceChoice{};
+    chooser->choice = ChosenPiece{};
     Trigger(ID_BORDER); // no file chosen
     EXPECT_EQ(doc->GetLayerCount(), layers);
     EXPECT_EQ(UndoDepth(*doc), 0);

@@ -3,7 +3,11 @@
 // table, and prompts, picture files and a piece chooser that answer as the test sets them.
 #include "view_fixture.h"
 
+#include <lacewyn/commands/clipboard/piece_library.h>
+#include <lacewyn/commands/clipboard/piece_services.h>
 #include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/files/picture_file_service.h>
+#include <lacewyn/commands/service_registry.h>
 #include <lacewyn/commands/settings/settings_command_ids.h>
 #include <lacewyn/commands/settings/settings_commands.h>
 
@@ -65,9 +69,9 @@ public:
 };
 
 // Picture files that hand out one picture (null: the file cannot be read).
-class FakePictureFiles : public PictureInput {
+class FakePictureFiles : public PictureFileService {
 public:
-    KvWA2000::Ptr<KvWA2000::WA> ReadImageFile(const QString &path, int typeMask) override {
+    WAPtr ReadPicture(QWidget *, const QString &path, int typeMask) override {
         readPaths << path;
         readTypes.push_back(typeMask);
         return picture;
@@ -76,29 +80,35 @@ public:
         return {{QStringLiteral("JPEG files"), QStringLiteral("*.jpg;*.jpeg")},
                 {QStringLiteral("TIFF files"), QStringLiteral("*.tif")}};
     }
-    QString AskOpenFileName(const QString &folder, const QString &filter) override {
+    QString AskOpenPicture(QWidget *, const QString &folder, const QString &filter) override {
         folders << folder;
         filters << filter;
+        if (beforeAnswer)
+            beforeAnswer();
         return answer;
     }
-    std::vector<std::string> TwainSources() override { return {}; }
-    void TwainAcquireFrom(const std::string &) override {}
+    bool AskSavePicture(QWidget *, QString &) override { return false; }
+    bool WritePicture(QWidget *, KvWA2000::WA &, const QString &) override { return false; }
 
-    KvWA2000::Ptr<KvWA2000::WA> picture;
+    WAPtr picture;
     QString answer = QStringLiteral("/pictures/chosen.jpg");
+    std::function<void()> beforeAnswer;
     QStringList folders, filters, readPaths;
     std::vector<int> readTypes;
 };
 
-class FakePieceChooser : public PieceChooser {
+class FakePieceChooser : public PieceChooserService {
 public:
-    std::optional<PieceChoice> ChoosePiece(const QString &folder, int titleId) override {
-        folders << folder;
+    std::optional<ChosenPiece> Choose(PieceLibrary library, const QStringList &roots, int titleId,
+                                      QWidget *) override {
+        libraries.push_back(library);
+        rootLists << roots.join(u'|');
         titles.push_back(titleId);
         return choice;
     }
-    std::optional<PieceChoice> choice;
-    QStringList folders;
+    std::optional<ChosenPiece> choice;
+    std::vector<PieceLibrary> libraries;
+    QStringList rootLists;
     std::vector<int> titles;
 };
 
@@ -119,14 +129,12 @@ protected:
         ChartViewTest::Open(1000, baseOnly);
         doc->SetUi(&answering);
         answering.view = view.get();
-        commands = std::make_unique<SettingsCommands>(
-            *doc, *tools, prompts,
-            SettingsServices{
-                .pictureFiles = [this]() -> PictureInput * { return filesPresent ? &files : nullptr; },
-                .pieceChooser = [this]() -> PieceChooser * { return chooserPresent ? &chooser : nullptr; }});
+        services.Provide(files);
+        services.Provide(chooser);
+        commands = std::make_unique<SettingsCommands>(*doc, *tools, prompts, services);
         commands->SetCursorPosition([] { return QPoint(5, 5); });
         table = std::make_unique<CommandTable>();
-        RegisterSettingsCommands(*table, *commands);
+        RegisterSettingsCommands(*table, *commands, services);
     }
 
     // Triggers the command's action after an update pass, as a menu or button would.
@@ -153,10 +161,9 @@ protected:
 
     MenuAnsweringUi answering;
     FakeSettingsPrompts prompts;
-    FakePictureFiles files;
-    FakePieceChooser chooser;
-    bool filesPresent = true;
-    bool chooserPresent = true;
+    std::shared_ptr<FakePictureFiles> files = std::make_shared<FakePictureFiles>();
+    std::shared_ptr<FakePieceChooser> chooser = std::make_shared<FakePieceChooser>();
+    ServiceRegistry services;
     std::unique_ptr<SettingsCommands> commands;
     std::unique_ptr<CommandTable> table;
 };

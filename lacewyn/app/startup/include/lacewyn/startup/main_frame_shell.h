@@ -26,6 +26,7 @@ class FramePalettes;
 class ProgramChartFrame;
 class ProgramDocumentUi;
 class ViewCommands;
+class ProgramSettingsCommands;
 
 class MainFrameShell : public ShellFrame {
 public:
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<DocumentCommands> documentCommands_;
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<PictureCommands> pictureCommands_;
+    std::unique_ptr<ProgramSettingsCommands> settingsCommands_;
 };
 
 // Registers every application command of commands, and the exit (57665), in table.

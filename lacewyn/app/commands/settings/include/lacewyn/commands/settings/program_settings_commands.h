@@ -12,7 +12,7 @@ class FramePalettes;
 class ProgramSettingsCommands {
 public:
     ProgramSettingsCommands(CMainFrame &frame, CLacewyn40Doc &doc, ChartTools &tools, FramePalettes &palettes,
-                            SettingsServices services, std::function<QString()> askProjectFile);
+                            const ServiceRegistry &services, std::function<QString()> askProjectFile);
 
     SettingsCommands &Commands() { return commands_; }
 

@@ -33,8 +33,6 @@ inline constexpr int IDR_VIEW_MENU = 203;
 
 inline constexpr int IDS_SELECT_REGION_FIRST = 110;
 inline constexpr int IDS_SELECT_BORDER = 153;
-inline constexpr int IDS_MOTIFS_FOLDER = 189;
-inline constexpr int IDS_ALL_SUPPORTED = 202;
 
 inline constexpr int kStitchInfoTool = 8;
 inline constexpr int kTextTool = 19;

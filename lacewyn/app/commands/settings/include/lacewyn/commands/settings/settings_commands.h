@@ -4,11 +4,12 @@
 // symbol sorting, canvas size and canvas, floss colours and converting options, Stitch Info and
 // Text, and Insert Picture, Insert Project and Border. They reach the user through the
 // document's UI and the settings prompts; picture files and the stored-piece chooser through
-// the services, which may be absent.
+// the program's services, which may be absent.
 #include <lacewyn/commands/settings/settings_prompts.h>
-#include <lacewyn/commands/settings/settings_services.h>
 
 #include <QPoint>
+
+class QWidget;
 
 #include <functional>
 #include <vector>
@@ -18,11 +19,15 @@ namespace lacewyn {
 class CLacewyn40Doc;
 class ChartTools;
 class CommandTable;
+class ServiceRegistry;
 
 class SettingsCommands {
 public:
     SettingsCommands(CLacewyn40Doc &doc, ChartTools &tools, SettingsPrompts &prompts,
-                     SettingsServices services = {});
+                     const ServiceRegistry &services);
+
+    // The window the picture file dialogs and the piece chooser belong to; may be null.
+    void SetDialogOwner(QWidget *owner) { m_owner = owner; }
 
     // Where the pop-up menus open (the cursor's global position).
     void SetCursorPosition(std::function<QPoint()> position) { m_cursorPosition = std::move(position); }
@@ -33,8 +38,6 @@ public:
     static const std::vector<int> &CommandIds();
     // Runs a command of this group; false for other ids. Never throws: failures are shown.
     bool Run(int id);
-    // Whether the piece the command needs is present (picture files, the piece chooser).
-    bool ServicePresent(int id) const;
 
     // The handlers.
     void PopUpMenu(int menuId);
@@ -63,14 +66,16 @@ private:
     CLacewyn40Doc &m_doc;
     ChartTools &m_tools;
     SettingsPrompts &m_prompts;
-    SettingsServices m_services;
+    const ServiceRegistry &m_services;
+    QWidget *m_owner = nullptr;
     std::function<QPoint()> m_cursorPosition;
     std::function<void(int)> m_showStitchKind;
     bool m_keepInsertProportions = false;
 };
 
 // Registers every command of the group as one row of the program's command table: the handler,
-// and for Insert Picture and Border the gate of their service.
-void RegisterSettingsCommands(CommandTable &table, SettingsCommands &commands);
+// and for Insert Picture and Border the gate of their service in services.
+void RegisterSettingsCommands(CommandTable &table, SettingsCommands &commands,
+                              const ServiceRegistry &services);
 
 } // namespace lacewyn

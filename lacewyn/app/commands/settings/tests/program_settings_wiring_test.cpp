@@ -1,0 +1,75 @@
+// The settings commands in the running program: the frame's actions run them, the stitch-type
+// bar included, and Border waits for the piece chooser.
+#include "startup_test_support.h"
+
+#include <lacewyn/commands/clipboard/piece_services.h>
+#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/settings/settings_command_ids.h>
+#include <lacewyn/commands/settings/settings_commands.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/frame/main_frame.h>
+#include <lacewyn/startup/main_frame_shell.h>
+
+#include <QAction>
+#include <QApplication>
+
+namespace lacewyn::test {
+namespace {
+
+using namespace settings_commands;
+
+class ProgramSettingsWiringTest : public StartupTest {
+protected:
+    CMainFrame &StartProgram() {
+        WriteProfile("[INTERFACE]\nWININTERFACE=1\n");
+        env_.makeFrame = StartupEnvironment::Program().makeFrame;
+        EXPECT_TRUE(Start());
+        auto *frame = qobject_cast<CMainFrame *>(app_->MainWindow());
+        EXPECT_NE(frame, nullptr);
+        return *frame;
+    }
+
+    void Chart(CLacewyn40Doc &doc) {
+        auto layer = std::make_unique<CLayer>(20, 12);
+        layer->current = 1;
+        doc.m_layers.push_back(std::move(layer));
+        doc.m_pStitchImage = WAPtr(new KvWA2000::WA(*doc.m_layers[0]->first, false));
+        doc.m_pSecondPlane = WAPtr(new KvWA2000::WA(*doc.m_layers[0]->second, false));
+        doc.m_nDisplayMode = DISPLAY_STITCHES;
+        doc.m_params.flosses.resize(5);
+        doc.m_params.flossesChosen = 1;
+        doc.SetCurrentLayer(0);
+        doc.RebuildStitchImage();
+    }
+
+    void Finish() {
+        ASSERT_TRUE(app_->ExitCommand(false));
+        QApplication::exec();
+        app_->ExitInstance();
+    }
+};
+
+TEST_F(ProgramSettingsWiringTest, TheFramesActionsRunTheSettingsCommands) {
+    CMainFrame &frame = StartProgram();
+    CommandTable &table = frame.Commands();
+    Chart(*app_->Document());
+    table.UpdateAll();
+    for (int id : SettingsCommands::CommandIds())
+        EXPECT_TRUE(table.State(id).present) << id;
+
+    QAction *button = table.Action(33150);
+    ASSERT_TRUE(button->isEnabled());
+    button->trigger();
+    EXPECT_EQ(app_->Document()->m_params.drawStitch, 9);
+    table.UpdateAll();
+    EXPECT_TRUE(button->isChecked());
+
+    // No piece chooser is part of the program yet: Border stays visible and disabled.
+    auto *shell = dynamic_cast<MainFrameShell *>(app_->Frame());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(table.State(ID_BORDER).enabled, shell->Services().Has<PieceChooserService>());
+    Finish();
+}
+
+} // namespace
+} // namespace lacewyn::test
