@@ -20,10 +20,12 @@ class CLacewyn40Doc;
 class CMainFrame;
 class ChartToolBinding;
 class ChartTools;
+class ClipboardCommands;
 class CommandTable;
 class DocumentCommands;
 class FileCommands;
 class FramePalettes;
+class LayerCommands;
 class ProgramChartFrame;
 class ProgramDocumentUi;
 
@@ -70,6 +72,8 @@ private:
     std::unique_ptr<ProgramChartFrame> chartFrame_;
     std::unique_ptr<DocumentCommands> documentCommands_;
     std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<ClipboardCommands> clipboardCommands_;
+    std::unique_ptr<LayerCommands> layerCommands_;
 };
 
 // Registers every application command of commands, and the exit (57665), in table.
