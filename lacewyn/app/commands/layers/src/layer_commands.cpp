@@ -1,6 +1,6 @@
 #include <lacewyn/commands/layers/layer_commands.h>
 
-#include <lacewyn/commands/clipboard/shown_failures.h>
+#include <lacewyn/commands/clipboard/group_command.h>
 #include <lacewyn/commands/layers/layer_command_ids.h>
 #include <lacewyn/commands/layers/layer_prompts.h>
 #include <lacewyn/commands/service_registry.h>
