@@ -41,7 +41,24 @@ int StorePortable(const uint32_t *values, uint8_t *out, int count) {
 __attribute__((target("ssse3"))) int StoreSsse3(const uint32_t *values, uint8_t *out, int count) {
     const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     const __m128i transparency = _mm_set1_epi32(int(0xFF000000u));
+    auto opaque = [&](__m128i t) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(t, _mm_setzero_si128())) == 0xFFFF;
+    };
+    auto load = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(values + k)); };
     int i = 0;
+    // Sixteen values make three whole 16-byte stores.
+    for (; i + 16 <= count; i += 16, out += 48) {
+        const __m128i a = load(i), b = load(i + 4), c = load(i + 8), d = load(i + 12);
+        if (!opaque(_mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), transparency)))
+            break;
+        const __m128i sa = _mm_shuffle_epi8(a, order), sb = _mm_shuffle_epi8(b, order),
+                      sc = _mm_shuffle_epi8(c, order), sd = _mm_shuffle_epi8(d, order);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_or_si128(sa, _mm_slli_si128(sb, 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 16),
+                         _mm_or_si128(_mm_srli_si128(sb, 4), _mm_slli_si128(sc, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 32),
+                         _mm_or_si128(_mm_srli_si128(sc, 8), _mm_slli_si128(sd, 4)));
+    }
     for (; i + 8 <= count; i += 8, out += 24) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(values + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(values + i + 4));
@@ -94,41 +111,31 @@ __attribute__((target("ssse3"))) int MixSsse3(const uint32_t *values, const uint
     }
     return i;
 }
-#endif
 
-int MixPortable(const uint32_t *, const uint8_t *, uint8_t *, int) {
-    return 0;
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
 }
-
-using Storer = int (*)(const uint32_t *, uint8_t *, int);
-using Mixer = int (*)(const uint32_t *, const uint8_t *, uint8_t *, int);
-
-Storer ChooseStorer() {
-#ifdef KVAPI_OPAQUE_RGB_SSSE3
-    if (__builtin_cpu_supports("ssse3"))
-        return &StoreSsse3;
 #endif
-    return &StorePortable;
-}
-
-Mixer ChooseMixer() {
-#ifdef KVAPI_OPAQUE_RGB_SSSE3
-    if (__builtin_cpu_supports("ssse3"))
-        return &MixSsse3;
-#endif
-    return &MixPortable;
-}
 
 } // namespace
 
 int StoreOpaqueRgb(const uint32_t *values, uint8_t *out, int count) {
-    static const Storer store = ChooseStorer();
-    return store(values, out, count);
+#ifdef KVAPI_OPAQUE_RGB_SSSE3
+    if (HasSsse3())
+        return StoreSsse3(values, out, count);
+#endif
+    return StorePortable(values, out, count);
 }
 
-int MixOpaqueRgb(const uint32_t *values, const uint8_t *edge, uint8_t *out, int count) {
-    static const Mixer mix = ChooseMixer();
-    return mix(values, edge, out, count);
+int MixOpaqueRgb([[maybe_unused]] const uint32_t *values, [[maybe_unused]] const uint8_t *edge,
+                 [[maybe_unused]] uint8_t *out, [[maybe_unused]] int count) {
+#ifdef KVAPI_OPAQUE_RGB_SSSE3
+    if (HasSsse3())
+        return MixSsse3(values, edge, out, count);
+#endif
+    // Without the shuffles every pixel goes the plain way.
+    return 0;
 }
 
 } // namespace kvapi::exec
