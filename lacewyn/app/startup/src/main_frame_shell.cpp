@@ -2,10 +2,13 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/colourui/floss_button_factory.h>
+#include <lacewyn/commands/clipboard/clipboard_commands.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/files/acquisition_services.h>
 #include <lacewyn/commands/files/file_commands.h>
+#include <lacewyn/commands/layers/layer_commands.h>
+#include <lacewyn/commands/layers/layer_prompts.h>
 #include <lacewyn/commands/picture/picture_commands.h>
 #include <lacewyn/commands/print/print_command_set.h>
 #include <lacewyn/commands/settings/program_settings_commands.h>
@@ -130,6 +133,13 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
             commands_->PromptProjectFileName(path);
             return path;
         });
+    clipboardCommands_ = std::make_unique<ClipboardCommands>(doc, *tools_, *documentCommands_, services_);
+    clipboardCommands_->SetActiveView(frame_->View());
+    clipboardCommands_->SetDialogParent(frame_.get());
+    RegisterClipboardCommands(frame_->Commands(), *clipboardCommands_, services_);
+    ProvideLayerDialogs(services_, frame_.get());
+    layerCommands_ = std::make_unique<LayerCommands>(doc, services_);
+    RegisterLayerCommands(frame_->Commands(), *layerCommands_, services_);
     frame_->SetPictureAcceptor([this](const QByteArray &dib, const QString &fileToDelete) {
         return fileCommands_->AcceptPicture(dib, fileToDelete);
     });

@@ -71,6 +71,20 @@ TEST_F(ProgramWiringTest, DocumentCommandsAndPublishFollowTheChart) {
     Finish();
 }
 
+TEST_F(ProgramWiringTest, ClipboardAndLayerCommandsReachTheChart) {
+    CMainFrame &frame = StartProgram();
+    CommandTable &table = frame.Commands();
+    for (int id : {57634, 57635, 57637, 33128, 33129, 33132, 33133, 33176, 33177, 33127, 33131, 33121, 33122,
+                   33123, 33124, 33125, 33136, 33137})
+        EXPECT_TRUE(table.State(id).present) << id;
+    Chart(*app_->Document());
+    EXPECT_TRUE(table.Run(document_commands::ID_SELECT_ALL));
+    EXPECT_TRUE(table.Run(33128)); // Via Copy
+    EXPECT_EQ(app_->Document()->GetLayerCount(), 2);
+    EXPECT_TRUE(table.State(33136).enabled) << "the Resize dialog is part of the program";
+    Finish();
+}
+
 TEST_F(ProgramWiringTest, PrintCommandsFollowTheChart) {
     CMainFrame &frame = StartProgram();
     CommandTable &table = frame.Commands();

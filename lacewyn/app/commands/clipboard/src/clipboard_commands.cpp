@@ -1,13 +1,14 @@
 #include <lacewyn/commands/clipboard/clipboard_commands.h>
 
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
+#include <lacewyn/commands/clipboard/group_command.h>
 #include <lacewyn/commands/clipboard/piece_library.h>
 #include <lacewyn/commands/clipboard/piece_services.h>
 #include <lacewyn/commands/clipboard/piece_store.h>
 #include <lacewyn/commands/clipboard/selection_blob.h>
-#include <lacewyn/commands/clipboard/shown_failures.h>
 #include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/service_registry.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/project/project_file.h>
 #include <lacewyn/render/thumbnails/preview_bitmaps.h>
 #include <lacewyn/render/tools/chart_tools.h>

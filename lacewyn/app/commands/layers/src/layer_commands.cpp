@@ -1,15 +1,17 @@
 #include <lacewyn/commands/layers/layer_commands.h>
 
-#include <lacewyn/commands/clipboard/shown_failures.h>
+#include <lacewyn/commands/clipboard/group_command.h>
 #include <lacewyn/commands/layers/layer_command_ids.h>
 #include <lacewyn/commands/layers/layer_prompts.h>
+#include <lacewyn/commands/service_registry.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
 namespace lacewyn {
 
 using namespace layer_commands;
 
-LayerCommands::LayerCommands(CLacewyn40Doc &doc, LayerPrompts &prompts) : m_doc(doc), m_prompts(prompts) {}
+LayerCommands::LayerCommands(CLacewyn40Doc &doc, const ServiceRegistry &services)
+    : m_doc(doc), m_services(services) {}
 
 const std::vector<int> &LayerCommands::CommandIds() {
     static const std::vector<int> ids{ID_LAYER_NEW,          ID_LAYER_DUPLICATE, ID_LAYER_SHOW_HIDE,
@@ -126,9 +128,10 @@ void LayerCommands::ConvertText() {
 
 void LayerCommands::Resize() {
     CLayer *layer = m_doc.GetCurrentLayer();
-    if (!layer)
+    LayerPrompts *prompts = m_services.Find<LayerPrompts>();
+    if (!layer || !prompts)
         return;
-    const std::optional<QSize> size = m_prompts.AskLayerSize(QSize(layer->GridWidth(), layer->GridHeight()));
+    const std::optional<QSize> size = prompts->AskLayerSize(QSize(layer->GridWidth(), layer->GridHeight()));
     if (!size || size->isEmpty())
         return;
     m_doc.PushUndo();
@@ -138,9 +141,10 @@ void LayerCommands::Resize() {
 
 void LayerCommands::Rotate() {
     CLayer *layer = m_doc.GetCurrentLayer();
-    if (!layer)
+    LayerPrompts *prompts = m_services.Find<LayerPrompts>();
+    if (!layer || !prompts)
         return;
-    const std::optional<LayerRotation> rotation = m_prompts.AskLayerRotation();
+    const std::optional<LayerRotation> rotation = prompts->AskLayerRotation();
     if (!rotation)
         return;
     m_doc.PushUndo();

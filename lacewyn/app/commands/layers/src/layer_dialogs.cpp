@@ -1,5 +1,7 @@
 #include <lacewyn/commands/layers/layer_prompts.h>
 
+#include <lacewyn/commands/service_registry.h>
+
 #include <lacewyn/picture/dialogs/adjust_dialogs.h>
 
 #include <QPointer>
@@ -34,6 +36,10 @@ private:
 
 std::unique_ptr<LayerPrompts> MakeLayerDialogs(QWidget *parent) {
     return std::make_unique<LayerDialogs>(parent);
+}
+
+void ProvideLayerDialogs(ServiceRegistry &services, QWidget *parent) {
+    services.Provide<LayerPrompts>(std::shared_ptr<LayerPrompts>(MakeLayerDialogs(parent)));
 }
 
 } // namespace lacewyn

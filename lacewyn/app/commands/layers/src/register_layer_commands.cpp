@@ -1,11 +1,20 @@
 #include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/layers/layer_command_ids.h>
 #include <lacewyn/commands/layers/layer_commands.h>
+#include <lacewyn/commands/layers/layer_prompts.h>
+#include <lacewyn/commands/service_registry.h>
 
 namespace lacewyn {
 
-void RegisterLayerCommands(CommandTable &table, LayerCommands &commands) {
-    for (int id : LayerCommands::CommandIds())
-        table.Register(id, CommandRow{.run = [&commands](int command) { commands.Run(command); }});
+using namespace layer_commands;
+
+void RegisterLayerCommands(CommandTable &table, LayerCommands &commands, const ServiceRegistry &services) {
+    for (int id : LayerCommands::CommandIds()) {
+        CommandRow row{.run = [&commands](int command) { commands.Run(command); }};
+        if (id == ID_LAYER_RESIZE || id == ID_LAYER_ROTATE)
+            row.service = services.GateFor<LayerPrompts>();
+        table.Register(id, std::move(row));
+    }
 }
 
 } // namespace lacewyn

@@ -4,6 +4,7 @@
 #include <lacewyn/commands/layers/layer_command_ids.h>
 #include <lacewyn/commands/layers/layer_commands.h>
 #include <lacewyn/commands/layers/layer_prompts.h>
+#include <lacewyn/commands/service_registry.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -53,7 +54,8 @@ protected:
         for (int i = 0; i < 3; ++i)
             name[doc->m_layers[static_cast<size_t>(i)].get()] = names[i];
         doc->RebuildStitchImage();
-        commands = std::make_unique<LayerCommands>(*doc, prompts);
+        services.Provide<LayerPrompts>(fakePrompts);
+        commands = std::make_unique<LayerCommands>(*doc, services);
     }
 
     void MakeCurrent(int index) {
@@ -75,7 +77,9 @@ protected:
     }
 
     std::unique_ptr<CLacewyn40Doc> doc;
-    FakeLayerPrompts prompts;
+    ServiceRegistry services;
+    std::shared_ptr<FakeLayerPrompts> fakePrompts = std::make_shared<FakeLayerPrompts>();
+    FakeLayerPrompts &prompts = *fakePrompts;
     std::unique_ptr<LayerCommands> commands;
     std::map<const CLayer *, std::string> name;
 };
@@ -200,15 +204,23 @@ TEST_F(LayerCommandsTest, UndoTakesBackOnlyTheCommandsThatPushedASnapshot) {
     EXPECT_EQ(doc->GetLayerCount(), 3);
 }
 
-TEST_F(LayerCommandsTest, RowsRunTheCommands) {
+TEST_F(LayerCommandsTest, RowsRunTheCommandsAndResizeAndRotateNeedTheDialogs) {
     CommandTable table;
-    RegisterLayerCommands(table, *commands);
+    RegisterLayerCommands(table, *commands, services);
     MakeCurrent(1);
     for (int id : LayerCommands::CommandIds())
         EXPECT_TRUE(table.State(id).enabled) << id;
     EXPECT_TRUE(table.Run(ID_LAYER_UP));
     EXPECT_EQ(Order(), "BTA");
     EXPECT_FALSE(commands->Run(32840));
+    services.Withdraw<LayerPrompts>();
+    EXPECT_FALSE(table.State(ID_LAYER_RESIZE).enabled);
+    EXPECT_FALSE(table.State(ID_LAYER_ROTATE).enabled);
+    prompts.size = QSize(3, 3);
+    commands->Run(ID_LAYER_RESIZE); // a stale call does nothing without the dialogs
+    EXPECT_EQ(UndoDepth(*doc), 0);
+    ProvideLayerDialogs(services, nullptr);
+    EXPECT_TRUE(table.State(ID_LAYER_RESIZE).enabled);
 }
 
 // Ends the modal dialog that opens next, with OK or Cancel.

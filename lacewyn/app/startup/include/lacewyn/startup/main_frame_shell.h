@@ -18,11 +18,13 @@ class CLacewyn40Doc;
 class CMainFrame;
 class ChartToolBinding;
 class ChartTools;
+class ClipboardCommands;
 class CommandTable;
 class DocumentCommands;
 class FileCommands;
 class PictureCommands;
 class FramePalettes;
+class LayerCommands;
 class ProgramChartFrame;
 class ProgramDocumentUi;
 class ViewCommands;
@@ -74,6 +76,8 @@ private:
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<PictureCommands> pictureCommands_;
     std::unique_ptr<ProgramSettingsCommands> settingsCommands_;
+    std::unique_ptr<ClipboardCommands> clipboardCommands_;
+    std::unique_ptr<LayerCommands> layerCommands_;
 };
 
 // Registers every application command of commands, and the exit (57665), in table.
