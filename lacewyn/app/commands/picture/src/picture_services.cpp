@@ -1,8 +1,6 @@
 #include <lacewyn/commands/picture/picture_services.h>
 
 #include <lacewyn/commands/service_registry.h>
-#include <lacewyn/input/picture_files.h>
-#include <lacewyn/input/sinks.h>
 #include <lacewyn/picture/dialogs/picture_commands.h>
 #include <lacewyn/picture/picture_adjust.h>
 #include <lacewyn/picture/wa_create.h>
@@ -34,20 +32,6 @@ WAPtr RoutinePictureOperation::Apply(const PictureOperationRequest &request) {
     return WAPtr(fresh.get());
 }
 
-FilePictureSave::FilePictureSave(NameQuestion question)
-    : m_question(question ? std::move(question) : NameQuestion(&AskSaveImageFile)) {}
-
-bool FilePictureSave::SavePictureAs(const KvWA2000::WA &picture, QWidget *owner) {
-    QString path;
-    if (!m_question(path, owner))
-        return false;
-    // The sink reads a copy sharing the picture's pages, so the picture itself stays untouched.
-    const WAPtr copy(new KvWA2000::WA(picture, false));
-    const CWriteFileWA source(copy.get());
-    int result = 0;
-    return WriteImageFileTo(&source, owner, path, &result, nullptr, nullptr, 0) != 0;
-}
-
 PictureRoutine LibraryRoutineFor(const std::string &key) {
     static const std::map<std::string, PictureRoutine> routines = {
         {"rotate-left-90", Whole(&RotateLeft90WA)},
@@ -74,12 +58,11 @@ PictureRoutine LibraryRoutineFor(const std::string &key) {
     return found == routines.end() ? PictureRoutine() : found->second;
 }
 
-void ProvidePictureServices(ServiceRegistry &registry) {
+void ProvidePictureOperations(ServiceRegistry &registry) {
     for (const PictureOperation &operation : PictureOperations())
         if (PictureRoutine routine = LibraryRoutineFor(operation.key))
             registry.Provide<PictureOperationService>(
                 std::make_shared<RoutinePictureOperation>(std::move(routine)), operation.key);
-    registry.Provide<PictureSaveService>(std::make_shared<FilePictureSave>());
 }
 
 } // namespace lacewyn
