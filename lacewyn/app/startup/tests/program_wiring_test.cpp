@@ -83,15 +83,6 @@ TEST_F(ProgramWiringTest, PrintCommandsFollowTheChart) {
     Finish();
 }
 
-TEST_F(ProgramWiringTest, TheEditingToolsWorkOnTheProgramsDocument) {
-    StartProgram();
-    auto *shell = dynamic_cast<MainFrameShell *>(app_->Frame());
-    ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(&shell->Tools().Document(), app_->Document());
-    Chart(*app_->Document());
-    ASSERT_TRUE(shell->Frame().Commands().Run(kToolCommands[0].id)); // the pen
-    EXPECT_EQ(app_->Document()->m_nTool, kToolCommands[0].tool);
-    Finish();
 // The document's calls to the frame reach the program's bars, palettes and view: the colours and
 // tools go to the docked bars in the standard look and to floating palettes in the skinned one.
 TEST_F(ProgramWiringTest, TheDocumentDrivesTheProgramsBarsPalettesAndView) {

@@ -3,10 +3,8 @@
 // document's editing tools, connects the palettes and the colours bar, registers the application's
 // commands (and the exit), the document's commands, the project-file and picture-input commands and
 // Publish to PDF in the frame's command table, fills the registry of optional services the
-// commands are gated by, and turns the window's close button into the orderly exit.
-// commands (and the exit), the document's commands and Publish to PDF in the frame's command table,
-// answers the document's calls to the frame and palettes, and turns the window's close button into
-// the orderly exit.
+// commands are gated by, answers the document's calls to the frame and palettes, and turns the
+// window's close button into the orderly exit.
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/startup/shell_frame.h>
