@@ -58,7 +58,7 @@ PictureRoutine LibraryRoutineFor(const std::string &key) {
     return found == routines.end() ? PictureRoutine() : found->second;
 }
 
-void ProvidePictureOperations(ServiceRegistry &registry) {
+void ProvidePictureServices(ServiceRegistry &registry) {
     for (const PictureOperation &operation : PictureOperations())
         if (PictureRoutine routine = LibraryRoutineFor(operation.key))
             registry.Provide<PictureOperationService>(

@@ -246,7 +246,7 @@ TEST_F(PictureCommandsTest, WithoutServicesTheServedCommandsAreDisabledInEverySt
 }
 
 TEST_F(PictureCommandsTest, ServicesEnableTheirCommandsByTheirRows) {
-    ProvidePictureOperations(registry);
+    ProvidePictureServices(registry);
     registry.Provide<PictureFileService>(std::make_shared<ProgramPictureFiles>());
     const auto library = [](int id) { return id != ID_SHARPEN && id != ID_SMOOTH; };
     // Outside picture editing only Save Picture As (of the project picture) may run.

@@ -27,6 +27,6 @@ private:
 // The library routine behind each operation key that has one.
 PictureRoutine LibraryRoutineFor(const std::string &key);
 // Provides every operation the library has.
-void ProvidePictureOperations(ServiceRegistry &registry);
+void ProvidePictureServices(ServiceRegistry &registry);
 
 } // namespace lacewyn
