@@ -1,9 +1,9 @@
 #include <lacewyn/commands/picture/picture_commands.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/commands/files/picture_file_service.h>
 #include <lacewyn/commands/picture/picture_command_ids.h>
 #include <lacewyn/commands/picture/picture_operation_service.h>
-#include <lacewyn/commands/picture/picture_save_service.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/picture/fragment_selection.h>
@@ -18,14 +18,6 @@ namespace lacewyn {
 
 using namespace picture_commands;
 
-namespace {
-
-constexpr int kRotateSubmenu = 0;
-constexpr int kFilterSubmenu = 1;
-constexpr int kSizeSubmenu = 2;
-
-} // namespace
-
 PictureCommands::PictureCommands(CLacewyn40Doc &doc, const ServiceRegistry &services)
     : m_doc(doc), m_services(services) {}
 
@@ -39,6 +31,19 @@ const std::vector<int> &PictureCommands::CommandIds() {
         return out;
     }();
     return ids;
+}
+
+int PictureCommands::PopupSubmenu(int id) {
+    switch (id) {
+    case ID_ROTATE_POPUP:
+        return 0;
+    case ID_FILTER_POPUP:
+        return 1;
+    case ID_SIZE_POPUP:
+        return 2;
+    default:
+        return -1;
+    }
 }
 
 bool PictureCommands::Run(int id) {
@@ -75,11 +80,10 @@ void PictureCommands::RunUnguarded(int id) {
     case ID_RESET_PICTURE:
         return Reset();
     case ID_ROTATE_POPUP:
-        return PopUp(kRotateSubmenu, false);
     case ID_FILTER_POPUP:
-        return PopUp(kFilterSubmenu, true);
     case ID_SIZE_POPUP:
-        return PopUp(kSizeSubmenu, true);
+        // The "Filter" and "Size" menus end at the cursor.
+        return PopUp(PopupSubmenu(id), id != ID_ROTATE_POPUP);
     case ID_SAVE_PICTURE_AS:
         return SavePictureAs();
     case ID_REMOVE_PICTURE:
@@ -143,9 +147,15 @@ void PictureCommands::PopUp(int submenu, bool rightAligned) {
 
 void PictureCommands::SavePictureAs() {
     const WAPtr &picture = m_doc.m_bPictureEditing ? m_doc.m_pEditedPicture : m_doc.m_pPicture;
-    auto *door = m_services.Find<PictureSaveService>();
-    if (picture && door)
-        door->SavePictureAs(*picture, Owner());
+    auto *files = m_services.Find<PictureFileService>();
+    if (!picture || !files)
+        return;
+    QString path;
+    if (!files->AskSavePicture(Owner(), path))
+        return;
+    // The writer reads a copy sharing the picture's pages, so the picture itself stays untouched.
+    const WAPtr copy(new KvWA2000::WA(*picture, false));
+    files->WritePicture(Owner(), *copy, path);
 }
 
 void PictureCommands::RemovePicture() {

@@ -1,8 +1,6 @@
 #include <lacewyn/commands/picture/picture_services.h>
 
 #include <lacewyn/commands/service_registry.h>
-#include <lacewyn/input/picture_files.h>
-#include <lacewyn/input/sinks.h>
 #include <lacewyn/picture/dialogs/picture_commands.h>
 #include <lacewyn/picture/picture_adjust.h>
 #include <lacewyn/picture/wa_create.h>
@@ -32,20 +30,6 @@ WAPtr RoutinePictureOperation::Apply(const PictureOperationRequest &request) {
     // The routine's reference is dropped once the answer holds its own.
     const OwnedWorkArea fresh(m_routine(&request.picture, request.selection, request.owner));
     return WAPtr(fresh.get());
-}
-
-FilePictureSave::FilePictureSave(NameQuestion question)
-    : m_question(question ? std::move(question) : NameQuestion(&AskSaveImageFile)) {}
-
-bool FilePictureSave::SavePictureAs(const KvWA2000::WA &picture, QWidget *owner) {
-    QString path;
-    if (!m_question(path, owner))
-        return false;
-    // The sink reads a copy sharing the picture's pages, so the picture itself stays untouched.
-    const WAPtr copy(new KvWA2000::WA(picture, false));
-    const CWriteFileWA source(copy.get());
-    int result = 0;
-    return WriteImageFileTo(&source, owner, path, &result, nullptr, nullptr, 0) != 0;
 }
 
 PictureRoutine LibraryRoutineFor(const std::string &key) {
@@ -79,7 +63,6 @@ void ProvidePictureServices(ServiceRegistry &registry) {
         if (PictureRoutine routine = LibraryRoutineFor(operation.key))
             registry.Provide<PictureOperationService>(
                 std::make_shared<RoutinePictureOperation>(std::move(routine)), operation.key);
-    registry.Provide<PictureSaveService>(std::make_shared<FilePictureSave>());
 }
 
 } // namespace lacewyn

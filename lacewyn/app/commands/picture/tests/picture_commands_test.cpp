@@ -6,6 +6,7 @@
 #include <lacewyn/commands/picture/picture_command_ids.h>
 #include <lacewyn/commands/picture/picture_popups.h>
 #include <lacewyn/picture/picture_adjust.h>
+#include <lacewyn/startup/program_picture_files.h>
 
 #include <QApplication>
 #include <QMenu>
@@ -201,7 +202,8 @@ TEST_F(PictureCommandsTest, RemovePictureWithoutAChartStillMarksTheProjectChange
     EXPECT_EQ(UndoDepth(*doc), 0);
 
     doc->SetModifiedFlag(false);
-    ASSERT_TRUE(table->Run(ID_REMOVE_PICTURE));
+    EXPECT_FALSE(table->State(ID_REMOVE_PICTURE).enabled);
+    commands->RemovePicture();
     EXPECT_FALSE(doc->IsModified()) << "without a picture nothing happens";
 }
 
@@ -219,27 +221,67 @@ TEST_F(PictureCommandsTest, TheToggleStartsAndFinishesEditingAtThePictureStep) {
     EXPECT_FALSE(doc->m_pEditedPicture);
 }
 
-TEST_F(PictureCommandsTest, OperationsAndSaveAreGatedByTheirServices) {
-    for (const PictureOperation &operation : PictureOperations()) {
-        const CommandState state = table->State(operation.id);
-        EXPECT_TRUE(state.present) << operation.id;
-        EXPECT_FALSE(state.enabled) << operation.id;
-    }
-    EXPECT_FALSE(table->State(ID_SAVE_PICTURE_AS).enabled);
-    EXPECT_TRUE(table->State(ID_RESET_PICTURE).enabled);
+// Every command the registry serves: the operations, the pop-ups and Save Picture As.
+std::vector<int> ServedIds() {
+    std::vector<int> ids{ID_ROTATE_POPUP, ID_FILTER_POPUP, ID_SIZE_POPUP, ID_SAVE_PICTURE_AS};
+    for (const PictureOperation &operation : PictureOperations())
+        ids.push_back(operation.id);
+    return ids;
+}
 
+TEST_F(PictureCommandsTest, WithoutServicesTheServedCommandsAreDisabledInEveryState) {
+    auto check = [&](const char *state) {
+        for (int id : ServedIds()) {
+            const CommandState answer = table->State(id);
+            EXPECT_TRUE(answer.present) << id << " " << state;
+            EXPECT_FALSE(answer.enabled) << id << " " << state;
+        }
+    };
+    check("picture and chart");
+    table->Run(ID_START_EDITING);
+    check("picture editing");
+    table->Run(ID_FINISH_EDITING);
+    doc->m_pPicture = nullptr;
+    check("chart only");
+}
+
+TEST_F(PictureCommandsTest, ServicesEnableTheirCommandsByTheirRows) {
     ProvidePictureServices(registry);
-    for (const PictureOperation &operation : PictureOperations()) {
-        const bool library = operation.id != ID_SHARPEN && operation.id != ID_SMOOTH;
-        EXPECT_EQ(table->State(operation.id).enabled, library) << operation.id;
-    }
-    EXPECT_TRUE(table->State(ID_SAVE_PICTURE_AS).enabled);
+    registry.Provide<PictureFileService>(std::make_shared<ProgramPictureFiles>());
+    const auto library = [](int id) { return id != ID_SHARPEN && id != ID_SMOOTH; };
+    // Outside picture editing only Save Picture As (of the project picture) may run.
+    for (int id : ServedIds())
+        EXPECT_EQ(table->State(id).enabled, id == ID_SAVE_PICTURE_AS) << id;
+    table->Run(ID_START_EDITING);
+    for (int id : ServedIds())
+        EXPECT_EQ(table->State(id).enabled, library(id)) << id;
     Inject("sharpen");
     EXPECT_TRUE(table->State(ID_SHARPEN).enabled);
+
+    // A pop-up is served while any of its items is.
+    for (const PictureOperation &operation : PictureOperations())
+        registry.Withdraw<PictureOperationService>(operation.key);
+    Inject("resize");
+    EXPECT_FALSE(table->State(ID_ROTATE_POPUP).enabled);
+    EXPECT_FALSE(table->State(ID_FILTER_POPUP).enabled);
+    EXPECT_TRUE(table->State(ID_SIZE_POPUP).enabled);
+}
+
+TEST_F(PictureCommandsTest, TheModeCommandsFollowTheirRows) {
+    EXPECT_TRUE(table->State(ID_START_EDITING).enabled);
+    EXPECT_FALSE(table->State(ID_FINISH_EDITING).enabled);
+    EXPECT_FALSE(table->State(ID_EDIT_INITIAL_IMAGE).checked);
+    table->Run(ID_START_EDITING);
+    EXPECT_FALSE(table->State(ID_START_EDITING).enabled);
+    EXPECT_TRUE(table->State(ID_FINISH_EDITING).enabled);
+    EXPECT_TRUE(table->State(ID_EDIT_INITIAL_IMAGE).checked);
+    EXPECT_FALSE(table->State(ID_RESET_PICTURE).enabled) << "nothing to reset yet";
 }
 
 TEST_F(PictureCommandsTest, PopupsOpenTheirSubmenusAtTheCursorAndRunTheChoiceOnce) {
     auto flip = Inject("flip-horizontal", [](const KvWA2000::WA &) { return GreyPicture(); });
+    Inject("darker");
+    Inject("crop");
     StartEditing();
     popupAnswer = ID_FLIP_HORIZONTAL;
     ASSERT_TRUE(table->Run(ID_ROTATE_POPUP));

@@ -3,6 +3,7 @@
 #include "picture_test_fixture.h"
 
 #include <lacewyn/commands/picture/picture_command_ids.h>
+#include <lacewyn/commands/view/frame_command_states.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/frame/main_frame.h>
 
@@ -22,6 +23,7 @@ protected:
         doc->m_pFrame = nullptr;
         window = std::make_unique<CMainFrame>(doc.get());
         windowCommands = std::make_unique<PictureCommands>(*doc, registry);
+        InstallCommandStates(*window, *doc);
         RegisterPictureCommands(window->Commands(), *windowCommands, registry);
         window->UpdateInterface();
         window->show();
@@ -40,13 +42,12 @@ protected:
 };
 
 TEST_F(PictureFrameTest, MenuActionsFollowTheRegistryAndEditThePicture) {
-    EXPECT_FALSE(UpdatedAction(ID_LIGHTER).isEnabled());
-    EXPECT_FALSE(UpdatedAction(ID_SAVE_PICTURE_AS).isEnabled());
     auto lighter = Inject("lighter", [](const KvWA2000::WA &) { return GreyPicture(); });
-    ASSERT_TRUE(UpdatedAction(ID_LIGHTER).isEnabled());
-
+    EXPECT_FALSE(UpdatedAction(ID_LIGHTER).isEnabled()) << "not editing the picture";
     UpdatedAction(ID_START_EDITING).trigger();
     ASSERT_TRUE(doc->m_bPictureEditing);
+    EXPECT_FALSE(UpdatedAction(ID_SAVE_PICTURE_AS).isEnabled()) << "no picture files";
+    ASSERT_TRUE(UpdatedAction(ID_LIGHTER).isEnabled());
     UpdatedAction(ID_LIGHTER).trigger();
     UpdatedAction(ID_LIGHTER).trigger();
     EXPECT_EQ(lighter->inputs.size(), 2u);

@@ -5,6 +5,7 @@
 
 #include <lacewyn/commands/picture/picture_command_ids.h>
 #include <lacewyn/picture/picture_adjust.h>
+#include <lacewyn/startup/program_picture_files.h>
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -32,21 +33,26 @@ QImage ImageOf(const KvWA2000::WA &picture) {
     return image;
 }
 
+// The program's picture files, with the save dialog answered by the test.
+class AnsweredPictureFiles : public ProgramPictureFiles {
+public:
+    bool AskSavePicture(QWidget *, QString &path) override {
+        ++questions;
+        path = answer;
+        return !answer.isEmpty();
+    }
+    QString answer;
+    int questions = 0;
+};
+
 class PictureSaveTest : public PictureDocTest {
 protected:
-    PictureSaveTest() {
-        registry.Provide<PictureSaveService>(
-            std::make_shared<FilePictureSave>([this](QString &path, QWidget *) {
-                ++questions;
-                path = answer;
-                return !answer.isEmpty();
-            }));
-    }
+    PictureSaveTest() { registry.Provide<PictureFileService>(files); }
     QString Path(const QString &name) const { return folder.filePath(name); }
 
     QTemporaryDir folder;
-    QString answer;
-    int questions = 0;
+    std::shared_ptr<AnsweredPictureFiles> files = std::make_shared<AnsweredPictureFiles>();
+    QString &answer = files->answer;
 };
 
 TEST_F(PictureSaveTest, WritesTheEditedPictureAsPngAndBmpThatImageMagickMatches) {
@@ -82,12 +88,13 @@ TEST_F(PictureSaveTest, OutsideEditingTheProjectPictureIsSavedAndCancelWritesNot
 
     answer.clear();
     ASSERT_TRUE(table->Run(ID_SAVE_PICTURE_AS));
-    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(files->questions, 2);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"project.png"});
 
     doc->m_pPicture = nullptr;
-    ASSERT_TRUE(table->Run(ID_SAVE_PICTURE_AS));
-    EXPECT_EQ(questions, 2) << "without a picture nothing is asked";
+    EXPECT_FALSE(table->State(ID_SAVE_PICTURE_AS).enabled);
+    commands->SavePictureAs();
+    EXPECT_EQ(files->questions, 2) << "without a picture nothing is asked";
 }
 
 } // namespace

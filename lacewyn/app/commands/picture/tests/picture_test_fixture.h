@@ -1,7 +1,7 @@
 #pragma once
 // A document holding a grey gradient picture of 12 x 8 pixels and its 24 x 16 chart (32 grey
-// flosses), with a fake main frame, the picture commands in a command table, and a registry that
-// the tests fill with fake or library operations.
+// flosses), with a fake main frame, the picture commands in a command table that takes the
+// document commands' rules, and a registry that the tests fill with fake or library operations.
 #include "doc/doc_fixtures.h"
 #include "project/fake_chart_frame.h"
 #include "view_fixture.h"
@@ -11,6 +11,7 @@
 #include <lacewyn/commands/picture/picture_operation_service.h>
 #include <lacewyn/commands/picture/picture_services.h>
 #include <lacewyn/commands/service_registry.h>
+#include <lacewyn/commands/state/document_rule_book.h>
 
 #include <cstring>
 #include <functional>
@@ -77,6 +78,7 @@ protected:
         EXPECT_EQ(doc->ConvertPicture(1), 1);
         doc->m_pFrame = &frame;
         table = std::make_unique<CommandTable>();
+        table->SetRuleBook(std::make_unique<DocumentRuleBook>(CommandFactsSources{.doc = doc.get()}));
         commands = std::make_unique<PictureCommands>(*doc, registry);
         RegisterPictureCommands(*table, *commands, registry);
         commands->SetPopupMenu([this](int submenu, QPoint at, bool rightAligned) {

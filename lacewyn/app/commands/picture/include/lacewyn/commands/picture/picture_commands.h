@@ -39,6 +39,8 @@ public:
 
     // Every command id of this group.
     static const std::vector<int> &CommandIds();
+    // The submenu a pop-up command shows, or -1 for other ids.
+    static int PopupSubmenu(int id);
     // Runs a command of this group; false for other ids. Never throws: failures are shown.
     bool Run(int id);
 
@@ -66,8 +68,8 @@ private:
 };
 
 // Registers every command of the group as one row of the program's command table: each picture
-// operation gated by its registry entry, Save Picture As by the picture save service. The pop-ups
-// show the table's actions unless the commands were given other pop-ups.
+// operation gated by its registry entry, each pop-up by those of its items, Save Picture As by the
+// picture files. The pop-ups show the table's actions unless the commands were given others.
 void RegisterPictureCommands(CommandTable &table, PictureCommands &commands, const ServiceRegistry &services);
 
 } // namespace lacewyn

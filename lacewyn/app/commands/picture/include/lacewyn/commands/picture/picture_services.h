@@ -1,14 +1,9 @@
 #pragma once
-// The picture services start-up provides from the pieces that exist: one operation entry for
-// each routine of the picture library (Sharpen and Smooth have none yet, so their commands stay
-// disabled) and the picture save door over the picture files.
+// The picture operations start-up provides from the pieces that exist: one entry for each routine
+// of the picture library. Sharpen and Smooth have none yet, so their commands stay disabled.
 #include <lacewyn/commands/picture/picture_operation_service.h>
-#include <lacewyn/commands/picture/picture_save_service.h>
-
-#include <QString>
 
 #include <functional>
-#include <memory>
 
 namespace lacewyn {
 
@@ -29,22 +24,9 @@ private:
     PictureRoutine m_routine;
 };
 
-// Save Picture As through the picture files: the save dialog, then the image export library.
-class FilePictureSave : public PictureSaveService {
-public:
-    // Asks for the full path (starting from the given one); false when cancelled.
-    using NameQuestion = std::function<bool(QString &path, QWidget *owner)>;
-    // Without a question: the picture files' save dialog.
-    explicit FilePictureSave(NameQuestion question = {});
-    bool SavePictureAs(const KvWA2000::WA &picture, QWidget *owner) override;
-
-private:
-    NameQuestion m_question;
-};
-
 // The library routine behind each operation key that has one.
 PictureRoutine LibraryRoutineFor(const std::string &key);
-// Provides every operation the library has and the picture save door.
+// Provides every operation the library has.
 void ProvidePictureServices(ServiceRegistry &registry);
 
 } // namespace lacewyn
