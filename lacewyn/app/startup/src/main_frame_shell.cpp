@@ -140,6 +140,10 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     ProvideLayerDialogs(services_, frame_.get());
     layerCommands_ = std::make_unique<LayerCommands>(doc, services_);
     RegisterLayerCommands(frame_->Commands(), *layerCommands_, services_);
+    frame_->SetStepActions({.finishPictureEditing = [](CLacewyn40Doc &d) { d.FinishPictureEditing(); },
+                            .cancelSelection = [this](CLacewyn40Doc &) { documentCommands_->SelectNone(); },
+                            .beginPictureEditing = [](CLacewyn40Doc &d) { d.BeginPictureEditing(); },
+                            .enterStitchMode = [](CLacewyn40Doc &d) { d.EnterStitchMode(); }});
     frame_->SetPictureAcceptor([this](const QByteArray &dib, const QString &fileToDelete) {
         return fileCommands_->AcceptPicture(dib, fileToDelete);
     });

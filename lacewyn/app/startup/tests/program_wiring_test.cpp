@@ -143,6 +143,24 @@ TEST_F(ProgramWiringTest, TheDocumentDrivesTheProgramsBarsPalettesAndView) {
     }
 }
 
+// The graphical look's workflow steps act on the program's document: the picture step starts
+// picture editing and the stitch step ends it.
+TEST_F(ProgramWiringTest, WorkflowStepsEditThePictureAndReturnToTheChart) {
+    CMainFrame &frame = StartProgram({"-nologo"}, kSkinnedLook);
+    CLacewyn40Doc &doc = *app_->Document();
+    Chart(doc);
+    doc.m_pPicture = WAPtr(new KvWA2000::WA(WA_RGB, 40, 24, nullptr, false));
+    doc.m_nPictureOrigin = 1;
+
+    ASSERT_TRUE(frame.Commands().Run(ID_STEP_PICTURE));
+    EXPECT_TRUE(doc.m_bPictureEditing);
+    ASSERT_TRUE(frame.Commands().Run(ID_STEP_STITCH));
+    EXPECT_FALSE(doc.m_bPictureEditing);
+    EXPECT_FALSE(doc.m_pEditedPicture);
+    doc.SetModifiedFlag(false);
+    Finish();
+}
+
 // A conversion shows the palettes the settings mark, unless the start dialog is showing.
 TEST_F(ProgramWiringTest, MarkedPalettesShowUnlessTheStartDialogRuns) {
     for (bool startDialog : {false, true}) {
