@@ -1,6 +1,6 @@
 // The program's frame as start-up builds it: the document's commands, Publish to PDF and the
 // editing tools reach the running program, and a press on the chart reaches the tools.
-#include "startup_test_support.h"
+#include "program_frame_test.h"
 
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_command_ids.h>
@@ -25,37 +25,7 @@ namespace {
 
 using namespace document_commands;
 
-class ProgramWiringTest : public StartupTest {
-protected:
-    CMainFrame &StartProgram(const QStringList &arguments = {}, int look = kStandardLook) {
-        WriteProfile("[INTERFACE]\nWININTERFACE=" + QByteArray::number(look) + "\n");
-        env_.makeFrame = StartupEnvironment::Program().makeFrame;
-        EXPECT_TRUE(Start(arguments));
-        auto *frame = qobject_cast<CMainFrame *>(app_->MainWindow());
-        EXPECT_NE(frame, nullptr);
-        return *frame;
-    }
-
-    // Gives the program's document a plain 20 x 12 chart.
-    void Chart(CLacewyn40Doc &doc) {
-        auto layer = std::make_unique<CLayer>(20, 12);
-        layer->current = 1;
-        doc.m_layers.push_back(std::move(layer));
-        doc.m_pStitchImage = WAPtr(new KvWA2000::WA(*doc.m_layers[0]->first, false));
-        doc.m_pSecondPlane = WAPtr(new KvWA2000::WA(*doc.m_layers[0]->second, false));
-        doc.m_nDisplayMode = DISPLAY_STITCHES;
-        doc.m_params.flosses.resize(5);
-        doc.m_params.currentFloss = 2;
-        doc.SetCurrentLayer(0);
-        doc.RebuildStitchImage();
-    }
-
-    void Finish() {
-        ASSERT_TRUE(app_->ExitCommand(false));
-        QApplication::exec();
-        app_->ExitInstance();
-    }
-};
+using ProgramWiringTest = ProgramFrameTest;
 
 TEST_F(ProgramWiringTest, DocumentCommandsAndPublishFollowTheChart) {
     CMainFrame &frame = StartProgram();

@@ -1,6 +1,6 @@
 // The settings commands in the running program: the frame's actions run them, the stitch-type
 // bar included, and Border waits for the piece chooser.
-#include "startup_test_support.h"
+#include "program_frame_test.h"
 
 #include <lacewyn/commands/clipboard/piece_services.h>
 #include <lacewyn/commands/command_table.h>
@@ -18,36 +18,7 @@ namespace {
 
 using namespace settings_commands;
 
-class ProgramSettingsWiringTest : public StartupTest {
-protected:
-    CMainFrame &StartProgram() {
-        WriteProfile("[INTERFACE]\nWININTERFACE=1\n");
-        env_.makeFrame = StartupEnvironment::Program().makeFrame;
-        EXPECT_TRUE(Start());
-        auto *frame = qobject_cast<CMainFrame *>(app_->MainWindow());
-        EXPECT_NE(frame, nullptr);
-        return *frame;
-    }
-
-    void Chart(CLacewyn40Doc &doc) {
-        auto layer = std::make_unique<CLayer>(20, 12);
-        layer->current = 1;
-        doc.m_layers.push_back(std::move(layer));
-        doc.m_pStitchImage = WAPtr(new KvWA2000::WA(*doc.m_layers[0]->first, false));
-        doc.m_pSecondPlane = WAPtr(new KvWA2000::WA(*doc.m_layers[0]->second, false));
-        doc.m_nDisplayMode = DISPLAY_STITCHES;
-        doc.m_params.flosses.resize(5);
-        doc.m_params.flossesChosen = 1;
-        doc.SetCurrentLayer(0);
-        doc.RebuildStitchImage();
-    }
-
-    void Finish() {
-        ASSERT_TRUE(app_->ExitCommand(false));
-        QApplication::exec();
-        app_->ExitInstance();
-    }
-};
+using ProgramSettingsWiringTest = ProgramFrameTest;
 
 TEST_F(ProgramSettingsWiringTest, TheFramesActionsRunTheSettingsCommands) {
     CMainFrame &frame = StartProgram();

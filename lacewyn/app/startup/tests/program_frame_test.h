@@ -1,0 +1,47 @@
+#pragma once
+// Tests of the running program's main frame: starts the program with its real frame in a chosen
+// look, gives its document a small chart and ends it in order.
+#include "startup_test_support.h"
+
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/document/model/layer.h>
+#include <lacewyn/frame/main_frame.h>
+
+#include <QApplication>
+
+namespace lacewyn::test {
+
+class ProgramFrameTest : public StartupTest {
+protected:
+    CMainFrame &StartProgram(const QStringList &arguments = {}, int look = kStandardLook) {
+        WriteProfile("[INTERFACE]\nWININTERFACE=" + QByteArray::number(look) + "\n");
+        env_.makeFrame = StartupEnvironment::Program().makeFrame;
+        EXPECT_TRUE(Start(arguments));
+        auto *frame = qobject_cast<CMainFrame *>(app_->MainWindow());
+        EXPECT_NE(frame, nullptr);
+        return *frame;
+    }
+
+    // Gives the program's document a plain 20 x 12 chart with five chosen flosses.
+    void Chart(CLacewyn40Doc &doc) {
+        auto layer = std::make_unique<CLayer>(20, 12);
+        layer->current = 1;
+        doc.m_layers.push_back(std::move(layer));
+        doc.m_pStitchImage = WAPtr(new KvWA2000::WA(*doc.m_layers[0]->first, false));
+        doc.m_pSecondPlane = WAPtr(new KvWA2000::WA(*doc.m_layers[0]->second, false));
+        doc.m_nDisplayMode = DISPLAY_STITCHES;
+        doc.m_params.flosses.resize(5);
+        doc.m_params.flossesChosen = 1;
+        doc.m_params.currentFloss = 2;
+        doc.SetCurrentLayer(0);
+        doc.RebuildStitchImage();
+    }
+
+    void Finish() {
+        ASSERT_TRUE(app_->ExitCommand(false));
+        QApplication::exec();
+        app_->ExitInstance();
+    }
+};
+
+} // namespace lacewyn::test
