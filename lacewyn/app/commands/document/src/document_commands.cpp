@@ -7,6 +7,8 @@
 #include <lacewyn/render/tools/chart_tools.h>
 #include <lacewyn/render/tools/selection_mask.h>
 
+#include <kvwa/refobj.h>
+
 #include <QCursor>
 
 #include <algorithm>
@@ -62,6 +64,9 @@ void RunShowingFailures(CLacewyn40Doc &doc, const std::function<void()> &handler
         handler();
         return;
     } catch (const std::bad_alloc &) {
+        problem = QStringLiteral("Not enough memory to complete the operation.");
+    } catch (const KvWA2000::Except &) {
+        // What the work-area library throws is a failed allocation or bad sizes from one.
         problem = QStringLiteral("Not enough memory to complete the operation.");
     } catch (const std::exception &e) {
         problem = QString::fromLocal8Bit(e.what());

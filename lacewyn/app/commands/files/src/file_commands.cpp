@@ -1,6 +1,7 @@
 #include <lacewyn/commands/files/file_commands.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/files/acquisition_services.h>
 #include <lacewyn/commands/files/file_command_ids.h>
 #include <lacewyn/commands/files/project_documents.h>
@@ -83,22 +84,8 @@ bool FileCommands::Run(int id) {
     const std::vector<int> &ids = Ids();
     if (std::find(ids.begin(), ids.end(), id) == ids.end())
         return false;
-    Guarded([this, id] { RunUnguarded(id); });
+    RunShowingFailures(doc_, [this, id] { RunUnguarded(id); });
     return true;
-}
-
-template <typename Action> bool FileCommands::Guarded(Action action) {
-    QString problem;
-    try {
-        action();
-        return true;
-    } catch (const std::bad_alloc &) {
-        problem = QStringLiteral("Not enough memory to complete the operation.");
-    } catch (const std::exception &e) {
-        problem = QString::fromLocal8Bit(e.what());
-    }
-    doc_.Ui().MessageBoxText(problem, MB_OK | MB_ICONEXCLAMATION);
-    return false;
 }
 
 void FileCommands::RunUnguarded(int id) {
@@ -186,7 +173,7 @@ void FileCommands::PastePicture() {
 int FileCommands::AcceptPicture(const QByteArray &dib, const QString &fileToDelete) {
     const FileRemover remover(fileToDelete);
     int taken = 0;
-    Guarded([&] {
+    RunShowingFailures(doc_, [&] {
         const auto *bytes = reinterpret_cast<const uint8_t *>(dib.constData());
         KvWA2000::WA *made = DIBToWA(std::span<const uint8_t>(bytes, static_cast<size_t>(dib.size())));
         WAPtr picture(made);

@@ -1,6 +1,7 @@
 #include <lacewyn/commands/picture/picture_commands.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/files/picture_file_service.h>
 #include <lacewyn/commands/picture/picture_command_ids.h>
 #include <lacewyn/commands/picture/picture_operation_service.h>
@@ -50,18 +51,7 @@ bool PictureCommands::Run(int id) {
     const std::vector<int> &ids = CommandIds();
     if (std::find(ids.begin(), ids.end(), id) == ids.end())
         return false;
-    std::optional<QString> problem;
-    try {
-        RunUnguarded(id);
-    } catch (const std::bad_alloc &) {
-        problem = QStringLiteral("Not enough memory to complete the operation.");
-    } catch (const KvWA2000::Except &) {
-        problem = QStringLiteral("Not enough memory to complete the operation.");
-    } catch (const std::exception &e) {
-        problem = QString::fromLocal8Bit(e.what());
-    }
-    if (problem)
-        m_doc.Ui().MessageBoxText(*problem, MB_OK | MB_ICONEXCLAMATION);
+    RunShowingFailures(m_doc, [&] { RunUnguarded(id); });
     return true;
 }
 

@@ -68,8 +68,6 @@ public:
 
 private:
     void RunUnguarded(int id);
-    // Runs action; an exception it throws is shown to the user and answers false.
-    template <typename Action> bool Guarded(Action action);
     platform::FileOps &Ops() const;
 
     CLacewyn40Doc &doc_;
