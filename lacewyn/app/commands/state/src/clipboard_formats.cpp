@@ -1,5 +1,7 @@
 #include <lacewyn/commands/state/clipboard_formats.h>
 
+#include <lacewyn/appcontext.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -19,7 +21,7 @@ void ClipboardFormats::Refresh() {
         return;
     ++queries_;
     const QMimeData *data = clipboard_->mimeData();
-    pattern_ = data && data->hasFormat(QLatin1String(kPatternClipboardFormat));
+    pattern_ = data && data->hasFormat(QLatin1String(kClipboardFormat));
     image_ = data && data->hasImage();
 }
 

@@ -2,6 +2,7 @@
 // clipboard formats and the dispatcher's second look.
 #include "state_fixtures.h"
 
+#include <lacewyn/appcontext.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/commands/state/clipboard_formats.h>
@@ -24,7 +25,7 @@ struct FakeService {
 
 void PutPattern() {
     auto *data = new QMimeData;
-    data->setData(QLatin1String(kPatternClipboardFormat), QByteArray("blob"));
+    data->setData(QLatin1String(kClipboardFormat), QByteArray("blob"));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

@@ -9,9 +9,6 @@ class QClipboard;
 
 namespace lacewyn {
 
-// The program's own pattern format on the clipboard.
-inline constexpr char kPatternClipboardFormat[] = "VXStitchPtrn30";
-
 class __attribute__((visibility("default"))) ClipboardFormats : public QObject {
     Q_OBJECT
 public:
