@@ -1,5 +1,6 @@
 #include "pelcodo/coder.h"
 
+#include "colour_conversion.h"
 #include "forward_dct.h"
 #include "geometry.h"
 #include "huffman_encoder.h"
@@ -146,38 +147,14 @@ void CoderImpl::ConvertGrey() {
     }
 }
 
-// The coder's colour layouts are luma 2x1 or 2x2 with chroma 1x1: each chroma sample is the
-// sum of the 2 or 4 pixels it covers divided by their count, truncating.
 void CoderImpl::ConvertColour() {
-    const ForwardColourTables &t = ForwardColour();
-    const int v = geometry_.vMax;
-    const int divisor = 2 * v;
-    for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
-        std::int16_t *base = coefficients_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
-        std::int16_t *cbBlock = base + components_[1].firstBlock * 64;
-        std::int16_t *crBlock = base + components_[2].firstBlock * 64;
-        for (int row = 0; row < 8; ++row) {
-            int cbSum[8] = {}, crSum[8] = {};
-            for (int dy = 0; dy < v; ++dy) {
-                const int k = row * v + dy;
-                const std::uint8_t *pixels = lines_.data() + static_cast<std::size_t>(k) * paddedRowBytes_ +
-                                             static_cast<std::size_t>(mcu) * 48;
-                std::int16_t *yRow = base + (k / 8) * 128 + (k % 8) * 8;
-                for (int l = 0; l < 16; ++l, pixels += 3) {
-                    const int g = pixels[1];
-                    const int d1 = pixels[0] - g + 256;
-                    const int d2 = pixels[2] - g + 256;
-                    yRow[(l / 8) * 64 + l % 8] = static_cast<std::int16_t>(g + (t.t1[d1] + t.t2[d2]) / 4);
-                    cbSum[l / 2] += (t.t3[d1] + d2) / 2;
-                    crSum[l / 2] += (t.t4[d2] + d1) / 2;
-                }
-            }
-            for (int c = 0; c < 8; ++c) {
-                cbBlock[row * 8 + c] = static_cast<std::int16_t>(cbSum[c] / divisor);
-                crBlock[row * 8 + c] = static_cast<std::int16_t>(crSum[c] / divisor);
-            }
-        }
-    }
+    ColourRowLayout layout;
+    layout.lumaRows = geometry_.vMax;
+    layout.mcus = geometry_.mcusPerRow;
+    layout.shortsPerMcu = static_cast<std::size_t>(geometry_.shortsPerMcu);
+    layout.cbOffset = static_cast<std::size_t>(components_[1].firstBlock) * 64;
+    layout.crOffset = static_cast<std::size_t>(components_[2].firstBlock) * 64;
+    ConvertColourRow(lines_.data(), paddedRowBytes_, layout, coefficients_.data());
 }
 
 void CoderImpl::Finish() {

@@ -4,7 +4,8 @@
 #include "tables.h"
 
 #include <bit>
-#include <cstring>
+
+#include <immintrin.h>
 
 namespace Pelcodo::detail {
 
@@ -67,26 +68,82 @@ void QuantiseBlock(const std::int32_t *work, std::int16_t *block, const Divisors
         block[i] = Quantise((work[i] + 8) >> 4, divisors[i]);
 }
 
+// Eight rows of 16-bit samples become eight columns, each widened to the 32-bit operand of the
+// rows pass: lane r of column c is (block[r][c] - 128) * 65536.
+__attribute__((target("avx2"))) inline void LoadTransposed(const std::int16_t *block, __m256i *v) {
+    __m128i r[8];
+    for (int i = 0; i < 8; ++i)
+        r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + i * 8));
+    __m128i a[8], b[8];
+    for (int i = 0; i < 4; ++i) {
+        a[2 * i] = _mm_unpacklo_epi16(r[2 * i], r[2 * i + 1]);
+        a[2 * i + 1] = _mm_unpackhi_epi16(r[2 * i], r[2 * i + 1]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        b[4 * i] = _mm_unpacklo_epi32(a[4 * i], a[4 * i + 2]);
+        b[4 * i + 1] = _mm_unpackhi_epi32(a[4 * i], a[4 * i + 2]);
+        b[4 * i + 2] = _mm_unpacklo_epi32(a[4 * i + 1], a[4 * i + 3]);
+        b[4 * i + 3] = _mm_unpackhi_epi32(a[4 * i + 1], a[4 * i + 3]);
+    }
+    const __m256i bias = _mm256_set1_epi32(128);
+    for (int i = 0; i < 4; ++i) {
+        const __m128i even = _mm_unpacklo_epi64(b[i], b[i + 4]);
+        const __m128i odd = _mm_unpackhi_epi64(b[i], b[i + 4]);
+        v[2 * i] = _mm256_slli_epi32(_mm256_sub_epi32(_mm256_cvtepi16_epi32(even), bias), 16);
+        v[2 * i + 1] = _mm256_slli_epi32(_mm256_sub_epi32(_mm256_cvtepi16_epi32(odd), bias), 16);
+    }
+}
+
+__attribute__((target("avx2"))) inline void Transpose(__m256i *v) {
+    __m256i t[8], u[8];
+    for (int i = 0; i < 4; ++i) {
+        t[2 * i] = _mm256_unpacklo_epi32(v[2 * i], v[2 * i + 1]);
+        t[2 * i + 1] = _mm256_unpackhi_epi32(v[2 * i], v[2 * i + 1]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        u[4 * i] = _mm256_unpacklo_epi64(t[4 * i], t[4 * i + 2]);
+        u[4 * i + 1] = _mm256_unpackhi_epi64(t[4 * i], t[4 * i + 2]);
+        u[4 * i + 2] = _mm256_unpacklo_epi64(t[4 * i + 1], t[4 * i + 3]);
+        u[4 * i + 3] = _mm256_unpackhi_epi64(t[4 * i + 1], t[4 * i + 3]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        v[i] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x20);
+        v[i + 4] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x31);
+    }
+}
+
+// Quantise on eight lanes: the rounding of the one-lane path, with the division done as a
+// multiplication by the lane reciprocal and a shift.
+__attribute__((target("avx2"))) inline __m256i LoadLanes(const std::array<std::uint32_t, 64> &a, int at) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i *>(a.data() + at));
+}
+
+__attribute__((target("avx2"))) inline __m256i QuantiseLanes(__m256i v, const Divisors &divisors, int at) {
+    const __m256i x = _mm256_srai_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(8)), 4);
+    const __m256i sign = _mm256_srai_epi32(x, 31);
+    const __m256i n = _mm256_add_epi32(_mm256_abs_epi32(x), LoadLanes(divisors.half, at));
+    const __m256i m = LoadLanes(divisors.multiplier, at);
+    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(n, m), 32);
+    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(n, 32), _mm256_srli_epi64(m, 32));
+    const __m256i q = _mm256_srlv_epi32(_mm256_blend_epi32(even, odd, 0xAA), LoadLanes(divisors.shift, at));
+    return _mm256_sub_epi32(_mm256_xor_si256(q, sign), sign);
+}
+
 // Both passes on eight lanes at once: the rows pass works on the transposed block, so every
 // lane holds one row, and the columns pass on the block as it is.
 __attribute__((target("avx2"))) void ForwardTransformBlockAvx2(std::int16_t *block,
                                                                const Divisors &divisors) {
-    alignas(32) std::int32_t work[64];
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            work[c * 8 + r] = (static_cast<std::int32_t>(block[r * 8 + c]) - 128) * 65536;
-    Lanes8 v[8];
-    std::memcpy(v, work, sizeof work);
-    Butterfly(v, 1);
-    std::memcpy(work, v, sizeof work);
-    alignas(32) std::int32_t rows[64];
-    for (int u = 0; u < 8; ++u)
-        for (int r = 0; r < 8; ++r)
-            rows[r * 8 + u] = work[u * 8 + r];
-    std::memcpy(v, rows, sizeof rows);
-    Butterfly(v, 1);
-    std::memcpy(rows, v, sizeof rows);
-    QuantiseBlock(rows, block, divisors);
+    __m256i v[8];
+    LoadTransposed(block, v);
+    Butterfly(reinterpret_cast<Lanes8 *>(v), 1);
+    Transpose(v);
+    Butterfly(reinterpret_cast<Lanes8 *>(v), 1);
+    for (int r = 0; r < 8; r += 2) {
+        const __m256i packed = _mm256_packs_epi32(QuantiseLanes(v[r], divisors, r * 8),
+                                                  QuantiseLanes(v[r + 1], divisors, r * 8 + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(block + r * 8),
+                            _mm256_permute4x64_epi64(packed, 0xD8));
+    }
 }
 
 } // namespace
@@ -95,12 +152,19 @@ Divisors MakeDivisors(const std::array<std::uint16_t, 64> &quant) {
     const auto &scales = AanScales32768();
     Divisors out;
     for (int i = 0; i < 64; ++i) {
-        Divisor &d = out[i];
+        Divisor &d = out.entries[i];
         d.value = static_cast<std::uint32_t>(quant[i]) * static_cast<std::uint32_t>(scales[i]);
         d.half = d.value / 2;
         // Exact for numerators below 2^31: shift = 31 + ceil(log2(value)).
         d.shift = 31 + static_cast<int>(std::bit_width(d.value - 1));
         d.reciprocal = ((std::uint64_t{1} << d.shift) + d.value - 1) / d.value;
+        // Lanes: numerators below 2^30 with a 32-bit multiplier; every value is at least 2494
+        // (the smallest scale times an entry of 1), so the multiplier fits and the shift is >= 32.
+        const int lengthBits = static_cast<int>(std::bit_width(d.value - 1));
+        out.half[i] = d.half;
+        out.multiplier[i] =
+            static_cast<std::uint32_t>(((std::uint64_t{1} << (30 + lengthBits)) + d.value - 1) / d.value);
+        out.shift[i] = static_cast<std::uint32_t>(lengthBits - 2);
     }
     return out;
 }

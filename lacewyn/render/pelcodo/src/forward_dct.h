@@ -13,7 +13,16 @@ struct Divisor {
     int shift = 0;
 };
 
-using Divisors = std::array<Divisor, 64>;
+// The divisors of the 64 positions, natural order, plus the same quotients laid out for eight
+// lanes: floor(n * multiplier / 2^(32 + shift)) equals n / value for every n below 2^30.
+struct Divisors {
+    std::array<Divisor, 64> entries;
+    alignas(32) std::array<std::uint32_t, 64> half{};
+    alignas(32) std::array<std::uint32_t, 64> multiplier{};
+    alignas(32) std::array<std::uint32_t, 64> shift{};
+
+    const Divisor &operator[](int i) const { return entries[static_cast<std::size_t>(i)]; }
+};
 
 // Divisors of a quantisation table: each entry times the scaled AAN factor of its position.
 Divisors MakeDivisors(const std::array<std::uint16_t, 64> &quant);

@@ -3,8 +3,39 @@
 #include "pelcodo/error.h"
 
 #include <bit>
+#include <cstring>
+
+#include <emmintrin.h>
 
 namespace Pelcodo::detail {
+
+namespace {
+
+// The extra bits of a value of the given size: the value itself, or value - 1 when negative,
+// kept to size bits.
+inline std::uint32_t ExtraBits(int value, int size) {
+    return static_cast<std::uint32_t>(value < 0 ? value - 1 : value) & ((1u << size) - 1);
+}
+
+inline int SizeOf(int value) {
+    return static_cast<int>(std::bit_width(static_cast<unsigned>(value < 0 ? -value : value)));
+}
+
+// Bit k set when the zigzag coefficient k is not zero.
+inline std::uint64_t NonZeroMask(const std::int16_t *zigzag) {
+    const __m128i zero = _mm_setzero_si128();
+    std::uint64_t zeros = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(zigzag + i * 16));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(zigzag + i * 16 + 8));
+        const __m128i packed = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+        zeros |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(packed)))
+                 << (i * 16);
+    }
+    return ~zeros;
+}
+
+} // namespace
 
 DerivedEncodingTable DeriveEncodingTable(const HuffmanTable &table) {
     DerivedEncodingTable derived;
@@ -24,60 +55,71 @@ DerivedEncodingTable DeriveEncodingTable(const HuffmanTable &table) {
 HuffmanEncoder::HuffmanEncoder(OStream &sink, const std::vector<Component> &components,
                                const McuGeometry &geometry, const std::array<const HuffmanTable *, 4> &dc,
                                const std::array<const HuffmanTable *, 4> &ac)
-    : sink_(sink), geometry_(geometry) {
+    : sink_(sink), geometry_(geometry), buffer_(kBufferSize), next_(buffer_.data()) {
     for (const Component &c : components) {
         dcTables_.push_back(DeriveEncodingTable(*dc[c.dcTable]));
         acTables_.push_back(DeriveEncodingTable(*ac[c.acTable]));
     }
 }
 
-void HuffmanEncoder::PutBits(std::uint32_t bits, int count) {
-    accumulator_ = (accumulator_ << count) | (bits & ((1u << count) - 1));
-    bitCount_ += count;
-    while (bitCount_ >= 8) {
-        bitCount_ -= 8;
-        const auto byte = static_cast<std::uint8_t>(accumulator_ >> bitCount_);
-        sink_.Put(byte);
-        if (byte == 0xFF)
-            sink_.Put(0);
-    }
+void HuffmanEncoder::PutByte(std::uint8_t byte) {
+    *next_++ = byte;
+    if (byte == 0xFF)
+        *next_++ = 0;
 }
 
-void HuffmanEncoder::PutSymbol(const DerivedEncodingTable &table, int symbol) {
-    if (table.length[symbol] == 0)
-        throw Error();
-    PutBits(table.code[symbol], table.length[symbol]);
+void HuffmanEncoder::PutWord(std::uint32_t word) {
+    // A byte of the word is 0xFF when the same byte of its complement is zero.
+    const std::uint32_t inverse = ~word;
+    if (((inverse - 0x01010101u) & ~inverse & 0x80808080u) == 0) {
+        const std::uint32_t bigEndian = __builtin_bswap32(word);
+        std::memcpy(next_, &bigEndian, 4);
+        next_ += 4;
+        return;
+    }
+    for (int shift = 24; shift >= 0; shift -= 8)
+        PutByte(static_cast<std::uint8_t>(word >> shift));
+}
+
+void HuffmanEncoder::Drain() {
+    sink_.PutBytes(buffer_.data(), static_cast<unsigned>(next_ - buffer_.data()));
+    next_ = buffer_.data();
 }
 
 void HuffmanEncoder::EncodeBlock(const std::int16_t *block, int component) {
     const DerivedEncodingTable &dc = dcTables_[component];
     const DerivedEncodingTable &ac = acTables_[component];
+    const auto put = [this](const DerivedEncodingTable &table, int symbol, std::uint32_t extra, int size) {
+        const int length = table.length[symbol];
+        if (length == 0)
+            throw Error();
+        PutBits((static_cast<std::uint64_t>(table.code[symbol]) << size) | extra, length + size);
+    };
 
-    int difference = block[0] - predictions_[component];
-    predictions_[component] = block[0];
-    int magnitude = difference < 0 ? -difference : difference;
-    int size = std::bit_width(static_cast<unsigned>(magnitude));
-    PutSymbol(dc, size);
-    if (size != 0)
-        PutBits(static_cast<std::uint32_t>(difference < 0 ? difference - 1 : difference), size);
+    alignas(16) std::int16_t zigzag[64];
+    for (int k = 0; k < 64; ++k)
+        zigzag[k] = block[kZigzag[k]];
 
-    int run = 0;
-    for (int k = 1; k < 64; ++k) {
-        const int value = block[kZigzag[k]];
-        if (value == 0) {
-            ++run;
-            continue;
-        }
+    const int difference = zigzag[0] - predictions_[component];
+    predictions_[component] = zigzag[0];
+    const int dcSize = SizeOf(difference);
+    put(dc, dcSize, ExtraBits(difference, dcSize), dcSize);
+
+    std::uint64_t remaining = NonZeroMask(zigzag) >> 1; // bit k - 1 for AC position k
+    int k = 0;                                          // the last position coded
+    while (remaining != 0) {
+        const int skip = std::countr_zero(remaining);
+        int run = skip;
+        k += skip + 1;
+        remaining = (remaining >> skip) >> 1;
         for (; run > 15; run -= 16)
-            PutSymbol(ac, 0xF0);
-        magnitude = value < 0 ? -value : value;
-        size = std::bit_width(static_cast<unsigned>(magnitude));
-        PutSymbol(ac, (run << 4) | size);
-        PutBits(static_cast<std::uint32_t>(value < 0 ? value - 1 : value), size);
-        run = 0;
+            put(ac, 0xF0, 0, 0);
+        const int value = zigzag[k];
+        const int size = SizeOf(value);
+        put(ac, (run << 4) | size, ExtraBits(value, size), size);
     }
-    if (run > 0)
-        PutSymbol(ac, 0x00);
+    if (k < 63)
+        put(ac, 0x00, 0, 0);
 }
 
 void HuffmanEncoder::EncodeMcuRow(const std::int16_t *coefficients) {
@@ -85,12 +127,18 @@ void HuffmanEncoder::EncodeMcuRow(const std::int16_t *coefficients) {
         const std::int16_t *base = coefficients + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
         for (int b = 0; b < geometry_.blocksPerMcu; ++b)
             EncodeBlock(base + b * 64, geometry_.blockComponent[b]);
+        if (static_cast<std::size_t>(next_ - buffer_.data()) > kBufferSize - kMcuRoom)
+            Drain();
     }
+    Drain();
 }
 
 void HuffmanEncoder::FlushBits() {
     PutBits(0x7F, 7);
+    for (; bitCount_ >= 8; bitCount_ -= 8)
+        PutByte(static_cast<std::uint8_t>(accumulator_ >> (bitCount_ - 8)));
     bitCount_ = 0;
+    Drain();
 }
 
 } // namespace Pelcodo::detail

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace Pelcodo {
@@ -30,8 +31,16 @@ public:
         Put(static_cast<std::uint8_t>(value));
     }
     void PutBytes(const std::uint8_t *bytes, unsigned length) {
-        for (unsigned i = 0; i < length; ++i)
-            Put(bytes[i]);
+        while (length != 0) {
+            if (position_ == end_)
+                Flush();
+            const unsigned room = static_cast<unsigned>(end_ - position_);
+            const unsigned count = length < room ? length : room;
+            std::memcpy(position_, bytes, count);
+            position_ += count;
+            bytes += count;
+            length -= count;
+        }
     }
 
 private:
