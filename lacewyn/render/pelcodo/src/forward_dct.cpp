@@ -3,6 +3,7 @@
 #include "lanes.h"
 #include "tables.h"
 
+#include <algorithm>
 #include <bit>
 
 #include <immintrin.h>
@@ -61,6 +62,16 @@ inline std::int16_t Quantise(std::int32_t v, const Divisor &d) {
     }
     const std::uint64_t n = d.half + static_cast<std::uint32_t>(-v);
     return static_cast<std::int16_t>(-static_cast<std::int32_t>((n * d.reciprocal) >> d.shift));
+}
+
+// All 64 samples equal, as on the blank parts of a page.
+inline bool IsFlat(const std::int16_t *block) {
+    const __m128i first = _mm_set1_epi16(block[0]);
+    __m128i differ = _mm_setzero_si128();
+    for (int i = 0; i < 8; ++i)
+        differ = _mm_or_si128(
+            differ, _mm_xor_si128(first, _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + i * 8))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
 }
 
 void QuantiseBlock(const std::int32_t *work, std::int16_t *block, const Divisors &divisors) {
@@ -181,6 +192,14 @@ void ForwardTransformBlockScalar(std::int16_t *block, const Divisors &divisors) 
 }
 
 void ForwardTransformBlock(std::int16_t *block, const Divisors &divisors) {
+    if (IsFlat(block)) {
+        // Every difference of the butterflies is zero, so only the DC term is left: 64 times the
+        // operand, (sample - 128) * 2^22. The other terms quantise to zero, as half < value.
+        const std::int32_t dc = (static_cast<std::int32_t>(block[0]) - 128) * (1 << 22);
+        block[0] = Quantise((dc + 8) >> 4, divisors[0]);
+        std::fill(block + 1, block + 64, std::int16_t{0});
+        return;
+    }
     if (HasAvx2())
         ForwardTransformBlockAvx2(block, divisors);
     else

@@ -21,13 +21,13 @@ inline int SizeOf(int value) {
     return static_cast<int>(std::bit_width(static_cast<unsigned>(value < 0 ? -value : value)));
 }
 
-// Bit k set when the zigzag coefficient k is not zero.
-inline std::uint64_t NonZeroMask(const std::int16_t *zigzag) {
+// Bit k set when coefficient k is not zero.
+inline std::uint64_t NonZeroMask(const std::int16_t *coefficients) {
     const __m128i zero = _mm_setzero_si128();
     std::uint64_t zeros = 0;
     for (int i = 0; i < 4; ++i) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(zigzag + i * 16));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(zigzag + i * 16 + 8));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(coefficients + i * 16));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(coefficients + i * 16 + 8));
         const __m128i packed = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
         zeros |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(packed)))
                  << (i * 16);
@@ -96,15 +96,19 @@ void HuffmanEncoder::EncodeBlock(const std::int16_t *block, int component) {
         PutBits((static_cast<std::uint64_t>(table.code[symbol]) << size) | extra, length + size);
     };
 
+    const int difference = block[0] - predictions_[component];
+    predictions_[component] = block[0];
+    const int dcSize = SizeOf(difference);
+    put(dc, dcSize, ExtraBits(difference, dcSize), dcSize);
+    // Blank blocks, common on pages, have no AC term to reorder.
+    if ((NonZeroMask(block) >> 1) == 0) {
+        put(ac, 0x00, 0, 0);
+        return;
+    }
+
     alignas(16) std::int16_t zigzag[64];
     for (int k = 0; k < 64; ++k)
         zigzag[k] = block[kZigzag[k]];
-
-    const int difference = zigzag[0] - predictions_[component];
-    predictions_[component] = zigzag[0];
-    const int dcSize = SizeOf(difference);
-    put(dc, dcSize, ExtraBits(difference, dcSize), dcSize);
-
     std::uint64_t remaining = NonZeroMask(zigzag) >> 1; // bit k - 1 for AC position k
     int k = 0;                                          // the last position coded
     while (remaining != 0) {
