@@ -2,10 +2,11 @@
 
 #include "pelcodo/error.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace Pelcodo::detail {
 
@@ -35,7 +36,44 @@ inline std::uint64_t NonZeroMask(const std::int16_t *coefficients) {
     return ~zeros;
 }
 
+// Reorders a block into zigzag order and answers the mask of its non-zero terms.
+std::uint64_t ZigzagPlain(const std::int16_t *block, std::int16_t *zigzag) {
+    for (int k = 0; k < 64; ++k)
+        zigzag[k] = block[kZigzag[k]];
+    return NonZeroMask(zigzag);
+}
+
+// The same with two word permutes over the 64 terms.
+__attribute__((target("avx512f,avx512bw"))) std::uint64_t ZigzagAvx512(const std::int16_t *block,
+                                                                       std::int16_t *zigzag) {
+    static const auto order = [] {
+        std::array<std::int16_t, 64> o{};
+        std::copy(kZigzag.begin(), kZigzag.end(), o.begin());
+        return o;
+    }();
+    const __m512i low = _mm512_loadu_si512(block), high = _mm512_loadu_si512(block + 32);
+    const __m512i first = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(order.data()), high);
+    const __m512i second = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(order.data() + 32), high);
+    _mm512_storeu_si512(zigzag, first);
+    _mm512_storeu_si512(zigzag + 32, second);
+    return static_cast<std::uint64_t>(_mm512_test_epi16_mask(first, first)) |
+           static_cast<std::uint64_t>(_mm512_test_epi16_mask(second, second)) << 32;
+}
+
+bool HasAvx512Words() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
 } // namespace
+
+std::uint64_t ZigzagOrder(const std::int16_t *block, std::int16_t *zigzag) {
+    return HasAvx512Words() ? ZigzagAvx512(block, zigzag) : ZigzagPlain(block, zigzag);
+}
+
+std::uint64_t ZigzagOrderPlain(const std::int16_t *block, std::int16_t *zigzag) {
+    return ZigzagPlain(block, zigzag);
+}
 
 DerivedEncodingTable DeriveEncodingTable(const HuffmanTable &table) {
     DerivedEncodingTable derived;
@@ -55,45 +93,46 @@ DerivedEncodingTable DeriveEncodingTable(const HuffmanTable &table) {
 HuffmanEncoder::HuffmanEncoder(OStream &sink, const std::vector<Component> &components,
                                const McuGeometry &geometry, const std::array<const HuffmanTable *, 4> &dc,
                                const std::array<const HuffmanTable *, 4> &ac)
-    : sink_(sink), geometry_(geometry), buffer_(kBufferSize), next_(buffer_.data()) {
+    : sink_(sink), geometry_(geometry), buffer_(kBufferSize) {
+    bits_.next = buffer_.data();
     for (const Component &c : components) {
         dcTables_.push_back(DeriveEncodingTable(*dc[c.dcTable]));
         acTables_.push_back(DeriveEncodingTable(*ac[c.acTable]));
     }
 }
 
-void HuffmanEncoder::PutByte(std::uint8_t byte) {
-    *next_++ = byte;
+void HuffmanEncoder::Bits::PutByte(std::uint8_t byte) {
+    *next++ = byte;
     if (byte == 0xFF)
-        *next_++ = 0;
+        *next++ = 0;
 }
 
-void HuffmanEncoder::PutWord(std::uint32_t word) {
+void HuffmanEncoder::Bits::PutWord(std::uint32_t word) {
     // A byte of the word is 0xFF when the same byte of its complement is zero.
     const std::uint32_t inverse = ~word;
     if (((inverse - 0x01010101u) & ~inverse & 0x80808080u) == 0) {
         const std::uint32_t bigEndian = __builtin_bswap32(word);
-        std::memcpy(next_, &bigEndian, 4);
-        next_ += 4;
+        std::memcpy(next, &bigEndian, 4);
+        next += 4;
         return;
     }
     for (int shift = 24; shift >= 0; shift -= 8)
         PutByte(static_cast<std::uint8_t>(word >> shift));
 }
 
-void HuffmanEncoder::Drain() {
-    sink_.PutBytes(buffer_.data(), static_cast<unsigned>(next_ - buffer_.data()));
-    next_ = buffer_.data();
+std::uint8_t *HuffmanEncoder::Drain(const std::uint8_t *next) {
+    sink_.PutBytes(buffer_.data(), static_cast<unsigned>(next - buffer_.data()));
+    return buffer_.data();
 }
 
-void HuffmanEncoder::EncodeBlock(const std::int16_t *block, int component) {
+inline void HuffmanEncoder::EncodeBlock(Bits &bits, const std::int16_t *block, int component) {
     const DerivedEncodingTable &dc = dcTables_[component];
     const DerivedEncodingTable &ac = acTables_[component];
-    const auto put = [this](const DerivedEncodingTable &table, int symbol, std::uint32_t extra, int size) {
+    const auto put = [&bits](const DerivedEncodingTable &table, int symbol, std::uint32_t extra, int size) {
         const int length = table.length[symbol];
         if (length == 0)
             throw Error();
-        PutBits((static_cast<std::uint64_t>(table.code[symbol]) << size) | extra, length + size);
+        bits.Put((static_cast<std::uint64_t>(table.code[symbol]) << size) | extra, length + size);
     };
 
     const int difference = block[0] - predictions_[component];
@@ -106,11 +145,9 @@ void HuffmanEncoder::EncodeBlock(const std::int16_t *block, int component) {
         return;
     }
 
-    alignas(16) std::int16_t zigzag[64];
-    for (int k = 0; k < 64; ++k)
-        zigzag[k] = block[kZigzag[k]];
-    std::uint64_t remaining = NonZeroMask(zigzag) >> 1; // bit k - 1 for AC position k
-    int k = 0;                                          // the last position coded
+    alignas(64) std::int16_t zigzag[64];
+    std::uint64_t remaining = ZigzagOrder(block, zigzag) >> 1; // bit k - 1 for AC position k
+    int k = 0;                                                 // the last position coded
     while (remaining != 0) {
         const int skip = std::countr_zero(remaining);
         int run = skip;
@@ -127,22 +164,24 @@ void HuffmanEncoder::EncodeBlock(const std::int16_t *block, int component) {
 }
 
 void HuffmanEncoder::EncodeMcuRow(const std::int16_t *coefficients) {
+    Bits bits = bits_;
     for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
         const std::int16_t *base = coefficients + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
         for (int b = 0; b < geometry_.blocksPerMcu; ++b)
-            EncodeBlock(base + b * 64, geometry_.blockComponent[b]);
-        if (static_cast<std::size_t>(next_ - buffer_.data()) > kBufferSize - kMcuRoom)
-            Drain();
+            EncodeBlock(bits, base + b * 64, geometry_.blockComponent[b]);
+        if (static_cast<std::size_t>(bits.next - buffer_.data()) > kBufferSize - kMcuRoom)
+            bits.next = Drain(bits.next);
     }
-    Drain();
+    bits.next = Drain(bits.next);
+    bits_ = bits;
 }
 
 void HuffmanEncoder::FlushBits() {
-    PutBits(0x7F, 7);
-    for (; bitCount_ >= 8; bitCount_ -= 8)
-        PutByte(static_cast<std::uint8_t>(accumulator_ >> (bitCount_ - 8)));
-    bitCount_ = 0;
-    Drain();
+    bits_.Put(0x7F, 7);
+    for (; bits_.count >= 8; bits_.count -= 8)
+        bits_.PutByte(static_cast<std::uint8_t>(bits_.accumulator >> (bits_.count - 8)));
+    bits_.count = 0;
+    bits_.next = Drain(bits_.next);
 }
 
 } // namespace Pelcodo::detail

@@ -18,6 +18,12 @@ struct DerivedEncodingTable {
 
 DerivedEncodingTable DeriveEncodingTable(const HuffmanTable &table);
 
+// Reorders a block (natural order) into zigzag order and answers the mask of its non-zero
+// terms, bit k for zigzag position k; on 512-bit lanes where the processor allows.
+std::uint64_t ZigzagOrder(const std::int16_t *block, std::int16_t *zigzag);
+// The plain path, kept callable so tests can hold the two paths equal.
+std::uint64_t ZigzagOrderPlain(const std::int16_t *block, std::int16_t *zigzag);
+
 // Huffman coder of one scan holding every component of the image. The coded bytes gather in
 // a buffer of its own and reach the sink in large pieces.
 class HuffmanEncoder {
@@ -38,28 +44,36 @@ private:
     static constexpr std::size_t kBufferSize = 16384;
     static constexpr std::size_t kMcuRoom = 10 * 64 * 4 * 2;
 
-    void EncodeBlock(const std::int16_t *block, int component);
-    // Appends count (at most 32) bits; bits above count must be zero.
-    void PutBits(std::uint64_t bits, int count) {
-        accumulator_ = (accumulator_ << count) | bits;
-        bitCount_ += count;
-        if (bitCount_ >= 32) {
-            bitCount_ -= 32;
-            PutWord(static_cast<std::uint32_t>(accumulator_ >> bitCount_));
+    // The bits not yet written out and where the next coded byte goes; a local copy lives in
+    // registers while a row is coded.
+    struct Bits {
+        std::uint64_t accumulator = 0;
+        int count = 0;
+        std::uint8_t *next = nullptr;
+
+        // Appends length (at most 32) bits; bits above length must be zero.
+        void Put(std::uint64_t bits, int length) {
+            accumulator = (accumulator << length) | bits;
+            count += length;
+            if (count >= 32) {
+                count -= 32;
+                PutWord(static_cast<std::uint32_t>(accumulator >> count));
+            }
         }
-    }
-    void PutWord(std::uint32_t word);
-    void PutByte(std::uint8_t byte);
-    void Drain();
+        void PutWord(std::uint32_t word);
+        void PutByte(std::uint8_t byte);
+    };
+
+    void EncodeBlock(Bits &bits, const std::int16_t *block, int component);
+    // Hands the coded bytes before next to the sink; answers the buffer's start.
+    std::uint8_t *Drain(const std::uint8_t *next);
 
     OStream &sink_;
     const McuGeometry &geometry_;
     std::vector<DerivedEncodingTable> dcTables_, acTables_; // per component
     std::array<std::int16_t, 8> predictions_{};
-    std::uint64_t accumulator_ = 0;
-    int bitCount_ = 0;
     std::vector<std::uint8_t> buffer_;
-    std::uint8_t *next_;
+    Bits bits_;
 };
 
 } // namespace Pelcodo::detail
