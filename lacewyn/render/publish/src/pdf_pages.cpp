@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace lacewyn::publish {
@@ -41,7 +42,8 @@ QImage DrawPdfPage(const PageDrawing &draw) {
     QImage page(kPageWidth, kPageHeight, QImage::Format_RGB888);
     if (page.isNull())
         throw std::bad_alloc();
-    page.fill(Qt::white);
+    // White is every byte 0xFF; QImage::fill would go pixel by pixel through the 24-bit format.
+    std::memset(page.bits(), 0xFF, static_cast<std::size_t>(page.sizeInBytes()));
     QPainter dc(&page);
     // The memory context's default font, never the desktop's.
     dc.setFont(platform::pointFont(QStringLiteral("Arial"), 120, page));
@@ -53,6 +55,8 @@ unsigned EncodePageJpeg(const QImage &page, const std::filesystem::path &path) {
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "wb"));
     if (!file)
         throw PublishError("Can't open TEMP file!");
+    // Large writes: the coded page reaches the file in few system calls.
+    std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 16);
     OSSStream stream(file.get());
     {
         std::unique_ptr<Pelcodo::Coder, DeleteCoder> coder(

@@ -1,0 +1,116 @@
+// The encoder's vector paths must give the samples and coefficients of its plain paths.
+#include "colour_conversion.h"
+#include "forward_dct.h"
+#include "huffman_encoder.h"
+#include "quality.h"
+#include "tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace Pelcodo::detail;
+
+namespace {
+
+constexpr int kMcus = 256; // 4096 pixels a line
+
+// Both conversions of the MCU rows of a picture whose lines come from fill(line, pixels).
+template <typename Fill> void ExpectSameConversion(int lumaRows, int mcuRows, Fill fill) {
+    ColourRowLayout layout;
+    layout.lumaRows = lumaRows;
+    layout.mcus = kMcus;
+    layout.shortsPerMcu = static_cast<std::size_t>(2 * lumaRows + 2) * 64;
+    layout.cbOffset = static_cast<std::size_t>(2 * lumaRows) * 64;
+    layout.crOffset = layout.cbOffset + 64;
+    const std::size_t lineBytes = kMcus * 16 * 3;
+    const int lines = 8 * lumaRows;
+    std::vector<std::uint8_t> pixels(lineBytes * lines);
+    std::vector<std::int16_t> fast(layout.shortsPerMcu * kMcus), plain(fast.size());
+    for (int row = 0; row < mcuRows; ++row) {
+        for (int k = 0; k < lines; ++k)
+            fill(row * lines + k, pixels.data() + k * lineBytes);
+        ConvertColourRow(pixels.data(), lineBytes, layout, fast.data());
+        ConvertColourRowScalar(pixels.data(), lineBytes, layout, plain.data());
+        ASSERT_EQ(fast, plain) << "luma rows " << lumaRows << ", MCU row " << row;
+    }
+}
+
+TEST(EncoderPaths, ColourConversionMatchesThePlainPathForEveryColour) {
+    // Line l holds the colours 4096 l .. 4096 l + 4095 as red, green, blue from high to low.
+    const auto everyColour = [](int line, std::uint8_t *out) {
+        for (int x = 0; x < kMcus * 16; ++x) {
+            const std::uint32_t colour = static_cast<std::uint32_t>(line) * kMcus * 16 + x;
+            out[3 * x] = static_cast<std::uint8_t>(colour >> 16);
+            out[3 * x + 1] = static_cast<std::uint8_t>(colour >> 8);
+            out[3 * x + 2] = static_cast<std::uint8_t>(colour);
+        }
+    };
+    for (const int lumaRows : {1, 2})
+        ExpectSameConversion(lumaRows, 4096 / (8 * lumaRows), everyColour);
+}
+
+TEST(EncoderPaths, ColourConversionMatchesThePlainPathOnMixedNeighbours) {
+    std::mt19937 random(21);
+    // Extremes beside each other, so that the chroma sums pair opposite colours.
+    const auto extremes = [&random](int, std::uint8_t *out) {
+        for (int i = 0; i < kMcus * 16 * 3; ++i)
+            out[i] = (random() & 1) != 0 ? 255 : 0;
+    };
+    const auto noise = [&random](int, std::uint8_t *out) {
+        for (int i = 0; i < kMcus * 16 * 3; ++i)
+            out[i] = static_cast<std::uint8_t>(random());
+    };
+    for (const int lumaRows : {1, 2}) {
+        ExpectSameConversion(lumaRows, 4, extremes);
+        ExpectSameConversion(lumaRows, 4, noise);
+    }
+}
+
+TEST(EncoderPaths, ForwardDctMatchesThePlainPathOnExtremeBlocks) {
+    // Flat blocks take a short cut; checkerboards and stripes reach the largest terms.
+    std::vector<std::array<std::int16_t, 64>> blocks;
+    for (const int low : {0, 1, 128, 255, 256})
+        for (const int high : {0, 127, 255, 256}) {
+            std::array<std::int16_t, 64> checker{}, stripes{}, half{};
+            for (int i = 0; i < 64; ++i) {
+                checker[i] = static_cast<std::int16_t>(((i / 8 + i % 8) % 2 != 0) ? high : low);
+                stripes[i] = static_cast<std::int16_t>((i % 8) % 2 != 0 ? high : low);
+                half[i] = static_cast<std::int16_t>(i < 32 ? high : low);
+            }
+            blocks.insert(blocks.end(), {checker, stripes, half});
+        }
+    for (int quality = 1; quality <= 100; ++quality)
+        for (const auto *base : {&kLuminanceQuantBase, &kChrominanceQuantBase}) {
+            const Divisors divisors = MakeDivisors(ScaledQuantTable(*base, quality).values);
+            for (const auto &block : blocks) {
+                std::array<std::int16_t, 64> fast = block, plain = block;
+                ForwardTransformBlock(fast.data(), divisors);
+                ForwardTransformBlockScalar(plain.data(), divisors);
+                ASSERT_EQ(fast, plain) << "quality " << quality;
+            }
+        }
+}
+
+TEST(EncoderPaths, ZigzagOrderMatchesThePlainPath) {
+    std::mt19937 random(22);
+    for (int round = 0; round < 4000; ++round) {
+        alignas(64) std::int16_t block[64] = {};
+        const int count = round % 65;
+        for (int i = 0; i < count; ++i)
+            block[random() % 64] = static_cast<std::int16_t>(random());
+        if (round % 7 == 0)
+            block[random() % 64] = -32768;
+        alignas(64) std::int16_t fast[64], plain[64];
+        const std::uint64_t fastMask = ZigzagOrder(block, fast);
+        const std::uint64_t plainMask = ZigzagOrderPlain(block, plain);
+        ASSERT_EQ(fastMask, plainMask) << "round " << round;
+        ASSERT_EQ(std::memcmp(fast, plain, sizeof fast), 0) << "round " << round;
+        for (int k = 0; k < 64; ++k)
+            ASSERT_EQ((plainMask >> k & 1) != 0, plain[k] != 0);
+    }
+}
+
+} // namespace
