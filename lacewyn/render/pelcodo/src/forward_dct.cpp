@@ -123,12 +123,12 @@ __attribute__((target("avx2"))) inline void Transpose(__m256i *v) {
     }
 }
 
-// Quantise on eight lanes: the rounding of the one-lane path, with the division done as a
-// multiplication by the lane reciprocal and a shift.
 __attribute__((target("avx2"))) inline __m256i LoadLanes(const std::array<std::uint32_t, 64> &a, int at) {
     return _mm256_load_si256(reinterpret_cast<const __m256i *>(a.data() + at));
 }
 
+// Quantise on eight lanes: the rounding of the one-lane path, with the division done as a
+// multiplication by the lane reciprocal and a shift. The numerators stay below 2^28.
 __attribute__((target("avx2"))) inline __m256i QuantiseLanes(__m256i v, const Divisors &divisors, int at) {
     const __m256i x = _mm256_srai_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(8)), 4);
     const __m256i sign = _mm256_srai_epi32(x, 31);
@@ -169,8 +169,11 @@ Divisors MakeDivisors(const std::array<std::uint16_t, 64> &quant) {
         // Exact for numerators below 2^31: shift = 31 + ceil(log2(value)).
         d.shift = 31 + static_cast<int>(std::bit_width(d.value - 1));
         d.reciprocal = ((std::uint64_t{1} << d.shift) + d.value - 1) / d.value;
-        // Lanes: numerators below 2^30 with a 32-bit multiplier; every value is at least 2494
-        // (the smallest scale times an entry of 1), so the multiplier fits and the shift is >= 32.
+        // Lanes: multiplier / 2^(30 + l), with l = ceil(log2(value)), exceeds 1 / value by less
+        // than 2^-(30 + l); for numerators below 2^30 the excess stays below 2^-l <= 1 / value,
+        // so the quotient is exact.
+        // Every value is at least 2494 (the smallest scale times an entry of 1), so the
+        // multiplier fits 32 bits and the shift is at least 32.
         const int lengthBits = static_cast<int>(std::bit_width(d.value - 1));
         out.half[i] = d.half;
         out.multiplier[i] =

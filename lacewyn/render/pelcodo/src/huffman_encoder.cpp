@@ -36,14 +36,7 @@ inline std::uint64_t NonZeroMask(const std::int16_t *coefficients) {
     return ~zeros;
 }
 
-// Reorders a block into zigzag order and answers the mask of its non-zero terms.
-std::uint64_t ZigzagPlain(const std::int16_t *block, std::int16_t *zigzag) {
-    for (int k = 0; k < 64; ++k)
-        zigzag[k] = block[kZigzag[k]];
-    return NonZeroMask(zigzag);
-}
-
-// The same with two word permutes over the 64 terms.
+// The zigzag reorder as two word permutes over the 64 terms.
 __attribute__((target("avx512f,avx512bw"))) std::uint64_t ZigzagAvx512(const std::int16_t *block,
                                                                        std::int16_t *zigzag) {
     static const auto order = [] {
@@ -67,12 +60,14 @@ bool HasAvx512Words() {
 
 } // namespace
 
-std::uint64_t ZigzagOrder(const std::int16_t *block, std::int16_t *zigzag) {
-    return HasAvx512Words() ? ZigzagAvx512(block, zigzag) : ZigzagPlain(block, zigzag);
+std::uint64_t ZigzagOrderPlain(const std::int16_t *block, std::int16_t *zigzag) {
+    for (int k = 0; k < 64; ++k)
+        zigzag[k] = block[kZigzag[k]];
+    return NonZeroMask(zigzag);
 }
 
-std::uint64_t ZigzagOrderPlain(const std::int16_t *block, std::int16_t *zigzag) {
-    return ZigzagPlain(block, zigzag);
+std::uint64_t ZigzagOrder(const std::int16_t *block, std::int16_t *zigzag) {
+    return HasAvx512Words() ? ZigzagAvx512(block, zigzag) : ZigzagOrderPlain(block, zigzag);
 }
 
 DerivedEncodingTable DeriveEncodingTable(const HuffmanTable &table) {
