@@ -1,9 +1,12 @@
-// The encoder's vector paths must give the samples and coefficients of its plain paths.
+// The encoder's vector paths must give the samples and coefficients of its plain paths, and its
+// streams the bytes the coder wrote before it had lanes.
 #include "colour_conversion.h"
 #include "forward_dct.h"
 #include "huffman_encoder.h"
 #include "quality.h"
 #include "tables.h"
+
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,88 @@
 using namespace Pelcodo::detail;
 
 namespace {
+
+// Whole streams of the coder as it was before it had lanes, for pictures of odd sizes and
+// extreme samples: whatever path runs, these bytes stay.
+enum class Pattern { Noise, Extremes, Stripes, Gradient, White };
+
+NetpbmImage PatternPicture(Pattern pattern, int width, int height, int channels) {
+    NetpbmImage image{width, height, channels, {}};
+    std::mt19937 random(static_cast<unsigned>(width * 7 + height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c) {
+                const unsigned bits = static_cast<unsigned>(random());
+                int sample = 255;
+                if (pattern == Pattern::Noise)
+                    sample = static_cast<int>(bits & 255);
+                else if (pattern == Pattern::Extremes)
+                    sample = (bits & 1) != 0 ? 255 : 0;
+                else if (pattern == Pattern::Stripes) // red beside cyan
+                    sample = ((x / 3) % 2 != 0) == (c == 0) ? 255 : 0;
+                else if (pattern == Pattern::Gradient)
+                    sample = (x * 7 + y * 3 + c * 50 + static_cast<int>(bits % 9)) & 255;
+                image.pixels.push_back(static_cast<std::uint8_t>(sample));
+            }
+    return image;
+}
+
+std::uint64_t StreamHash(const std::string &stream) {
+    std::uint64_t hash = 1469598103934665603ull; // FNV-1a
+    for (const char byte : stream) {
+        hash ^= static_cast<std::uint8_t>(byte);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+struct StreamCase {
+    const char *name;
+    Pattern pattern;
+    int width, height, channels;
+    CoderSettings settings;
+    std::size_t size;
+    std::uint64_t hash;
+};
+
+CoderSettings Settings(int quality, bool singleRowLuma, bool oneQuantSegment) {
+    CoderSettings settings;
+    settings.quality = quality;
+    settings.singleRowLuma = singleRowLuma;
+    settings.oneQuantSegment = oneQuantSegment;
+    return settings;
+}
+
+const StreamCase kStreamCases[] = {
+    {"NoiseColour17x9", Pattern::Noise, 17, 9, 3, Settings(75, true, true), 893, 0xab9deebe4350b007ull},
+    {"ExtremesColour31x33Luma2x2", Pattern::Extremes, 31, 33, 3, Settings(100, false, true), 3301,
+     0x266a420f4885ad84ull},
+    {"StripesColour333x217Quality10", Pattern::Stripes, 333, 217, 3, Settings(10, true, true), 13617,
+     0x214a0e69808aedbfull},
+    {"GradientColour333x217TwoTables", Pattern::Gradient, 333, 217, 3, Settings(75, false, false), 24843,
+     0x46ab227f53c703d1ull},
+    {"NoiseGrey31x33", Pattern::Noise, 31, 33, 1, Settings(75, true, true), 1099, 0xc2319e984c3facbfull},
+    {"ExtremesColour1x1Quality1", Pattern::Extremes, 1, 1, 3, Settings(1, true, true), 702,
+     0x6b4737cda93bfb18ull},
+    {"WhiteColour40x24", Pattern::White, 40, 24, 3, Settings(75, true, true), 722, 0xfc8fcc183edc3324ull},
+    {"NoiseColour801x603Quality90", Pattern::Noise, 801, 603, 3, Settings(90, true, true), 584057,
+     0xc4b12692c00a401bull},
+    {"ExtremesGrey65x17Quality100", Pattern::Extremes, 65, 17, 1, Settings(100, true, true), 2621,
+     0x9ec6adc28ddd8378ull},
+};
+
+class EncoderStreams : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(EncoderStreams, KeepTheBytesOfTheCoderBeforeLanes) {
+    const StreamCase &c = GetParam();
+    const std::string stream =
+        render_test::Encode(PatternPicture(c.pattern, c.width, c.height, c.channels), c.settings);
+    EXPECT_EQ(stream.size(), c.size);
+    EXPECT_EQ(StreamHash(stream), c.hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, EncoderStreams, testing::ValuesIn(kStreamCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 constexpr int kMcus = 256; // 4096 pixels a line
 
