@@ -79,32 +79,7 @@ void QuantiseBlock(const std::int32_t *work, std::int16_t *block, const Divisors
         block[i] = Quantise((work[i] + 8) >> 4, divisors[i]);
 }
 
-// Eight rows of 16-bit samples become eight columns, each widened to the 32-bit operand of the
-// rows pass: lane r of column c is (block[r][c] - 128) * 65536.
-__attribute__((target("avx2"))) inline void LoadTransposed(const std::int16_t *block, __m256i *v) {
-    __m128i r[8];
-    for (int i = 0; i < 8; ++i)
-        r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + i * 8));
-    __m128i a[8], b[8];
-    for (int i = 0; i < 4; ++i) {
-        a[2 * i] = _mm_unpacklo_epi16(r[2 * i], r[2 * i + 1]);
-        a[2 * i + 1] = _mm_unpackhi_epi16(r[2 * i], r[2 * i + 1]);
-    }
-    for (int i = 0; i < 2; ++i) {
-        b[4 * i] = _mm_unpacklo_epi32(a[4 * i], a[4 * i + 2]);
-        b[4 * i + 1] = _mm_unpackhi_epi32(a[4 * i], a[4 * i + 2]);
-        b[4 * i + 2] = _mm_unpacklo_epi32(a[4 * i + 1], a[4 * i + 3]);
-        b[4 * i + 3] = _mm_unpackhi_epi32(a[4 * i + 1], a[4 * i + 3]);
-    }
-    const __m256i bias = _mm256_set1_epi32(128);
-    for (int i = 0; i < 4; ++i) {
-        const __m128i even = _mm_unpacklo_epi64(b[i], b[i + 4]);
-        const __m128i odd = _mm_unpackhi_epi64(b[i], b[i + 4]);
-        v[2 * i] = _mm256_slli_epi32(_mm256_sub_epi32(_mm256_cvtepi16_epi32(even), bias), 16);
-        v[2 * i + 1] = _mm256_slli_epi32(_mm256_sub_epi32(_mm256_cvtepi16_epi32(odd), bias), 16);
-    }
-}
-
+// Transposes an 8x8 block of 32-bit terms held as eight rows.
 __attribute__((target("avx2"))) inline void Transpose(__m256i *v) {
     __m256i t[8], u[8];
     for (int i = 0; i < 4; ++i) {
@@ -121,6 +96,18 @@ __attribute__((target("avx2"))) inline void Transpose(__m256i *v) {
         v[i] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x20);
         v[i + 4] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x31);
     }
+}
+
+// Eight rows of 16-bit samples, each widened to the 32-bit operand of the rows pass,
+// (sample - 128) * 65536, then turned into eight columns so that every lane holds one row.
+__attribute__((target("avx2"))) inline void LoadTransposed(const std::int16_t *block, __m256i *v) {
+    const __m256i bias = _mm256_set1_epi32(128);
+    for (int i = 0; i < 8; ++i) {
+        const __m256i row =
+            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(block + i * 8)));
+        v[i] = _mm256_slli_epi32(_mm256_sub_epi32(row, bias), 16);
+    }
+    Transpose(v);
 }
 
 __attribute__((target("avx2"))) inline __m256i LoadLanes(const std::array<std::uint32_t, 64> &a, int at) {
