@@ -126,8 +126,8 @@ __attribute__((target("avx2"))) inline void ButterflyLanes(__m256i *r) {
 
 // Eight lanes: each row of coefficients is one vector; transposing around the butterfly makes
 // the first pass run along the rows, as the one-lane path does.
-__attribute__((target("avx2"))) bool NarrowAvx2(const std::int16_t *coefficients, const Multipliers &multipliers,
-                                                std::uint8_t *samples) {
+__attribute__((target("avx2"))) bool NarrowAvx2(const std::int16_t *coefficients,
+                                                const Multipliers &multipliers, std::uint8_t *samples) {
     __m256i over = _mm256_setzero_si256();
     for (int i = 0; i < 4; ++i) {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(coefficients) + i);
@@ -140,7 +140,8 @@ __attribute__((target("avx2"))) bool NarrowAvx2(const std::int16_t *coefficients
     __m256i r[8];
     for (int i = 0; i < 8; ++i) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(coefficients) + i);
-        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(multipliers.narrow.data()) + i);
+        const __m256i m =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(multipliers.narrow.data()) + i);
         r[i] = _mm256_mullo_epi32(_mm256_cvtepi16_epi32(c), m);
     }
     Transpose(r);
