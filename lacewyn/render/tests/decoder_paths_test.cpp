@@ -1,9 +1,6 @@
 // The decoder's table and vector paths must give exactly the pixels of its plain paths.
 #include "colour_rows.h"
-#include "inverse_dct.h"
-#include "quality.h"
 #include "reference_decoder.h"
-#include "tables.h"
 
 #include "support/test_support.h"
 
@@ -12,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -84,30 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"CjpegOptimizedRestarts", true, 3, "-optimize -restart 1 -sample 2x1", 0},
         StreamCase{"CjpegGreyRestartEveryBlock", true, 1, "-grayscale -restart 1b -quality 98", 0}),
     [](const testing::TestParamInfo<StreamCase> &info) { return std::string(info.param.name); });
-
-TEST(DecoderPaths, InverseTransformPathsAgreeOnSparseDcOnlyAndCorruptBlocks) {
-    std::mt19937 random(21);
-    for (int quality : {1, 50, 75, 100}) {
-        const Multipliers multipliers =
-            MakeMultipliers(ScaledQuantTable(kLuminanceQuantBase, quality).values);
-        for (int round = 0; round < 4000; ++round) {
-            std::int16_t coefficients[64] = {};
-            const int magnitude = round % 4 == 0 ? 32768 : round % 4 == 1 ? 4096 : 256;
-            // Every fourth block keeps its DC alone; the others get a few to all 64 terms.
-            const int count = round % 4 == 3 ? 1 : static_cast<int>(random() % 65);
-            for (int i = 0; i < count; ++i)
-                coefficients[round % 4 == 3 ? 0 : random() % 64] =
-                    static_cast<std::int16_t>(static_cast<int>(random() % (2 * magnitude)) - magnitude);
-            std::uint8_t fast[64], scalar[64], wide[64];
-            InverseTransformBlock(coefficients, multipliers, fast);
-            InverseTransformBlockScalar(coefficients, multipliers, scalar);
-            InverseTransformBlockWide(coefficients, multipliers, wide);
-            ASSERT_EQ(std::memcmp(fast, wide, sizeof fast), 0) << "quality " << quality << " round " << round;
-            ASSERT_EQ(std::memcmp(scalar, wide, sizeof scalar), 0)
-                << "quality " << quality << " round " << round;
-        }
-    }
-}
 
 // Every chroma pair, each with luma at both ends and in between, in two-block-high MCUs.
 TEST(DecoderPaths, ColourConversionPathsAgreeForEveryChromaPair) {

@@ -17,6 +17,13 @@ inline int Extend(std::uint32_t value, int size) {
     return v + (((v >> (size - 1)) - 1) & (1 - (1 << size)));
 }
 
+int SymbolOf(const DerivedDecodingTable &table, int length, std::int32_t code) {
+    const std::int32_t index = table.valueOffset[length] + code;
+    if (index < 0 || index >= static_cast<std::int32_t>(table.symbolCount))
+        throw Error();
+    return table.raw.symbols[index];
+}
+
 void FillCoefficients(DerivedDecodingTable &t) {
     for (unsigned look = 0; look < t.lookahead.size(); ++look) {
         const unsigned entry = t.lookahead[look];
@@ -169,10 +176,7 @@ int HuffmanDecoder::DecodeLongSymbol(const DerivedDecodingTable &table) {
         code = static_cast<std::int32_t>(bits >> (16 - length));
     }
     bitCount_ -= length;
-    const std::int32_t index = table.valueOffset[length] + code;
-    if (index < 0 || index >= static_cast<std::int32_t>(table.symbolCount))
-        throw Error();
-    return table.raw.symbols[index];
+    return SymbolOf(table, length, code);
 }
 
 int HuffmanDecoder::DecodeSymbolBitwise(const DerivedDecodingTable &table) {
@@ -183,10 +187,7 @@ int HuffmanDecoder::DecodeSymbolBitwise(const DerivedDecodingTable &table) {
             throw Error();
         code = (code << 1) | static_cast<std::int32_t>(GetBits(1));
     }
-    const std::int32_t index = table.valueOffset[length] + code;
-    if (index < 0 || index >= static_cast<std::int32_t>(table.symbolCount))
-        throw Error();
-    return table.raw.symbols[index];
+    return SymbolOf(table, length, code);
 }
 
 void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
