@@ -83,6 +83,34 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"CjpegGreyRestartEveryBlock", true, 1, "-grayscale -restart 1b -quality 98", 0}),
     [](const testing::TestParamInfo<StreamCase> &info) { return std::string(info.param.name); });
 
+std::string Rest(Pelcodo::IStream &stream) {
+    std::string rest(1 << 16, '\0');
+    rest.resize(stream.Read(rest.data(), static_cast<unsigned>(rest.size())));
+    return rest;
+}
+
+// A decoder deleted part way gives its read-ahead back: the stream goes on where the plain
+// paths, which read ahead less, leave it.
+TEST(DecoderPaths, DeletedPartWayBothLeaveTheStreamAtTheSamePlace) {
+    const NetpbmImage picture = GrainyPicture(203, 61, 3);
+    const std::string stream = Encode(picture);
+    for (const int rows : {1, 8, 9, 30, 60}) {
+        ISSStreamMem fastSource(stream.data(), stream.size()), plainSource(stream.data(), stream.size());
+        Pelcodo::Decoder *fast =
+            Pelcodo::CreateDecoder(&fastSource, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        Pelcodo::Decoder *plain = CreateReferenceDecoder(&plainSource);
+        for (int y = 0; y < rows; ++y) {
+            fast->ReadRow();
+            plain->ReadRow();
+        }
+        Pelcodo::DeleteDecoder(fast);
+        Pelcodo::DeleteDecoder(plain);
+        const std::string rest = Rest(fastSource);
+        EXPECT_EQ(rest, Rest(plainSource)) << rows << " rows";
+        EXPECT_EQ(stream.substr(stream.size() - rest.size()), rest) << rows << " rows";
+    }
+}
+
 // Every chroma pair, each with luma at both ends and in between, in two-block-high MCUs.
 TEST(DecoderPaths, ColourConversionPathsAgreeForEveryChromaPair) {
     constexpr int kMcus = 256 / 8, kBlocks = 6;
