@@ -40,14 +40,18 @@ TEST(TransformPaths, InverseDctMatchesTheWidePathFromSmallToCorruptCoefficients)
         for (int round = 0; round < 3000; ++round) {
             std::int16_t coefficients[64] = {};
             const int magnitude = round % 3 == 0 ? 32768 : round % 3 == 1 ? 2048 : 64;
-            const int count = 1 + static_cast<int>(random() % 64);
+            // Every fifth block keeps its DC alone, which has a shortcut of its own.
+            const int count = round % 5 == 0 ? 1 : 1 + static_cast<int>(random() % 64);
             for (int i = 0; i < count; ++i)
-                coefficients[random() % 64] =
+                coefficients[round % 5 == 0 ? 0 : random() % 64] =
                     static_cast<std::int16_t>(static_cast<int>(random() % (2 * magnitude)) - magnitude);
-            std::uint8_t fast[64], wide[64];
+            std::uint8_t fast[64], scalar[64], wide[64];
             InverseTransformBlock(coefficients, multipliers, fast);
+            InverseTransformBlockScalar(coefficients, multipliers, scalar);
             InverseTransformBlockWide(coefficients, multipliers, wide);
             ASSERT_EQ(std::memcmp(fast, wide, sizeof fast), 0) << "quality " << quality << " round " << round;
+            ASSERT_EQ(std::memcmp(scalar, wide, sizeof scalar), 0)
+                << "quality " << quality << " round " << round;
         }
     }
 }

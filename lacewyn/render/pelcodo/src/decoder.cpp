@@ -1,9 +1,11 @@
 #include "pelcodo/decoder.h"
 
+#include "colour_rows.h"
 #include "geometry.h"
 #include "huffman_decoder.h"
 #include "inverse_dct.h"
 #include "jpeg_header.h"
+#include "reference_decoder.h"
 #include "tables.h"
 
 #include <algorithm>
@@ -17,7 +19,7 @@ using namespace detail;
 
 class DecoderImpl final : public Decoder {
 public:
-    DecoderImpl(IStream &source, JpegHeader header);
+    DecoderImpl(IStream &source, JpegHeader header, bool plainPaths);
     ~DecoderImpl() override;
     const void *ReadRow() override;
 
@@ -41,9 +43,11 @@ private:
     int mcuRowStart_ = 0, mcuRowEnd_ = 0;
     int rowsOut_ = 0;
     std::unique_ptr<HuffmanDecoder> entropy_;
+    bool plainPaths_;
 };
 
-DecoderImpl::DecoderImpl(IStream &source, JpegHeader header) : source_(source), header_(std::move(header)) {
+DecoderImpl::DecoderImpl(IStream &source, JpegHeader header, bool plainPaths)
+    : source_(source), header_(std::move(header)), plainPaths_(plainPaths) {
     geometry_ = LayOutMcu(header_.components, header_.width, header_.height);
 }
 
@@ -79,17 +83,18 @@ void DecoderImpl::StartScan() {
     lineBytes_ = static_cast<std::size_t>(geometry_.paddedWidth) * header_.components.size();
     lines_.resize(lineBytes_ * geometry_.mcuHeight);
     entropy_ = std::make_unique<HuffmanDecoder>(source_, geometry_, std::move(scanComponents),
-                                                header_.restartInterval);
+                                                header_.restartInterval, plainPaths_);
 }
 
 void DecoderImpl::DecodeMcuRow() {
     std::fill(coefficients_.begin(), coefficients_.end(), 0);
     entropy_->DecodeMcuRow(coefficients_.data());
+    const auto transform = plainPaths_ ? InverseTransformBlockScalar : InverseTransformBlock;
     for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
         const std::size_t base = static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
         for (int b = 0; b < geometry_.blocksPerMcu; ++b)
-            InverseTransformBlock(coefficients_.data() + base + b * 64,
-                                  multipliers_[geometry_.blockComponent[b]], samples_.data() + base + b * 64);
+            transform(coefficients_.data() + base + b * 64, multipliers_[geometry_.blockComponent[b]],
+                      samples_.data() + base + b * 64);
     }
     const bool colour = header_.components.size() == 3;
     for (int k = 0; k < geometry_.mcuHeight; ++k) {
@@ -141,26 +146,15 @@ bool DecoderImpl::OutputColourWideLuma(int line, std::uint8_t *out) const {
     const std::vector<Component> &c = header_.components;
     if (c[0].h != 2 || c[0].v != geometry_.vMax || c[1].h != 1 || c[1].v != 1 || c[2].h != 1 || c[2].v != 1)
         return false;
-    const InverseColourTables &t = InverseColour();
     const int chromaRow = line / geometry_.vMax;
-    const int lumaOffset = (line / 8) * 128 + (line % 8) * 8;
-    for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
-        const std::uint8_t *base = samples_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
-        const std::uint8_t *luma = base + c[0].firstBlock * 64 + lumaOffset;
-        const std::uint8_t *cbRow = base + c[1].firstBlock * 64 + chromaRow * 8;
-        const std::uint8_t *crRow = base + c[2].firstBlock * 64 + chromaRow * 8;
-        for (int column = 0; column < 8; ++column) {
-            const int cb = cbRow[column], cr = crRow[column];
-            const int red = t.c1[cr], green = (t.c3[cb] + t.c4[cr]) / 4, blue = t.c2[cb];
-            for (int dx = 0; dx < 2; ++dx, out += 3) {
-                const int l = column * 2 + dx;
-                const int y = luma[(l / 8) * 64 + l % 8];
-                out[0] = t.Clamp(y + red);
-                out[1] = t.Clamp(y + green);
-                out[2] = t.Clamp(y + blue);
-            }
-        }
-    }
+    WideLumaLine wide;
+    wide.samples = samples_.data();
+    wide.mcuStride = static_cast<std::size_t>(geometry_.shortsPerMcu);
+    wide.mcuCount = geometry_.mcusPerRow;
+    wide.lumaOffset = c[0].firstBlock * 64 + (line / 8) * 128 + (line % 8) * 8;
+    wide.cbOffset = c[1].firstBlock * 64 + chromaRow * 8;
+    wide.crOffset = c[2].firstBlock * 64 + chromaRow * 8;
+    (plainPaths_ ? ConvertWideLumaLineScalar : ConvertWideLumaLine)(wide, out);
     return true;
 }
 
@@ -206,7 +200,13 @@ Decoder *CreateDecoder(IStream *source, unsigned *width, unsigned *height, bool 
         *xDensity = header.xDensity;
     if (yDensity)
         *yDensity = header.yDensity;
-    return new DecoderImpl(*source, std::move(header));
+    return new DecoderImpl(*source, std::move(header), false);
+}
+
+Decoder *detail::CreateReferenceDecoder(IStream *source) {
+    if (source == nullptr)
+        throw Error();
+    return new DecoderImpl(*source, ReadJpegHeader(*source), true);
 }
 
 void DeleteDecoder(Decoder *decoder) {

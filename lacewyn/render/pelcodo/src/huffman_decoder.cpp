@@ -2,7 +2,42 @@
 
 #include "pelcodo/error.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Pelcodo::detail {
+
+namespace {
+
+constexpr int kLookBits = DerivedDecodingTable::kLookBits;
+
+// A value below 2^(size-1) stands for value - 2^size + 1; size is 1..15.
+inline int Extend(std::uint32_t value, int size) {
+    const auto v = static_cast<int>(value);
+    return v + (((v >> (size - 1)) - 1) & (1 - (1 << size)));
+}
+
+int SymbolOf(const DerivedDecodingTable &table, int length, std::int32_t code) {
+    const std::int32_t index = table.valueOffset[length] + code;
+    if (index < 0 || index >= static_cast<std::int32_t>(table.symbolCount))
+        throw Error();
+    return table.raw.symbols[index];
+}
+
+void FillCoefficients(DerivedDecodingTable &t) {
+    for (unsigned look = 0; look < t.lookahead.size(); ++look) {
+        const unsigned entry = t.lookahead[look];
+        const int length = static_cast<int>(entry >> 8), size = static_cast<int>(entry & 15);
+        if (entry == 0 || size == 0 || length + size > kLookBits)
+            continue;
+        const unsigned bits = (look >> (kLookBits - length - size)) & ((1u << size) - 1);
+        t.coefficients[look] = {static_cast<std::int16_t>(Extend(bits, size)),
+                                static_cast<std::uint8_t>((entry & 0xFF) >> 4),
+                                static_cast<std::uint8_t>(length + size)};
+    }
+}
+
+} // namespace
 
 DerivedDecodingTable DeriveDecodingTable(const HuffmanTable &table) {
     DerivedDecodingTable t;
@@ -21,12 +56,11 @@ DerivedDecodingTable DeriveDecodingTable(const HuffmanTable &table) {
                 // A code space overflow would write past the lookahead table.
                 if (code >= (1 << length))
                     throw Error();
-                if (length <= 8) {
-                    const int shift = 8 - length;
-                    for (int fill = 0; fill < (1 << shift); ++fill) {
-                        t.lookSymbol[(code << shift) | fill] = table.symbols[index];
-                        t.lookLength[(code << shift) | fill] = static_cast<std::uint8_t>(length);
-                    }
+                if (length <= kLookBits) {
+                    const int shift = kLookBits - length;
+                    for (int fill = 0; fill < (1 << shift); ++fill)
+                        t.lookahead[(code << shift) | fill] =
+                            static_cast<std::uint16_t>(length << 8 | table.symbols[index]);
                 }
             }
             t.maxCode[length] = code - 1;
@@ -35,6 +69,7 @@ DerivedDecodingTable DeriveDecodingTable(const HuffmanTable &table) {
     }
     t.maxCode[17] = 0x7FFFFFFF;
     t.symbolCount = static_cast<unsigned>(index);
+    FillCoefficients(t);
     return t;
 }
 
@@ -53,13 +88,42 @@ int NextMarker(IStream &in) {
 }
 
 HuffmanDecoder::HuffmanDecoder(IStream &in, const McuGeometry &geometry, std::vector<ScanComponent> scan,
-                               unsigned restartInterval)
-    : in_(in), geometry_(geometry), scan_(std::move(scan)), restartInterval_(restartInterval),
-      restartCountdown_(restartInterval) {}
+                               unsigned restartInterval, bool bitwise)
+    : in_(in), geometry_(geometry), scan_(std::move(scan)), bitwise_(bitwise),
+      restartInterval_(restartInterval), restartCountdown_(restartInterval) {}
 
+// Takes the bytes before the next FF straight from the stream's buffer, several at once.
 void HuffmanDecoder::Fill() {
-    while (bitCount_ < 25 && !stopped_) {
-        int c = in_.Get();
+    if (stopped_)
+        return;
+    if (in_.BufferedCount() >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in_.Buffered(), 8);
+        word = __builtin_bswap64(word);
+        // The top bit of every byte that is FF (and maybe of some before one).
+        const std::uint64_t inverted = ~word;
+        const std::uint64_t ff = (inverted - 0x0101010101010101u) & ~inverted & 0x8080808080808080u;
+        const int clean = ff == 0 ? 8 : __builtin_clzll(ff) / 8;
+        const int take = std::min((63 - bitCount_) / 8, clean);
+        if (take > 0) {
+            buffer_ = (buffer_ << (8 * take)) | (word >> (64 - 8 * take));
+            bitCount_ += 8 * take;
+            in_.Skip(static_cast<unsigned>(take));
+        }
+        if (bitCount_ >= 32)
+            return;
+    }
+    FillBytewise();
+}
+
+// FF 00 stands for FF; FF and any other byte is a marker, left in the stream.
+void HuffmanDecoder::FillBytewise() {
+    while (!stopped_ && bitCount_ <= 56) {
+        // The stream refills only while few bits are held, so the bytes that may go back
+        // never outnumber the room it keeps in front.
+        if (bitCount_ >= 25 && in_.BufferedCount() < 2)
+            break;
+        const int c = in_.Get();
         if (c < 0) {
             stopped_ = true;
             break;
@@ -67,7 +131,6 @@ void HuffmanDecoder::Fill() {
         if (c == 0xFF) {
             const int next = in_.Get();
             if (next != 0) {
-                // A marker: it stays in the stream for whoever reads on.
                 if (next >= 0)
                     in_.Unget(static_cast<std::uint8_t>(next));
                 in_.Unget(0xFF);
@@ -81,45 +144,51 @@ void HuffmanDecoder::Fill() {
 }
 
 std::uint32_t HuffmanDecoder::GetBits(int count) {
-    if (bitCount_ < count)
+    if (bitCount_ < count) {
         Fill();
-    if (bitCount_ < count)
-        throw Error();
+        if (bitCount_ < count)
+            throw Error();
+    }
     bitCount_ -= count;
-    return (buffer_ >> bitCount_) & ((1u << count) - 1);
+    return static_cast<std::uint32_t>(buffer_ >> bitCount_) & ((1u << count) - 1);
 }
 
 int HuffmanDecoder::DecodeSymbol(const DerivedDecodingTable &table) {
     if (bitCount_ < 16)
         Fill();
-    if (bitCount_ >= 8) {
-        const unsigned look = (buffer_ >> (bitCount_ - 8)) & 0xFF;
-        if (const int length = table.lookLength[look]; length != 0) {
-            bitCount_ -= length;
-            return table.lookSymbol[look];
-        }
+    if (bitwise_ || bitCount_ < 16)
+        return DecodeSymbolBitwise(table);
+    if (const unsigned entry = table.lookahead[Peek(kLookBits)]; entry != 0) {
+        bitCount_ -= static_cast<int>(entry >> 8);
+        return static_cast<int>(entry & 0xFF);
     }
-    std::int32_t code = static_cast<std::int32_t>(GetBits(1));
+    return DecodeLongSymbol(table);
+}
+
+// A code longer than the lookahead, all of whose 16 bits are in the buffer.
+int HuffmanDecoder::DecodeLongSymbol(const DerivedDecodingTable &table) {
+    const std::uint32_t bits = Peek(16);
+    int length = kLookBits + 1;
+    auto code = static_cast<std::int32_t>(bits >> (16 - length));
+    while (code > table.maxCode[length]) {
+        if (++length > 16)
+            throw Error();
+        code = static_cast<std::int32_t>(bits >> (16 - length));
+    }
+    bitCount_ -= length;
+    return SymbolOf(table, length, code);
+}
+
+int HuffmanDecoder::DecodeSymbolBitwise(const DerivedDecodingTable &table) {
+    auto code = static_cast<std::int32_t>(GetBits(1));
     int length = 1;
     while (code > table.maxCode[length]) {
         if (++length > 16)
             throw Error();
         code = (code << 1) | static_cast<std::int32_t>(GetBits(1));
     }
-    const std::int32_t index = table.valueOffset[length] + code;
-    if (index < 0 || index >= static_cast<std::int32_t>(table.symbolCount))
-        throw Error();
-    return table.raw.symbols[index];
+    return SymbolOf(table, length, code);
 }
-
-namespace {
-
-inline int Extend(std::uint32_t value, int size) {
-    const auto v = static_cast<int>(value);
-    return v < (1 << (size - 1)) ? v - (1 << size) + 1 : v;
-}
-
-} // namespace
 
 void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
     const ScanComponent &sc = scan_[scanIndex];
@@ -128,8 +197,24 @@ void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
     // Kept to 16 bits like the coefficients, so corrupt data cannot overflow it.
     predictions_[scanIndex] = static_cast<std::int16_t>(predictions_[scanIndex] + difference);
     block[0] = predictions_[scanIndex];
+    const DerivedDecodingTable &ac = *sc.ac;
     for (int k = 1; k < 64;) {
-        const int symbol = DecodeSymbol(*sc.ac);
+        if (bitCount_ < 32)
+            Fill();
+        // Most codes and their value bits fit the lookahead together: one look per coefficient.
+        if (!bitwise_ && bitCount_ >= kLookBits) {
+            const DerivedDecodingTable::Coefficient &c = ac.coefficients[Peek(kLookBits)];
+            if (c.bits != 0) {
+                bitCount_ -= c.bits;
+                k += c.run;
+                if (k > 63)
+                    throw Error();
+                block[kZigzag[k]] = c.value;
+                ++k;
+                continue;
+            }
+        }
+        const int symbol = DecodeSymbol(ac);
         const int run = symbol >> 4;
         const int size = symbol & 15;
         if (size == 0) {
@@ -158,8 +243,9 @@ void HuffmanDecoder::GiveBackBytes() {
     }
 }
 
+// The bytes still buffered hold no marker, so the search for the restart marker would pass
+// over them anyway: they are dropped rather than given back.
 void HuffmanDecoder::ProcessRestart() {
-    GiveBackBytes();
     bitCount_ = 0;
     buffer_ = 0;
     stopped_ = false;

@@ -11,11 +11,19 @@
 namespace Pelcodo::detail {
 
 struct DerivedDecodingTable {
+    static constexpr int kLookBits = 10;
     HuffmanTable raw;
     std::array<std::int32_t, 18> maxCode{};     // largest code of each length, -1 when none
     std::array<std::int32_t, 17> valueOffset{}; // symbol index minus the smallest code
-    std::array<std::uint8_t, 256> lookSymbol{};
-    std::array<std::uint8_t, 256> lookLength{}; // 0: not resolvable in 8 bits
+    // For the next kLookBits bits: code length << 8 | symbol; 0 when the code is longer.
+    std::array<std::uint16_t, 1 << kLookBits> lookahead{};
+    // For the next kLookBits bits, when they hold a whole AC code and its value bits: the
+    // coefficient, its zero run and the bits taken (0 when they do not).
+    struct Coefficient {
+        std::int16_t value;
+        std::uint8_t run, bits;
+    };
+    std::array<Coefficient, 1 << kLookBits> coefficients{};
     unsigned symbolCount = 0;
 };
 
@@ -36,8 +44,9 @@ struct ScanComponent {
 // Huffman decoder of the one scan that holds every component.
 class HuffmanDecoder {
 public:
+    // bitwise: decode every code a bit at a time, as a reference for the table paths.
     HuffmanDecoder(IStream &in, const McuGeometry &geometry, std::vector<ScanComponent> scan,
-                   unsigned restartInterval);
+                   unsigned restartInterval, bool bitwise = false);
 
     // Fills the (cleared) coefficients of one MCU row.
     void DecodeMcuRow(std::int16_t *coefficients);
@@ -49,16 +58,24 @@ private:
     void DecodeBlock(std::int16_t *block, int scanIndex);
     void ProcessRestart();
     void Fill();
+    void FillBytewise();
+    std::uint32_t Peek(int count) const {
+        return static_cast<std::uint32_t>(buffer_ >> (bitCount_ - count)) & ((1u << count) - 1);
+    }
     std::uint32_t GetBits(int count);
     int DecodeSymbol(const DerivedDecodingTable &table);
+    int DecodeLongSymbol(const DerivedDecodingTable &table);
+    int DecodeSymbolBitwise(const DerivedDecodingTable &table);
 
     IStream &in_;
     const McuGeometry &geometry_;
     std::vector<ScanComponent> scan_;
     std::array<std::int16_t, 8> predictions_{};
-    std::uint32_t buffer_ = 0;
+    // The low bitCount_ bits are unread, the oldest highest.
+    std::uint64_t buffer_ = 0;
     int bitCount_ = 0;
     bool stopped_ = false; // a marker or the end of the source stopped the filling
+    bool bitwise_;
     unsigned restartInterval_;
     unsigned restartCountdown_;
     int nextRestart_ = 0;

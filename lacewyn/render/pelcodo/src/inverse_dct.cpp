@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <immintrin.h>
+
 namespace Pelcodo::detail {
 
 namespace {
@@ -76,7 +78,14 @@ bool Narrow(const std::int32_t *work) {
     return true;
 }
 
-bool NarrowScalar(std::int32_t *work, std::uint8_t *samples) {
+bool NarrowScalar(const std::int16_t *coefficients, const Multipliers &multipliers, std::uint8_t *samples) {
+    std::int32_t work[64];
+    for (int i = 0; i < 64; ++i) {
+        const std::int64_t product = coefficients[i] * multipliers.wide[i];
+        if (product > kNarrowLimit || product < -kNarrowLimit)
+            return false;
+        work[i] = static_cast<std::int32_t>(product);
+    }
     for (int row = 0; row < 8; ++row)
         ScalarPass(work + row * 8, 1);
     if (!Narrow(work))
@@ -87,24 +96,89 @@ bool NarrowScalar(std::int32_t *work, std::uint8_t *samples) {
     return true;
 }
 
-__attribute__((target("avx2"))) bool NarrowAvx2(std::int32_t *work, std::uint8_t *samples) {
-    alignas(32) std::int32_t turned[64];
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            turned[c * 8 + r] = work[r * 8 + c];
+__attribute__((target("avx2"))) inline void Transpose(__m256i *r) {
+    const __m256i t0 = _mm256_unpacklo_epi32(r[0], r[1]), t1 = _mm256_unpackhi_epi32(r[0], r[1]);
+    const __m256i t2 = _mm256_unpacklo_epi32(r[2], r[3]), t3 = _mm256_unpackhi_epi32(r[2], r[3]);
+    const __m256i t4 = _mm256_unpacklo_epi32(r[4], r[5]), t5 = _mm256_unpackhi_epi32(r[4], r[5]);
+    const __m256i t6 = _mm256_unpacklo_epi32(r[6], r[7]), t7 = _mm256_unpackhi_epi32(r[6], r[7]);
+    const __m256i u0 = _mm256_unpacklo_epi64(t0, t2), u1 = _mm256_unpackhi_epi64(t0, t2);
+    const __m256i u2 = _mm256_unpacklo_epi64(t1, t3), u3 = _mm256_unpackhi_epi64(t1, t3);
+    const __m256i u4 = _mm256_unpacklo_epi64(t4, t6), u5 = _mm256_unpackhi_epi64(t4, t6);
+    const __m256i u6 = _mm256_unpacklo_epi64(t5, t7), u7 = _mm256_unpackhi_epi64(t5, t7);
+    r[0] = _mm256_permute2x128_si256(u0, u4, 0x20);
+    r[1] = _mm256_permute2x128_si256(u1, u5, 0x20);
+    r[2] = _mm256_permute2x128_si256(u2, u6, 0x20);
+    r[3] = _mm256_permute2x128_si256(u3, u7, 0x20);
+    r[4] = _mm256_permute2x128_si256(u0, u4, 0x31);
+    r[5] = _mm256_permute2x128_si256(u1, u5, 0x31);
+    r[6] = _mm256_permute2x128_si256(u2, u6, 0x31);
+    r[7] = _mm256_permute2x128_si256(u3, u7, 0x31);
+}
+
+__attribute__((target("avx2"))) inline void ButterflyLanes(__m256i *r) {
     Lanes8 v[8];
-    std::memcpy(v, turned, sizeof turned);
+    for (int i = 0; i < 8; ++i)
+        v[i] = reinterpret_cast<Lanes8>(r[i]);
     Butterfly(v, 1);
-    std::memcpy(turned, v, sizeof turned);
-    if (!Narrow(turned))
+    for (int i = 0; i < 8; ++i)
+        r[i] = reinterpret_cast<__m256i>(v[i]);
+}
+
+// Eight lanes: each row of coefficients is one vector; transposing around the butterfly makes
+// the first pass run along the rows, as the one-lane path does.
+__attribute__((target("avx2"))) bool NarrowAvx2(const std::int16_t *coefficients,
+                                                const Multipliers &multipliers, std::uint8_t *samples) {
+    __m256i over = _mm256_setzero_si256();
+    for (int i = 0; i < 4; ++i) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(coefficients) + i);
+        const __m256i limit =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(multipliers.narrowLimit.data()) + i);
+        over = _mm256_or_si256(over, _mm256_subs_epu16(_mm256_abs_epi16(c), limit));
+    }
+    if (!_mm256_testz_si256(over, over))
         return false;
-    for (int x = 0; x < 8; ++x)
-        for (int r = 0; r < 8; ++r)
-            work[r * 8 + x] = turned[x * 8 + r];
-    std::memcpy(v, work, sizeof v);
-    Butterfly(v, 1);
-    std::memcpy(work, v, sizeof v);
-    StoreSamples(work, samples);
+    __m256i r[8];
+    for (int i = 0; i < 8; ++i) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(coefficients) + i);
+        const __m256i m =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(multipliers.narrow.data()) + i);
+        r[i] = _mm256_mullo_epi32(_mm256_cvtepi16_epi32(c), m);
+    }
+    Transpose(r);
+    ButterflyLanes(r);
+    const __m256i limit = _mm256_set1_epi32(static_cast<std::int32_t>(kNarrowLimit));
+    for (int i = 0; i < 8; ++i)
+        over = _mm256_or_si256(over, _mm256_cmpgt_epi32(_mm256_abs_epi32(r[i]), limit));
+    if (!_mm256_testz_si256(over, over))
+        return false;
+    Transpose(r);
+    ButterflyLanes(r);
+    const __m256i round = _mm256_set1_epi32(32768), level = _mm256_set1_epi32(128);
+    for (int i = 0; i < 8; ++i)
+        r[i] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(r[i], round), 16), level);
+    // Saturating packs clamp to 0..255 as the one-lane path does; the permute undoes the
+    // packs' interleaving of the 128-bit halves.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    for (int half = 0; half < 2; ++half) {
+        const __m256i *q = r + 4 * half;
+        const __m256i bytes =
+            _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(samples) + half,
+                            _mm256_permutevar8x32_epi32(bytes, order));
+    }
+    return true;
+}
+
+// Most blocks of a photograph keep their DC alone: every output is the DC's, in any width.
+bool DcOnly(const std::int16_t *coefficients, const Multipliers &multipliers, std::uint8_t *samples) {
+    const auto *c = reinterpret_cast<const __m128i *>(coefficients);
+    __m128i any = _mm_and_si128(_mm_loadu_si128(c), _mm_setr_epi16(0, -1, -1, -1, -1, -1, -1, -1));
+    for (int i = 1; i < 8; ++i)
+        any = _mm_or_si128(any, _mm_loadu_si128(c + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    const std::int64_t dc = coefficients[0] * multipliers.wide[0];
+    std::memset(samples, static_cast<int>(std::clamp<std::int64_t>(((dc + 32768) >> 16) + 128, 0, 255)), 64);
     return true;
 }
 
@@ -112,7 +186,7 @@ __attribute__((target("avx2"))) bool NarrowAvx2(std::int32_t *work, std::uint8_t
 void WideTransform(const std::int16_t *coefficients, const Multipliers &multipliers, std::uint8_t *samples) {
     std::int64_t work[64];
     for (int i = 0; i < 64; ++i)
-        work[i] = coefficients[i] * multipliers[i];
+        work[i] = coefficients[i] * multipliers.wide[i];
     for (int row = 0; row < 8; ++row)
         ScalarPass(work + row * 8, 1);
     for (int column = 0; column < 8; ++column)
@@ -124,24 +198,30 @@ void WideTransform(const std::int16_t *coefficients, const Multipliers &multipli
 
 Multipliers MakeMultipliers(const std::array<std::uint16_t, 64> &quant) {
     const auto &scales = AanScales8192();
-    Multipliers out{};
-    for (int i = 0; i < 64; ++i)
-        out[i] = static_cast<std::int64_t>(quant[i]) * scales[i];
+    Multipliers out;
+    for (int i = 0; i < 64; ++i) {
+        out.wide[i] = static_cast<std::int64_t>(quant[i]) * scales[i];
+        out.narrow[i] = static_cast<std::int32_t>(out.wide[i]);
+        out.narrowLimit[i] = static_cast<std::uint16_t>(
+            out.wide[i] == 0 ? 32767 : std::min<std::int64_t>(32767, kNarrowLimit / out.wide[i]));
+    }
     return out;
 }
 
 void InverseTransformBlock(const std::int16_t *coefficients, const Multipliers &multipliers,
                            std::uint8_t *samples) {
-    alignas(32) std::int32_t work[64];
-    bool narrow = true;
-    for (int i = 0; i < 64; ++i) {
-        const std::int64_t product = coefficients[i] * multipliers[i];
-        narrow = narrow && product <= kNarrowLimit && product >= -kNarrowLimit;
-        work[i] = static_cast<std::int32_t>(product);
-    }
-    if (narrow && (HasAvx2() ? NarrowAvx2(work, samples) : NarrowScalar(work, samples)))
+    if (DcOnly(coefficients, multipliers, samples))
+        return;
+    if (HasAvx2() ? NarrowAvx2(coefficients, multipliers, samples)
+                  : NarrowScalar(coefficients, multipliers, samples))
         return;
     WideTransform(coefficients, multipliers, samples);
+}
+
+void InverseTransformBlockScalar(const std::int16_t *coefficients, const Multipliers &multipliers,
+                                 std::uint8_t *samples) {
+    if (!NarrowScalar(coefficients, multipliers, samples))
+        WideTransform(coefficients, multipliers, samples);
 }
 
 void InverseTransformBlockWide(const std::int16_t *coefficients, const Multipliers &multipliers,

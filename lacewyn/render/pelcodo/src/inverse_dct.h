@@ -5,7 +5,13 @@
 namespace Pelcodo::detail {
 
 // Dequantisation multipliers: the table entries times the AAN factors scaled by 8192.
-using Multipliers = std::array<std::int64_t, 64>;
+struct Multipliers {
+    std::array<std::int64_t, 64> wide{};
+    // The same values in 32 bits (table entries stay below 2^16, the factors below 2^14).
+    alignas(32) std::array<std::int32_t, 64> narrow{};
+    // The largest coefficient magnitude whose product stays within the 32-bit paths' range.
+    alignas(32) std::array<std::uint16_t, 64> narrowLimit{};
+};
 Multipliers MakeMultipliers(const std::array<std::uint16_t, 64> &quant);
 
 // Dequantises and inverse-transforms one block of coefficients (natural order) into 64
@@ -13,7 +19,10 @@ Multipliers MakeMultipliers(const std::array<std::uint16_t, 64> &quant);
 // other block takes 64 bits, so no corrupt coefficient can overflow. All paths agree.
 void InverseTransformBlock(const std::int16_t *coefficients, const Multipliers &multipliers,
                            std::uint8_t *samples);
-// The 64-bit path alone, kept callable so tests can hold the paths equal.
+// The one-lane paths alone (32 bits, else 64), kept callable so tests can hold the paths equal.
+void InverseTransformBlockScalar(const std::int16_t *coefficients, const Multipliers &multipliers,
+                                 std::uint8_t *samples);
+// The 64-bit path alone.
 void InverseTransformBlockWide(const std::int16_t *coefficients, const Multipliers &multipliers,
                                std::uint8_t *samples);
 

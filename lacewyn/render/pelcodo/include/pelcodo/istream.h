@@ -31,6 +31,12 @@ public:
         return *position_++;
     }
 
+    // The unread bytes already in the buffer, for readers that take several at once.
+    const std::uint8_t *Buffered() const { return position_; }
+    unsigned BufferedCount() const { return static_cast<unsigned>(valid_end_ - position_); }
+    // Passes over count bytes, no more than BufferedCount().
+    void Skip(unsigned count) { position_ += count; }
+
 private:
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::uint8_t *position_;
