@@ -11,7 +11,8 @@ namespace kvapi::exec {
 namespace {
 
 // SetPoint for each pixel of a row, in order. Four calls per loop step: the calls cost far more
-// than the loop around them, and fewer taken branches per pixel let them go faster.
+// than the loop around them, and fewer taken branches per pixel let them go faster. Out of line, the
+// loop keeps its pointers in registers across the calls.
 template <typename Value>
 __attribute__((noinline)) void AskRow(KV_SETPOINTENTRY setPoint, Value *out, int left, int width) {
     int i = 0;
