@@ -8,6 +8,26 @@
 using KvWA2000::WA;
 
 namespace kvapi::exec {
+namespace {
+
+// SetPoint for each pixel of a row, in order. Four calls per loop step: the calls cost far more
+// than the loop around them, and fewer taken branches per pixel let them go faster. Out of line, the
+// loop keeps its pointers in registers across the calls.
+template <typename Value>
+__attribute__((noinline)) void AskRow(KV_SETPOINTENTRY setPoint, Value *out, int left, int width) {
+    int i = 0;
+    for (; i + 4 <= width; i += 4) {
+        out[i] = static_cast<Value>(setPoint(left + i));
+        out[i + 1] = static_cast<Value>(setPoint(left + i + 1));
+        out[i + 2] = static_cast<Value>(setPoint(left + i + 2));
+        out[i + 3] = static_cast<Value>(setPoint(left + i + 3));
+    }
+    for (; i < width; ++i)
+        out[i] = static_cast<Value>(setPoint(left + i));
+}
+
+} // namespace
+
 std::unique_ptr<KV_ROWWRITER> MakeRunWriter(const ToolParamsAccess &params, WA *output, const RECT &rect,
                                             FRAGMENT fragment, WA *secondOutput, bool direct, int &error) {
     FragmentPtr mask = params.Fragment(-15, false);
@@ -54,11 +74,9 @@ int RowLoop(RunContext &run, const RECT &rect, FRAGMENT fragment, WA *secondOutp
                 return answer;
         if (setPoint) {
             if (wide)
-                for (int i = 0; i < width; ++i)
-                    buffer[i] = setPoint(rect.left + i);
+                AskRow(setPoint, buffer.data(), rect.left, width);
             else
-                for (int i = 0; i < width; ++i)
-                    narrow[i] = static_cast<uint32_t>(setPoint(rect.left + i));
+                AskRow(setPoint, narrow, rect.left, width);
             if (!writer->Write(y, buffer.data())) {
                 return RunError(site, 16, __LINE__);
             }

@@ -168,6 +168,21 @@ TEST_F(RunTest, OnePixelPicture) {
     EXPECT_TRUE(InvertedInside(*picture, *original, {0, 0, 1, 1}));
 }
 
+// The identity over a feathered selection, with row widths that are not a multiple of the
+// loop's step and down to one pixel, leaves every type as it was.
+TEST_F(RunTest, FeatheredIdentityLeavesEveryTypeUnchanged) {
+    for (int type : {8, 16, 32, 64})
+        for (const auto &[width, height] : {std::pair{1, 1}, {9, 7}, {23, 5}}) {
+            Ptr<WA> picture = Picture(type, width, height);
+            Ptr<WA> original = Copy(picture);
+            KV_TOOL *tool = InPlace("kvtest_identity", picture.get(), {0, 0, width, height});
+            SetSelection(tool, {1, 1, width / 2 + 1, height / 2 + 1}, 20);
+            ASSERT_EQ(VXToolExecute(site_, tool, 0, 2, nullptr, nullptr), 0) << type << " " << width;
+            EXPECT_EQ(calls_[kRows], height) << type << " " << width;
+            EXPECT_TRUE(SamePixels(*picture, *original)) << type << " " << width;
+        }
+}
+
 TEST_F(RunTest, HostVetoAnswersAndLeavesTheToolAlone) {
     int argc = 1;
     char name[] = "run_test";

@@ -31,8 +31,12 @@ struct RunState {
     int outputType = 0;
     int width = 0;
     std::vector<uint8_t> row;
-    std::vector<uint64_t> values; // the current row's processed values, as wide as the output
+    // The current row's processed values, as wide as the output; an identity from 24-bit to 24-bit
+    // answers its first sourceColumns values from the row itself.
+    std::vector<uint64_t> values;
     unsigned valueCount = 0;
+    const uint8_t *rgbRow = nullptr;
+    unsigned sourceColumns = 0;
     KV_ROWWRITER *writer = nullptr;
     RECT rect{};
     std::vector<uint32_t> processed;
@@ -126,8 +130,11 @@ intptr_t Begin(KV_SITE *site, KV_TOOL *tool, Filter filter) {
     state.sourceType = state.source->GetType();
     state.outputType = output ? output->GetType() : state.sourceType;
     state.width = state.source->GetW();
-    state.row.resize(static_cast<size_t>(state.width) * BytesPerPixel(state.sourceType));
+    // One byte more: the identity reads each 24-bit pixel as four bytes.
+    state.row.resize(static_cast<size_t>(state.width) * BytesPerPixel(state.sourceType) + 1);
     state.values.resize(std::max(state.width, output ? output->GetW() : 0));
+    if (filter == Filter::Identity && state.sourceType == 16 && state.outputType == 16)
+        state.rgbRow = state.row.data();
     if (output)
         output->Release();
     VXInitGetWARow(site, state.source, &state.reader);
@@ -159,26 +166,22 @@ TOOL_EXPORT intptr_t ReadRow(KV_SITE *site, KV_TOOL *tool, int y) {
     if (!VXGetWARow(site, y, state.row.data(), state.source, 0, state.width, state.reader))
         return 16;
     const int count = static_cast<int>(state.values.size());
-    if (state.filter == Filter::Identity && state.sourceType == 16 && state.outputType == 16 && state.width > 0) {
-        // Blue, green, red bytes become red, green, blue: a byte swap of four bytes read at once.
-        const uint8_t *p = state.row.data();
-        int x = 0;
-        for (; x + 1 < state.width; ++x, p += 3) {
-            uint32_t word;
-            std::memcpy(&word, p, 4);
-            state.values[x] = __builtin_bswap32(word) >> 8;
-        }
-        state.values[x] = p[2] | p[1] << 8 | p[0] << 16;
-        std::fill(state.values.begin() + state.width, state.values.end(), state.values[state.width - 1]);
-    } else {
-        for (int x = 0; x < count; ++x)
-            state.values[x] = Filtered(x);
-    }
+    // SetPoint converts the row's own pixels; only the columns beyond them are prepared here.
+    const int direct = state.rgbRow ? state.width : 0;
+    for (int x = direct; x < count; ++x)
+        state.values[x] = Filtered(x);
+    state.sourceColumns = static_cast<unsigned>(direct);
     state.valueCount = static_cast<unsigned>(count);
     return 0;
 }
 
 TOOL_EXPORT uint64_t FilterPoint(int x) {
+    if (static_cast<unsigned>(x) < state.sourceColumns) [[likely]] {
+        // Blue, green, red bytes become red, green, blue: a byte swap of four bytes read at once.
+        uint32_t word;
+        std::memcpy(&word, state.rgbRow + 3 * static_cast<size_t>(x), 4);
+        return __builtin_bswap32(word) >> 8;
+    }
     return static_cast<unsigned>(x) < state.valueCount ? state.values[x] : kKvNoResult64;
 }
 
