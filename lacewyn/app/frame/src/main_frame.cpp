@@ -108,7 +108,6 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
     // The paste rules read the clipboard.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &commands_,
             &CommandTable::ScheduleUpdate);
-    CSplashWnd::ShowSplashScreen(this);
     LoadBarState();
 }
 
@@ -557,6 +556,17 @@ void CMainFrame::OnFirstPaint() {
     painted_ = true;
     rulers_->removeEventFilter(this);
     emit firstPainted();
+}
+
+void CMainFrame::setVisible(bool visible) {
+    QMainWindow::setVisible(visible);
+    // The start-up picture comes once the frame's own window is on its way: the picture is the
+    // frame's child, and a child shown first would have the frame painted at its normal size
+    // before it is maximised, and then again.
+    if (visible && !splashOffered_) {
+        splashOffered_ = true;
+        CSplashWnd::ShowSplashScreen(this);
+    }
 }
 
 void CMainFrame::changeEvent(QEvent *event) {

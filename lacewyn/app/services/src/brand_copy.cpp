@@ -3,6 +3,7 @@
 #include <platform/atomicfile/atomic_file.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSet>
 #include <QtDebug>
@@ -10,8 +11,21 @@
 namespace lacewyn {
 namespace {
 
+// The names of the files in a folder. A wildcard filter would compile a pattern at every start;
+// the program folder is read once, name by name, instead.
+QStringList FileNames(const QString &folder, QDir::Filters filters = QDir::Files) {
+    QStringList names;
+    for (QDirIterator it(folder, filters); it.hasNext();)
+        names << it.nextFileInfo().fileName();
+    return names;
+}
+
 QStringList BrandNames(const QString &folder) {
-    return QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList names = FileNames(folder);
+    names.removeIf(
+        [](const QString &name) { return !name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive); });
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 bool CopyOne(const QString &source, const QString &target, platform::FileOps &ops) {
@@ -49,7 +63,7 @@ QStringList CopyBrandFiles(const QStringList &sourceFolders, const QString &bran
     QSet<QString> taken;
     for (const QString &name : deletedNames)
         taken.insert(name.toLower());
-    for (const QString &name : QDir(brandFolder).entryList(QDir::Files | QDir::Hidden))
+    for (const QString &name : FileNames(brandFolder, QDir::Files | QDir::Hidden))
         taken.insert(name.toLower());
     QStringList copied;
     for (const QString &folder : sourceFolders) {
