@@ -138,6 +138,19 @@ void StartOnce(benchmark::State &state, bool whole) {
     }
 }
 
+// Shows the window maximised and processes events until its first paint is done; then lets what
+// owns the window go, untimed.
+template <typename Owner>
+void ShowToFirstPaint(benchmark::State &state, std::unique_ptr<Owner> owner, QMainWindow &window) {
+    auto *paint = new FirstPaint(window);
+    window.showMaximized();
+    if (!paint->Wait())
+        state.SkipWithError("the window never painted");
+    state.PauseTiming();
+    owner.reset();
+    state.ResumeTiming();
+}
+
 // The reference as the program's side is timed: made, shown maximised (the offscreen screen less
 // the frame margins, 796 x 796), and events processed until its first paint, which fills and
 // flushes the whole window, is done. Its destruction is left out of the time, as the program's
@@ -145,13 +158,8 @@ void StartOnce(benchmark::State &state, bool whole) {
 void EmptyMainWindowFirstPaint(benchmark::State &state) {
     for (auto _ : state) {
         auto window = std::make_unique<QMainWindow>();
-        auto *paint = new FirstPaint(*window);
-        window->showMaximized();
-        if (!paint->Wait())
-            state.SkipWithError("the window never painted");
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
+        QMainWindow &shown = *window;
+        ShowToFirstPaint(state, std::move(window), shown);
     }
 }
 
@@ -184,13 +192,7 @@ void BM_FrameWidgetsOnlyFirstPaint(benchmark::State &state) {
         }
         window.setStatusBar(new QStatusBar);
         window.setCentralWidget(new QScrollArea);
-        auto *paint = new FirstPaint(window);
-        window.showMaximized();
-        if (!paint->Wait())
-            state.SkipWithError("the window never painted");
-        state.PauseTiming();
-        widgets.reset();
-        state.ResumeTiming();
+        ShowToFirstPaint(state, std::move(widgets), window);
     }
 }
 
