@@ -152,6 +152,11 @@ private:
     // The buttons of the task bar and step bar follow the rules of their commands.
     void UpdateSkinnedButtons();
     void RunStep(int index);
+    // The skinned bars' buttons are made while the bar shows, otherwise just before it is first
+    // shown: the standard look keeps those bars hidden, and a start in it makes none of them.
+    void FillTaskBar();
+    void FillStepBar();
+    void FillBarBeforeItShows(int id);
     void OnSelect();
     bool CanSelect() const;
     void OnFirstPaint();
@@ -169,6 +174,8 @@ private:
     PictureAcceptor pictureAcceptor_;
     bool painted_ = false;
     bool splashOffered_ = false;
+    bool taskBarFillPending_ = false;
+    int stepBarMenuPending_ = 0; // the bar menu the step bar is to show; 0 when it shows it
 };
 
 } // namespace lacewyn
