@@ -4,7 +4,9 @@
 // freed memory is reused except in the first pair (DefaultAllocator).
 #include "ratio_reporter.h"
 
+#include <lacewyn/commands/command_table.h>
 #include <lacewyn/frame/main_frame.h>
+#include <lacewyn/frame/main_menu.h>
 #include <lacewyn/hostsite/host_site.h>
 #include <lacewyn/services/program_context.h>
 #include <lacewyn/startup/lacewyn40_app.h>
@@ -16,13 +18,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QScrollArea>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <malloc.h>
+#include <memory>
 
 namespace {
 
@@ -131,13 +138,61 @@ void StartOnce(benchmark::State &state, bool whole) {
     }
 }
 
+// Shows the window maximised and processes events until its first paint is done; then lets what
+// owns the window go, untimed.
+template <typename Owner>
+void ShowToFirstPaint(benchmark::State &state, std::unique_ptr<Owner> owner, QMainWindow &window) {
+    auto *paint = new FirstPaint(window);
+    window.showMaximized();
+    if (!paint->Wait())
+        state.SkipWithError("the window never painted");
+    state.PauseTiming();
+    owner.reset();
+    state.ResumeTiming();
+}
+
+// The reference as the program's side is timed: made, shown maximised (the offscreen screen less
+// the frame margins, 796 x 796), and events processed until its first paint, which fills and
+// flushes the whole window, is done. Its destruction is left out of the time, as the program's
+// shut-down is left out of its first-paint time.
 void EmptyMainWindowFirstPaint(benchmark::State &state) {
     for (auto _ : state) {
+        auto window = std::make_unique<QMainWindow>();
+        QMainWindow &shown = *window;
+        ShowToFirstPaint(state, std::move(window), shown);
+    }
+}
+
+// Not a reference, a floor: Qt alone showing what the program's frame shows at a start in the
+// standard look (the main menu, the main tool bar's 17 text buttons, a status bar, a scroll area
+// in the middle), maximised to its first paint. No program code runs but the menu's data.
+void BM_FrameWidgetsOnlyFirstPaint(benchmark::State &state) {
+    static constexpr int kMainToolBarCommands[] = {57600, 57601, 57603, 0, 57635, 57634, 57637, 0,    57607,
+                                                   0,     57643, 57644, 0, 32866, 32865, 0,     57664};
+    struct FrameWidgets {
         QMainWindow window;
-        auto *paint = new FirstPaint(window);
-        window.showMaximized();
-        if (!paint->Wait())
-            state.SkipWithError("the window never painted");
+        lacewyn::CommandTable commands{&window};
+    };
+    lacewyn::ProgramContext context(ProgramPath()); // the menu reads its texts through it
+    lacewyn::ScopedApp scope(context);
+    for (auto _ : state) {
+        auto widgets = std::make_unique<FrameWidgets>();
+        QMainWindow &window = widgets->window;
+        lacewyn::CreateMenuActions(widgets->commands);
+        auto *menu = new QMenuBar(&window);
+        lacewyn::BuildMainMenu(*menu, widgets->commands, 33181);
+        window.setMenuBar(menu);
+        auto *bar = window.addToolBar(QStringLiteral("Standard"));
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        for (int id : kMainToolBarCommands) {
+            if (id)
+                bar->addAction(widgets->commands.Action(id));
+            else
+                bar->addSeparator();
+        }
+        window.setStatusBar(new QStatusBar);
+        window.setCentralWidget(new QScrollArea);
+        ShowToFirstPaint(state, std::move(widgets), window);
     }
 }
 
@@ -182,6 +237,7 @@ void BM_StartupToFirstPaintColdToolCache(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_StartupToFirstPaintColdToolCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWidgetsOnlyFirstPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -216,6 +272,8 @@ int main(int argc, char **argv) {
     reporter.PrintRatio("BM_StartupToFirstPaint", "BM_EmptyMainWindowFirstPaint", 5.0);
     reporter.PrintRatio("BM_StartupThroughShutdown", "BM_EmptyMainWindowFirstPaint", 5.0);
     reporter.PrintRatio("BM_StartupToFirstPaintColdToolCache", "BM_EmptyMainWindowFirstPaint", 5.0);
+    reporter.PrintRatio("BM_FrameWidgetsOnlyFirstPaint", "BM_EmptyMainWindowFirstPaint", 5.0);
+    reporter.PrintRatio("BM_StartupToFirstPaint", "BM_FrameWidgetsOnlyFirstPaint", 5.0);
     reporter.PrintRatio("BM_StartupToFirstPaintDefaultAllocator",
                         "BM_EmptyMainWindowFirstPaintDefaultAllocator", 5.0);
     benchmark::Shutdown();

@@ -108,7 +108,6 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
     // The paste rules read the clipboard.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &commands_,
             &CommandTable::ScheduleUpdate);
-    CSplashWnd::ShowSplashScreen(this);
     LoadBarState();
 }
 
@@ -200,7 +199,11 @@ bool CMainFrame::IsBarVisible(int id) const {
 
 void CMainFrame::ShowBar(int id, bool show) {
     QWidget *bar = Bar(id);
-    if (!bar || bar->isHidden() != show)
+    if (!bar)
+        return;
+    if (show)
+        FillBarBeforeItShows(id);
+    if (bar->isHidden() != show)
         return;
     // A dialog bar whose piece has not landed stays hidden rather than show an empty dock.
     if (const auto *dock = qobject_cast<QDockWidget *>(bar); dock && show && !dock->widget())
@@ -247,12 +250,35 @@ void CMainFrame::RelayoutTail() {
 }
 
 void CMainFrame::InitTaskBar() {
+    taskBarFillPending_ = true;
+    if (IsBarVisible(kTaskBarBar))
+        FillTaskBar();
+    commands_.Run(ID_STEP_START);
+}
+
+void CMainFrame::FillTaskBar() {
+    taskBarFillPending_ = false;
     taskBar_->LoadBackground(kTaskBarBackground);
     Slide(*taskBar_, 0);
     taskBar_->RemoveAllButtons();
     taskBar_->AddMenuButtons(1);
     Slide(*taskBar_, 1);
-    commands_.Run(ID_STEP_START);
+}
+
+void CMainFrame::FillStepBar() {
+    const int menu = std::exchange(stepBarMenuPending_, 0);
+    Slide(*stepBar_, 0);
+    stepBar_->RemoveAllButtons();
+    stepBar_->LoadBackground(kStepBarBackground);
+    stepBar_->AddMenuButtons(menu);
+    Slide(*stepBar_, 1);
+}
+
+void CMainFrame::FillBarBeforeItShows(int id) {
+    if (id == kTaskBarBar && taskBarFillPending_)
+        FillTaskBar();
+    else if (id == kStepBarBar && stepBarMenuPending_ != 0)
+        FillStepBar();
 }
 
 void CMainFrame::GoToStep(int step) {
@@ -267,11 +293,9 @@ void CMainFrame::RunStep(int index) {
         UpdateCurrentColor();
     else
         taskBar_->ShowCurrentFloss(false, {});
-    Slide(*stepBar_, 0);
-    stepBar_->RemoveAllButtons();
-    stepBar_->LoadBackground(kStepBarBackground);
-    stepBar_->AddMenuButtons(index + 2);
-    Slide(*stepBar_, 1);
+    stepBarMenuPending_ = index + 2;
+    if (IsBarVisible(kStepBarBar))
+        FillStepBar();
     if (!doc_)
         return;
     auto run = [this](const std::function<void(CLacewyn40Doc &)> &action) {
@@ -557,6 +581,17 @@ void CMainFrame::OnFirstPaint() {
     painted_ = true;
     rulers_->removeEventFilter(this);
     emit firstPainted();
+}
+
+void CMainFrame::setVisible(bool visible) {
+    QMainWindow::setVisible(visible);
+    // The start-up picture comes once the frame's own window is on its way: the picture is the
+    // frame's child, and a child shown first would have the frame painted at its normal size
+    // before it is maximised, and then again.
+    if (visible && !splashOffered_) {
+        splashOffered_ = true;
+        CSplashWnd::ShowSplashScreen(this);
+    }
 }
 
 void CMainFrame::changeEvent(QEvent *event) {

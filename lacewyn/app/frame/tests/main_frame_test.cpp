@@ -1,5 +1,7 @@
 #include <lacewyn/dialogkit/bar_buttons.h>
+#include <lacewyn/dialogkit/skin.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
+#include <lacewyn/dialogkit/task_bar.h>
 #include <lacewyn/dialogkit/tool_bar.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
@@ -286,6 +288,36 @@ TEST_F(FrameTest, StepsGoOnlyWhereTheyMay) {
     doc_->m_pPicture = nullptr;
     EXPECT_FALSE(frame_->Commands().State(ID_STEP_PICTURE).enabled);
     EXPECT_TRUE(frame_->Commands().State(ID_STEP_SETTINGS).enabled);
+}
+
+std::vector<int> ButtonIds(const CMyDialogBar &bar) {
+    std::vector<int> ids;
+    for (const QPushButton *button : bar.Buttons())
+        ids.push_back(ControlId(button));
+    return ids;
+}
+
+// A start in the standard look leaves the hidden skinned bars without buttons; switching to the
+// graphical look gives them the buttons a start in that look gives, at the step reached.
+TEST_F(FrameTest, SkinnedBarsGetTheirButtonsWhenTheyFirstShow) {
+    Open(kSkinnedLook, Content::Chart);
+    frame_->InitTaskBar();
+    frame_->GoToStep(2);
+    const std::vector<int> task = ButtonIds(frame_->TaskBar());
+    const std::vector<int> step = ButtonIds(frame_->StepBar());
+    ASSERT_FALSE(task.empty());
+    ASSERT_FALSE(step.empty());
+
+    Open(kStandardLook, Content::Chart);
+    frame_->InitTaskBar();
+    frame_->Commands().Run(kStepCommands[2]);
+    EXPECT_TRUE(frame_->TaskBar().Buttons().empty());
+    EXPECT_TRUE(frame_->StepBar().Buttons().empty());
+    context_.Options().winInterface = kSkinnedLook;
+    frame_->UpdateInterface();
+    EXPECT_TRUE(frame_->Bar(kTaskBarBar)->isVisible());
+    EXPECT_EQ(ButtonIds(frame_->TaskBar()), task);
+    EXPECT_EQ(ButtonIds(frame_->StepBar()), step);
 }
 
 TEST_F(FrameTest, StatusTextAndAutosaveNotice) {

@@ -7,11 +7,33 @@
 #include <QSet>
 #include <QtDebug>
 
+#include <filesystem>
+
 namespace lacewyn {
 namespace {
 
+// The names of the regular files in a folder that end in suffix (any case), hidden ones (a
+// leading dot) only when asked. Read name by name from the directory itself: the program folder
+// is large, and every start reads it.
+QStringList FileNames(const QString &folder, bool withHidden, QStringView suffix = {}) {
+    QStringList names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(QFile::encodeName(folder).toStdString(), error), end;
+         !error && it != end; it.increment(error)) {
+        const QString name = QFile::decodeName(it->path().filename().c_str());
+        if ((!withHidden && name.startsWith(u'.')) || !name.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError))
+            names << name;
+    }
+    return names;
+}
+
 QStringList BrandNames(const QString &folder) {
-    return QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList names = FileNames(folder, false, u".dat");
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 bool CopyOne(const QString &source, const QString &target, platform::FileOps &ops) {
@@ -49,7 +71,7 @@ QStringList CopyBrandFiles(const QStringList &sourceFolders, const QString &bran
     QSet<QString> taken;
     for (const QString &name : deletedNames)
         taken.insert(name.toLower());
-    for (const QString &name : QDir(brandFolder).entryList(QDir::Files | QDir::Hidden))
+    for (const QString &name : FileNames(brandFolder, true))
         taken.insert(name.toLower());
     QStringList copied;
     for (const QString &folder : sourceFolders) {

@@ -3,6 +3,7 @@
 #include <lacewyn/services/brand_copy.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,17 @@ TEST_F(BrandCopyTest, OneNameInAnyCaseIsCopiedOnce) {
     EXPECT_EQ(CopyBrandFiles({user_, program_}, brand_), QStringList{"Anchor.dat"});
     EXPECT_EQ(BrandFiles(), QStringList{"Anchor.dat"});
     EXPECT_EQ(test::ReadAll(brand_ + "Anchor.dat"), "per user");
+}
+
+// A folder, a hidden file and a link to nothing named like brands are not brands, and do not end
+// the search before the real one.
+TEST_F(BrandCopyTest, OnlyVisibleFilesAreBrands) {
+    QDir().mkpath(program_ + "Folder.dat");
+    test::WriteAll(program_ + ".Hidden.dat", "hidden");
+    ASSERT_TRUE(QFile::link(program_ + "missing", program_ + "Broken.dat"));
+    test::WriteAll(program_ + "Zeta.dat", "zeta");
+    EXPECT_EQ(CopyBrandFiles({program_}, brand_), QStringList{"Zeta.dat"});
+    EXPECT_EQ(BrandFiles(), QStringList{"Zeta.dat"});
 }
 
 TEST_F(BrandCopyTest, BrandsTheUserDeletedStayDeleted) {

@@ -78,6 +78,7 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
         return false;
     }
     ReadLateOptions(context_.Settings(), context_.Options());
+    twain_.SetIdentity(ProgramTwainIdentity(), &frame_->Window());
 
     autosave_ =
         std::make_unique<AutosaveTimer>([this] { return context_.Options().autosave != 0; },
@@ -164,6 +165,7 @@ int CLacewyn40App::ExitInstance(int exitCode) {
         if (!context_.Settings().Sync())
             qWarning("the settings could not be written");
     }
+    twain_.Close();
     if (hostSiteUp_ && env_.freeHostSite)
         env_.freeHostSite();
     hostSiteUp_ = false;

@@ -261,11 +261,9 @@ TEST_F(StartupTest, AStartThatChangedNothingLeavesTheProfileFileAlone) {
         ASSERT_TRUE(Start());
         auto *frame = qobject_cast<CMainFrame *>(app_->MainWindow());
         ASSERT_NE(frame, nullptr);
-        bool painted = false;
-        QObject::connect(frame, &CMainFrame::firstPainted, [&] { painted = true; });
-        for (int i = 0; i < 200 && !painted; ++i)
+        for (int i = 0; i < 200 && !frame->Painted(); ++i)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_TRUE(painted);
+        EXPECT_TRUE(frame->Painted());
         ASSERT_TRUE(app_->ExitCommand(false));
         QApplication::exec();
         app_->ExitInstance();

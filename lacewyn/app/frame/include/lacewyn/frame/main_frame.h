@@ -3,9 +3,10 @@
 // of the graphical look, the status bar, and the pattern view framed by its rulers.
 //
 // Start-up constructs it with the document and the view's services, then calls
-// UpdateInterface, InitTaskBar and showMaximized; firstPainted tells when the window has
-// painted for the first time. Every command the frame, its bars and its keys offer runs through
-// Commands(); other pieces register their rows there.
+// UpdateInterface, InitTaskBar and showMaximized; the first show brings the start-up picture,
+// and firstPainted tells when the window has painted for the first time. Every command the
+// frame, its bars and its keys offer runs through Commands(); other pieces register their rows
+// there.
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/frame/interface_plan.h>
 #include <lacewyn/view/lacewyn40_view.h>
@@ -48,6 +49,9 @@ public:
     // doc null: no document, and no view. Bars, menus and the saved bar layout are made here.
     explicit CMainFrame(CLacewyn40Doc *doc, ViewServices services = {}, QWidget *parent = nullptr);
     ~CMainFrame() override;
+
+    // Showing the frame the first time also shows the start-up picture, when it is allowed.
+    void setVisible(bool visible) override;
 
     CommandTable &Commands() { return commands_; }
     CLacewyn40Doc *Document() const { return doc_; }
@@ -111,6 +115,10 @@ public:
     // Only the unit code; the rulers show it at their next redraw.
     void SetRulerUnitsOnly(int units);
 
+    // Whether the window has painted; a start may paint it before it returns, as the start-up
+    // picture's window shows.
+    bool Painted() const { return painted_; }
+
 signals:
     // The window painted for the first time.
     void firstPainted();
@@ -144,6 +152,11 @@ private:
     // The buttons of the task bar and step bar follow the rules of their commands.
     void UpdateSkinnedButtons();
     void RunStep(int index);
+    // The skinned bars' buttons are made while the bar shows, otherwise just before it is first
+    // shown: the standard look keeps those bars hidden, and a start in it makes none of them.
+    void FillTaskBar();
+    void FillStepBar();
+    void FillBarBeforeItShows(int id);
     void OnSelect();
     bool CanSelect() const;
     void OnFirstPaint();
@@ -160,6 +173,9 @@ private:
     StepActions stepActions_;
     PictureAcceptor pictureAcceptor_;
     bool painted_ = false;
+    bool splashOffered_ = false;
+    bool taskBarFillPending_ = false;
+    int stepBarMenuPending_ = 0; // the bar menu the step bar is to show; 0 when it shows it
 };
 
 } // namespace lacewyn

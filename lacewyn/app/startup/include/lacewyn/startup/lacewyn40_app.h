@@ -7,6 +7,7 @@
 #include <lacewyn/startup/autosave_timer.h>
 #include <lacewyn/startup/command_line.h>
 #include <lacewyn/startup/shell_frame.h>
+#include <lacewyn/startup/twain_session.h>
 
 #include <QObject>
 #include <QString>
@@ -88,6 +89,8 @@ public:
     ShellFrame *Frame() const { return frame_.get(); }
     CLacewyn40Doc *Document() const { return document_.get(); }
     AutosaveTimer *Autosave() const { return autosave_.get(); }
+    // Identified with the main window as owner from the host site on; closed at shut-down.
+    TwainSession &Twain() { return twain_; }
     // The help pages, from start-up on; null before.
     ProgramHelp *Help() const { return help_.get(); }
     void SetStatusText(const QString &text);
@@ -136,6 +139,7 @@ private:
     bool projectFromCommandLine_ = false;
     bool startDialogRunning_ = false;
     QString pictureToImport_;
+    TwainSession twain_;
     std::unique_ptr<CLacewyn40Doc> document_;
     std::unique_ptr<ShellFrame> frame_;
     std::unique_ptr<AutosaveTimer> autosave_;
