@@ -10,58 +10,63 @@ namespace kvfrg {
 
 namespace {
 
+constexpr int kTile = 16;
+
+// Transposes the 16 by 16 tile whose rows start at from[i] into the one whose rows start at
+// to[i]. Four rounds of the same interleave of the first half with the second half send byte
+// c of row r to byte r of row c.
+void TransposeTile(const uint8_t *const *from, uint8_t *const *to) {
 #if defined(__x86_64__)
-// Sixteen rows of sixteen bytes transposed: four rounds of the same interleave of the first
-// half with the second half send byte c of row r to byte r of row c.
-void Transpose16(__m128i v[16]) {
-    __m128i t[16];
+    __m128i v[kTile], t[kTile];
+    for (int i = 0; i < kTile; ++i)
+        v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from[i]));
     for (int round = 0; round < 4; ++round) {
-        for (int i = 0; i < 8; ++i) {
-            t[2 * i] = _mm_unpacklo_epi8(v[i], v[i + 8]);
-            t[2 * i + 1] = _mm_unpackhi_epi8(v[i], v[i + 8]);
+        for (int i = 0; i < kTile / 2; ++i) {
+            t[2 * i] = _mm_unpacklo_epi8(v[i], v[i + kTile / 2]);
+            t[2 * i + 1] = _mm_unpackhi_epi8(v[i], v[i + kTile / 2]);
         }
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < kTile; ++i)
             v[i] = t[i];
     }
-}
+    for (int i = 0; i < kTile; ++i)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to[i]), v[i]);
+#else
+    for (int r = 0; r < kTile; ++r)
+        for (int c = 0; c < kTile; ++c)
+            to[c][r] = from[r][c];
 #endif
+}
+
+// Copies every sample between the rows and the lanes, toward the lanes or toward the rows.
+void Exchange(uint8_t *const *rows, int count, int n, uint8_t *lanes, bool toLanes) {
+    int k = 0;
+    if (count == kTile)
+        for (; k + kTile <= n; k += kTile) {
+            uint8_t *rowTile[kTile], *laneTile[kTile];
+            for (int i = 0; i < kTile; ++i) {
+                rowTile[i] = rows[i] + k;
+                laneTile[i] = lanes + std::ptrdiff_t(k + i) * kTile;
+            }
+            if (toLanes)
+                TransposeTile(rowTile, laneTile);
+            else
+                TransposeTile(laneTile, rowTile);
+        }
+    for (; k < n; ++k)
+        for (int l = 0; l < count; ++l) {
+            uint8_t &row = rows[l][k], &lane = lanes[std::ptrdiff_t(k) * count + l];
+            (toLanes ? lane : row) = toLanes ? row : lane;
+        }
+}
 
 } // namespace
 
-void RowsToLanes(const uint8_t *const *rows, int count, int n, uint8_t *lanes) {
-    int k = 0;
-#if defined(__x86_64__)
-    if (count == 16)
-        for (; k + 16 <= n; k += 16) {
-            __m128i v[16];
-            for (int l = 0; l < 16; ++l)
-                v[l] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[l] + k));
-            Transpose16(v);
-            for (int i = 0; i < 16; ++i)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes + std::ptrdiff_t(k + i) * 16), v[i]);
-        }
-#endif
-    for (; k < n; ++k)
-        for (int l = 0; l < count; ++l)
-            lanes[std::ptrdiff_t(k) * count + l] = rows[l][k];
+void RowsToLanes(uint8_t *const *rows, int count, int n, uint8_t *lanes) {
+    Exchange(rows, count, n, lanes, true);
 }
 
-void LanesToRows(const uint8_t *lanes, int count, int n, uint8_t *const *rows) {
-    int k = 0;
-#if defined(__x86_64__)
-    if (count == 16)
-        for (; k + 16 <= n; k += 16) {
-            __m128i v[16];
-            for (int i = 0; i < 16; ++i)
-                v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lanes + std::ptrdiff_t(k + i) * 16));
-            Transpose16(v);
-            for (int l = 0; l < 16; ++l)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(rows[l] + k), v[l]);
-        }
-#endif
-    for (; k < n; ++k)
-        for (int l = 0; l < count; ++l)
-            rows[l][k] = lanes[std::ptrdiff_t(k) * count + l];
+void LanesToRows(uint8_t *lanes, int count, int n, uint8_t *const *rows) {
+    Exchange(rows, count, n, lanes, false);
 }
 
 } // namespace kvfrg

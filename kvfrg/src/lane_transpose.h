@@ -5,7 +5,7 @@
 
 namespace kvfrg {
 
-void RowsToLanes(const uint8_t *const *rows, int count, int n, uint8_t *lanes);
-void LanesToRows(const uint8_t *lanes, int count, int n, uint8_t *const *rows);
+void RowsToLanes(uint8_t *const *rows, int count, int n, uint8_t *lanes);
+void LanesToRows(uint8_t *lanes, int count, int n, uint8_t *const *rows);
 
 } // namespace kvfrg
