@@ -1,212 +1,110 @@
 #include "deriche_blur.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <vector>
+#include "deriche_lines.h"
+#include "deriche_rows.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace kvfrg {
 
 namespace {
 
-struct Coefficients {
-    double p[5], q[5], d[5], e[5], f[5];
-};
-
-Coefficients Make(int edgeWidth) {
-    const double s = std::fabs(float(edgeWidth) / 10.0f) + 1.0;
-    const double sigma = s / std::sqrt(-2.0 * std::log(1.0 / 255.0));
-    const double k = std::sqrt(2.0 * M_PI) * sigma;
-    const double a0 = 1.6803 / k, a1 = 3.735 / k, c0 = -0.6803 / k, c1 = -0.2598 / k;
-    const double b0 = 1.783 / sigma, b1 = 1.723 / sigma, w0 = 0.6318 / sigma, w1 = 1.997 / sigma;
-    Coefficients c{};
-    c.p[0] = a0 + c0;
-    c.p[1] = std::exp(-b1) * (c1 * std::sin(w1) - (c0 + 2 * a0) * std::cos(w1)) +
-             std::exp(-b0) * (a1 * std::sin(w0) - (2 * c0 + a0) * std::cos(w0));
-    c.p[2] = 2 * std::exp(-(b0 + b1)) *
-                 ((a0 + c0) * std::cos(w1) * std::cos(w0) - std::cos(w1) * a1 * std::sin(w0) -
-                  std::cos(w0) * c1 * std::sin(w1)) +
-             c0 * std::exp(-2 * b0) + a0 * std::exp(-2 * b1);
-    c.p[3] = std::exp(-(b1 + 2 * b0)) * (c1 * std::sin(w1) - c0 * std::cos(w1)) +
-             std::exp(-(b0 + 2 * b1)) * (a1 * std::sin(w0) - a0 * std::cos(w0));
-    c.p[4] = 0;
-    c.d[0] = 0;
-    c.d[1] = -2 * std::exp(-b1) * std::cos(w1) - 2 * std::exp(-b0) * std::cos(w0);
-    c.d[2] = 4 * std::cos(w1) * std::cos(w0) * std::exp(-(b0 + b1)) + std::exp(-2 * b1) + std::exp(-2 * b0);
-    c.d[3] = -2 * std::cos(w0) * std::exp(-(b0 + 2 * b1)) - 2 * std::cos(w1) * std::exp(-(b1 + 2 * b0));
-    c.d[4] = std::exp(-(2 * b0 + 2 * b1));
-    c.q[0] = 0;
-    double sp = c.p[0], sq = 0, sd = 0;
-    for (int i = 1; i < 5; ++i) {
-        c.q[i] = c.p[i] - c.d[i] * c.p[0];
-        sp += c.p[i];
-        sq += c.q[i];
-        sd += c.d[i];
-    }
-    for (int i = 0; i < 5; ++i) {
-        c.e[i] = (1 - sp / (1 + sd)) * c.d[i];
-        c.f[i] = (1 - sq / (1 + sd)) * c.d[i];
-    }
-    return c;
-}
-
-// lrintf without the library call: the same conversion under the current rounding mode.
-long RoundToLong(float v) {
-#if defined(__x86_64__)
-    return long(_mm_cvtss_si64(_mm_set_ss(v)));
-#else
-    return std::lrintf(v);
-#endif
-}
-
-uint8_t ToByte(double v) {
-    return uint8_t(std::clamp(RoundToLong(float(v)), 0L, 255L));
-}
-
-// out[i] = ToByte(a[i] + b[i]) for n values. Four at a time the conversions are the same, and
-// the packing saturates just as the clamp does: sums of filtered bytes stay far inside 32 bits.
-void ToBytes(const double *a, const double *b, uint8_t *out, int n) {
-    int i = 0;
-#if defined(__x86_64__)
-    for (; i + 4 <= n; i += 4) {
-        const __m128 low = _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(a + i), _mm_loadu_pd(b + i)));
-        const __m128 high = _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(a + i + 2), _mm_loadu_pd(b + i + 2)));
-        const __m128i words = _mm_packs_epi32(_mm_cvtps_epi32(_mm_movelh_ps(low, high)), _mm_setzero_si128());
-        const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
-        std::memcpy(out + i, &bytes, 4);
-    }
-#endif
-    for (; i < n; ++i)
-        out[i] = ToByte(a[i] + b[i]);
-}
-
-// Filters `lanes` interleaved lines of n samples at once: sample k of lane l is at
-// data[k * step + l]. Working arrays hold n * lanes doubles.
-void FilterLines(uint8_t *data, std::ptrdiff_t step, int n, int lanes, const Coefficients &c,
-                 std::vector<double> &causal, std::vector<double> &anti) {
-    causal.resize(std::size_t(n) * lanes);
-    anti.resize(std::size_t(n) * lanes);
-    auto x = [&](int k, int l) { return double(data[k * step + l]); };
-    // Before the first nonzero sample of every lane the causal part is exactly zero, and so is
-    // the anticausal part after the last one; only the span between needs the recurrences.
-    auto zero = [&](int k) {
-        bool all = true;
-        for (int l = 0; l < lanes; ++l)
-            all &= data[k * step + l] == 0;
-        return all;
-    };
-    int first = 0, last = n - 1;
-    while (first < n && zero(first))
-        ++first;
-    if (first == n)
-        return;
-    while (zero(last))
-        --last;
-    std::fill_n(causal.begin(), std::size_t(first) * lanes, 0.0);
-    std::fill(anti.begin() + std::ptrdiff_t(last + 1) * lanes, anti.end(), 0.0);
-    // The first and last four samples see the line's end; their sums follow the equations
-    // term by term, the rest run the four-tap recurrence straight.
-    const int head = std::min(n, 4);
-    for (int k = first; k < head; ++k)
-        for (int l = 0; l < lanes; ++l) {
-            double y = 0;
-            for (int j = 0; j <= k; ++j)
-                y += c.p[j] * x(k - j, l) - c.d[j] * causal[std::size_t(k - j) * lanes + l];
-            double edge = 0;
-            for (int j = k + 1; j <= 4; ++j)
-                edge += c.e[j];
-            causal[std::size_t(k) * lanes + l] = y + x(0, l) * edge;
-        }
-    for (int k = std::max(first, 4); k < n; ++k) {
-        const uint8_t *x0 = data + k * step;
-        double *y = causal.data() + std::size_t(k) * lanes;
-        for (int l = 0; l < lanes; ++l) {
-            const uint8_t *xs = x0 + l;
-            const double *ys = y + l;
-            y[l] = c.p[0] * xs[0] + c.p[1] * xs[-step] + c.p[2] * xs[-2 * step] + c.p[3] * xs[-3 * step] -
-                   c.d[1] * ys[-lanes] - c.d[2] * ys[-2 * lanes] - c.d[3] * ys[-3 * lanes] -
-                   c.d[4] * ys[-4 * lanes];
-        }
-    }
-    for (int k = std::min(n - 1, last); k >= std::max(n - 4, 0); --k) {
-        const int back = n - 1 - k;
-        for (int l = 0; l < lanes; ++l) {
-            double y = 0;
-            for (int j = 1; j <= back; ++j)
-                y += c.q[j] * x(k + j, l) - c.d[j] * anti[std::size_t(k + j) * lanes + l];
-            double edge = 0;
-            for (int j = back + 1; j <= 4; ++j)
-                edge += c.f[j];
-            anti[std::size_t(k) * lanes + l] = y + x(n - 1, l) * edge;
-        }
-    }
-    for (int k = std::min(n - 5, last); k >= 0; --k) {
-        const uint8_t *x0 = data + k * step;
-        double *y = anti.data() + std::size_t(k) * lanes;
-        for (int l = 0; l < lanes; ++l) {
-            const uint8_t *xs = x0 + l;
-            const double *ys = y + l;
-            y[l] = c.q[1] * xs[step] + c.q[2] * xs[2 * step] + c.q[3] * xs[3 * step] + c.q[4] * xs[4 * step] -
-                   c.d[1] * ys[lanes] - c.d[2] * ys[2 * lanes] - c.d[3] * ys[3 * lanes] -
-                   c.d[4] * ys[4 * lanes];
-        }
-    }
-    for (int k = 0; k < n; ++k)
-        ToBytes(causal.data() + std::size_t(k) * lanes, anti.data() + std::size_t(k) * lanes, data + k * step,
-                lanes);
-}
-
-// Lines are filtered in blocks of this many side by side, so the work on one sample runs over
-// the whole block at once instead of waiting on the line's previous sample.
+// At most this many columns are filtered side by side, so the work on one sample runs over all
+// of them at once instead of waiting on the line's previous sample.
 constexpr int kLaneBlock = 16;
 
-// An all-zero line filters to zeros exactly, so such blocks are left as they are.
-bool AllZero(const uint8_t *data, std::ptrdiff_t step, int n, int lanes) {
-    for (int k = 0; k < n; ++k) {
-        const uint8_t *line = data + k * step;
-        for (int l = 0; l < lanes; ++l)
-            if (line[l] != 0)
-                return false;
+// Runs of equal columns [first, end), found in one sweep along the rows.
+struct ColumnRun {
+    int first, end;
+};
+
+std::vector<ColumnRun> NonzeroColumnRuns(const uint8_t *pixels, int width, int height, int stride) {
+    std::vector<uint8_t> differs(std::size_t(width), 0), nonzero(std::size_t(width), 0);
+    for (int k = 0; k < height; ++k) {
+        const uint8_t *row = pixels + std::ptrdiff_t(k) * stride;
+        for (int x = 0; x < width; ++x)
+            nonzero[std::size_t(x)] |= row[x];
+        for (int x = 1; x < width; ++x)
+            differs[std::size_t(x)] |= row[x] ^ row[x - 1];
     }
-    return true;
+    std::vector<ColumnRun> runs;
+    for (int x = 0; x < width; ++x) {
+        if (x > 0 && !differs[std::size_t(x)])
+            continue;
+        int end = x + 1;
+        while (end < width && !differs[std::size_t(end)])
+            ++end;
+        if (nonzero[std::size_t(x)])
+            runs.push_back({x, end});
+    }
+    return runs;
+}
+
+// Filters the first columns of the runs [from, to), side by side: in place when they are
+// neighbours, else gathered into lanes and back.
+void FilterRunHeads(uint8_t *pixels, int height, int stride, const ColumnRun *from, const ColumnRun *to,
+                    const DericheCoefficients &c, DericheScratch &scratch, std::vector<uint8_t> &lanes) {
+    const int count = int(to - from);
+    if (to[-1].first - from->first == count - 1) {
+        FilterLines(pixels + from->first, stride, height, count, c, scratch);
+        return;
+    }
+    lanes.resize(std::size_t(height) * count);
+    for (int k = 0; k < height; ++k)
+        for (int l = 0; l < count; ++l)
+            lanes[std::size_t(k) * count + l] = pixels[std::ptrdiff_t(k) * stride + from[l].first];
+    FilterLines(lanes.data(), count, height, count, c, scratch);
+    for (int k = 0; k < height; ++k)
+        for (int l = 0; l < count; ++l)
+            pixels[std::ptrdiff_t(k) * stride + from[l].first] = lanes[std::size_t(k) * count + l];
+}
+
+// A line's result depends on its own samples alone, so all-zero columns stay as they are and the
+// columns of a run of equal ones (the inside of a rectangle) take the result of its first.
+bool FilterColumns(uint8_t *pixels, int width, int height, int stride, const DericheCoefficients &c,
+                   DericheScratch &scratch, const std::atomic<bool> &abort) {
+    const std::vector<ColumnRun> runs = NonzeroColumnRuns(pixels, width, height, stride);
+    std::vector<uint8_t> lanes;
+    for (std::size_t i = 0; i < runs.size(); i += kLaneBlock) {
+        const std::size_t end = std::min(runs.size(), i + kLaneBlock);
+        FilterRunHeads(pixels, height, stride, runs.data() + i, runs.data() + end, c, scratch, lanes);
+        if (abort.load(std::memory_order_relaxed))
+            return false;
+    }
+    std::vector<ColumnRun> wide;
+    std::copy_if(runs.begin(), runs.end(), std::back_inserter(wide),
+                 [](const ColumnRun &r) { return r.end - r.first > 1; });
+    if (wide.empty())
+        return true;
+    for (int k = 0; k < height; ++k) {
+        uint8_t *row = pixels + std::ptrdiff_t(k) * stride;
+        for (const ColumnRun &r : wide)
+            std::memset(row + r.first + 1, row[r.first], std::size_t(r.end - r.first - 1));
+    }
+    return !abort.load(std::memory_order_relaxed);
+}
+
+bool FilterRows(uint8_t *pixels, int width, int height, int stride, const DericheCoefficients &c,
+                DericheScratch &scratch, const std::atomic<bool> &abort) {
+    DericheRows rows(pixels, width, stride, c, scratch);
+    for (int y = 0; y < height; ++y)
+        if ((rows.Add(y) || y % kLaneBlock == 0) && abort.load(std::memory_order_relaxed))
+            return false;
+    rows.Flush();
+    return !abort.load(std::memory_order_relaxed);
 }
 
 } // namespace
 
 bool DericheBlur(uint8_t *pixels, int width, int height, int stride, int edgeWidth,
                  const std::atomic<bool> &abort) {
-    const Coefficients c = Make(edgeWidth);
-    std::vector<double> causal, anti;
-    std::vector<uint8_t> block;
-    for (int x = 0; x < width; x += kLaneBlock) {
-        const int lanes = std::min(kLaneBlock, width - x);
-        if (!AllZero(pixels + x, stride, height, lanes))
-            FilterLines(pixels + x, stride, height, lanes, c, causal, anti);
-        if (abort.load(std::memory_order_relaxed))
-            return false;
-    }
-    for (int y = 0; y < height; y += kLaneBlock) {
-        uint8_t *rows = pixels + std::ptrdiff_t(y) * stride;
-        const int lanes = std::min(kLaneBlock, height - y);
-        if (!AllZero(rows, stride, lanes, width)) {
-            // Rows are turned into side-by-side lanes and back, so both passes read lanes in a row.
-            block.resize(std::size_t(width) * lanes);
-            for (int l = 0; l < lanes; ++l)
-                for (int k = 0; k < width; ++k)
-                    block[std::size_t(k) * lanes + l] = rows[std::ptrdiff_t(l) * stride + k];
-            FilterLines(block.data(), lanes, width, lanes, c, causal, anti);
-            for (int l = 0; l < lanes; ++l)
-                for (int k = 0; k < width; ++k)
-                    rows[std::ptrdiff_t(l) * stride + k] = block[std::size_t(k) * lanes + l];
-        }
-        if (abort.load(std::memory_order_relaxed))
-            return false;
-    }
-    return true;
+    const DericheCoefficients c = MakeDericheCoefficients(edgeWidth);
+    DericheScratch scratch;
+    return FilterColumns(pixels, width, height, stride, c, scratch, abort) &&
+           FilterRows(pixels, width, height, stride, c, scratch, abort);
 }
 
 } // namespace kvfrg

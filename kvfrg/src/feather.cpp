@@ -225,7 +225,7 @@ int GetSmoothedEdgeRow(uint8_t *row, int y, int x, int n, SmoothEdgeAccessor *a)
         const uint8_t *values = nullptr;
         int64_t base = 0;
         if (a->fromBuffer && a->buffer) {
-            values = a->buffer->bytes.data() + std::size_t(y - r.y) * a->buffer->stride;
+            values = a->buffer->Row(y - r.y);
             base = r.x;
         } else if (a->reader) {
             const int64_t sy = int64_t(y) - a->sourceOrigin.y;

@@ -14,12 +14,16 @@
 namespace kvfrg {
 
 // The worker's scratch buffer; accessors hold a reference, so a later feathering that finds
-// the buffer still in use makes a fresh one instead of changing it under them.
+// the buffer still in use makes a fresh one instead of changing it under them. Its bytes are
+// not zeroed when allocated: the worker writes every one before anything reads them.
 struct FeatherBuffer {
     int width = 0;
     int height = 0;
     int stride = 0;
-    std::vector<uint8_t> bytes;
+    std::size_t capacity = 0;
+    std::unique_ptr<uint8_t[]> bytes;
+
+    uint8_t *Row(int y) const { return bytes.get() + std::size_t(y) * stride; }
 };
 
 struct FeatherState {

@@ -69,22 +69,29 @@ std::pair<int, int> Overlap(int n, int64_t offset, int limit) {
     return {int(first), int(std::max(first, last))};
 }
 
-// Fills the buffer over r: zero outside the mask rectangle, source pixels inside.
+// Fills the buffer over r: zero outside the mask rectangle, source pixels inside. Every byte of
+// every row is written once, the padding up to the stride included.
 bool FillBuffer(FeatherState &s, const VXRect &r, FeatherBuffer &b) {
-    std::fill(b.bytes.begin(), b.bytes.end(), uint8_t(0));
-    if (s.source->GetType() != WA_GRAY)
+    const std::size_t stride = std::size_t(b.stride);
+    if (s.source->GetType() != WA_GRAY) {
+        std::fill_n(b.bytes.get(), stride * b.height, uint8_t(0));
         return false;
+    }
     auto access = s.source->GetReadAccess();
     const int sw = s.source->GetW(), sh = s.source->GetH();
     const int64_t sx0 = int64_t(s.maskRect.x) - s.sourceOrigin.x, bx0 = int64_t(s.maskRect.x) - r.x;
     const auto [first, last] = Overlap(s.maskRect.width, sx0, sw);
-    for (int y = 0; y < s.maskRect.height; ++y) {
-        const int64_t sy = int64_t(s.maskRect.y) + y - s.sourceOrigin.y;
-        if (sy < 0 || sy >= sh || first == last)
+    for (int y = 0; y < b.height; ++y) {
+        uint8_t *to = b.Row(y);
+        const int64_t my = int64_t(r.y) + y - s.maskRect.y, sy = int64_t(r.y) + y - s.sourceOrigin.y;
+        if (my < 0 || my >= s.maskRect.height || sy < 0 || sy >= sh || first == last) {
+            std::fill_n(to, stride, uint8_t(0));
             continue;
+        }
         const uint8_t *from = access->GetReadRow(int(sy));
-        uint8_t *to = b.bytes.data() + std::size_t(int64_t(s.maskRect.y) + y - r.y) * b.stride;
+        std::fill(to, to + bx0 + first, uint8_t(0));
         std::copy(from + sx0 + first, from + sx0 + last, to + bx0 + first);
+        std::fill(to + bx0 + last, to + stride, uint8_t(0));
     }
     return true;
 }
@@ -92,13 +99,13 @@ bool FillBuffer(FeatherState &s, const VXRect &r, FeatherBuffer &b) {
 bool Finish(const Job &job, FeatherBuffer &b) {
     FeatherState &s = *job.state;
     const bool blurred = !(job.flags & 1);
-    if (blurred && !DericheBlur(b.bytes.data(), b.width, b.height, b.stride, job.width, s.abort))
+    if (blurred && !DericheBlur(b.bytes.get(), b.width, b.height, b.stride, job.width, s.abort))
         return false;
     if (job.flags & 2) {
         Dither dither;
         const int flat = std::clamp(job.width / 10, 0, 255);
         for (int y = 0; y < b.height; ++y) {
-            uint8_t *row = b.bytes.data() + std::size_t(y) * b.stride;
+            uint8_t *row = b.Row(y);
             for (int x = 0; x < b.width; ++x) {
                 uint8_t &p = row[x];
                 if (blurred) {
@@ -114,8 +121,9 @@ bool Finish(const Job &job, FeatherBuffer &b) {
     } else if (!blurred) {
         // The flat value; widths of 2560 and more stay at the lowest selection instead of wrapping.
         const uint8_t flat = uint8_t(255 - std::clamp(job.width / 10, 0, 255));
-        for (uint8_t &p : b.bytes)
-            p = p == 255 ? flat : 0;
+        uint8_t *bytes = b.bytes.get();
+        std::transform(bytes, bytes + std::size_t(b.stride) * b.height, bytes,
+                       [flat](uint8_t p) { return p == 255 ? flat : uint8_t(0); });
     }
     return true;
 }
@@ -140,7 +148,7 @@ void CopyToResult(const Job &job, const VXRect &r, const FeatherBuffer &b) {
             std::fill(row, row + rw, uint8_t(0));
             continue;
         }
-        const uint8_t *from = b.bytes.data() + std::size_t(by) * b.stride;
+        const uint8_t *from = b.Row(int(by));
         std::fill(row, row + first, uint8_t(0));
         std::copy(from + bx0 + first, from + bx0 + last, row + first);
         std::fill(row + last, row + rw, uint8_t(0));
@@ -160,14 +168,21 @@ bool Work(const Job &job) {
                    int32_t(h)};
     if (Aborted(s))
         return false;
-    if (!s.buffer || s.buffer.use_count() > 1 || s.buffer->bytes.size() < std::size_t(stride * h))
-        s.buffer = std::make_shared<FeatherBuffer>();
-    FeatherBuffer &b = *s.buffer;
-    b.bytes.resize(std::size_t(stride * h));
+    const std::size_t size = std::size_t(stride * h);
+    std::shared_ptr<FeatherBuffer> buffer = s.buffer;
+    if (!buffer || buffer.use_count() > 2 || buffer->capacity < size) {
+        buffer = std::make_shared<FeatherBuffer>();
+        buffer->bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
+        buffer->capacity = size;
+    }
+    FeatherBuffer &b = *buffer;
     b.width = int(w);
     b.height = int(h);
     b.stride = int(stride);
-    if (!FillBuffer(s, r, b) || Aborted(s) || !Finish(job, b) || Aborted(s))
+    // A new buffer is kept once every byte of it is written.
+    const bool filled = FillBuffer(s, r, b);
+    s.buffer = std::move(buffer);
+    if (!filled || Aborted(s) || !Finish(job, b) || Aborted(s))
         return false;
     CopyToResult(job, r, b);
     return true;
