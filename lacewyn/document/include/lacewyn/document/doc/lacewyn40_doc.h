@@ -382,6 +382,9 @@ private:
     bool ReadChartCell(QPoint cell, uint8_t first[3], uint8_t second[3]) const;
     void AllocateCellBitmaps();
     void DeleteSelection();
+    // RemapColors for a pattern already known to name only its own flosses.
+    void RemapCheckedColors(KvWA2000::WA &first, KvWA2000::WA &second, CBSObArray &backStitches,
+                            CFKObArray &knots, FlossArray &flosses);
     // The chart palettes (tools, layers, stitch types, colours, selector) the settings keep open.
     void ShowChartPalettesKeptOpen();
 
