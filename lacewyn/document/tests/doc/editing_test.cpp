@@ -169,6 +169,39 @@ TEST_F(EditingTest, InsertProjectCentresAndSqueezesToTheChart) {
     EXPECT_TRUE(doc->IsModified());
 }
 
+// Rows the floss map leaves alone are not rewritten; the rows it changes are mapped as a whole, the
+// second-plane bytes of stitched cells included.
+TEST_F(EditingTest, InsertProjectMapsEveryStitchedCellItsFlossesMove) {
+    auto doc = NewChart(20, 20);
+    CLacewyn40Doc project;
+    auto grids = NewStitchGrids(4, 4);
+    project.m_pStitchImage = grids.first;
+    project.m_pSecondPlane = grids.second;
+    project.m_params.flosses = {doc->m_params.flosses[0],
+                                CFlossColor{"Other", "", "Teal", 5, 3, 0, 128, 128}};
+    struct Row {
+        std::array<uint8_t, 3> first, second;
+        std::array<uint8_t, 3> wantFirst, wantSecond;
+    };
+    const uint8_t added = static_cast<uint8_t>(doc->m_params.FlossCount());
+    const Row rows[] = {
+        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},                 // kept
+        {{1, 0, 0}, {0, 0, 0}, {added, 0, 0}, {0, 0, 0}},             // the added floss
+        {{0, 0, 0}, {5, 0, 0}, {0, 0, 0}, {0, 0, 0}},                 // unnamed: floss 0
+        {{1, kEmptyBit, 0}, {1, 0, 0}, {1, kEmptyBit, 0}, {1, 0, 0}}, // empty: untouched
+    };
+    for (int y = 0; y < 4; ++y) {
+        SetCell(project.m_pStitchImage, 1, y, rows[y].first);
+        SetCell(project.m_pSecondPlane, 1, y, rows[y].second);
+    }
+    ASSERT_EQ(doc->InsertProject(project, 0), 1);
+    const CLayer &layer = *doc->m_layers[1];
+    for (int y = 0; y < 4; ++y) {
+        EXPECT_EQ(Cell(layer.first, 1, y), rows[y].wantFirst) << y;
+        EXPECT_EQ(Cell(layer.second, 1, y), rows[y].wantSecond) << y;
+    }
+}
+
 TEST_F(EditingTest, InsertProjectNamingAMissingFlossIsRefused) {
     auto doc = NewChart(20, 20);
     CLacewyn40Doc project;
