@@ -3,6 +3,7 @@
 #include <lacewyn/document/model/stitch_cell.h>
 
 #include <algorithm>
+#include <array>
 
 #include <lacewyn/picture/nearest_palette.h>
 
@@ -58,18 +59,26 @@ bool PatternUsesOnly(const KvWA2000::ReadWA *first, const KvWA2000::ReadWA *seco
     return true;
 }
 
-// Whether the map changes a stitched cell of a row of the first and second grid.
-bool MapChangesRow(const uint8_t *rowA, const uint8_t *rowB, int width, const ColorMap &map) {
+// For every byte value, whether the map gives it another one.
+using MovedBytes = std::array<bool, 256>;
+
+MovedBytes MovedBy(const ColorMap &map) {
+    MovedBytes moved{};
+    for (size_t v = 0; v < moved.size(); ++v)
+        moved[v] = map[v] != v;
+    return moved;
+}
+
+// Whether the map changes a stitched cell of a row of the first and second grid; one pass without
+// branches, as most rows of most patterns keep every byte.
+bool MapChangesRow(const uint8_t *rowA, const uint8_t *rowB, int width, const MovedBytes &moved) {
+    bool changes = false;
     for (int x = 0; x < width; ++x) {
-        if (rowA[3 * x + 1] & kEmptyBit)
-            continue;
-        if (map[rowA[3 * x]] != rowA[3 * x])
-            return true;
-        for (int i = 0; i < 3; ++i)
-            if (map[rowB[3 * x + i]] != rowB[3 * x + i])
-                return true;
+        const bool stitched = !(rowA[3 * x + 1] & kEmptyBit);
+        changes |= stitched & (moved[rowA[3 * x]] | moved[rowB[3 * x]] | moved[rowB[3 * x + 1]] |
+                               moved[rowB[3 * x + 2]]);
     }
-    return false;
+    return changes;
 }
 
 void MapRow(uint8_t *rowA, uint8_t *rowB, int width, const ColorMap &map) {
@@ -131,8 +140,9 @@ void CLacewyn40Doc::RemapCheckedColors(KvWA2000::WA &first, KvWA2000::WA &second
     const auto a = first.GetAccess();
     const auto b = second.GetAccess();
     const int width = std::min(first.GetW(), second.GetW());
+    const MovedBytes moved = MovedBy(map);
     for (int y = 0; y < std::min(first.GetH(), second.GetH()); ++y)
-        if (MapChangesRow(a->GetReadRow(y), b->GetReadRow(y), width, map))
+        if (MapChangesRow(a->GetReadRow(y), b->GetReadRow(y), width, moved))
             MapRow(a->GetWriteRow(y), b->GetWriteRow(y), width, map);
     for (auto &stitch : backStitches)
         stitch->floss = stitch->floss < 0 ? -1 : map[static_cast<size_t>(stitch->floss)];
