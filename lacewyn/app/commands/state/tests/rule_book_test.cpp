@@ -44,6 +44,16 @@ protected:
         table.SetRuleBook(
             std::make_unique<DocumentRuleBook>(CommandFactsSources{.doc = &doc}, std::move(formats)));
     }
+    // Documents the rules tell apart: empty, a picture only, picture editing, three layers selected.
+    std::vector<std::unique_ptr<CLacewyn40Doc>> Documents() {
+        std::vector<std::unique_ptr<CLacewyn40Doc>> docs;
+        docs.push_back(Empty());
+        docs.push_back(PictureOnly());
+        docs.push_back(PictureEditing());
+        docs.push_back(Layers(2, 1));
+        Select(*docs.back());
+        return docs;
+    }
     CommandTable table;
     ClipboardFormats *clipboard = nullptr;
     std::vector<int> ran;
@@ -96,12 +106,7 @@ TEST_F(RuleBookTest, AStaleShortcutNeverPastesWhatTheClipboardNoLongerHolds) {
 }
 
 TEST_F(RuleBookTest, ServedCommandsAreDisabledWithoutTheirPieceAndFollowTheirRowsWithIt) {
-    std::vector<std::unique_ptr<CLacewyn40Doc>> docs;
-    docs.push_back(Empty());
-    docs.push_back(PictureOnly());
-    docs.push_back(PictureEditing());
-    docs.push_back(Layers(2, 1));
-    Select(*docs.back());
+    const std::vector<std::unique_ptr<CLacewyn40Doc>> docs = Documents();
     std::vector<int> served;
     for (const CommandRule &rule : DocumentCommandRules())
         if (rule.served)
@@ -131,12 +136,7 @@ TEST_F(RuleBookTest, ServedCommandsAreDisabledWithoutTheirPieceAndFollowTheirRow
 // An update pass answers every action at once from what it worked out when the actions were made;
 // each action must still show what asking for its command alone answers.
 TEST_F(RuleBookTest, AWholePassGivesEveryActionTheStateItsCommandHasAlone) {
-    std::vector<std::unique_ptr<CLacewyn40Doc>> docs;
-    docs.push_back(Empty());
-    docs.push_back(PictureOnly());
-    docs.push_back(PictureEditing());
-    docs.push_back(Layers(2, 1));
-    Select(*docs.back());
+    std::vector<std::unique_ptr<CLacewyn40Doc>> docs = Documents();
     docs.push_back(Layers(2, 2));
     docs.back()->m_nTool = 5;
     docs.back()->m_nDisplayMode = DISPLAY_STITCHES;
