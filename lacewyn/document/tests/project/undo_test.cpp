@@ -69,6 +69,7 @@ TEST_F(Undo, UndoDropsAFlossThatAnEditAddedAndKeepsElementsOnTheDocumentsFlosses
 // The history keeps the flosses, not the bitmaps drawn from them: undo and redo build them again.
 TEST_F(Undo, UndoAndRedoDrawTheRestoredFlossesAsBefore) {
     auto doc = SmallProject();
+    doc->m_params.BuildStitchBitmaps(); // the fixture sets its flosses without drawing them
     const auto before = std::make_unique<StitchBitmaps>(doc->m_params.Bitmaps());
     doc->PushUndo();
     doc->m_params.flosses[0].red ^= 0xFF;
