@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace KvWA2000 {
 
@@ -73,7 +74,12 @@ bool MemoryManager::KeepSpare(uint8_t *block, int64_t need) {
     // Under a memory limit, released memory goes back at once.
     if (limit_ != 0 || spareBytes_ + need > kSpareLimit)
         return false;
-    spares_.emplace(need, block);
+    // Pages are released by destructors: without memory for the entry the block goes back at once.
+    try {
+        spares_.emplace(need, block);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
     spareBytes_ += need;
     return true;
 }
@@ -133,8 +139,12 @@ void MemoryManager::DestroyPage(Page &page) {
     std::lock_guard lock(mutex_);
     Release(page.data);
     page.data = nullptr;
+    // Runs in the page's destructor: without memory to list them, the slots are not used again.
     if (page.ownsSlots)
-        freeSlots_.insert(freeSlots_.end(), page.slots.begin(), page.slots.end());
+        try {
+            freeSlots_.insert(freeSlots_.end(), page.slots.begin(), page.slots.end());
+        } catch (const std::bad_alloc &) {
+        }
     Unlink(page);
 }
 

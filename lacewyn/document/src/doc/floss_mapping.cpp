@@ -3,6 +3,7 @@
 #include <lacewyn/document/model/stitch_cell.h>
 
 #include <algorithm>
+#include <array>
 
 #include <lacewyn/picture/nearest_palette.h>
 
@@ -58,6 +59,38 @@ bool PatternUsesOnly(const KvWA2000::ReadWA *first, const KvWA2000::ReadWA *seco
     return true;
 }
 
+// For every byte value, whether the map gives it another one.
+using MovedBytes = std::array<bool, 256>;
+
+MovedBytes MovedBy(const ColorMap &map) {
+    MovedBytes moved{};
+    for (size_t v = 0; v < moved.size(); ++v)
+        moved[v] = map[v] != v;
+    return moved;
+}
+
+// Whether the map changes a stitched cell of a row of the first and second grid; one pass without
+// branches, as most rows of most patterns keep every byte.
+bool MapChangesRow(const uint8_t *rowA, const uint8_t *rowB, int width, const MovedBytes &moved) {
+    bool changes = false;
+    for (int x = 0; x < width; ++x) {
+        const bool stitched = !(rowA[3 * x + 1] & kEmptyBit);
+        changes |= stitched & (moved[rowA[3 * x]] | moved[rowB[3 * x]] | moved[rowB[3 * x + 1]] |
+                               moved[rowB[3 * x + 2]]);
+    }
+    return changes;
+}
+
+void MapRow(uint8_t *rowA, uint8_t *rowB, int width, const ColorMap &map) {
+    for (int x = 0; x < width; ++x) {
+        if (rowA[3 * x + 1] & kEmptyBit)
+            continue;
+        rowA[3 * x] = static_cast<uint8_t>(map[rowA[3 * x]]);
+        for (int i = 0; i < 3; ++i)
+            rowB[3 * x + i] = static_cast<uint8_t>(map[rowB[3 * x + i]]);
+    }
+}
+
 } // namespace
 
 bool CLacewyn40Doc::UsesOnlyItsFlosses() const {
@@ -94,27 +127,28 @@ bool CLacewyn40Doc::RemapColors(KvWA2000::WA &first, KvWA2000::WA &second, CBSOb
                                 CFKObArray &knots, FlossArray &flosses) {
     if (!PatternUsesOnly(&first, &second, backStitches, knots, static_cast<int>(flosses.size())))
         return false;
+    RemapCheckedColors(first, second, backStitches, knots, flosses);
+    return true;
+}
+
+void CLacewyn40Doc::RemapCheckedColors(KvWA2000::WA &first, KvWA2000::WA &second, CBSObArray &backStitches,
+                                       CFKObArray &knots, FlossArray &flosses) {
     ColorMap map;
     BuildColorMap(flosses, map);
+    // Only the rows the map changes are written: the others (all of them when the pattern's
+    // flosses are the document's first ones) keep sharing their pages.
     const auto a = first.GetAccess();
     const auto b = second.GetAccess();
-    for (int y = 0; y < std::min(first.GetH(), second.GetH()); ++y) {
-        uint8_t *rowA = a->GetWriteRow(y);
-        uint8_t *rowB = b->GetWriteRow(y);
-        for (int x = 0; x < std::min(first.GetW(), second.GetW()); ++x) {
-            if (rowA[3 * x + 1] & kEmptyBit)
-                continue;
-            rowA[3 * x] = static_cast<uint8_t>(map[rowA[3 * x]]);
-            for (int i = 0; i < 3; ++i)
-                rowB[3 * x + i] = static_cast<uint8_t>(map[rowB[3 * x + i]]);
-        }
-    }
+    const int width = std::min(first.GetW(), second.GetW());
+    const MovedBytes moved = MovedBy(map);
+    for (int y = 0; y < std::min(first.GetH(), second.GetH()); ++y)
+        if (MapChangesRow(a->GetReadRow(y), b->GetReadRow(y), width, moved))
+            MapRow(a->GetWriteRow(y), b->GetWriteRow(y), width, map);
     for (auto &stitch : backStitches)
         stitch->floss = stitch->floss < 0 ? -1 : map[static_cast<size_t>(stitch->floss)];
     for (auto &knot : knots)
         knot->floss = knot->floss < 0 ? -1 : map[static_cast<size_t>(knot->floss)];
     flosses = m_params.flosses;
-    return true;
 }
 
 void CLacewyn40Doc::RematchLayerColors(const CStitchParams &old, int includeBase) {

@@ -13,8 +13,13 @@ CLacewyn40Doc::CLacewyn40Doc() : m_params(BrandSearch::Optional) {
     AllocateCellBitmaps();
 }
 
-CLacewyn40Doc::CLacewyn40Doc(const CLacewyn40Doc &src) : m_params(src.m_params), m_pUi(src.m_pUi) {
+CLacewyn40Doc::CLacewyn40Doc(const CLacewyn40Doc &src) : CLacewyn40Doc(src, SnapshotOnly{}) {
+    m_params.BuildStitchBitmaps();
     AllocateCellBitmaps();
+}
+
+CLacewyn40Doc::CLacewyn40Doc(const CLacewyn40Doc &src, SnapshotOnly)
+    : m_params(src.m_params, CStitchParams::WithoutBitmaps{}), m_pUi(src.m_pUi) {
     m_pPicture = SharedCopy(src.m_pPicture);
     m_pStitchImage = SharedCopy(src.m_pStitchImage);
     if (src.m_pStitchImage)
@@ -32,6 +37,10 @@ CLacewyn40Doc::CLacewyn40Doc(const CLacewyn40Doc &src) : m_params(src.m_params),
         copy->SetFlossArray(&m_params.flosses);
         m_layers.push_back(std::move(copy));
     }
+}
+
+std::unique_ptr<CLacewyn40Doc> CLacewyn40Doc::Snapshot() const {
+    return std::unique_ptr<CLacewyn40Doc>(new CLacewyn40Doc(*this, SnapshotOnly{}));
 }
 
 CLacewyn40Doc::~CLacewyn40Doc() {

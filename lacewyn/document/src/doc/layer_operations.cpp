@@ -85,8 +85,8 @@ int CLacewyn40Doc::InsertProject(CLacewyn40Doc &project, int atSelection) {
         return 0;
     }
     PushUndo();
-    RemapColors(*project.m_pStitchImage, *project.m_pSecondPlane, project.m_backStitches,
-                project.m_frenchKnots, project.m_params.flosses);
+    RemapCheckedColors(*project.m_pStitchImage, *project.m_pSecondPlane, project.m_backStitches,
+                       project.m_frenchKnots, project.m_params.flosses);
     const int width = m_pStitchImage->GetW(), height = m_pStitchImage->GetH();
     const int projectWidth = project.m_pStitchImage->GetW(), projectHeight = project.m_pStitchImage->GetH();
     auto layer = std::make_unique<CLayer>();

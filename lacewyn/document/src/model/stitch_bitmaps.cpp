@@ -50,6 +50,8 @@ uint64_t NextChartGeneration() {
 }
 
 void CStitchParams::BuildStitchBitmaps() {
+    if (!bitmaps_)
+        bitmaps_ = std::make_unique<StitchBitmaps>();
     StitchBitmaps &bitmaps = *bitmaps_;
     bitmaps.generation = NextChartGeneration();
     const HueTriple canvas = RgbToHueTriple(canvasColor[0], canvasColor[1], canvasColor[2]);

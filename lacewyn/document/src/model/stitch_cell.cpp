@@ -9,18 +9,6 @@ void GetStitchKindQuarters(int kind, int quarters[4]) {
         quarters[q] = (kKindQuarters[static_cast<size_t>(kind)] >> q) & 1;
 }
 
-int CanMergeStitch(uint8_t cellKindByte, uint8_t newKind, bool shiftDown) {
-    if (cellKindByte & kEmptyBit)
-        return 0;
-    if (shiftDown)
-        return 0;
-    if (newKind == ((cellKindByte >> 1) & 0x7F))
-        return 0;
-    if (newKind == 0 || (newKind >= 15 && newKind <= 24) || newKind == 33)
-        return 0;
-    return newKind < kStitchKindCount ? 1 : 0;
-}
-
 int StitchKindFromQuarters(const int quarters[4], const int flosses[4]) {
     int bits = 0;
     int firstFloss = -1;

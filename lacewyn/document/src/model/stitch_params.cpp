@@ -21,11 +21,15 @@ CStitchParams::CStitchParams(BrandSearch search) {
     BuildStitchBitmaps();
 }
 
-CStitchParams::CStitchParams(const CStitchParams &other)
-    : holeColor(other.holeColor), penWidth(other.penWidth), penShape(other.penShape),
-      smoothText(other.smoothText), filledText(other.filledText), backstitchText(other.backstitchText) {
-    CopyPatternFields(other);
+CStitchParams::CStitchParams(const CStitchParams &other) : CStitchParams(other, WithoutBitmaps{}) {
     BuildStitchBitmaps();
+}
+
+CStitchParams::CStitchParams(const CStitchParams &other, WithoutBitmaps)
+    : holeColor(other.holeColor), penWidth(other.penWidth), penShape(other.penShape),
+      smoothText(other.smoothText), filledText(other.filledText), backstitchText(other.backstitchText),
+      bitmaps_() {
+    CopyPatternFields(other);
 }
 
 CStitchParams &CStitchParams::operator=(const CStitchParams &other) {

@@ -1,4 +1,5 @@
-// Chart undo: whole-document snapshots whose work areas share their pages with the document.
+// Chart undo: whole-document snapshots whose work areas share their pages with the document and
+// that hold none of the bitmaps cells are drawn from.
 #include "history.h"
 
 #include <lacewyn/document/doc/lacewyn40_doc.h>
@@ -16,7 +17,7 @@ WAPtr SharedCopy(const WAPtr &source) {
 void CLacewyn40Doc::PushUndo() {
     if (!m_pStitchImage)
         return;
-    auto snapshot = std::make_unique<CLacewyn40Doc>(*this);
+    auto snapshot = Snapshot();
     SetModifiedFlag();
     ClearHistory(m_redo);
     PushNewest(m_undo, std::move(snapshot));
@@ -25,7 +26,7 @@ void CLacewyn40Doc::PushUndo() {
 void CLacewyn40Doc::Undo() {
     if (!m_undo[0])
         return;
-    auto current = std::make_unique<CLacewyn40Doc>(*this);
+    auto current = Snapshot();
     RestoreSnapshot(*m_undo[0]);
     PopNewest(m_undo);
     PushNewest(m_redo, std::move(current));
@@ -35,7 +36,7 @@ void CLacewyn40Doc::Undo() {
 void CLacewyn40Doc::Redo() {
     if (!m_redo[0])
         return;
-    auto current = std::make_unique<CLacewyn40Doc>(*this);
+    auto current = Snapshot();
     RestoreSnapshot(*m_redo[0]);
     PopNewest(m_redo);
     PushNewest(m_undo, std::move(current));
@@ -47,7 +48,7 @@ void CLacewyn40Doc::RestoreSnapshot(const CLacewyn40Doc &snapshot) {
     WAPtr picture = SharedCopy(snapshot.m_pPicture);
     WAPtr stitchImage = SharedCopy(snapshot.m_pStitchImage);
     WAPtr secondPlane = snapshot.m_pStitchImage ? SharedCopy(snapshot.m_pSecondPlane) : WAPtr();
-    CStitchParams params(snapshot.m_params);
+    CStitchParams params(snapshot.m_params, CStitchParams::WithoutBitmaps{}); // built by the assignment
     CBSObArray backStitches(snapshot.m_backStitches);
     CFKObArray knots(snapshot.m_frenchKnots);
     std::vector<std::unique_ptr<CLayer>> layers;

@@ -5,7 +5,9 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
 #include <set>
+#include <tuple>
 
 namespace lacewyn {
 namespace {
@@ -23,6 +25,13 @@ protected:
                 if (!(Cell(layer.first, x, y)[1] & kEmptyBit))
                     out.insert({x, y});
         return out;
+    }
+    // A project to insert: empty grids of width x height and the given flosses.
+    static std::unique_ptr<CLacewyn40Doc> GridProject(int width, int height, FlossArray flosses) {
+        auto project = std::make_unique<CLacewyn40Doc>();
+        std::tie(project->m_pStitchImage, project->m_pSecondPlane) = NewStitchGrids(width, height);
+        project->m_params.flosses = std::move(flosses);
+        return project;
     }
     static std::set<std::pair<int, int>> Block(int left, int top, int side) {
         std::set<std::pair<int, int>> out;
@@ -149,14 +158,10 @@ TEST(ClassifyNeighbourhood, Table) {
 
 TEST_F(EditingTest, InsertProjectCentresAndSqueezesToTheChart) {
     auto doc = NewChart(200, 200);
-    CLacewyn40Doc project;
-    auto grids = NewStitchGrids(400, 100);
-    project.m_pStitchImage = grids.first;
-    project.m_pSecondPlane = grids.second;
-    project.m_params.flosses.assign(1, CFlossColor{"Other", "", "Teal", 5, 3, 0, 128, 128});
-    SetCell(project.m_pStitchImage, 0, 0, {0, 0, 0});
+    const auto project = GridProject(400, 100, {CFlossColor{"Other", "", "Teal", 5, 3, 0, 128, 128}});
+    SetCell(project->m_pStitchImage, 0, 0, {0, 0, 0});
     const int flossesBefore = doc->m_params.FlossCount();
-    ASSERT_EQ(doc->InsertProject(project, 0), 1);
+    ASSERT_EQ(doc->InsertProject(*project, 0), 1);
     ASSERT_EQ(doc->GetLayerCount(), 2);
     const CLayer &layer = *doc->m_layers[1];
     EXPECT_EQ(layer.scaleX, 500);
@@ -169,16 +174,41 @@ TEST_F(EditingTest, InsertProjectCentresAndSqueezesToTheChart) {
     EXPECT_TRUE(doc->IsModified());
 }
 
+// Rows the floss map leaves alone are not rewritten; the rows it changes are mapped as a whole, the
+// second-plane bytes of stitched cells included.
+TEST_F(EditingTest, InsertProjectMapsEveryStitchedCellItsFlossesMove) {
+    auto doc = NewChart(20, 20);
+    const auto project =
+        GridProject(4, 4, {doc->m_params.flosses[0], CFlossColor{"Other", "", "Teal", 5, 3, 0, 128, 128}});
+    struct Row {
+        std::array<uint8_t, 3> first, second;
+        std::array<uint8_t, 3> wantFirst, wantSecond;
+    };
+    const uint8_t added = static_cast<uint8_t>(doc->m_params.FlossCount());
+    const Row rows[] = {
+        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},                 // kept
+        {{1, 0, 0}, {0, 0, 0}, {added, 0, 0}, {0, 0, 0}},             // the added floss
+        {{0, 0, 0}, {5, 0, 0}, {0, 0, 0}, {0, 0, 0}},                 // unnamed: floss 0
+        {{1, kEmptyBit, 0}, {1, 0, 0}, {1, kEmptyBit, 0}, {1, 0, 0}}, // empty: untouched
+    };
+    for (int y = 0; y < 4; ++y) {
+        SetCell(project->m_pStitchImage, 1, y, rows[y].first);
+        SetCell(project->m_pSecondPlane, 1, y, rows[y].second);
+    }
+    ASSERT_EQ(doc->InsertProject(*project, 0), 1);
+    const CLayer &layer = *doc->m_layers[1];
+    for (int y = 0; y < 4; ++y) {
+        EXPECT_EQ(Cell(layer.first, 1, y), rows[y].wantFirst) << y;
+        EXPECT_EQ(Cell(layer.second, 1, y), rows[y].wantSecond) << y;
+    }
+}
+
 TEST_F(EditingTest, InsertProjectNamingAMissingFlossIsRefused) {
     auto doc = NewChart(20, 20);
-    CLacewyn40Doc project;
-    auto grids = NewStitchGrids(4, 4);
-    project.m_pStitchImage = grids.first;
-    project.m_pSecondPlane = grids.second;
-    project.m_params.flosses.assign(2, CFlossColor{});
-    SetCell(project.m_pStitchImage, 1, 1, {7, 0, 0});
+    const auto project = GridProject(4, 4, FlossArray(2, CFlossColor{}));
+    SetCell(project->m_pStitchImage, 1, 1, {7, 0, 0});
     const FlossArray before = doc->m_params.flosses;
-    EXPECT_EQ(doc->InsertProject(project, 0), 0);
+    EXPECT_EQ(doc->InsertProject(*project, 0), 0);
     EXPECT_EQ(doc->GetLayerCount(), 1);
     EXPECT_EQ(doc->m_params.flosses, before);
     EXPECT_FALSE(doc->m_undo[0]);

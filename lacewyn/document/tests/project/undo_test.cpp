@@ -66,6 +66,26 @@ TEST_F(Undo, UndoDropsAFlossThatAnEditAddedAndKeepsElementsOnTheDocumentsFlosses
     EXPECT_EQ(doc->m_params.FlossCount(), flosses + 1);
 }
 
+// The history keeps the flosses, not the bitmaps drawn from them: undo and redo build them again.
+TEST_F(Undo, UndoAndRedoDrawTheRestoredFlossesAsBefore) {
+    auto doc = SmallProject();
+    doc->m_params.BuildStitchBitmaps(); // the fixture sets its flosses without drawing them
+    const auto before = std::make_unique<StitchBitmaps>(doc->m_params.Bitmaps());
+    doc->PushUndo();
+    doc->m_params.flosses[0].red ^= 0xFF;
+    doc->m_params.BuildStitchBitmaps();
+    const auto edited = std::make_unique<StitchBitmaps>(doc->m_params.Bitmaps());
+    ASSERT_NE(edited->flossBitmaps[0], before->flossBitmaps[0]);
+    for (int step = 0; step < 2; ++step) {
+        step == 0 ? doc->Undo() : doc->Redo();
+        const StitchBitmaps &want = step == 0 ? *before : *edited;
+        const StitchBitmaps &got = doc->m_params.Bitmaps();
+        EXPECT_EQ(got.flossBitmaps, want.flossBitmaps) << step;
+        EXPECT_EQ(got.canvasTexture, want.canvasTexture) << step;
+        EXPECT_EQ(got.masks, want.masks) << step;
+    }
+}
+
 TEST_F(Undo, UndoDoesNotBringBackADeletedSelection) {
     auto doc = NewChart(4, 4);
     VXRect rect{0, 0, 2, 2};

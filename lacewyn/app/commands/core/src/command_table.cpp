@@ -4,10 +4,48 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
 namespace lacewyn {
+
+namespace {
+
+enum RowPart : uint8_t { kHasRow = 1, kHasRun = 2, kOwnEnabled = 4, kOwnChecked = 8, kOwnGate = 16 };
+
+// A state as one byte, so a pass compares what it worked out with what the action shows at once.
+constexpr uint8_t BitsOf(CommandState state) {
+    return static_cast<uint8_t>(state.present | state.enabled << 1 | state.checkable << 2 |
+                                state.checked << 3);
+}
+constexpr CommandState StateOf(uint8_t bits) {
+    return {.present = (bits & 1) != 0,
+            .enabled = (bits & 2) != 0,
+            .checkable = (bits & 4) != 0,
+            .checked = (bits & 8) != 0};
+}
+
+// The state of a row without rules or a gate of its own (or of no row), by its shape and the bits
+// of the book's answer: read from this table, most rows of a pass cost one load.
+constexpr auto kBookStates = [] {
+    std::array<std::array<uint8_t, 32>, kOwnEnabled> states{};
+    for (uint8_t shape = 0; shape < kOwnEnabled; ++shape)
+        for (uint8_t bits = 0; bits < 32; ++bits) {
+            const CommandRuleAnswer book = CommandRuleAnswer::FromBits(bits);
+            const bool served = !book.needsService;
+            states[shape][bits] = shape & kHasRow
+                                      ? BitsOf({.present = true,
+                                                .enabled = (shape & kHasRun) && book.enabled && served,
+                                                .checkable = book.checkable,
+                                                .checked = book.checkable && book.checked && served})
+                                      : 0;
+        }
+    return states;
+}();
+
+} // namespace
 
 CommandTable::CommandTable(QObject *actionParent)
     : actionParent_(actionParent ? actionParent : this), updateTimer_(std::make_unique<QTimer>()) {
@@ -40,7 +78,7 @@ void CommandTable::RegisterRange(int first, int last, CommandRow row) {
     for (auto it = actions_.lower_bound(first); it != actions_.end() && it->first <= last; ++it) {
         slots_[it->second].range = &added;
         slots_[it->second].shape = ShapeOf(&added);
-        slots_[it->second].appliedKnown = false;
+        slots_[it->second].applied = kUnknownState;
     }
     ScheduleUpdate();
 }
@@ -71,40 +109,44 @@ private:
 
 void CommandTable::SetRuleBook(std::unique_ptr<CommandRuleBook> book) {
     ruleBook_ = std::move(book);
+    bookPrepared_ = false;
     ScheduleUpdate();
 }
 
 CommandState CommandTable::State(int id) const {
     const PassScope pass(*this, CommandRuleBook::Pass::Single);
     const Range *range = Find(id);
-    return Evaluate(id, range, ShapeOf(range), BookAnswer(id));
+    return StateOf(Evaluate(id, range, ShapeOf(range), BookAnswer(id)));
 }
 
 CommandRuleAnswer CommandTable::BookAnswer(int id) const {
     return ruleBook_ ? ruleBook_->Answer(id) : CommandRuleAnswer{};
 }
 
-CommandTable::RowShape CommandTable::ShapeOf(const Range *range) {
+uint8_t CommandTable::ShapeOf(const Range *range) {
     if (!range)
-        return {};
+        return 0;
     const CommandRow &row = range->row;
-    return {.run = static_cast<bool>(row.run),
-            .enabled = static_cast<bool>(row.enabled),
-            .checked = static_cast<bool>(row.checked),
-            .service = static_cast<bool>(row.service)};
+    return static_cast<uint8_t>(kHasRow | (row.run ? kHasRun : 0) | (row.enabled ? kOwnEnabled : 0) |
+                                (row.checked ? kOwnChecked : 0) | (row.service ? kOwnGate : 0));
 }
 
 // Inlined: it runs for every command of every pass.
-[[gnu::always_inline]] inline CommandState CommandTable::Evaluate(int id, const Range *range, RowShape shape,
-                                                                  CommandRuleAnswer book) const {
-    if (!range)
-        return {};
-    // A piece that is absent is not asked for its rules either.
-    const bool served = shape.service ? range->row.service() : !book.needsService;
-    const bool enabled = shape.run && served && (shape.enabled ? range->row.enabled(id) : book.enabled);
-    const bool checkable = shape.checked || book.checkable;
-    const bool checked = checkable && served && (shape.checked ? range->row.checked(id) : book.checked);
-    return {.present = true, .enabled = enabled, .checkable = checkable, .checked = checked};
+[[gnu::always_inline]] inline uint8_t CommandTable::Evaluate(int id, const Range *range, uint8_t shape,
+                                                             CommandRuleAnswer book) const {
+    if (shape < kOwnEnabled)
+        return kBookStates[shape][book.Bits()];
+    const bool checkable = (shape & kOwnChecked) || book.checkable;
+    const bool mayEnable = (shape & kHasRun) && ((shape & kOwnEnabled) || book.enabled);
+    const bool mayCheck = checkable && ((shape & kOwnChecked) || book.checked);
+    // The gate is asked only when its answer matters, and a piece that is absent is not asked for
+    // its rules either.
+    if (!mayEnable && !mayCheck)
+        return BitsOf({.present = true, .checkable = checkable});
+    const bool served = shape & kOwnGate ? range->row.service() : !book.needsService;
+    const bool enabled = mayEnable && served && (!(shape & kOwnEnabled) || range->row.enabled(id));
+    const bool checked = mayCheck && served && (!(shape & kOwnChecked) || range->row.checked(id));
+    return BitsOf({.present = true, .enabled = enabled, .checkable = checkable, .checked = checked});
 }
 
 bool CommandTable::Run(int id) {
@@ -133,17 +175,18 @@ QAction *CommandTable::Action(int id, const QString &text) {
     const auto [it, added] = actions_.try_emplace(id, slots_.size());
     const size_t index = it->second;
     if (added) {
-        slots_.push_back({.id = id, .range = Find(id), .shape = ShapeOf(Find(id))});
+        slots_.push_back({.id = id, .shape = ShapeOf(Find(id)), .range = Find(id)});
         slotIds_.push_back(id);
         passAnswers_.emplace_back();
+        bookPrepared_ = false;
     }
     slots_[index].action = action;
-    slots_[index].appliedKnown = false;
+    slots_[index].applied = kUnknownState;
     // The triggered flag is Qt's toggled state, never the command's: only the rules check.
     connect(action, &QAction::triggered, this, [this, id](bool) { Run(id); });
     // Whatever changed the action (Qt's toggle on a trigger, anyone's setter), the next pass
     // writes its state again.
-    connect(action, &QAction::changed, this, [this, index] { slots_[index].appliedKnown = false; });
+    connect(action, &QAction::changed, this, [this, index] { slots_[index].applied = kUnknownState; });
     connect(action, &QObject::destroyed, this, [this, index] { slots_[index].action = nullptr; });
     Apply(slots_[index]);
     return action;
@@ -161,14 +204,14 @@ void CommandTable::Apply(Slot &slot) {
     Write(slot, Evaluate(slot.id, slot.range, slot.shape, BookAnswer(slot.id)));
 }
 
-[[gnu::always_inline]] inline void CommandTable::Write(Slot &slot, CommandState state) {
-    if (slot.appliedKnown && state == slot.applied)
+[[gnu::always_inline]] inline void CommandTable::Write(Slot &slot, uint8_t state) {
+    if (state == slot.applied)
         return;
-    slot.action->setEnabled(state.enabled);
-    slot.action->setCheckable(state.checkable);
-    slot.action->setChecked(state.checked);
+    const CommandState written = StateOf(state);
+    slot.action->setEnabled(written.enabled);
+    slot.action->setCheckable(written.checkable);
+    slot.action->setChecked(written.checked);
     slot.applied = state;
-    slot.appliedKnown = true;
 }
 
 void CommandTable::WatchMenu(QMenu &menu) {
@@ -197,12 +240,17 @@ void CommandTable::UpdateAll() {
     {
         const PassScope pass(*this, CommandRuleBook::Pass::Idle);
         // The book answers the whole pass in one go; the slots' own rules and gates follow.
-        if (ruleBook_)
+        if (ruleBook_) {
+            if (!bookPrepared_)
+                ruleBook_->Prepare(slotIds_);
+            bookPrepared_ = true;
             ruleBook_->AnswerAll(slotIds_, passAnswers_);
+        } else {
+            std::fill(passAnswers_.begin(), passAnswers_.end(), CommandRuleAnswer{});
+        }
         for (size_t i = 0; i < slots_.size(); ++i)
             if (slots_[i].action)
-                Write(slots_[i], Evaluate(slots_[i].id, slots_[i].range, slots_[i].shape,
-                                          ruleBook_ ? passAnswers_[i] : CommandRuleAnswer{}));
+                Write(slots_[i], Evaluate(slots_[i].id, slots_[i].range, slots_[i].shape, passAnswers_[i]));
     }
     emit updated();
 }

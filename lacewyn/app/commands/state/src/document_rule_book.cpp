@@ -29,9 +29,19 @@ CommandRuleAnswer DocumentRuleBook::Answer(int id) const {
     return AnswerCommandRule(rules_.Find(id), inputs_, id);
 }
 
+void DocumentRuleBook::Prepare(std::span<const int> ids) {
+    preparedIds_ = ids;
+    plans_.clear();
+    plans_.reserve(ids.size());
+    for (int id : ids)
+        plans_.push_back(CommandRulePlan::Of(rules_.Find(id), id));
+}
+
 void DocumentRuleBook::AnswerAll(std::span<const int> ids, std::span<CommandRuleAnswer> answers) const {
-    for (size_t i = 0; i < ids.size(); ++i)
-        answers[i] = AnswerCommandRule(rules_.Find(ids[i]), inputs_, ids[i]);
+    if (ids.data() != preparedIds_.data() || ids.size() != preparedIds_.size())
+        return CommandRuleBook::AnswerAll(ids, answers);
+    for (size_t i = 0; i < plans_.size(); ++i)
+        answers[i] = plans_[i].Answer(inputs_);
 }
 
 } // namespace lacewyn

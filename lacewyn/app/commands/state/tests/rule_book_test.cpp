@@ -44,6 +44,16 @@ protected:
         table.SetRuleBook(
             std::make_unique<DocumentRuleBook>(CommandFactsSources{.doc = &doc}, std::move(formats)));
     }
+    // Documents the rules tell apart: empty, a picture only, picture editing, three layers selected.
+    std::vector<std::unique_ptr<CLacewyn40Doc>> Documents() {
+        std::vector<std::unique_ptr<CLacewyn40Doc>> docs;
+        docs.push_back(Empty());
+        docs.push_back(PictureOnly());
+        docs.push_back(PictureEditing());
+        docs.push_back(Layers(2, 1));
+        Select(*docs.back());
+        return docs;
+    }
     CommandTable table;
     ClipboardFormats *clipboard = nullptr;
     std::vector<int> ran;
@@ -96,12 +106,7 @@ TEST_F(RuleBookTest, AStaleShortcutNeverPastesWhatTheClipboardNoLongerHolds) {
 }
 
 TEST_F(RuleBookTest, ServedCommandsAreDisabledWithoutTheirPieceAndFollowTheirRowsWithIt) {
-    std::vector<std::unique_ptr<CLacewyn40Doc>> docs;
-    docs.push_back(Empty());
-    docs.push_back(PictureOnly());
-    docs.push_back(PictureEditing());
-    docs.push_back(Layers(2, 1));
-    Select(*docs.back());
+    const std::vector<std::unique_ptr<CLacewyn40Doc>> docs = Documents();
     std::vector<int> served;
     for (const CommandRule &rule : DocumentCommandRules())
         if (rule.served)
@@ -125,6 +130,58 @@ TEST_F(RuleBookTest, ServedCommandsAreDisabledWithoutTheirPieceAndFollowTheirRow
         const CommandFacts facts = FactsOf(doc.get());
         for (int id : served)
             EXPECT_EQ(table.State(id).enabled, Enabled(facts, id)) << id;
+    }
+}
+
+// An update pass answers every action at once from what it worked out when the actions were made;
+// each action must still show what asking for its command alone answers.
+TEST_F(RuleBookTest, AWholePassGivesEveryActionTheStateItsCommandHasAlone) {
+    std::vector<std::unique_ptr<CLacewyn40Doc>> docs = Documents();
+    docs.push_back(Layers(2, 2));
+    docs.back()->m_nTool = 5;
+    docs.back()->m_nDisplayMode = DISPLAY_STITCHES;
+
+    ServiceRegistry registry;
+    std::vector<int> ids;
+    for (const CommandRule &rule : DocumentCommandRules())
+        for (int id = rule.first; id <= rule.last; ++id)
+            ids.push_back(id);
+    ids.push_back(33054); // no rule in the book
+    ids.push_back(33055); // the book's rule, and its row's own
+    for (const auto &doc : docs) {
+        Install(*doc);
+        for (int id : ids) {
+            if (table.Has(id))
+                continue;
+            CommandRow row{.run = [](int) {}};
+            if (id == 33055)
+                row.enabled = [&doc](int) { return doc->m_selection != nullptr; };
+            else if (const CommandRule *rule = FindDocumentCommandRule(id); rule && rule->served)
+                row.service = registry.GateFor<FakeService>();
+            else if (id % 7 == 0)
+                row.run = nullptr; // present, its piece not landed
+            table.Register(id, std::move(row));
+        }
+        for (bool provided : {false, true}) {
+            if (provided)
+                registry.Provide(std::make_shared<FakeService>());
+            else
+                registry.Withdraw<FakeService>();
+            // Half the actions before the first pass, the rest after it.
+            for (size_t i = 0; i < ids.size(); ++i) {
+                if (i == ids.size() / 2)
+                    table.UpdateAll();
+                table.Action(ids[i]);
+            }
+            table.UpdateAll();
+            for (int id : ids) {
+                const QAction *action = table.FindAction(id);
+                const CommandState state = table.State(id);
+                EXPECT_EQ(action->isEnabled(), state.enabled) << id;
+                EXPECT_EQ(action->isCheckable(), state.checkable) << id;
+                EXPECT_EQ(action->isChecked(), state.checked) << id;
+            }
+        }
     }
 }
 

@@ -79,8 +79,8 @@ public:
     // Reads the settings, finds the brand (none: the default colours and an empty brand path)
     // and sets up the cell bitmap blocks.
     CLacewyn40Doc();
-    // A snapshot of src's chart state for undo and cancellable dialogs: pages shared, no
-    // settings read, empty histories, chart not edited.
+    // A copy of src's chart state for cancellable dialogs: pages shared, no settings read, empty
+    // histories, chart not edited.
     CLacewyn40Doc(const CLacewyn40Doc &src);
     CLacewyn40Doc &operator=(const CLacewyn40Doc &) = delete;
     virtual ~CLacewyn40Doc();
@@ -380,8 +380,16 @@ private:
     bool ChooseFlossesFor(const WAPtr &prepared);
     // The two grids' bytes of a chart cell; false outside the chart.
     bool ReadChartCell(QPoint cell, uint8_t first[3], uint8_t second[3]) const;
+    // The copy the chart history keeps, which only RestoreSnapshot reads back: without the bitmaps
+    // cells are drawn from.
+    struct SnapshotOnly {};
+    CLacewyn40Doc(const CLacewyn40Doc &src, SnapshotOnly);
+    std::unique_ptr<CLacewyn40Doc> Snapshot() const;
     void AllocateCellBitmaps();
     void DeleteSelection();
+    // RemapColors for a pattern already known to name only its own flosses.
+    void RemapCheckedColors(KvWA2000::WA &first, KvWA2000::WA &second, CBSObArray &backStitches,
+                            CFKObArray &knots, FlossArray &flosses);
     // The chart palettes (tools, layers, stitch types, colours, selector) the settings keep open.
     void ShowChartPalettesKeptOpen();
 

@@ -56,8 +56,19 @@ inline constexpr std::array<std::array<uint8_t, 2>, 16> kKindFromBits = {{
 
 // 1 or 0 for quarters 0-3; a kind above 35 leaves the array unchanged.
 void GetStitchKindQuarters(int kind, int quarters[4]);
-// shiftDown: whether Shift was held, captured once for the whole mouse event.
-int CanMergeStitch(uint8_t cellKindByte, uint8_t newKind, bool shiftDown);
+// shiftDown: whether Shift was held, captured once for the whole mouse event. Inline: composing a
+// layer asks it for every stitched cell.
+inline int CanMergeStitch(uint8_t cellKindByte, uint8_t newKind, bool shiftDown) {
+    if (cellKindByte & kEmptyBit)
+        return 0;
+    if (shiftDown)
+        return 0;
+    if (newKind == ((cellKindByte >> 1) & 0x7F))
+        return 0;
+    if (newKind == 0 || (newKind >= 15 && newKind <= 24) || newKind == 33)
+        return 0;
+    return newKind < kStitchKindCount ? 1 : 0;
+}
 int StitchKindFromQuarters(const int quarters[4], const int flosses[4]);
 // Merges a stitch into one cell given as the first and second grid's three bytes. Inline: it runs
 // once per cell of a brush stroke or a whole-grid operation.

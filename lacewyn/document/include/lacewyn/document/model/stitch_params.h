@@ -40,6 +40,10 @@ public:
     CStitchParams() : CStitchParams(BrandSearch::Required) {}
     explicit CStitchParams(BrandSearch search);
     CStitchParams(const CStitchParams &other);
+    // The pattern's fields without the cell bitmaps, for a copy that is only read back (the chart
+    // history's): Bitmaps() may not be asked for before BuildStitchBitmaps.
+    struct WithoutBitmaps {};
+    CStitchParams(const CStitchParams &other, WithoutBitmaps);
     CStitchParams &operator=(const CStitchParams &other);
     bool operator==(const CStitchParams &other) const;
 

@@ -25,6 +25,8 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -108,33 +110,27 @@ private:
         int last;
         CommandRow row;
     };
-    // An action and what a pass needs of it: its row, found once, and the state last written to
-    // it, so a pass writes only what changed (any change Qt makes to the action forgets it).
-    // Which of its rules a row brings, so a pass reaches into the row only for those.
-    struct RowShape {
-        bool run : 1 = false;
-        bool enabled : 1 = false;
-        bool checked : 1 = false;
-        bool service : 1 = false;
-    };
-    static RowShape ShapeOf(const Range *range);
-    // Kept side by side in pass order: a pass reads them one after another.
+    // Which parts a row brings, as bits, so a pass reaches into the row only for those.
+    static uint8_t ShapeOf(const Range *range);
+    // An action and what a pass needs of it: its row and the row's shape, found once, and the state
+    // last written to it, so a pass writes only what changed (any change Qt makes to the action
+    // forgets it). Kept side by side in pass order: a pass reads them one after another.
     struct Slot {
         int id = 0;
-        QAction *action = nullptr; // null once the action is destroyed
+        uint8_t shape = 0;
+        uint8_t applied = kUnknownState; // the state's bits last written to the action
+        QAction *action = nullptr;       // null once the action is destroyed
         const Range *range = nullptr;
-        RowShape shape{};
-        CommandState applied{};
-        bool appliedKnown = false;
     };
+    static constexpr uint8_t kUnknownState = 0xFF;
     const Range *Find(int id) const;
     // Gives the slot's action the rules' state now.
     void Apply(Slot &slot);
-    // Writes a state to the slot's action unless the action already shows it.
-    static void Write(Slot &slot, CommandState state);
+    // Writes a state (its bits) to the slot's action unless the action already shows it.
+    static void Write(Slot &slot, uint8_t state);
     CommandRuleAnswer BookAnswer(int id) const;
-    // The state of id under its row (null: none) and the rule book's answer.
-    CommandState Evaluate(int id, const Range *range, RowShape shape, CommandRuleAnswer book) const;
+    // The bits of the state of id under its row (null: none) and the rule book's answer.
+    uint8_t Evaluate(int id, const Range *range, uint8_t shape, CommandRuleAnswer book) const;
     // Lets the rule book read its facts once for a pass; nested passes reuse the outer reading.
     class PassScope;
 
@@ -142,6 +138,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<int> slotIds_;                   // the slots' ids, for the rule book's whole-pass answer
     std::vector<CommandRuleAnswer> passAnswers_; // the rule book's answers in a pass, by slot
+    bool bookPrepared_ = false;                  // the rule book has been given the slots' ids
     std::map<int, size_t> actions_;              // id -> its slot
     QObject *actionParent_;
     std::unique_ptr<QTimer> updateTimer_;

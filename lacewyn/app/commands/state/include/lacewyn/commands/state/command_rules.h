@@ -48,16 +48,24 @@ enum RuleFact : uint64_t {
     kAsSymbols = RuleBit(26),
     kPaletteShown = RuleBit(27), // and the four bits above it, by Palette
     kDraw = kNotPictureEditing | kChartMode | kChart,
+    kNever = RuleBit(63), // never holds
 };
 
-// The numbers the checks compare.
-enum RuleField : uint8_t { kToolField, kPenWidthField, kPenShapeField, kDisplayModeField, kDrawStitchField };
+// The numbers the checks compare; kNoField is always 0, for checks that compare none.
+enum RuleField : uint8_t {
+    kToolField,
+    kPenWidthField,
+    kPenShapeField,
+    kDisplayModeField,
+    kDrawStitchField,
+    kNoField
+};
 inline constexpr int kRuleFieldCount = 5;
 
 // The facts in the form the rules read, made once per pass.
 struct RuleInputs {
     uint64_t facts = 0;
-    std::array<int, kRuleFieldCount> fields{};
+    std::array<int, kRuleFieldCount + 1> fields{}; // by RuleField
 };
 __attribute__((visibility("default"))) RuleInputs RuleInputsOf(const CommandFacts &facts);
 
@@ -77,18 +85,6 @@ struct CommandRule {
     int step = 0;
     uint64_t checkFacts = 0;
     bool served = false; // an optional piece serves the command: its row brings the gate
-
-    bool Enabled(const RuleInputs &in) const { return (in.facts & needs) == needs; }
-    bool Checked(const RuleInputs &in, int id) const {
-        switch (check) {
-        case Check::Facts:
-            return (in.facts & checkFacts) == checkFacts;
-        case Check::Field:
-            return in.fields[field] == value + (id - first) * step;
-        default:
-            return false;
-        }
-    }
 };
 
 // Every row by id: each id from the first row's to the last row's holds its row's place plus one
@@ -116,15 +112,45 @@ inline std::span<const CommandRule> DocumentCommandRules() {
 inline const CommandRule *FindDocumentCommandRule(int id) {
     return DocumentCommandRuleIndex().Find(id);
 }
+// What one id's answer needs of its row, worked out once: the answer is then a few comparisons
+// over the pass's inputs, with no branch and no look-up, whatever kind of check the row has.
+struct CommandRulePlan {
+    uint64_t needs = 0;
+    uint64_t checkFacts = kNever; // all of them hold when checked (none for a field check)
+    int value = 0;                // the field's value when checked (0 of kNoField for a facts check)
+    RuleField field = kNoField;
+    uint8_t fixedBits = 0; // the answer's covered, checkable and needsService bits
+
+    // The plan of id under its row (null: none).
+    static CommandRulePlan Of(const CommandRule *rule, int id) {
+        if (!rule)
+            return {};
+        CommandRulePlan plan{.needs = rule->needs};
+        plan.fixedBits = CommandRuleAnswer{.covered = true,
+                                           .checkable = rule->check != CommandRule::Check::Never,
+                                           .needsService = rule->served}
+                             .Bits() &
+                         ~CommandRuleAnswer::kEnabled;
+        if (rule->check == CommandRule::Check::Facts) {
+            plan.checkFacts = rule->checkFacts;
+        } else if (rule->check == CommandRule::Check::Field) {
+            plan.checkFacts = 0;
+            plan.field = rule->field;
+            plan.value = rule->value + (id - rule->first) * rule->step;
+        }
+        return plan;
+    }
+    CommandRuleAnswer Answer(const RuleInputs &in) const {
+        const bool enabled = (in.facts & needs) == needs;
+        const bool checked = ((in.facts & checkFacts) == checkFacts) & (in.fields[field] == value);
+        return CommandRuleAnswer::FromBits(static_cast<uint8_t>(
+            fixedBits | enabled * CommandRuleAnswer::kEnabled | checked * CommandRuleAnswer::kChecked));
+    }
+};
+
 // The row's answer for id; an uncovered answer without a row.
 inline CommandRuleAnswer AnswerCommandRule(const CommandRule *rule, const RuleInputs &in, int id) {
-    if (!rule)
-        return {};
-    return {.covered = true,
-            .enabled = rule->Enabled(in),
-            .checkable = rule->check != CommandRule::Check::Never,
-            .checked = rule->Checked(in, id),
-            .needsService = rule->served};
+    return CommandRulePlan::Of(rule, id).Answer(in);
 }
 inline CommandRuleAnswer AnswerCommandRule(const CommandRule *rule, const CommandFacts &facts, int id) {
     return AnswerCommandRule(rule, RuleInputsOf(facts), id);

@@ -11,6 +11,7 @@
 #include <lacewyn/commands/state/command_rules.h>
 
 #include <memory>
+#include <vector>
 
 namespace lacewyn {
 
@@ -24,6 +25,7 @@ public:
 
     void BeginPass(Pass pass) override;
     CommandRuleAnswer Answer(int id) const override;
+    void Prepare(std::span<const int> ids) override;
     void AnswerAll(std::span<const int> ids, std::span<CommandRuleAnswer> answers) const override;
 
     // The facts of the last pass.
@@ -38,6 +40,9 @@ private:
     std::unique_ptr<ClipboardFormats> clipboard_;
     CommandFacts facts_;
     RuleInputs inputs_; // the facts as the rules read them
+    // The plans of the prepared ids, by place; whole passes over other ids look each one up.
+    std::span<const int> preparedIds_;
+    std::vector<CommandRulePlan> plans_;
 };
 
 } // namespace lacewyn
