@@ -15,10 +15,7 @@ int CLacewyn40Doc::BeginPictureEditing() {
     if (App().Options().palettesSelector)
         ShowSelectorBar(1);
     SetFramePictureMode(1);
-    ShowStitchTypePalette(0);
-    ShowToolsPalette(0);
-    ShowLayersPalette(0);
-    ShowColorsPalette(0);
+    HideChartPalettes();
     ClearPictureUndo();
     m_pEditedPicture = SharedCopy(m_pPicture);
     m_bPictureEditing = 1;
@@ -53,7 +50,7 @@ void CLacewyn40Doc::EnterStitchMode() {
         ZoomViewsToHalf();
         UpdateAllViewLayouts();
     }
-    ShowChartPalettesKeptOpen();
+    ShowPalettesKeptOpen(false);
 }
 
 } // namespace lacewyn
