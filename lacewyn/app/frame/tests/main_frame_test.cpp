@@ -1,3 +1,5 @@
+#include <lacewyn/commands/document/document_command_ids.h>
+#include <lacewyn/commands/document/document_popups.h>
 #include <lacewyn/dialogkit/bar_buttons.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/dialogkit/tool_bar.h>
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -146,6 +149,35 @@ TEST_F(FrameTest, MenuOffersTheSelectionItemOfItsLook) {
     frame_->UpdateInterface();
     EXPECT_TRUE(MenuOffers(ID_SELECTOR_BAR));
     EXPECT_FALSE(MenuOffers(ID_SELECT));
+}
+
+// The Stitch menu's pen sub-menus offer what the pen pop-ups of the chart offer, in the same order.
+TEST_F(FrameTest, PenSubMenusMatchThePenPopups) {
+    Open(kStandardLook, Content::Chart);
+    const auto *bar = qobject_cast<QMenuBar *>(frame_->menuWidget());
+    ASSERT_NE(bar, nullptr);
+    const struct {
+        const char *title;
+        int popup;
+        int first;
+        int count;
+    } cases[] = {{"Pen &Size", document_commands::IDR_PEN_SIZE_MENU, 32870, 10},
+                 {"Pen S&hape", document_commands::IDR_PEN_SHAPE_MENU, 32880, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QList<QMenu *> menus = bar->findChildren<QMenu *>();
+        const auto found = std::ranges::find(menus, QString::fromUtf8(c.title), &QMenu::title);
+        ASSERT_NE(found, menus.end());
+        std::vector<std::pair<int, QString>> shown, popup;
+        for (const QAction *action : (*found)->actions())
+            shown.emplace_back(action->data().toInt(), action->text());
+        for (const PopupItem &item : DocumentPopupItems(c.popup))
+            popup.emplace_back(item.id, QString::fromUtf8(item.text));
+        EXPECT_EQ(shown, popup);
+        ASSERT_EQ(static_cast<int>(shown.size()), c.count);
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(shown[static_cast<size_t>(i)].first, c.first + i);
+    }
 }
 
 TEST_F(FrameTest, CannotBeMadeSmallerThan750By600) {
@@ -307,6 +339,31 @@ TEST_F(FrameTest, BarButtonsFollowTheDocumentAfterAChange) {
     frame_->DocumentChanged();
     QApplication::processEvents();
     EXPECT_FALSE(zoomIn->isEnabled());
+}
+
+// Each zoom command does to the frame's view what the view's own zoom operation does.
+TEST_F(FrameTest, ZoomCommandsRunTheViewsZoom) {
+    Open(kStandardLook, Content::Chart);
+    CLacewyn40View &view = *frame_->View();
+    const struct {
+        int id;
+        void (*zoom)(CLacewyn40View &);
+    } cases[] = {{32866, [](CLacewyn40View &v) { v.ZoomIn(); }},
+                 {32865, [](CLacewyn40View &v) { v.ZoomOut(); }},
+                 {32864, [](CLacewyn40View &v) { v.ActualSize(); }},
+                 {33134, [](CLacewyn40View &v) { v.FitInWindow(); }}};
+    auto zoomAfter = [&](const std::function<void()> &act) {
+        view.ActualSize();
+        view.ZoomIn();
+        act();
+        int numerator = 0, denominator = 0;
+        view.GetZoom(&numerator, &denominator);
+        return std::make_pair(numerator, denominator);
+    };
+    for (const auto &c : cases) {
+        const auto expected = zoomAfter([&] { c.zoom(view); });
+        EXPECT_EQ(zoomAfter([&] { ASSERT_TRUE(frame_->Commands().Run(c.id)); }), expected) << c.id;
+    }
 }
 
 TEST_F(FrameTest, SkinnedBarButtonsFollowTheirRules) {
