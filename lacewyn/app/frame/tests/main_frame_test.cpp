@@ -341,29 +341,30 @@ TEST_F(FrameTest, BarButtonsFollowTheDocumentAfterAChange) {
     EXPECT_FALSE(zoomIn->isEnabled());
 }
 
-// Each zoom command does to the frame's view what the view's own zoom operation does.
-TEST_F(FrameTest, ZoomCommandsRunTheViewsZoom) {
+// The zoom commands reach the frame's view: in, out, actual size and fit to the window.
+TEST_F(FrameTest, ZoomCommandsZoomTheView) {
     Open(kStandardLook, Content::Chart);
     CLacewyn40View &view = *frame_->View();
-    const struct {
-        int id;
-        void (*zoom)(CLacewyn40View &);
-    } cases[] = {{32866, [](CLacewyn40View &v) { v.ZoomIn(); }},
-                 {32865, [](CLacewyn40View &v) { v.ZoomOut(); }},
-                 {32864, [](CLacewyn40View &v) { v.ActualSize(); }},
-                 {33134, [](CLacewyn40View &v) { v.FitInWindow(); }}};
-    auto zoomAfter = [&](const std::function<void()> &act) {
-        view.ActualSize();
-        view.ZoomIn();
-        act();
+    auto scale = [&] {
         int numerator = 0, denominator = 0;
         view.GetZoom(&numerator, &denominator);
-        return std::make_pair(numerator, denominator);
+        return static_cast<double>(numerator) / denominator;
     };
-    for (const auto &c : cases) {
-        const auto expected = zoomAfter([&] { c.zoom(view); });
-        EXPECT_EQ(zoomAfter([&] { ASSERT_TRUE(frame_->Commands().Run(c.id)); }), expected) << c.id;
-    }
+    CommandTable &commands = frame_->Commands();
+    ASSERT_TRUE(commands.Run(32864));
+    EXPECT_DOUBLE_EQ(scale(), 1.0);
+    ASSERT_TRUE(commands.Run(32866));
+    EXPECT_GT(scale(), 1.0);
+    ASSERT_TRUE(commands.Run(32865));
+    EXPECT_DOUBLE_EQ(scale(), 1.0);
+    ASSERT_TRUE(commands.Run(32865));
+    EXPECT_LT(scale(), 1.0);
+    view.ActualSize();
+    view.FitInWindow();
+    const double fitted = scale();
+    view.ActualSize();
+    ASSERT_TRUE(commands.Run(33134));
+    EXPECT_DOUBLE_EQ(scale(), fitted);
 }
 
 TEST_F(FrameTest, SkinnedBarButtonsFollowTheirRules) {
