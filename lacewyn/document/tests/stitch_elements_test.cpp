@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
+#include <vector>
+
 namespace lacewyn {
 namespace {
 
@@ -24,6 +28,91 @@ TEST(CBSObArray, AddUniqueReplacesAReversedDuplicate) {
     EXPECT_EQ(stitches.AddUnique(std::make_unique<CBackStitch>(3, 4, 7, 5, 5, 2, nullptr)), 2);
 }
 
+// A long run of adds, appends, removals and moved stitches answers as a scan of the array from its
+// start would: the first stitch with the same end points either way round takes the floss and
+// thickness, anything else goes to the end.
+TEST(CBSObArray, AddUniqueAnswersAsAScanFromTheStart) {
+    struct Ends {
+        int x1, y1, x2, y2, floss, thickness;
+    };
+    std::vector<Ends> model;
+    auto scan = [&](const Ends &e) {
+        for (size_t i = 0; i < model.size(); ++i) {
+            Ends &m = model[i];
+            if ((m.x1 == e.x1 && m.y1 == e.y1 && m.x2 == e.x2 && m.y2 == e.y2) ||
+                (m.x1 == e.x2 && m.y1 == e.y2 && m.x2 == e.x1 && m.y2 == e.y1)) {
+                m.floss = e.floss;
+                m.thickness = e.thickness;
+                return static_cast<int>(i);
+            }
+        }
+        model.push_back(e);
+        return static_cast<int>(model.size()) - 1;
+    };
+    auto same = [&](const CBSObArray &stitches) {
+        if (stitches.GetSize() != static_cast<int>(model.size()))
+            return false;
+        for (int i = 0; i < stitches.GetSize(); ++i) {
+            const CBackStitch &s = stitches.At(i);
+            const Ends &m = model[static_cast<size_t>(i)];
+            if (std::tie(s.x1, s.y1, s.x2, s.y2, s.floss, s.thickness) !=
+                std::tie(m.x1, m.y1, m.x2, m.y2, m.floss, m.thickness))
+                return false;
+        }
+        return true;
+    };
+
+    CBSObArray stitches;
+    std::minstd_rand random(7);
+    auto coordinate = [&] { return static_cast<int>(random() % 4); };
+    for (int step = 0; step < 4000; ++step) {
+        const Ends e{coordinate(),
+                     coordinate(),
+                     coordinate(),
+                     coordinate(),
+                     static_cast<int>(random() % 50),
+                     static_cast<int>(random() % 3) + 1};
+        switch (random() % 10) {
+        case 0: // a duplicate the array holds as it was given
+            stitches.Append(
+                std::make_unique<CBackStitch>(e.x1, e.y1, e.x2, e.y2, e.floss, e.thickness, nullptr));
+            model.push_back(e);
+            break;
+        case 1: // a stitch moved in place
+            if (!model.empty()) {
+                const int i = static_cast<int>(random() % model.size());
+                stitches.At(i).x1 = e.x1;
+                model[static_cast<size_t>(i)].x1 = e.x1;
+            }
+            break;
+        case 2:
+            if (!model.empty()) {
+                const int i = static_cast<int>(random() % model.size());
+                stitches.RemoveAt(i);
+                model.erase(model.begin() + i);
+            }
+            break;
+        case 3: { // a copy answers for itself
+            CBSObArray copy = stitches;
+            stitches = std::move(copy);
+            break;
+        }
+        default: {
+            const int expected = scan(e);
+            ASSERT_EQ(stitches.AddUnique(std::make_unique<CBackStitch>(e.x1, e.y1, e.x2, e.y2, e.floss,
+                                                                       e.thickness, nullptr)),
+                      expected)
+                << "step " << step;
+        }
+        }
+        ASSERT_TRUE(same(stitches)) << "step " << step;
+        if (model.size() > 60) {
+            stitches.RemoveAll();
+            model.clear();
+        }
+    }
+}
+
 TEST(CFKObArray, AddKnotTakesOnlyTheFloss) {
     CFKObArray knots;
     knots.AddKnot(std::make_unique<CFrenchKnot>(3, 5, 1, 7, nullptr));
@@ -32,6 +121,22 @@ TEST(CFKObArray, AddKnotTakesOnlyTheFloss) {
     EXPECT_EQ(knots.At(0).floss, 4);
     EXPECT_EQ(knots.At(0).value, 7);
     EXPECT_THROW(knots.At(1), InvalidArgument);
+}
+
+TEST(CFKObArray, AddKnotFindsTheFirstKnotWhereItIsNow) {
+    CFKObArray knots;
+    knots.Append(std::make_unique<CFrenchKnot>(1, 1, 1, 1, nullptr));
+    knots.Append(std::make_unique<CFrenchKnot>(2, 2, 2, 1, nullptr));
+    knots.Append(std::make_unique<CFrenchKnot>(2, 2, 3, 1, nullptr));
+    EXPECT_EQ(knots.AddKnot(std::make_unique<CFrenchKnot>(2, 2, 9, 1, nullptr)), 1);
+    EXPECT_EQ(knots.At(1).floss, 9);
+    EXPECT_EQ(knots.At(2).floss, 3);
+    knots.At(0).x = 5;
+    EXPECT_EQ(knots.AddKnot(std::make_unique<CFrenchKnot>(5, 1, 4, 1, nullptr)), 0);
+    EXPECT_EQ(knots.AddKnot(std::make_unique<CFrenchKnot>(1, 1, 4, 1, nullptr)), 3);
+    knots.RemoveAt(0);
+    EXPECT_EQ(knots.AddKnot(std::make_unique<CFrenchKnot>(1, 1, 6, 1, nullptr)), 2);
+    EXPECT_EQ(knots.GetSize(), 3);
 }
 
 TEST(CFlossColor, EqualityIgnoresSymbolButNotCase) {

@@ -494,16 +494,18 @@ void CMainFrame::RegisterViewCommands() {
     if (!view_)
         return;
     auto hasContent = [this](int) { return view_->HasContent(); };
+    // Plain functions rather than member pointers: a captured member pointer is two words that the
+    // compiler cannot always follow into the stored command, and it warns of an uninitialised half.
     const struct {
         int id;
-        void (CLacewyn40View::*run)();
-    } zooms[] = {{32866, &CLacewyn40View::ZoomIn},
-                 {32865, &CLacewyn40View::ZoomOut},
-                 {32864, &CLacewyn40View::ActualSize},
-                 {33134, &CLacewyn40View::FitInWindow}};
+        void (*run)(CLacewyn40View &);
+    } zooms[] = {{32866, [](CLacewyn40View &view) { view.ZoomIn(); }},
+                 {32865, [](CLacewyn40View &view) { view.ZoomOut(); }},
+                 {32864, [](CLacewyn40View &view) { view.ActualSize(); }},
+                 {33134, [](CLacewyn40View &view) { view.FitInWindow(); }}};
     for (const auto &zoom : zooms)
         commands_.Register(zoom.id,
-                           {.run = [this, run = zoom.run](int) { (view_->*run)(); }, .enabled = hasContent});
+                           {.run = [this, run = zoom.run](int) { run(*view_); }, .enabled = hasContent});
     commands_.Register(32845, {.run = [this](int) { view_->OnViewRulers(); },
                                .enabled = hasContent,
                                .checked = [](int) { return App().Options().rulersShow != 0; }});

@@ -1,6 +1,8 @@
 #include <lacewyn/frame/main_menu.h>
 
 #include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/document/document_command_ids.h>
+#include <lacewyn/commands/document/document_popups.h>
 #include <lacewyn/frame/frame_ids.h>
 
 #include <QMenu>
@@ -18,6 +20,14 @@ MenuEntry Sep() {
 
 MenuEntry Popup(const char *text, std::vector<MenuEntry> items) {
     return {0, text, std::move(items)};
+}
+
+// The document's pop-up menu of that id as a sub-menu: both show the same commands and texts.
+MenuEntry PopupOf(const char *text, int popupMenuId) {
+    std::vector<MenuEntry> items;
+    for (const PopupItem &item : DocumentPopupItems(popupMenuId))
+        items.push_back({item.id, item.text});
+    return Popup(text, std::move(items));
 }
 
 const std::vector<MenuEntry> kMainMenu{
@@ -133,17 +143,8 @@ const std::vector<MenuEntry> kMainMenu{
                       Popup("E&raser", {{32892, "&Eraser"}, {32893, "&Back Stitch "}}),
                       {32828, "&Text... "},
                       Sep(),
-                      Popup("Pen &Size", {{32870, "&1 Stitch"},
-                                          {32871, "&2 Stitches"},
-                                          {32872, "&3 Stitches"},
-                                          {32873, "&4 Stitches"},
-                                          {32874, "&5 Stitches"},
-                                          {32875, "&6 Stitches"},
-                                          {32876, "&7 Stitches"},
-                                          {32877, "&8 Stitches"},
-                                          {32878, "&9 Stitches"},
-                                          {32879, "1&0 Stitches"}}),
-                      Popup("Pen S&hape", {{32880, "&Round"}, {32881, "&Square"}}),
+                      PopupOf("Pen &Size", document_commands::IDR_PEN_SIZE_MENU),
+                      PopupOf("Pen S&hape", document_commands::IDR_PEN_SHAPE_MENU),
                       Sep(),
                       Popup("F&ill", {{32887, "&Selection"}}),
                       Popup("Cle&ar", {{32891, "&Selection"}}),

@@ -1,3 +1,5 @@
+#include <lacewyn/commands/document/document_command_ids.h>
+#include <lacewyn/commands/document/document_popups.h>
 #include <lacewyn/dialogkit/bar_buttons.h>
 #include <lacewyn/dialogkit/skin.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -148,6 +151,35 @@ TEST_F(FrameTest, MenuOffersTheSelectionItemOfItsLook) {
     frame_->UpdateInterface();
     EXPECT_TRUE(MenuOffers(ID_SELECTOR_BAR));
     EXPECT_FALSE(MenuOffers(ID_SELECT));
+}
+
+// The Stitch menu's pen sub-menus offer what the pen pop-ups of the chart offer, in the same order.
+TEST_F(FrameTest, PenSubMenusMatchThePenPopups) {
+    Open(kStandardLook, Content::Chart);
+    const auto *bar = qobject_cast<QMenuBar *>(frame_->menuWidget());
+    ASSERT_NE(bar, nullptr);
+    const struct {
+        const char *title;
+        int popup;
+        int first;
+        int count;
+    } cases[] = {{"Pen &Size", document_commands::IDR_PEN_SIZE_MENU, 32870, 10},
+                 {"Pen S&hape", document_commands::IDR_PEN_SHAPE_MENU, 32880, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QList<QMenu *> menus = bar->findChildren<QMenu *>();
+        const auto found = std::ranges::find(menus, QString::fromUtf8(c.title), &QMenu::title);
+        ASSERT_NE(found, menus.end());
+        std::vector<std::pair<int, QString>> shown, popup;
+        for (const QAction *action : (*found)->actions())
+            shown.emplace_back(action->data().toInt(), action->text());
+        for (const PopupItem &item : DocumentPopupItems(c.popup))
+            popup.emplace_back(item.id, QString::fromUtf8(item.text));
+        EXPECT_EQ(shown, popup);
+        ASSERT_EQ(static_cast<int>(shown.size()), c.count);
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(shown[static_cast<size_t>(i)].first, c.first + i);
+    }
 }
 
 TEST_F(FrameTest, CannotBeMadeSmallerThan750By600) {
@@ -339,6 +371,32 @@ TEST_F(FrameTest, BarButtonsFollowTheDocumentAfterAChange) {
     frame_->DocumentChanged();
     QApplication::processEvents();
     EXPECT_FALSE(zoomIn->isEnabled());
+}
+
+// The zoom commands reach the frame's view: in, out, actual size and fit to the window.
+TEST_F(FrameTest, ZoomCommandsZoomTheView) {
+    Open(kStandardLook, Content::Chart);
+    CLacewyn40View &view = *frame_->View();
+    auto scale = [&] {
+        int numerator = 0, denominator = 0;
+        view.GetZoom(&numerator, &denominator);
+        return static_cast<double>(numerator) / denominator;
+    };
+    CommandTable &commands = frame_->Commands();
+    ASSERT_TRUE(commands.Run(32864));
+    EXPECT_DOUBLE_EQ(scale(), 1.0);
+    ASSERT_TRUE(commands.Run(32866));
+    EXPECT_GT(scale(), 1.0);
+    ASSERT_TRUE(commands.Run(32865));
+    EXPECT_DOUBLE_EQ(scale(), 1.0);
+    ASSERT_TRUE(commands.Run(32865));
+    EXPECT_LT(scale(), 1.0);
+    view.ActualSize();
+    view.FitInWindow();
+    const double fitted = scale();
+    view.ActualSize();
+    ASSERT_TRUE(commands.Run(33134));
+    EXPECT_DOUBLE_EQ(scale(), fitted);
 }
 
 TEST_F(FrameTest, SkinnedBarButtonsFollowTheirRules) {

@@ -127,6 +127,7 @@ TEST_F(ProgramWiringTest, WorkflowStepsEditThePictureAndReturnToTheChart) {
     ASSERT_TRUE(frame.Commands().Run(ID_STEP_STITCH));
     EXPECT_FALSE(doc.m_bPictureEditing);
     EXPECT_FALSE(doc.m_pEditedPicture);
+    EXPECT_EQ(doc.m_nDisplayMode, DISPLAY_STITCHES) << "the Stitch step shows the chart";
     doc.SetModifiedFlag(false);
     Finish();
 }

@@ -3,10 +3,12 @@
 #include <lacewyn/document/archive/archive.h>
 
 #include <string>
+#include <tuple>
 
 namespace lacewyn {
 
 template <typename Element> Element &ElementArray<Element>::At(int index) {
+    touched_ = true; // the caller may move the element
     return const_cast<Element &>(static_cast<const ElementArray &>(*this).At(index));
 }
 
@@ -51,31 +53,28 @@ void CFrenchKnot::Serialize(Archive &archive) {
 }
 
 int CBSObArray::AddUnique(std::unique_ptr<CBackStitch> stitch) {
-    for (size_t i = 0; i < items_.size(); ++i) {
-        CBackStitch &stored = *items_[i];
-        const bool same = stored.x1 == stitch->x1 && stored.y1 == stitch->y1 && stored.x2 == stitch->x2 &&
-                          stored.y2 == stitch->y2;
-        const bool reversed = stored.x1 == stitch->x2 && stored.y1 == stitch->y2 && stored.x2 == stitch->x1 &&
-                              stored.y2 == stitch->y1;
-        if (same || reversed) {
-            stored.floss = stitch->floss;
-            stored.thickness = stitch->thickness;
-            return static_cast<int>(i);
-        }
+    // The same two end points either way round: the lower one first.
+    auto ends = [](const CBackStitch &s) {
+        const bool ordered = std::tie(s.x1, s.y1) <= std::tie(s.x2, s.y2);
+        return ordered ? FirstIndexOfKey::Key{s.x1, s.y1, s.x2, s.y2}
+                       : FirstIndexOfKey::Key{s.x2, s.y2, s.x1, s.y1};
+    };
+    const auto [index, added] = AddKeyed(stitch, ends);
+    if (!added) {
+        CBackStitch &stored = *items_[static_cast<size_t>(index)];
+        stored.floss = stitch->floss;
+        stored.thickness = stitch->thickness;
     }
-    items_.push_back(std::move(stitch));
-    return static_cast<int>(items_.size()) - 1;
+    return index;
 }
 
 int CFKObArray::AddKnot(std::unique_ptr<CFrenchKnot> knot) {
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i]->x == knot->x && items_[i]->y == knot->y) {
-            items_[i]->floss = knot->floss;
-            return static_cast<int>(i);
-        }
-    }
-    items_.push_back(std::move(knot));
-    return static_cast<int>(items_.size()) - 1;
+    const auto [index, added] = AddKeyed(knot, [](const CFrenchKnot &k) {
+        return FirstIndexOfKey::Key{k.x, k.y, 0, 0};
+    });
+    if (!added)
+        items_[static_cast<size_t>(index)]->floss = knot->floss;
+    return index;
 }
 
 namespace {

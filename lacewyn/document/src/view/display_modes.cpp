@@ -96,14 +96,10 @@ void CLacewyn40Doc::UpdateAllViewLayouts() {
     } clear;
     if (m_pFrame)
         m_pFrame->SetRulerUnitsOfViews();
-    if (m_nDisplayMode != DISPLAY_PICTURE) {
-        ShowChartPalettesKeptOpen();
-    } else {
-        ShowToolsPalette(0);
-        ShowLayersPalette(0);
-        ShowStitchTypePalette(0);
-        ShowColorsPalette(0);
-    }
+    if (m_nDisplayMode != DISPLAY_PICTURE)
+        ShowPalettesKeptOpen(false);
+    else
+        HideChartPalettes();
 }
 
 void CLacewyn40Doc::ZoomViewsToHalf() {

@@ -4,6 +4,8 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/view/chart_frame.h>
 
+#include <stdexcept>
+
 namespace lacewyn {
 
 namespace {
@@ -16,7 +18,37 @@ void ShowFloating(ChartFrame &frame, Palette palette, CLacewyn40Doc &doc, int sh
         frame.DestroyPalette(palette);
 }
 
+struct PaletteEntry {
+    Palette palette;
+    void (CLacewyn40Doc::*show)(int);
+    int AppOptions::*keptOpen; // the PALETTES setting
+};
+
+// Every palette, in the order they open.
+constexpr PaletteEntry kPalettes[] = {
+    {Palette::Tools, &CLacewyn40Doc::ShowToolsPalette, &AppOptions::palettesTools},
+    {Palette::Layers, &CLacewyn40Doc::ShowLayersPalette, &AppOptions::palettesLayers},
+    {Palette::Navigator, &CLacewyn40Doc::ShowNavigator, &AppOptions::palettesNavigator},
+    {Palette::StitchTypes, &CLacewyn40Doc::ShowStitchTypePalette, &AppOptions::palettesStitches},
+    {Palette::Colors, &CLacewyn40Doc::ShowColorsPalette, &AppOptions::palettesColors},
+};
+
+const PaletteEntry &EntryOf(Palette palette) {
+    for (const PaletteEntry &entry : kPalettes)
+        if (entry.palette == palette)
+            return entry;
+    throw std::invalid_argument("not a palette");
+}
+
 } // namespace
+
+void CLacewyn40Doc::ShowPalette(Palette palette, int show) {
+    (this->*EntryOf(palette).show)(show);
+}
+
+int &CLacewyn40Doc::PaletteKeptOpen(Palette palette) {
+    return App().Options().*EntryOf(palette).keptOpen;
+}
 
 void CLacewyn40Doc::ShowColorsPalette(int show) {
     if (!m_pFrame)
@@ -64,26 +96,24 @@ void CLacewyn40Doc::ShowSelectorBar(int show) {
         m_pFrame->ShowSelectorBar(show != 0);
 }
 
-void CLacewyn40Doc::ShowChartPalettesKeptOpen() {
-    const AppOptions &options = App().Options();
-    if (options.palettesTools)
-        ShowToolsPalette(1);
-    if (options.palettesLayers)
-        ShowLayersPalette(1);
-    if (options.palettesStitches)
-        ShowStitchTypePalette(1);
-    if (options.palettesColors)
-        ShowColorsPalette(1);
+void CLacewyn40Doc::ShowPalettesKeptOpen(bool navigator) {
+    AppOptions &options = App().Options();
+    for (const PaletteEntry &entry : kPalettes)
+        if ((navigator || entry.palette != Palette::Navigator) && options.*entry.keptOpen)
+            (this->*entry.show)(1);
     if (options.palettesSelector)
         ShowSelectorBar(1);
 }
 
+void CLacewyn40Doc::HideChartPalettes() {
+    for (const PaletteEntry &entry : kPalettes)
+        if (entry.palette != Palette::Navigator)
+            (this->*entry.show)(0);
+}
+
 void CLacewyn40Doc::RestorePaletteWindows() {
-    if (!m_pStitchImage)
-        return;
-    ShowChartPalettesKeptOpen();
-    if (App().Options().palettesNavigator)
-        ShowNavigator(1);
+    if (m_pStitchImage)
+        ShowPalettesKeptOpen(true);
 }
 
 void CLacewyn40Doc::RefreshPaletteWindows() {

@@ -15,10 +15,7 @@ int CLacewyn40Doc::BeginPictureEditing() {
     if (App().Options().palettesSelector)
         ShowSelectorBar(1);
     SetFramePictureMode(1);
-    ShowStitchTypePalette(0);
-    ShowToolsPalette(0);
-    ShowLayersPalette(0);
-    ShowColorsPalette(0);
+    HideChartPalettes();
     ClearPictureUndo();
     m_pEditedPicture = SharedCopy(m_pPicture);
     m_bPictureEditing = 1;
@@ -32,15 +29,18 @@ int CLacewyn40Doc::BeginPictureEditing() {
 }
 
 void CLacewyn40Doc::EnterStitchMode() {
+    // Ending picture mode sets the flag while the picture is still shown: only a shown chart
+    // means the step is already on.
+    const bool chartShown = m_nDisplayMode != DISPLAY_PICTURE && m_pStitchImage;
     if (m_pFrame) {
-        if (m_pFrame->StitchMode())
+        if (m_pFrame->StitchMode() && chartShown)
             return;
         m_pFrame->SetStitchMode(true);
     }
     if (m_selection)
         DeleteFragment(m_selection);
     m_selection = nullptr;
-    if (m_nDisplayMode == DISPLAY_PICTURE || !m_pStitchImage) {
+    if (!chartShown) {
         m_nDisplayMode = DISPLAY_STITCHES;
         if (!m_pStitchImage) {
             ConvertPicture(0);
@@ -53,7 +53,7 @@ void CLacewyn40Doc::EnterStitchMode() {
         ZoomViewsToHalf();
         UpdateAllViewLayouts();
     }
-    ShowChartPalettesKeptOpen();
+    ShowPalettesKeptOpen(false);
 }
 
 } // namespace lacewyn

@@ -66,12 +66,45 @@ TEST_F(PictureModeTest, EnterStitchModeConvertsAMissingChartOnceAndShowsTheKeptP
     EXPECT_TRUE(frame.IsOpen(Palette::Layers));
     EXPECT_FALSE(frame.IsOpen(Palette::Tools));
 
-    // The flag is set: a second entry changes nothing.
-    doc->m_nDisplayMode = DISPLAY_PICTURE;
+    // The step is on and the chart shown: a second entry changes nothing.
     frame.zoom = "none";
+    App().Options().palettesTools = 1;
     doc->EnterStitchMode();
-    EXPECT_EQ(doc->m_nDisplayMode, DISPLAY_PICTURE);
+    EXPECT_EQ(doc->m_nDisplayMode, DISPLAY_STITCHES);
     EXPECT_EQ(frame.zoom, "none");
+    EXPECT_FALSE(frame.IsOpen(Palette::Tools));
+}
+
+// Ending picture editing sets the stitch-mode flag while the picture is still shown; the Stitch
+// step that follows must still show the chart, whether or not the picture was changed.
+TEST_F(PictureModeTest, EnterStitchModeAfterPictureEditingShowsTheChart) {
+    Inject("darker", [](const KvWA2000::WA &) { return GreyPicture(); });
+    const struct {
+        const char *name;
+        bool edited;
+    } cases[] = {{"no edits", false}, {"one edit", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(GreyPicture());
+        doc->m_nDisplayMode = DISPLAY_SYMBOLS;
+        App().Options().palettesLayers = 1;
+        ASSERT_EQ(doc->BeginPictureEditing(), 1);
+        if (c.edited) {
+            ASSERT_TRUE(commands->ApplyOperation("darker"));
+        }
+        frame.zoom = "none";
+        doc->FinishPictureEditing();
+        ASSERT_TRUE(frame.stitchMode) << "the frame sets the flag when picture mode ends";
+        ASSERT_EQ(doc->m_nDisplayMode, DISPLAY_PICTURE);
+
+        doc->EnterStitchMode();
+        EXPECT_TRUE(frame.stitchMode);
+        EXPECT_EQ(doc->m_nDisplayMode, DISPLAY_STITCHES);
+        EXPECT_TRUE(doc->m_pStitchImage);
+        EXPECT_EQ(frame.zoom, "1:2");
+        EXPECT_TRUE(frame.IsOpen(Palette::Layers));
+        frame.open[Palette::Layers] = false;
+    }
 }
 
 TEST_F(PictureModeTest, EnterStitchModeStopsWhenTheConversionMakesNoChart) {

@@ -3,8 +3,10 @@
 #include <lacewyn/colourui/picture_combos.h>
 
 #include <lacewyn/commands/settings/program_settings_prompts.h>
+#include <lacewyn/commands/settings/settings_command_ids.h>
 #include <lacewyn/dialogs/canvas_dlg.h>
 #include <lacewyn/dialogs/stitch_dlg.h>
+#include <lacewyn/services/program_strings.h>
 
 #include <testing/test_appcontext.h>
 
@@ -87,6 +89,18 @@ TEST_F(ProgramSettingsPromptsTest, SymbolDialogCancelledAnswersFalse) {
     OnNextDialog([](QDialog &dialog) { dialog.reject(); });
     EXPECT_FALSE(prompts.ChooseSymbol({.presentSymbol = 0, .editedFloss = 1}, flosses));
     EXPECT_EQ(prompts.AskProjectFile(), QStringLiteral("/projects/chosen.cse"));
+}
+
+// The program's string table holds the texts the commands' prompts ask for by id.
+TEST(ProgramStringTableTest, HoldsTheBorderTitleAndThePictureFilterName) {
+    constexpr int kAllSupportedFilter = 202; // the picture open dialog's first filter
+    const struct {
+        int id;
+        const char *text;
+    } cases[] = {{settings_commands::IDS_SELECT_BORDER, "Select border pattern"},
+                 {kAllSupportedFilter, "All supported files"}};
+    for (const auto &c : cases)
+        EXPECT_STREQ(platform::FindModuleString(ProgramStrings(), c.id), c.text) << c.id;
 }
 
 } // namespace

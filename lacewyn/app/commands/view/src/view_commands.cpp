@@ -21,41 +21,16 @@ constexpr int kUntitledStringId = 61443;
 struct PaletteCommand {
     int id;
     Palette palette;
-    int AppOptions::*wanted; // the PALETTES key
 };
 constexpr PaletteCommand kPaletteCommands[] = {
-    {ID_COLOR_PALETTE, Palette::Colors, &AppOptions::palettesColors},
-    {ID_STITCH_TYPE_PALETTE, Palette::StitchTypes, &AppOptions::palettesStitches},
-    {ID_TOOLS_PALETTE, Palette::Tools, &AppOptions::palettesTools},
-    {ID_LAYERS_PALETTE, Palette::Layers, &AppOptions::palettesLayers},
-    {ID_NAVIGATOR, Palette::Navigator, &AppOptions::palettesNavigator},
+    {ID_COLOR_PALETTE, Palette::Colors}, {ID_STITCH_TYPE_PALETTE, Palette::StitchTypes},
+    {ID_TOOLS_PALETTE, Palette::Tools},  {ID_LAYERS_PALETTE, Palette::Layers},
+    {ID_NAVIGATOR, Palette::Navigator},
 };
-
-const PaletteCommand &CommandOf(Palette palette) {
-    for (const PaletteCommand &c : kPaletteCommands)
-        if (c.palette == palette)
-            return c;
-    throw std::invalid_argument("not a palette");
-}
 
 // The standard look docks these three in the main frame instead of floating them.
 bool IsBarPalette(Palette palette) {
     return palette == Palette::Colors || palette == Palette::StitchTypes || palette == Palette::Tools;
-}
-
-void ShowPalette(CLacewyn40Doc &doc, Palette palette, int show) {
-    switch (palette) {
-    case Palette::Colors:
-        return doc.ShowColorsPalette(show);
-    case Palette::StitchTypes:
-        return doc.ShowStitchTypePalette(show);
-    case Palette::Tools:
-        return doc.ShowToolsPalette(show);
-    case Palette::Layers:
-        return doc.ShowLayersPalette(show);
-    case Palette::Navigator:
-        return doc.ShowNavigator(show);
-    }
 }
 
 // Keeps the start-dialog flag set for the life of the guard, whichever way the dialog ends.
@@ -118,12 +93,12 @@ void ViewCommands::TogglePalette(Palette palette) {
     // The colours bar shows the current colours from its first paint.
     if (show && palette == Palette::Colors && doc_.IsStandardLook())
         doc_.RefreshColors();
-    ShowPalette(doc_, palette, show ? 1 : 0);
+    doc_.ShowPalette(palette, show ? 1 : 0);
     if (show && palette == Palette::Tools && !doc_.IsStandardLook())
         doc_.UpdateToolsPalette();
     if (show && palette == Palette::Navigator)
         doc_.RefreshNavigator();
-    App().Options().*CommandOf(palette).wanted = show ? 1 : 0;
+    CLacewyn40Doc::PaletteKeptOpen(palette) = show ? 1 : 0;
 }
 
 void ViewCommands::RunWizard(StartWizardService &wizard) {

@@ -38,6 +38,8 @@ namespace publish {
 class PdfPages;
 }
 
+enum class Palette;
+
 enum DisplayMode : int {
     DISPLAY_PICTURE = 0,
     DISPLAY_SYMBOLS = 1,
@@ -344,6 +346,10 @@ public:
     void ShowLayersPalette(int show);
     void ShowNavigator(int show);
     void ShowSelectorBar(int show);
+    // The matching one of the five above.
+    void ShowPalette(Palette palette, int show);
+    // The setting that keeps the palette open for the chart, in this run and the next.
+    static int &PaletteKeptOpen(Palette palette);
     void RestorePaletteWindows();
     void RefreshPaletteWindows();
     void RefreshCurrentColor();
@@ -390,8 +396,10 @@ private:
     // RemapColors for a pattern already known to name only its own flosses.
     void RemapCheckedColors(KvWA2000::WA &first, KvWA2000::WA &second, CBSObArray &backStitches,
                             CFKObArray &knots, FlossArray &flosses);
-    // The chart palettes (tools, layers, stitch types, colours, selector) the settings keep open.
-    void ShowChartPalettesKeptOpen();
+    // The palettes and the selector bar the settings keep open, the navigator only when asked.
+    void ShowPalettesKeptOpen(bool navigator);
+    // The palettes of the chart, all but the navigator.
+    void HideChartPalettes();
 
     DocumentUi *m_pUi = nullptr;
     std::minstd_rand m_motifRandom;

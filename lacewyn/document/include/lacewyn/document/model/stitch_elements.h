@@ -6,7 +6,11 @@
 
 #include <QRect>
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -54,6 +58,42 @@ struct CFrenchKnot {
     QRect GetRect(int cellWidth, int cellHeight, int shiftX, int shiftY, int originX, int originY) const;
 };
 
+// The first index of each key among an array's elements. A copy starts empty: the array it
+// belongs to rebuilds it before use.
+class FirstIndexOfKey {
+public:
+    using Key = std::array<int32_t, 4>;
+
+    FirstIndexOfKey() = default;
+    FirstIndexOfKey(const FirstIndexOfKey &) {}
+    FirstIndexOfKey &operator=(const FirstIndexOfKey &) {
+        Clear();
+        return *this;
+    }
+    FirstIndexOfKey(FirstIndexOfKey &&) noexcept = default;
+    FirstIndexOfKey &operator=(FirstIndexOfKey &&) noexcept = default;
+
+    void Clear() { firsts_.clear(); }
+    // The index kept for key, or index when key is new; second: whether it was new.
+    std::pair<int, bool> Insert(const Key &key, int index) {
+        const auto [found, added] = firsts_.try_emplace(key, index);
+        return {found->second, added};
+    }
+
+private:
+    struct Hash {
+        size_t operator()(const Key &key) const noexcept {
+            uint64_t hash = 0x9E3779B97F4A7C15ull;
+            for (int32_t value : key) {
+                hash = (hash ^ static_cast<uint32_t>(value)) * 0xBF58476D1CE4E5B9ull;
+                hash ^= hash >> 29;
+            }
+            return static_cast<size_t>(hash);
+        }
+    };
+    std::unordered_map<Key, int, Hash> firsts_;
+};
+
 // An owning array of elements, stored as the framework's object array.
 template <typename Element> class ElementArray {
 public:
@@ -64,32 +104,75 @@ public:
             items_.clear();
             for (const auto &item : other.items_)
                 items_.push_back(std::make_unique<Element>(*item));
+            touched_ = true;
         }
         return *this;
     }
-    ElementArray(ElementArray &&) noexcept = default;
-    ElementArray &operator=(ElementArray &&) noexcept = default;
+    ElementArray(ElementArray &&other) noexcept : items_(std::move(other.items_)) {
+        other.items_.clear();
+        other.touched_ = true;
+    }
+    ElementArray &operator=(ElementArray &&other) noexcept {
+        if (this != &other) {
+            items_ = std::move(other.items_);
+            other.items_.clear();
+            touched_ = other.touched_ = true;
+        }
+        return *this;
+    }
 
     int GetSize() const { return static_cast<int>(items_.size()); }
     bool IsEmpty() const { return items_.empty(); }
     // Checked: throws InvalidArgument outside the array.
     Element &At(int index);
     const Element &At(int index) const;
-    void Append(std::unique_ptr<Element> element) { items_.push_back(std::move(element)); }
+    void Append(std::unique_ptr<Element> element) {
+        touched_ = true;
+        items_.push_back(std::move(element));
+    }
     void RemoveAt(int index);
-    void RemoveAll() { items_.clear(); }
+    void RemoveAll() {
+        touched_ = true;
+        items_.clear();
+    }
     // Points every element at the pattern's floss array (after loading or copying).
     void SetFlossArray(const FlossArray *flosses) {
         for (auto &item : items_)
             item->flosses = flosses;
     }
-    auto begin() { return items_.begin(); }
-    auto end() { return items_.end(); }
+    auto begin() {
+        touched_ = true;
+        return items_.begin();
+    }
+    auto end() {
+        touched_ = true;
+        return items_.end();
+    }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
 protected:
+    // Appends element unless an element of the same key is there; answers the index of the element
+    // that now stands for it and whether element was appended. Every change other than these
+    // appends goes through a non-const member and marks the key index for rebuilding.
+    template <typename KeyOf> std::pair<int, bool> AddKeyed(std::unique_ptr<Element> &element, KeyOf keyOf) {
+        if (touched_) {
+            keys_.Clear();
+            for (size_t i = 0; i < items_.size(); ++i)
+                keys_.Insert(keyOf(*items_[i]), static_cast<int>(i));
+            touched_ = false;
+        }
+        const auto [index, added] = keys_.Insert(keyOf(*element), static_cast<int>(items_.size()));
+        if (added)
+            items_.push_back(std::move(element));
+        return {index, added};
+    }
+
     std::vector<std::unique_ptr<Element>> items_;
+
+private:
+    FirstIndexOfKey keys_;
+    bool touched_ = true;
 };
 
 class CBSObArray : public ElementArray<CBackStitch> {
