@@ -32,8 +32,11 @@ void PageCells::DrawOutline(const PageCell &c) {
                         (page_.part.firstCol + c.j) % options_.markEach == 0;
     const platform::GdiRect square{c.square.left, c.square.top, c.square.left + cell + 1,
                                    c.square.top + cell + 1};
-    if (!marked && surface_.direct()) {
-        surface_.Outline(square, qRgb(0, 0, 0));
+    if (surface_.direct()) {
+        if (marked)
+            surface_.WideOutline(square, qRgb(0, 0, 0));
+        else
+            surface_.Outline(square, qRgb(0, 0, 0));
         return;
     }
     dc_.setPen(QPen(Qt::black, marked ? 2 : 1));
