@@ -1,5 +1,7 @@
 #include "page_cells.h"
 
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+
 #include <platform/gdi/gdi.h>
 
 #include <algorithm>
@@ -49,6 +51,17 @@ void PageCells::DrawWholeCellMark(int kind, const RECT &square) {
         DrawHalfStitchLines(kind, dc_, Edges(square), PrintMarkPens());
     else
         DrawStitchKindMark(kind, dc_, Edges(square), PrintMarkPens());
+}
+
+const QString &PageCells::Symbol(int floss) {
+    if (symbols_.empty()) {
+        symbols_.resize(kMaxFlosses);
+        for (int f = 0; f < std::min(kMaxFlosses, doc_.m_params.FlossCount()); ++f)
+            symbols_[static_cast<size_t>(f)] =
+                SymbolText(doc_.m_params.flosses[static_cast<size_t>(f)], options_.asDigits);
+    }
+    static const QString kNone;
+    return floss >= 0 && floss < kMaxFlosses ? symbols_[static_cast<size_t>(floss)] : kNone;
 }
 
 } // namespace lacewyn::print

@@ -1,7 +1,7 @@
 #pragma once
 // Symbol texts drawn centred in squares: a chart page draws the same few symbols tens of
 // thousands of times. Each is laid out once per page and font; on pictures each is also drawn
-// once into a stamp that every cell then copies.
+// once per colour into a stamp that every cell then copies.
 #include <platform/gdi/gdi_surface.h>
 #include <platform/win32/records.h>
 
@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QImage>
 #include <QStaticText>
+
+#include <vector>
 
 class QPainter;
 
@@ -25,15 +27,22 @@ public:
 
 private:
     struct Stamp {
+        QRgb colour;
+        bool opaque;
         platform::GdiStamp image;
         QPointF offset; // from the text's top-left corner
     };
-    const QStaticText &Prepared(const QString &text);
-    const Stamp &StampFor(const QString &text, const QColor &colour, bool opaque);
+    // One text laid out, its size and its stamps.
+    struct Text {
+        QStaticText prepared;
+        QSizeF size;
+        std::vector<Stamp> stamps; // a page uses one or two colours of each
+    };
+    Text &Prepared(const QString &text);
+    const Stamp &StampFor(Text &text, const QColor &colour, bool opaque);
 
     QFont font_;
-    QHash<QString, QStaticText> texts_;
-    QHash<QString, Stamp> stamps_;
+    QHash<QString, Text> texts_;
 };
 
 } // namespace lacewyn::print
