@@ -5,17 +5,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <utility>
 
 namespace lacewyn::print {
 
+namespace {
+
+// The tables of the last few fonts: a publish or print job's pages use two or three.
+constexpr std::size_t kKeptFonts = 4;
+
+std::shared_ptr<SymbolTexts::Table> TableFor(const QFont &font) {
+    thread_local std::deque<std::pair<QFont, std::shared_ptr<SymbolTexts::Table>>> kept;
+    const auto found =
+        std::find_if(kept.begin(), kept.end(), [&](const auto &entry) { return entry.first == font; });
+    if (found != kept.end())
+        return found->second;
+    if (kept.size() == kKeptFonts)
+        kept.pop_front();
+    return kept.emplace_back(font, std::make_shared<SymbolTexts::Table>()).second;
+}
+
+} // namespace
+
+SymbolTexts::SymbolTexts(const QFont &font) : font_(font), texts_(TableFor(font)) {}
+
 SymbolTexts::Text &SymbolTexts::Prepared(const QString &text) {
-    auto found = texts_.find(text);
-    if (found == texts_.end()) {
+    auto found = texts_->find(text);
+    if (found == texts_->end()) {
         QStaticText prepared(text);
         prepared.setTextFormat(Qt::PlainText);
         prepared.prepare(QTransform(), font_);
         const QSizeF size = prepared.size();
-        found = texts_.insert(text, Text{std::move(prepared), size, {}});
+        found = texts_->insert(text, Text{std::move(prepared), size, {}});
     }
     return *found;
 }
