@@ -146,8 +146,8 @@ void GdiSurface::Stamp(int x, int y, const GdiStamp &stamp) {
                   to = std::min(dx + run.x + run.length, on.right() + 1);
         if (from >= to)
             continue;
-        const auto *source = reinterpret_cast<const QRgb *>(stamp.image_.constScanLine(run.y)) - dx;
-        WritePixels(bits_ + ty * stride_, from, to, [source](int x) { return source[x]; });
+        const auto *source = reinterpret_cast<const QRgb *>(stamp.image_.constScanLine(run.y));
+        WritePixels(bits_ + ty * stride_, from, to, [source, dx](int x) { return source[x - dx]; });
     }
 }
 
