@@ -191,6 +191,28 @@ TEST(PdfWriter, AFileLongerThanTwoGigabytesIsRefused) {
     PdfDiscardDocument(doc);
 }
 
+// Page files are copied a piece at a time; one spanning several pieces and a partial last one
+// arrives whole, in order, and so does the short page after it.
+TEST(PdfWriter, PageFilesLongerThanTheCopyBufferArriveWhole) {
+    TempDir dir;
+    JpegFile large{dir / "large.jpg", std::string(), 400, 300, true};
+    for (std::size_t i = 0; i < 700001; ++i)
+        large.bytes.push_back(static_cast<char>((i * 2654435761u) >> 13));
+    WriteFile(large.path, large.bytes);
+    const JpegFile small = MakeJpeg(dir, "small.jpg", 40, 30, true);
+    PdfDocument *doc = PdfBeginDocument(kA4Width, kA4Height);
+    ASSERT_EQ(AddFile(doc, large), 0);
+    ASSERT_EQ(AddFile(doc, small), 0);
+    const unsigned total = PdfEndDocument(doc);
+    ASSERT_EQ(WriteTo(doc, dir / "large.pdf"), 0);
+    const std::string pdf = ReadFile(dir / "large.pdf");
+    EXPECT_EQ(pdf.size(), total);
+    const std::size_t at = pdf.find(large.bytes);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(pdf.find(small.bytes, at + large.bytes.size()), std::string::npos);
+    ExpectOffsetsHit(pdf);
+}
+
 enum class PageFault { Deleted, Shortened, Lengthened };
 
 class PdfBrokenPageFile : public testing::TestWithParam<PageFault> {};

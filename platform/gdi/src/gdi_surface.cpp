@@ -25,7 +25,8 @@ GdiSurface::GdiSurface(QPainter &painter) : painter_(painter) {
         painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return;
     auto *image = static_cast<QImage *>(device);
-    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied &&
+        image->format() != QImage::Format_RGB888)
         return;
     const QTransform t = painter.deviceTransform();
     if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
@@ -42,6 +43,7 @@ GdiSurface::GdiSurface(QPainter &painter) : painter_(painter) {
     // The painter's raster buffer is the image's own memory, detached when painting began.
     bits_ = image->bits();
     stride_ = image->bytesPerLine();
+    pixelBytes_ = image->format() == QImage::Format_RGB888 ? 3 : 4;
 }
 
 void GdiSurface::Fill(int left, int top, int right, int bottom, QRgb colour) {
@@ -51,9 +53,21 @@ void GdiSurface::Fill(int left, int top, int right, int bottom, QRgb colour) {
     bottom = std::min(bottom + offset_.y(), clip_.bottom() + 1);
     if (left >= right || top >= bottom)
         return;
-    for (int y = top; y < bottom; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(bits_ + y * stride_);
-        std::fill(line + left, line + right, colour);
+    for (int y = top; y < bottom; ++y)
+        WritePixels(bits_ + y * stride_, left, right, [colour](int) { return colour; });
+}
+
+template <typename Source> void GdiSurface::WritePixels(uchar *line, int from, int to, Source source) {
+    if (pixelBytes_ == 4) {
+        auto *pixels = reinterpret_cast<QRgb *>(line);
+        for (int x = from; x < to; ++x)
+            pixels[x] = source(x);
+        return;
+    }
+    for (uchar *p = line + from * 3, *end = line + to * 3; p != end; p += 3) {
+        const QRgb c = source(from++);
+        p[0] = static_cast<uchar>(qRed(c)), p[1] = static_cast<uchar>(qGreen(c)),
+        p[2] = static_cast<uchar>(qBlue(c));
     }
 }
 
@@ -91,6 +105,22 @@ void GdiSurface::Outline(const GdiRect &rect, QRgb pen) {
     Rectangle(rect, pen, nullptr);
 }
 
+void GdiSurface::WideOutline(const GdiRect &rect, QRgb pen) {
+    const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    if (!image_ || r - l < 2 || b - t < 2) {
+        painter_.setPen(QPen(QColor::fromRgb(pen), 2));
+        painter_.setBrush(Qt::NoBrush);
+        GdiRectangle(painter_, rect);
+        return;
+    }
+    const QRgb p = pen | 0xFF000000u;
+    Fill(l, t - 1, r, t + 1, p);
+    Fill(l, b - 2, r, b, p);
+    Fill(l - 1, t, l, b - 1, p);
+    Fill(l, t + 1, l + 1, b - 2, p);
+    Fill(r - 2, t + 1, r, b - 2, p);
+}
+
 void GdiSurface::FillRect(const QRect &rect, QRgb colour) {
     if (image_)
         Fill(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1, colour | 0xFF000000u);
@@ -116,8 +146,8 @@ void GdiSurface::Stamp(int x, int y, const GdiStamp &stamp) {
                   to = std::min(dx + run.x + run.length, on.right() + 1);
         if (from >= to)
             continue;
-        const auto *source = reinterpret_cast<const QRgb *>(stamp.image_.constScanLine(run.y)) + (from - dx);
-        std::copy(source, source + (to - from), reinterpret_cast<QRgb *>(bits_ + ty * stride_) + from);
+        const auto *source = reinterpret_cast<const QRgb *>(stamp.image_.constScanLine(run.y));
+        WritePixels(bits_ + ty * stride_, from, to, [source, dx](int x) { return source[x - dx]; });
     }
 }
 

@@ -111,6 +111,8 @@ TEST(GdiSurface, WritingPixelsEqualsPaintingThem) {
         surface.Rectangle({-3, 12, 4, 30}, red, red);
         surface.Rectangle({12, 1, 13, 5}, grey, red);
         surface.Outline({11, 10, 19, 19}, grey);
+        surface.WideOutline({4, 12, 10, 17}, red);
+        surface.WideOutline({-1, 0, 3, 4}, grey);
         surface.Stamp(13, 12, stamp);
         surface.Stamp(-2, -3, stamp);
     };
@@ -123,6 +125,8 @@ TEST(GdiSurface, WritingPixelsEqualsPaintingThem) {
         {QImage::Format_ARGB32_Premultiplied, {}, {}},
         {QImage::Format_ARGB32_Premultiplied, {2, -1}, {}},
         {QImage::Format_RGB32, {1, 2}, QRect(3, 2, 11, 13)},
+        {QImage::Format_RGB888, {}, {}},
+        {QImage::Format_RGB888, {-1, 3}, QRect(1, 4, 12, 9)},
     };
     for (const auto &c : cases) {
         QImage direct(20, 20, c.format), painted(20, 20, QImage::Format_ARGB32);
@@ -138,6 +142,38 @@ TEST(GdiSurface, WritingPixelsEqualsPaintingThem) {
         }
         EXPECT_EQ(direct.convertToFormat(QImage::Format_ARGB32), painted) << c.format << " " << c.shift.x();
     }
+}
+
+// The two-pixel outline's fills against the painter's own stroke, for every small size at every
+// parity of position, across the image's edges and a clip.
+TEST(GdiSurface, WideOutlineEqualsThePaintersTwoPixelStroke) {
+    const QRect clips[] = {QRect(), QRect(5, 3, 14, 11)};
+    for (const QRect &clip : clips)
+        for (int width = 2; width <= 9; ++width)
+            for (int height = 2; height <= 9; ++height)
+                for (const QPoint at : {QPoint(-2, -1), QPoint(0, 0), QPoint(3, 4), QPoint(20, 17),
+                                        QPoint(25 - width, 19 - height), QPoint(24 - width, 18 - height)}) {
+                    const platform::GdiRect rect{at.x(), at.y(), at.x() + width, at.y() + height};
+                    QImage direct(24, 18, QImage::Format_RGB888);
+                    direct.fill(Qt::white);
+                    QImage painted = direct;
+                    {
+                        QPainter painter(&direct);
+                        if (!clip.isNull())
+                            painter.setClipRect(clip);
+                        platform::GdiSurface surface(painter);
+                        ASSERT_TRUE(surface.direct());
+                        surface.WideOutline(rect, qRgb(0, 0, 0));
+                    }
+                    {
+                        QPainter painter(&painted);
+                        if (!clip.isNull())
+                            painter.setClipRect(clip);
+                        painter.setPen(QPen(Qt::black, 2));
+                        painter.drawRect(at.x(), at.y(), width - 1, height - 1);
+                    }
+                    EXPECT_EQ(direct, painted) << at.x() << "," << at.y() << " " << width << "x" << height;
+                }
 }
 
 TEST_F(Gdi, EllipseStaysInsideItsBox) {

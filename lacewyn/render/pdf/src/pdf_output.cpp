@@ -1,6 +1,7 @@
 // Writing a finished document: header, pages with their JPEG bytes, tail.
 #include "pdf_document.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -22,24 +23,29 @@ bool PageFilesIntact(const PdfDocument &doc) {
     return true;
 }
 
-bool EmitJpeg(const PdfPage &page, const Sink &sink) {
+// The page file goes through one reused buffer a piece at a time: no allocation and no fresh
+// memory to fault in for every page.
+bool EmitJpeg(const PdfPage &page, const Sink &sink, std::vector<unsigned char> &buffer) {
     if (!page.data.empty())
         return sink(page.data.data(), page.data.size());
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(page.path.c_str(), "rb"), std::fclose);
     if (!file)
         return false;
-    std::vector<unsigned char> bytes(page.length);
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        std::fgetc(file.get()) != EOF)
-        return false;
-    return sink(bytes.data(), bytes.size());
+    for (std::size_t left = page.length; left > 0;) {
+        const std::size_t piece = std::min(left, buffer.size());
+        if (std::fread(buffer.data(), 1, piece, file.get()) != piece || !sink(buffer.data(), piece))
+            return false;
+        left -= piece;
+    }
+    return std::fgetc(file.get()) == EOF;
 }
 
 bool Emit(const PdfDocument &doc, const Sink &sink) {
     if (!PageFilesIntact(doc) || !sink(doc.header.data(), doc.header.size()))
         return false;
+    std::vector<unsigned char> buffer(std::size_t{1} << 18);
     for (const PdfPage &page : doc.pages) {
-        if (!sink(page.imageHeader.data(), page.imageHeader.size()) || !EmitJpeg(page, sink) ||
+        if (!sink(page.imageHeader.data(), page.imageHeader.size()) || !EmitJpeg(page, sink, buffer) ||
             !sink(page.pageText.data(), page.pageText.size()))
             return false;
     }

@@ -74,7 +74,7 @@ private:
             platform::GdiPolygon(dc_, triangle);
             const RECT quarter = QuarterRect(s, r);
             DrawQuarterDiagonal(kind, quarter, r);
-            QuarterSymbol(quarter, *floss);
+            QuarterSymbol(quarter, flosses[r]);
             if (options_.grid) {
                 dc_.setPen(QPen(kDividerGrey, 1));
                 if (r == 0 || r == 3)
@@ -101,15 +101,15 @@ private:
                 dc_.fillRect(QRect(QPoint(left, top), QPoint(quarter.right - 2, quarter.bottom - 2)),
                              ColourOf(*floss));
             DrawQuarterDiagonal(kind, quarter, q);
-            QuarterSymbol(quarter, *floss);
+            QuarterSymbol(quarter, flosses[q]);
         }
     }
 
-    void QuarterSymbol(const RECT &quarter, const CFlossColor &floss) {
+    void QuarterSymbol(const RECT &quarter, int floss) {
         if (!withSymbols_)
             return;
         dc_.setPen(Qt::black);
-        quarterTexts_.DrawCentred(surface_, quarter, SymbolText(floss, options_.asDigits), Qt::black, false);
+        quarterTexts_.DrawCentred(surface_, quarter, Symbol(floss), Qt::black, false);
     }
 
     void DrawWhole(const PageCell &c, int kind) {
@@ -130,8 +130,8 @@ private:
             return;
         // The symbol stands out against light and dark blocks alike.
         const int sum = floss->red + floss->green + floss->blue;
-        cellTexts_.DrawCentred(surface_, s, SymbolText(*floss, options_.asDigits),
-                               sum > 381 ? Qt::black : Qt::white, false);
+        cellTexts_.DrawCentred(surface_, s, Symbol(c.grid.cell.floss), sum > 381 ? Qt::black : Qt::white,
+                               false);
     }
 
     bool withSymbols_;

@@ -82,18 +82,6 @@ private:
         quarterTexts_.DrawCentred(surface_, quarter, Symbol(floss), Qt::black, true);
     }
 
-    // The symbol of every floss, worked out once per page; empty for indices the list lacks.
-    const QString &Symbol(int floss) {
-        if (symbols_.empty()) {
-            symbols_.resize(kMaxFlosses);
-            for (int f = 0; f < std::min(kMaxFlosses, doc_.m_params.FlossCount()); ++f)
-                symbols_[static_cast<size_t>(f)] =
-                    SymbolText(doc_.m_params.flosses[static_cast<size_t>(f)], options_.asDigits);
-        }
-        static const QString kNone;
-        return floss >= 0 && floss < kMaxFlosses ? symbols_[static_cast<size_t>(floss)] : kNone;
-    }
-
     void DrawWhole(const PageCell &c, int kind) {
         QString text;
         if (!c.grid.cell.IsEmpty() && (page_.groupKind < 0 || kind == page_.groupKind))
@@ -101,8 +89,6 @@ private:
         DrawWholeCellMark(kind, c.square);
         cellTexts_.DrawCentred(surface_, c.square, text, Qt::black, true);
     }
-
-    std::vector<QString> symbols_;
 };
 
 } // namespace

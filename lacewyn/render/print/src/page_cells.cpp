@@ -1,5 +1,7 @@
 #include "page_cells.h"
 
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+
 #include <platform/gdi/gdi.h>
 
 #include <algorithm>
@@ -32,8 +34,11 @@ void PageCells::DrawOutline(const PageCell &c) {
                         (page_.part.firstCol + c.j) % options_.markEach == 0;
     const platform::GdiRect square{c.square.left, c.square.top, c.square.left + cell + 1,
                                    c.square.top + cell + 1};
-    if (!marked && surface_.direct()) {
-        surface_.Outline(square, qRgb(0, 0, 0));
+    if (surface_.direct()) {
+        if (marked)
+            surface_.WideOutline(square, qRgb(0, 0, 0));
+        else
+            surface_.Outline(square, qRgb(0, 0, 0));
         return;
     }
     dc_.setPen(QPen(Qt::black, marked ? 2 : 1));
@@ -46,6 +51,17 @@ void PageCells::DrawWholeCellMark(int kind, const RECT &square) {
         DrawHalfStitchLines(kind, dc_, Edges(square), PrintMarkPens());
     else
         DrawStitchKindMark(kind, dc_, Edges(square), PrintMarkPens());
+}
+
+const QString &PageCells::Symbol(int floss) {
+    if (symbols_.empty()) {
+        symbols_.resize(kMaxFlosses);
+        for (int f = 0; f < std::min(kMaxFlosses, doc_.m_params.FlossCount()); ++f)
+            symbols_[static_cast<size_t>(f)] =
+                SymbolText(doc_.m_params.flosses[static_cast<size_t>(f)], options_.asDigits);
+    }
+    static const QString kNone;
+    return floss >= 0 && floss < kMaxFlosses ? symbols_[static_cast<size_t>(floss)] : kNone;
 }
 
 } // namespace lacewyn::print

@@ -10,6 +10,8 @@
 
 #include <QPainter>
 
+#include <vector>
+
 namespace lacewyn::print {
 
 // The cell symbols' size in tenths of a point on the page's device.
@@ -36,6 +38,8 @@ protected:
     }
     // The dotted half-stitch lines of kinds 1-16, else the kind's line mark.
     void DrawWholeCellMark(int kind, const RECT &square);
+    // The symbol of every floss, worked out once per page; empty for indices the list lacks.
+    const QString &Symbol(int floss);
 
     CLacewyn40Doc &doc_;
     QPainter &dc_;
@@ -44,6 +48,7 @@ protected:
     const PageOptions &options_;
     SymbolTexts cellTexts_;
     SymbolTexts quarterTexts_;
+    std::vector<QString> symbols_;
 };
 
 } // namespace lacewyn::print

@@ -1,7 +1,8 @@
 #pragma once
 // Symbol texts drawn centred in squares: a chart page draws the same few symbols tens of
 // thousands of times. Each is laid out once per page and font; on pictures each is also drawn
-// once into a stamp that every cell then copies.
+// once per colour into a stamp that every cell then copies. Pages drawn one after another in the
+// same fonts share their laid-out texts and stamps.
 #include <platform/gdi/gdi_surface.h>
 #include <platform/win32/records.h>
 
@@ -11,29 +12,41 @@
 #include <QImage>
 #include <QStaticText>
 
+#include <memory>
+#include <vector>
+
 class QPainter;
 
 namespace lacewyn::print {
 
 class SymbolTexts {
 public:
-    explicit SymbolTexts(const QFont &font) : font_(font) {}
+    explicit SymbolTexts(const QFont &font);
     const QFont &Font() const { return font_; }
     // opaque: the text's box is white, as an opaque background draws it.
     void DrawCentred(platform::GdiSurface &surface, const RECT &square, const QString &text,
                      const QColor &colour, bool opaque);
 
-private:
+    // One text laid out, its size and its stamps.
     struct Stamp {
+        QRgb colour;
+        bool opaque;
         platform::GdiStamp image;
         QPointF offset; // from the text's top-left corner
     };
-    const QStaticText &Prepared(const QString &text);
-    const Stamp &StampFor(const QString &text, const QColor &colour, bool opaque);
+    struct Text {
+        QStaticText prepared;
+        QSizeF size;
+        std::vector<Stamp> stamps; // a page uses one or two colours of each
+    };
+    using Table = QHash<QString, Text>;
+
+private:
+    Text &Prepared(const QString &text);
+    const Stamp &StampFor(Text &text, const QColor &colour, bool opaque);
 
     QFont font_;
-    QHash<QString, QStaticText> texts_;
-    QHash<QString, Stamp> stamps_;
+    std::shared_ptr<Table> texts_;
 };
 
 } // namespace lacewyn::print

@@ -38,8 +38,16 @@ QString PageFileName(const char *prefix, int number) {
 } // namespace
 
 QImage DrawPdfPage(const PageDrawing &draw) {
+    QImage page;
+    DrawPdfPage(draw, page);
+    return page;
+}
+
+void DrawPdfPage(const PageDrawing &draw, QImage &page) {
     // Default metrics: 96 dpi, as the display-compatible memory context had.
-    QImage page(kPageWidth, kPageHeight, QImage::Format_RGB888);
+    if (page.size() != QSize(kPageWidth, kPageHeight) || page.format() != QImage::Format_RGB888 ||
+        page.logicalDpiX() != 96 || page.logicalDpiY() != 96)
+        page = QImage(kPageWidth, kPageHeight, QImage::Format_RGB888);
     if (page.isNull())
         throw std::bad_alloc();
     // White is every byte 0xFF; QImage::fill would go pixel by pixel through the 24-bit format.
@@ -48,7 +56,6 @@ QImage DrawPdfPage(const PageDrawing &draw) {
     // The memory context's default font, never the desktop's.
     dc.setFont(platform::pointFont(QStringLiteral("Arial"), 120, page));
     draw(dc, kDrawingArea);
-    return page;
 }
 
 unsigned EncodePageJpeg(const QImage &page, const std::filesystem::path &path) {
@@ -90,9 +97,9 @@ PdfPages::PdfPages() {
 PdfPages::~PdfPages() = default;
 
 void PdfPages::AddPage(const char *prefix, int number, const PageDrawing &draw) {
-    const QImage page = DrawPdfPage(draw);
+    DrawPdfPage(draw, page_);
     const std::filesystem::path path = folder_->filePath(PageFileName(prefix, number)).toStdString();
-    const unsigned length = EncodePageJpeg(page, path);
+    const unsigned length = EncodePageJpeg(page_, path);
     // Past the writer's page limit the page is left out and the export goes on.
     PdfAddJpegFile(doc_.get(), kPageWidth, kPageHeight, length, path, true);
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace lacewyn {
 namespace {
@@ -139,6 +140,43 @@ TEST_F(PublishPdfTest, ChartPageShowsTheColourBlocksPage) {
         doc->DrawColorBlocksPage(dc, doc->m_pStitchImage.get(), 1, 1, {110, 110, 1544, 2228});
     }
     EXPECT_GE(Psnr(shown, expected), 30.0);
+}
+
+// Publish's 24-bit pages take the pixel writers; an image the painter alone paints must come out
+// the same, pixel for pixel: block and symbol pages, one and 3 x 3 pages per side, whole cells,
+// quarters and three-quarter stitches, marked grid lines.
+TEST_F(PublishPdfTest, PixelWritersDrawWhatThePainterDraws) {
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            if ((x + y) % 7 == 0)
+                SetCell(*doc, x, y, (x + y) % 12, 17 + (x + 2 * y) % 12);
+    const std::function<void(QPainter &, const RECT &)> pages[] = {
+        [&](QPainter &dc, const RECT &area) {
+            doc->DrawColorBlocksPage(dc, doc->m_pStitchImage.get(), 1, 1, area);
+        },
+        [&](QPainter &dc, const RECT &area) {
+            doc->DrawColorBlocksPage(dc, doc->m_pStitchImage.get(), 3, 1, area);
+        },
+        [&](QPainter &dc, const RECT &area) {
+            doc->DrawColorBlocksPage(dc, doc->m_pStitchImage.get(), 1, 0, area);
+        },
+        [&](QPainter &dc, const RECT &area) {
+            doc->DrawChartPage(dc, doc->m_pStitchImage.get(), 3, 1, area);
+        },
+    };
+    for (size_t i = 0; i < std::size(pages); ++i) {
+        doc->m_print.printPage = 4; // the middle part of 3 x 3
+        const QImage written = publish::DrawPdfPage(pages[i]);
+        // Non-premultiplied ARGB32 is never written directly.
+        QImage painted(written.size(), QImage::Format_ARGB32);
+        painted.fill(Qt::white);
+        {
+            QPainter dc(&painted);
+            dc.setFont(platform::pointFont(QStringLiteral("Arial"), 120, painted));
+            pages[i](dc, {110, 110, 1544, 2228});
+        }
+        EXPECT_EQ(written, painted.convertToFormat(QImage::Format_RGB888)) << "page " << i;
+    }
 }
 
 TEST_F(PublishPdfTest, SymbolChartPagesWithoutSampleOrKey) {

@@ -1,6 +1,6 @@
 #pragma once
 // Many small solid rectangles and stamped images on one painter, as a chart's cells are drawn.
-// When the painter paints an RGB32 or premultiplied ARGB32 image with a whole-pixel translation,
+// When the painter paints an RGB32, premultiplied ARGB32 or RGB888 image with a whole-pixel translation,
 // full opacity, source-over composition and at most a rectangular clip, the pixels are written
 // straight into the image; otherwise the same drawing goes through the painter. Both give the
 // same pixels.
@@ -45,6 +45,10 @@ public:
     // the inside alone.
     void Rectangle(const GdiRect &rect, QRgb pen, QRgb brush);
     void Outline(const GdiRect &rect, QRgb pen);
+    // GdiRectangle with a two-pixel solid opaque pen and no brush, as the painter strokes it
+    // unantialiased: one pixel out of the rectangle on the top and left, one in on the bottom and
+    // right, the outer top-left and bottom-left corners left out.
+    void WideOutline(const GdiRect &rect, QRgb pen);
     // QPainter::fillRect with an opaque colour.
     void FillRect(const QRect &rect, QRgb colour);
     // The stamp's image drawn source-over with its top left at (x, y).
@@ -52,12 +56,15 @@ public:
 
 private:
     void Fill(int left, int top, int right, int bottom, QRgb colour);
+    // Pixels from..to-1 of an image line set to source(x), whatever the image's pixel size.
+    template <typename Source> void WritePixels(uchar *line, int from, int to, Source source);
     void Rectangle(const GdiRect &rect, QRgb pen, const QRgb *brush);
 
     QPainter &painter_;
     QImage *image_ = nullptr;
     uchar *bits_ = nullptr;
     qsizetype stride_ = 0;
+    int pixelBytes_ = 4; // 3 on RGB888: red, green, blue
     QPoint offset_;
     QRect clip_; // device coordinates
 };

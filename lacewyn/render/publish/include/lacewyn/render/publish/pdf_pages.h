@@ -35,6 +35,9 @@ using PageDrawing = std::function<void(QPainter &dc, const RECT &area)>;
 // A white 1654 x 2338 RGB picture at the display's 96 dpi with draw run inside the drawing
 // area under the 12-point "Arial" page font. Throws std::bad_alloc when it cannot be allocated.
 QImage DrawPdfPage(const PageDrawing &draw);
+// The same into page, whose memory is kept when it already is such a picture: a fresh page's
+// memory costs a page fault on every 4 KiB of it.
+void DrawPdfPage(const PageDrawing &draw, QImage &page);
 
 // Encodes the picture as the program's page JPEG (quality 75, 2 x 1 luma, one quantisation
 // segment, 300 dpi) into a new file; answers its length. Throws Pelcodo::Error on a write failure
@@ -63,6 +66,7 @@ private:
         void operator()(PdfDocument *doc) const;
     };
     std::unique_ptr<PdfDocument, Discard> doc_;
+    QImage page_; // drawn again for every page
 };
 
 } // namespace lacewyn::publish
