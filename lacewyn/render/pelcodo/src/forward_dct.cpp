@@ -2,6 +2,7 @@
 
 #include "lanes.h"
 #include "tables.h"
+#include "transpose_lanes.h"
 
 #include <algorithm>
 #include <bit>
@@ -79,25 +80,6 @@ void QuantiseBlock(const std::int32_t *work, std::int16_t *block, const Divisors
         block[i] = Quantise((work[i] + 8) >> 4, divisors[i]);
 }
 
-// Transposes an 8x8 block of 32-bit terms held as eight rows.
-__attribute__((target("avx2"))) inline void Transpose(__m256i *v) {
-    __m256i t[8], u[8];
-    for (int i = 0; i < 4; ++i) {
-        t[2 * i] = _mm256_unpacklo_epi32(v[2 * i], v[2 * i + 1]);
-        t[2 * i + 1] = _mm256_unpackhi_epi32(v[2 * i], v[2 * i + 1]);
-    }
-    for (int i = 0; i < 2; ++i) {
-        u[4 * i] = _mm256_unpacklo_epi64(t[4 * i], t[4 * i + 2]);
-        u[4 * i + 1] = _mm256_unpackhi_epi64(t[4 * i], t[4 * i + 2]);
-        u[4 * i + 2] = _mm256_unpacklo_epi64(t[4 * i + 1], t[4 * i + 3]);
-        u[4 * i + 3] = _mm256_unpackhi_epi64(t[4 * i + 1], t[4 * i + 3]);
-    }
-    for (int i = 0; i < 4; ++i) {
-        v[i] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x20);
-        v[i + 4] = _mm256_permute2x128_si256(u[i], u[i + 4], 0x31);
-    }
-}
-
 // Eight rows of 16-bit samples, each widened to the 32-bit operand of the rows pass,
 // (sample - 128) * 65536, then turned into eight columns so that every lane holds one row.
 __attribute__((target("avx2"))) inline void LoadTransposed(const std::int16_t *block, __m256i *v) {
@@ -107,7 +89,7 @@ __attribute__((target("avx2"))) inline void LoadTransposed(const std::int16_t *b
             _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(block + i * 8)));
         v[i] = _mm256_slli_epi32(_mm256_sub_epi32(row, bias), 16);
     }
-    Transpose(v);
+    TransposeLanes(v);
 }
 
 __attribute__((target("avx2"))) inline __m256i LoadLanes(const std::array<std::uint32_t, 64> &a, int at) {
@@ -134,7 +116,7 @@ __attribute__((target("avx2"))) void ForwardTransformBlockAvx2(std::int16_t *blo
     __m256i v[8];
     LoadTransposed(block, v);
     Butterfly(reinterpret_cast<Lanes8 *>(v), 1);
-    Transpose(v);
+    TransposeLanes(v);
     Butterfly(reinterpret_cast<Lanes8 *>(v), 1);
     for (int r = 0; r < 8; r += 2) {
         const __m256i packed = _mm256_packs_epi32(QuantiseLanes(v[r], divisors, r * 8),

@@ -2,6 +2,7 @@
 
 #include "lanes.h"
 #include "tables.h"
+#include "transpose_lanes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -96,25 +97,6 @@ bool NarrowScalar(const std::int16_t *coefficients, const Multipliers &multiplie
     return true;
 }
 
-__attribute__((target("avx2"))) inline void Transpose(__m256i *r) {
-    const __m256i t0 = _mm256_unpacklo_epi32(r[0], r[1]), t1 = _mm256_unpackhi_epi32(r[0], r[1]);
-    const __m256i t2 = _mm256_unpacklo_epi32(r[2], r[3]), t3 = _mm256_unpackhi_epi32(r[2], r[3]);
-    const __m256i t4 = _mm256_unpacklo_epi32(r[4], r[5]), t5 = _mm256_unpackhi_epi32(r[4], r[5]);
-    const __m256i t6 = _mm256_unpacklo_epi32(r[6], r[7]), t7 = _mm256_unpackhi_epi32(r[6], r[7]);
-    const __m256i u0 = _mm256_unpacklo_epi64(t0, t2), u1 = _mm256_unpackhi_epi64(t0, t2);
-    const __m256i u2 = _mm256_unpacklo_epi64(t1, t3), u3 = _mm256_unpackhi_epi64(t1, t3);
-    const __m256i u4 = _mm256_unpacklo_epi64(t4, t6), u5 = _mm256_unpackhi_epi64(t4, t6);
-    const __m256i u6 = _mm256_unpacklo_epi64(t5, t7), u7 = _mm256_unpackhi_epi64(t5, t7);
-    r[0] = _mm256_permute2x128_si256(u0, u4, 0x20);
-    r[1] = _mm256_permute2x128_si256(u1, u5, 0x20);
-    r[2] = _mm256_permute2x128_si256(u2, u6, 0x20);
-    r[3] = _mm256_permute2x128_si256(u3, u7, 0x20);
-    r[4] = _mm256_permute2x128_si256(u0, u4, 0x31);
-    r[5] = _mm256_permute2x128_si256(u1, u5, 0x31);
-    r[6] = _mm256_permute2x128_si256(u2, u6, 0x31);
-    r[7] = _mm256_permute2x128_si256(u3, u7, 0x31);
-}
-
 __attribute__((target("avx2"))) inline void ButterflyLanes(__m256i *r) {
     Lanes8 v[8];
     for (int i = 0; i < 8; ++i)
@@ -144,14 +126,14 @@ __attribute__((target("avx2"))) bool NarrowAvx2(const std::int16_t *coefficients
             _mm256_loadu_si256(reinterpret_cast<const __m256i *>(multipliers.narrow.data()) + i);
         r[i] = _mm256_mullo_epi32(_mm256_cvtepi16_epi32(c), m);
     }
-    Transpose(r);
+    TransposeLanes(r);
     ButterflyLanes(r);
     const __m256i limit = _mm256_set1_epi32(static_cast<std::int32_t>(kNarrowLimit));
     for (int i = 0; i < 8; ++i)
         over = _mm256_or_si256(over, _mm256_cmpgt_epi32(_mm256_abs_epi32(r[i]), limit));
     if (!_mm256_testz_si256(over, over))
         return false;
-    Transpose(r);
+    TransposeLanes(r);
     ButterflyLanes(r);
     const __m256i round = _mm256_set1_epi32(32768), level = _mm256_set1_epi32(128);
     for (int i = 0; i < 8; ++i)
