@@ -5,11 +5,11 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/view/lacewyn40_view.h>
-#include <platform/gdi/gdi.h>
 #include <platform/win32/cp1252.h>
 
 #include <QFile>
 #include <QFont>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPainter>
 
@@ -19,6 +19,7 @@
 namespace lacewyn::e2e {
 namespace {
 
+constexpr int kCmdFinishPictureEditing = 32856;
 constexpr int kCmdSymbolChart = 32836;
 
 // Four flat colours, one per quarter.
@@ -28,6 +29,17 @@ QImage Quadrants() {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, colours[(x >= 32 ? 1 : 0) + (y >= 24 ? 2 : 0)]);
+    return image;
+}
+
+// Narrow stripes of eight far-apart colours, so that a corner of the chart shows several flosses.
+QImage Stripes() {
+    QImage image(64, 48, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(200, 30, 30), qRgb(30, 160, 40),   qRgb(30, 40, 190),  qRgb(230, 210, 40),
+                            qRgb(20, 20, 20),  qRgb(240, 240, 240), qRgb(150, 60, 170), qRgb(40, 190, 200)};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, colours[(x / 2) % 8]);
     return image;
 }
 
@@ -50,7 +62,9 @@ QImage Ink(const QImage &image) {
 // One character in a face at the size the chart gives its cells, alone on white.
 QImage Glyph(const QString &face, QChar character, int cell, const QPaintDevice &device) {
     const int tenths = std::max(1, (cell * 720 / std::max(1, device.logicalDpiX()) / 2) * 3 / 2);
-    QFont font = platform::pointFont(face, tenths, device);
+    // A point font for the device, as the chart makes its cell font.
+    QFont font(face);
+    font.setPixelSize(std::max(1, (tenths * device.logicalDpiY() + 360) / 720));
     font.setStyleStrategy(QFont::NoAntialias);
     QImage image(4 * cell, 4 * cell, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -64,12 +78,15 @@ QImage Glyph(const QString &face, QChar character, int cell, const QPaintDevice 
 TEST_F(ProgramTest, TheSymbolChartDrawsItsCellsInTheSymbolFont) {
     ASSERT_TRUE(StartProgram());
     Context().Options().symbolsAsDigits = 0;
-    OpenPicture(WritePicture(QStringLiteral("quadrants.png"), Quadrants()));
+    OpenPicture(WritePicture(QStringLiteral("stripes.png"), Stripes()));
+    // A picture opened from the menu is edited first.
+    ASSERT_TRUE(RunCommand(kCmdFinishPictureEditing));
     ASSERT_TRUE(RunCommand(kCmdSymbolChart));
-    ASSERT_NE(Document().m_pStitchImage, nullptr);
+    ASSERT_TRUE(Document().m_pStitchImage);
     View().ActualSize();
     const QImage shown = GrabView();
 
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("VXStitch"))).family(), QStringLiteral("VXStitch"));
     const FlossArray &flosses = Document().m_params.flosses;
     std::set<int> symbols;
     for (const CFlossColor &floss : flosses)
@@ -81,34 +98,37 @@ TEST_F(ProgramTest, TheSymbolChartDrawsItsCellsInTheSymbolFont) {
     ASSERT_GE(cell, 12);
     KvWA2000::WA &grid = *Document().m_pStitchImage;
     const auto access = grid.GetReadAccess();
-    int compared = 0;
-    // The middle cell of each quarter of the picture.
-    for (const QPoint at :
-         {QPoint(grid.GetW() / 4, grid.GetH() / 4), QPoint(3 * grid.GetW() / 4, grid.GetH() / 4),
-          QPoint(grid.GetW() / 4, 3 * grid.GetH() / 4), QPoint(3 * grid.GetW() / 4, 3 * grid.GetH() / 4)}) {
-        const uint8_t floss = access->GetReadRow(at.y())[3 * at.x()];
-        ASSERT_LT(floss, flosses.size());
-        const int symbol = flosses[floss].symbol;
-        ASSERT_GE(symbol, 0);
-        const QChar code(cp1252::ToUnicode(Context().SymbolTable()[static_cast<size_t>(symbol)]));
-        const EdgeRect client =
-            geometry.CellRectToClient({at.x(), at.y(), at.x() + 1, at.y() + 1}).Normalized();
-        // The cell without its grid lines.
-        const QImage inside = shown.copy(
-            QRect(QPoint(client.left + 1, client.top + 1), QPoint(client.right - 2, client.bottom - 2)));
-        const QImage drawn = Ink(inside);
-        SCOPED_TRACE(QStringLiteral("floss %1 symbol %2 code %3")
-                         .arg(floss)
-                         .arg(symbol)
-                         .arg(code.unicode())
-                         .toStdString());
-        ASSERT_FALSE(drawn.isNull()) << "the cell shows no symbol";
-        EXPECT_EQ(drawn, Ink(Glyph(QStringLiteral("VXStitch"), code, cell, View())));
-        // The same code in an ordinary font looks different, so the comparison tells them apart.
-        EXPECT_NE(drawn, Ink(Glyph(QStringLiteral("DejaVu Sans"), code, cell, View())));
-        ++compared;
+    // One cell of every floss that shows whole in the view.
+    std::set<int> compared;
+    for (int row = 0; row < grid.GetH(); ++row) {
+        const uint8_t *cells = access->GetReadRow(row);
+        for (int column = 0; column < grid.GetW(); ++column) {
+            const uint8_t floss = cells[3 * column];
+            const bool empty = (cells[3 * column + 1] & 1) != 0;
+            const EdgeRect client =
+                geometry.CellRectToClient({column, row, column + 1, row + 1}).Normalized();
+            const QRect box(QPoint(client.left, client.top), QPoint(client.right - 1, client.bottom - 1));
+            if (empty || compared.contains(floss) || !shown.rect().contains(box))
+                continue;
+            ASSERT_LT(floss, flosses.size());
+            const int symbol = flosses[floss].symbol;
+            ASSERT_GE(symbol, 0);
+            const QChar code(cp1252::ToUnicode(Context().SymbolTable()[static_cast<size_t>(symbol)]));
+            SCOPED_TRACE(QStringLiteral("floss %1 symbol %2 code %3")
+                             .arg(floss)
+                             .arg(symbol)
+                             .arg(code.unicode())
+                             .toStdString());
+            // The cell without its grid lines.
+            const QImage drawn = Ink(shown.copy(box.adjusted(1, 1, -1, -1)));
+            ASSERT_FALSE(drawn.isNull()) << "the cell shows no symbol";
+            EXPECT_EQ(drawn, Ink(Glyph(QStringLiteral("VXStitch"), code, cell, View())));
+            // The same code in an ordinary font looks different, so the comparison tells them apart.
+            EXPECT_NE(drawn, Ink(Glyph(QStringLiteral("DejaVu Sans"), code, cell, View())));
+            compared.insert(floss);
+        }
     }
-    EXPECT_EQ(compared, 4);
+    EXPECT_GE(compared.size(), 3u);
 }
 
 // The first half of a JPEG photograph of the quadrants, beside the whole one.
@@ -134,11 +154,11 @@ TEST_F(ProgramTest, ACutOffJpegIsRefusedWithTheReadersMessage) {
         EXPECT_TRUE(box.Answered());
         EXPECT_EQ(box.Text(), QStringLiteral("Unexpected end of file cut.jpg"));
     }
-    EXPECT_EQ(Document().m_pPicture, nullptr);
+    EXPECT_FALSE(Document().m_pPicture);
     // The program runs on: the whole photograph opens next.
     EXPECT_TRUE(Frame().isVisible());
     OpenPicture(whole);
-    ASSERT_NE(Document().m_pPicture, nullptr);
+    ASSERT_TRUE(Document().m_pPicture);
     EXPECT_EQ(Document().m_pPicture->GetW(), 64);
 }
 
@@ -150,7 +170,7 @@ TEST_F(ProgramTest, ACutOffJpegNamedOnTheCommandLineIsRefusedWithTheReadersMessa
     Settle();
     EXPECT_TRUE(box.Answered());
     EXPECT_EQ(box.Text(), QStringLiteral("Unexpected end of file cut.jpg"));
-    EXPECT_EQ(Document().m_pPicture, nullptr);
+    EXPECT_FALSE(Document().m_pPicture);
     EXPECT_TRUE(Frame().isVisible());
 }
 
