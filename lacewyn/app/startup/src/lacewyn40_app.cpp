@@ -7,6 +7,7 @@
 #include <lacewyn/services/brand_copy.h>
 #include <lacewyn/services/options_io.h>
 #include <lacewyn/services/program_context.h>
+#include <lacewyn/services/symbol_font.h>
 #include <lacewyn/startup/program_help.h>
 #include <lacewyn/startup/session_end.h>
 
@@ -63,6 +64,7 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
                    env_.brandFileOps ? *env_.brandFileOps : platform::FileOps::System());
     ReadEarlyOptions(context_.Settings(), context_.Options());
     context_.LoadResources();
+    LoadSymbolFont();
     help_ = std::make_unique<ProgramHelp>(folders.program);
     context_.SetHelpHook([this](int helpId) { help_->Show(helpId); });
     context_.ProjectsFolder();
@@ -105,6 +107,13 @@ bool CLacewyn40App::HandleRegisterSwitch(const CommandLine &line) {
     WritePluginDescriptor(line.action == CommandLine::Action::Register);
     exitRequested_ = true; // a finished job, not a failure
     return false;
+}
+
+void CLacewyn40App::LoadSymbolFont() {
+    // Screen, print and publish all draw chart symbols in this font, so it comes before any chart.
+    const QString folder = context_.Folders().program;
+    if (!LoadChartSymbolFont(folder) && env_.reportSymbolFontFailure)
+        env_.reportSymbolFontFailure(folder + QString::fromLatin1(kSymbolFontFile));
 }
 
 bool CLacewyn40App::ChooseLookIfNeeded() {

@@ -28,6 +28,13 @@ StartupEnvironment StartupEnvironment::Program() {
     env.reportOpenFailure = [](const QString &message) {
         App().StandardMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     };
+    env.reportSymbolFontFailure = [](const QString &path) {
+        App().StandardMessageBox(
+            QStringLiteral("The chart symbol font cannot be loaded:\n%1\nCharts will show other characters "
+                           "in place of their symbols.")
+                .arg(path),
+            MB_OK | MB_ICONEXCLAMATION);
+    };
     env.restart = [](const QString &program) { return QProcess::startDetached(program, {}); };
     return env;
 }

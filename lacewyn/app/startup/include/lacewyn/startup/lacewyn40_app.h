@@ -44,6 +44,8 @@ struct StartupEnvironment {
     std::function<void()> stopUpdateCheck;
     // Shows why a project named on the command line could not be opened.
     std::function<void(const QString &message)> reportOpenFailure;
+    // Shows that the chart symbol font at path could not be loaded (it is logged either way).
+    std::function<void(const QString &path)> reportSymbolFontFailure;
     AutosaveTimer::Clock clock = AutosaveTimer::SteadyClock();
     AutosaveTimer::BusyCheck userBusy = AutosaveTimer::UserIsBusy;
     int autosavePollMs = 1000;
@@ -126,6 +128,7 @@ public:
 private:
     bool HandleRegisterSwitch(const CommandLine &line);
     bool ChooseLookIfNeeded();
+    void LoadSymbolFont();
     bool CreateDocumentAndFrame(const CommandLine &line);
     void ShowFrame();
     void CloseOpenDialogs();
