@@ -1,0 +1,87 @@
+#include <lacewyn/help/help_page_files.h>
+
+#include <lacewyn/appcontext.h>
+#include <lacewyn/dialogkit/tool_bar.h>
+#include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/frame/main_frame.h>
+#include <lacewyn/help/help_pages.h>
+#include <lacewyn/help/program_dialogs.h>
+#include <lacewyn/startup/program_help.h>
+
+#include <QDir>
+#include <QSaveFile>
+#include <QtDebug>
+
+#include <algorithm>
+#include <map>
+
+namespace lacewyn {
+namespace {
+
+bool WriteFile(const QString &path, const QString &html) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(html.toUtf8()) >= 0 && file.commit())
+        return true;
+    qWarning().noquote() << "cannot write" << path << ':' << file.errorString();
+    return false;
+}
+
+QString LoadProgramString(int id) {
+    return App().LoadString(id);
+}
+
+// The commands of the menus first (they name them best), then those only a bar shows.
+std::map<int, CommandHelp> ProgramCommands(const std::vector<MenuSection> &sections) {
+    std::map<int, CommandHelp> commands;
+    for (const MenuSection &section : sections)
+        for (const CommandHelp &command : section.commands)
+            commands.try_emplace(command.id, command);
+    for (const auto &popup : MakeBarMenu().popups)
+        for (const BarMenuItem &item : popup)
+            commands.try_emplace(item.command, DescribeCommand(item.command, item.text, LoadProgramString));
+    for (int id : kToolBarFixedCommands)
+        commands.try_emplace(id, DescribeCommand(id, QString(), LoadProgramString));
+    return commands;
+}
+
+QString ContentsTitle(const std::vector<MenuSection> &sections) {
+    for (const MenuSection &section : sections)
+        for (const CommandHelp &command : section.commands)
+            if (command.id == kCmdHelpTopics)
+                return command.text;
+    return QString();
+}
+
+} // namespace
+
+std::optional<std::vector<int>> WriteHelpPages(const QString &folder) {
+    if (!QDir().mkpath(folder))
+        return std::nullopt;
+    const QDir dir(folder);
+    const std::vector<MenuSection> sections = MenuIndex(MainMenu(), LoadProgramString);
+    const QString contents = ContentsTitle(sections);
+    std::vector<int> written;
+    auto write = [&](int helpId, const QString &html) {
+        if (std::ranges::find(written, helpId) != written.end()) {
+            qWarning() << "two pages claim help id" << helpId;
+            return false;
+        }
+        written.push_back(helpId);
+        return WriteFile(dir.filePath(HelpPageName(helpId)), html);
+    };
+
+    bool ok = write(0, IndexHtml(contents, sections));
+    for (const auto &[id, command] : ProgramCommands(sections))
+        ok = write(id, PageHtml(CommandHelpPage(command), contents)) && ok;
+
+    CLacewyn40Doc doc;
+    CMainFrame frame(&doc);
+    const ProgramDialogs dialogs(doc, frame);
+    for (const auto &dialog : dialogs.Dialogs())
+        ok = write(dialog->TemplateId(), PageHtml(DialogHelpPage(*dialog), contents)) && ok;
+    if (!ok)
+        return std::nullopt;
+    return written;
+}
+
+} // namespace lacewyn
