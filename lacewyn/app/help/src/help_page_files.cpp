@@ -1,6 +1,8 @@
 #include <lacewyn/help/help_page_files.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/dialogkit/dialog_bar.h>
+#include <lacewyn/dialogkit/skin.h>
 #include <lacewyn/dialogkit/tool_bar.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
@@ -8,7 +10,10 @@
 #include <lacewyn/help/program_dialogs.h>
 #include <lacewyn/startup/program_help.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QSaveFile>
 #include <QtDebug>
 
@@ -30,8 +35,10 @@ QString LoadProgramString(int id) {
     return App().LoadString(id);
 }
 
-// The commands of the menus first (they name them best), then those only a bar shows.
-std::map<int, CommandHelp> ProgramCommands(const std::vector<MenuSection> &sections) {
+// The commands of the menus first (they name them best), then those of the skinned bars, then
+// those only the frame's other bars and buttons offer.
+std::map<int, CommandHelp> ProgramCommands(const std::vector<MenuSection> &sections,
+                                           const CMainFrame &frame) {
     std::map<int, CommandHelp> commands;
     for (const MenuSection &section : sections)
         for (const CommandHelp &command : section.commands)
@@ -41,6 +48,13 @@ std::map<int, CommandHelp> ProgramCommands(const std::vector<MenuSection> &secti
             commands.try_emplace(item.command, DescribeCommand(item.command, item.text, LoadProgramString));
     for (int id : kToolBarFixedCommands)
         commands.try_emplace(id, DescribeCommand(id, QString(), LoadProgramString));
+    for (const QAction *action : frame.findChildren<QAction *>())
+        if (const int id = action->data().toInt(); id > 0 && !action->menu())
+            commands.try_emplace(id, DescribeCommand(id, action->text(), LoadProgramString));
+    for (const CMyDialogBar *bar : frame.findChildren<CMyDialogBar *>())
+        for (const QAbstractButton *button : bar->findChildren<QAbstractButton *>())
+            if (const int id = ControlId(button); id > 0)
+                commands.try_emplace(id, DescribeCommand(id, QString(), LoadProgramString));
     return commands;
 }
 
@@ -70,12 +84,12 @@ std::optional<std::vector<int>> WriteHelpPages(const QString &folder) {
         return WriteFile(dir.filePath(HelpPageName(helpId)), html);
     };
 
-    bool ok = write(0, IndexHtml(contents, sections));
-    for (const auto &[id, command] : ProgramCommands(sections))
-        ok = write(id, PageHtml(CommandHelpPage(command), contents)) && ok;
-
     CLacewyn40Doc doc;
     CMainFrame frame(&doc);
+    bool ok = write(0, IndexHtml(contents, sections));
+    for (const auto &[id, command] : ProgramCommands(sections, frame))
+        ok = write(id, PageHtml(CommandHelpPage(command), contents)) && ok;
+
     const ProgramDialogs dialogs(doc, frame);
     for (const auto &dialog : dialogs.Dialogs())
         ok = write(dialog->TemplateId(), PageHtml(DialogHelpPage(*dialog), contents)) && ok;

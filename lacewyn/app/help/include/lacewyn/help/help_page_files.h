@@ -1,6 +1,6 @@
 #pragma once
-// Writes the program's help folder: the contents, a page for every command of the menus and the
-// skinned bars, and a page for every dialog and palette, each named by its help id.
+// Writes the program's help folder: the contents, a page for every command the frame's menus and
+// bars offer, and a page for every dialog and palette, each named by its help id.
 #include <QString>
 
 #include <optional>
