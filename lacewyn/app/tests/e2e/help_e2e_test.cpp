@@ -58,16 +58,19 @@ TEST_F(HelpTest, HelpTopicsOpensTheContentsMadeFromTheMenus) {
 TEST_F(HelpTest, F1InADialogShowsThatDialogsPage) {
     ASSERT_TRUE(StartProgram());
     NextModal press(
-        [](QWidget &modal) {
-            QTest::keyClick(&modal, Qt::Key_F1);
+        [this](QWidget &modal) {
+            QWidget *focus = modal.focusWidget();
+            QTest::keyClick(focus ? focus : &modal, Qt::Key_F1);
+            EXPECT_EQ(HelpTitle(), QStringLiteral("Canvas Settings"));
+            EXPECT_TRUE(HelpWindow().toPlainText().contains(QStringLiteral("Square stitch")));
+            // The dialog's modal run must not block its page.
+            EXPECT_EQ(HelpWindow().parentWidget(), &modal);
             QMetaObject::invokeMethod(&modal, "reject");
         },
         "lacewyn::CCanvasDlg");
     ASSERT_TRUE(RunCommand(kCmdCanvas));
     Settle();
     EXPECT_TRUE(press.Answered());
-    EXPECT_EQ(HelpTitle(), QStringLiteral("Canvas Settings"));
-    EXPECT_TRUE(HelpWindow().toPlainText().contains(QStringLiteral("Square stitch")));
 }
 
 TEST_F(HelpTest, TheContextHelpButtonShowsThePageOfWhatIsClickedNext) {
