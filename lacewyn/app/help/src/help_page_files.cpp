@@ -32,6 +32,8 @@ bool WriteFile(const QString &path, const QString &html) {
 }
 
 QString LoadProgramString(int id) {
+    // A command without a prompt has a page without one.
+    // text ids: optional
     return App().LoadString(id);
 }
 
