@@ -4,6 +4,7 @@
 
 #include <lacewyn/colourui/picture_combos.h>
 #include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/settings/settings_command_ids.h>
 #include <lacewyn/dialogkit/dialog_bar.h>
 #include <lacewyn/dialogkit/skin.h>
 #include <lacewyn/dialogs/canvas_dlg.h>
@@ -27,8 +28,6 @@ namespace lacewyn::e2e {
 namespace {
 
 constexpr int kCmdNewProject = 57600;
-constexpr int kCmdCanvas = 32821;
-constexpr int kCmdConvertingOptions = 33126;
 
 QString HelpFolder() {
     return QFileInfo(ProgramPath()).absolutePath() + QStringLiteral("/help/");
@@ -68,7 +67,7 @@ TEST_F(HelpTest, F1InADialogShowsThatDialogsPage) {
             QMetaObject::invokeMethod(&modal, "reject");
         },
         "lacewyn::CCanvasDlg");
-    ASSERT_TRUE(RunCommand(kCmdCanvas));
+    ASSERT_TRUE(RunCommand(settings_commands::ID_CANVAS));
     Settle();
     EXPECT_TRUE(press.Answered());
 }
@@ -139,7 +138,7 @@ TEST_F(HelpTest, TheCanvasDialogShowsTheKitsCanvasCombos) {
             QMetaObject::invokeMethod(&modal, "reject");
         },
         "lacewyn::CCanvasDlg");
-    ASSERT_TRUE(RunCommand(kCmdCanvas));
+    ASSERT_TRUE(RunCommand(settings_commands::ID_CANVAS));
     Settle();
     EXPECT_TRUE(look.Answered());
 }
@@ -157,7 +156,7 @@ TEST_F(HelpTest, HandDrawingCannotBeChosenWithoutAFilter) {
             QMetaObject::invokeMethod(&modal, "reject");
         },
         "lacewyn::CConvertOptDlg");
-    ASSERT_TRUE(RunCommand(kCmdConvertingOptions));
+    ASSERT_TRUE(RunCommand(settings_commands::ID_CONVERTING_OPTIONS));
     Settle();
     EXPECT_TRUE(look.Answered());
 }
