@@ -16,6 +16,7 @@
 #include <lacewyn/commands/view/view_commands.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
+#include <lacewyn/help/help_requests.h>
 #include <lacewyn/palettes/frame_palettes.h>
 #include <lacewyn/render/publish/print_to_pdf_dialog.h>
 #include <lacewyn/startup/lacewyn40_app.h>
@@ -60,9 +61,6 @@ void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &comma
                         })
                                                                 : CommandRow::Rule()});
     table.Register(CLacewyn40App::kCmdExit, {.run = [&app](int) { app.ExitCommand(true); }});
-    table.Register(kCmdHelpTopics,
-                   {.run = [](int) { App().ShowHelp(0); },
-                    .enabled = [&app](int) { return app.Help() && app.Help()->Installed(); }});
 }
 
 void RegisterPublishPdf(CMainFrame &frame) {
@@ -151,6 +149,9 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
         return fileCommands_->AcceptPicture(dib, fileToDelete);
     });
     frame_->installEventFilter(new CloseFilter(app, frame_.get()));
+    contextHelp_ = std::make_unique<ContextHelp>(*frame_, [](int helpId) { App().ShowHelp(helpId); });
+    RegisterHelpCommands(frame_->Commands(), *contextHelp_,
+                         [&app] { return app.Help() && app.Help()->Installed(); });
 }
 
 MainFrameShell::~MainFrameShell() {

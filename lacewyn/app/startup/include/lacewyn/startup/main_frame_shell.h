@@ -28,6 +28,7 @@ class LayerCommands;
 class ProgramChartFrame;
 class ProgramDocumentUi;
 class ViewCommands;
+class ContextHelp;
 class ProgramSettingsCommands;
 
 class MainFrameShell : public ShellFrame {
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<ProgramSettingsCommands> settingsCommands_;
     std::unique_ptr<ClipboardCommands> clipboardCommands_;
     std::unique_ptr<LayerCommands> layerCommands_;
+    std::unique_ptr<ContextHelp> contextHelp_;
 };
 
 // Registers every application command of commands, and the exit (57665), in table.
