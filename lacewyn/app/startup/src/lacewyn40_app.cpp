@@ -70,6 +70,8 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
     context_.ProjectsFolder();
     if (!ChooseLookIfNeeded() || exitRequested_)
         return false;
+    if (env_.registerFileType)
+        env_.registerFileType();
     if (!CreateDocumentAndFrame(line))
         return false;
     ShowFrame();

@@ -4,9 +4,12 @@
 #include <lacewyn/appcontext.h>
 #include <lacewyn/dialogs/interface_dlg.h>
 #include <lacewyn/startup/main_frame_shell.h>
+#include <lacewyn/startup/shell_file_type.h>
 #include <lacewyn/update/update_checker.h>
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace lacewyn {
 
@@ -36,6 +39,11 @@ StartupEnvironment StartupEnvironment::Program() {
             MB_OK | MB_ICONEXCLAMATION);
     };
     env.restart = [](const QString &program) { return QProcess::startDetached(program, {}); };
+    env.registerFileType = [] {
+        RegisterShellFileType(QCoreApplication::applicationFilePath(),
+                              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                              RunDesktopTool);
+    };
     return env;
 }
 

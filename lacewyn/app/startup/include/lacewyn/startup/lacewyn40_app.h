@@ -51,6 +51,8 @@ struct StartupEnvironment {
     int autosavePollMs = 1000;
     // The file calls of the brand copy; null is the system's.
     platform::FileOps *brandFileOps = nullptr;
+    // Registers the project file type with the desktop; none in tests that leave the desktop alone.
+    std::function<void()> registerFileType;
     // Starts the program again; false when it could not be started.
     std::function<bool(const QString &program)> restart;
     // Handles termination signals and the session's end; off in tests that run several starts.
