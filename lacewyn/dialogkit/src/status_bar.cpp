@@ -70,12 +70,17 @@ void CTmStatusBar::UpdatePromptAt(QPoint global) {
     const qsizetype lineBreak = text.indexOf(u'\n');
     if (lineBreak >= 0)
         text.truncate(lineBreak);
-    SetPaneText(text);
+    // The idle pass runs after every mouse move: an unchanged prompt costs no repaint.
+    if (text != paneText_)
+        SetPaneText(text);
 }
 
 void CTmStatusBar::UpdateZoomText() {
     const std::optional<int> zoom = zoomSource_ ? zoomSource_() : std::nullopt;
-    zoomText_ = zoom ? QString::asprintf("%4i%%", *zoom) : QString();
+    const QString text = zoom ? QString::asprintf("%4i%%", *zoom) : QString();
+    if (text == zoomText_)
+        return;
+    zoomText_ = text;
     update();
 }
 
