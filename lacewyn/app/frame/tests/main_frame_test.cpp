@@ -387,6 +387,8 @@ TEST_F(FrameTest, StatusBarFollowsTheMouseAndTheZoom) {
     EXPECT_EQ(bar.ZoomText(), QStringLiteral("  50%"));
     EXPECT_EQ(bar.PaneText(), App().LoadString(kIdlePromptString)) << "the view's pane has no prompt";
     ASSERT_TRUE(frame_->Commands().Run(32866));
+    // The commands' idle pass first, then the status bar's.
+    QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(bar.ZoomText(), QStringLiteral(" 100%"));
     QTest::mouseMove(frame_->statusBar(), frame_->statusBar()->rect().center());
