@@ -221,7 +221,8 @@ bool CLacewyn40App::OpenDocument(const QString &path, QString *error) {
         return false;
     if (!OpenProjectDocument(*document_, path, error))
         return false;
-    // A project opened from the command line is shown once the frame exists.
+    // A project named on the command line is opened before the frame exists; the frame's first
+    // update shows it.
     if (frame_)
         frame_->InitialUpdateFrame();
     return true;
