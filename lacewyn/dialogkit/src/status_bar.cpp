@@ -17,6 +17,8 @@ CTmStatusBar::CTmStatusBar(QWidget *parent) : QStatusBar(parent) {
 
 bool CTmStatusBar::CreateBar(QMainWindow &frame) {
     frame.setStatusBar(this);
+    // The framework's bar starts with the idle prompt.
+    paneText_ = App().LoadString(kIdlePromptString);
     ResetIndicators();
     return true;
 }
