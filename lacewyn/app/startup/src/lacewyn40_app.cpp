@@ -156,6 +156,7 @@ void CLacewyn40App::ShowFrame() {
     frame_->UpdateInterface();
     QWidget &window = frame_->Window();
     window.showMaximized();
+    frame_->InitialUpdateFrame();
     window.update();
     frame_->InitTaskBar();
     window.setAcceptDrops(true);
@@ -221,13 +222,21 @@ bool CLacewyn40App::NewDocument() {
     document_->SetTitle(context_.LoadString(kUntitledStringId));
     document_->SetModifiedFlag(false);
     document_->UpdateAllViews();
+    if (frame_)
+        frame_->InitialUpdateFrame();
     return true;
 }
 
 bool CLacewyn40App::OpenDocument(const QString &path, QString *error) {
     if (frame_ && !frame_->SaveModified())
         return false;
-    return OpenProjectDocument(*document_, path, error);
+    if (!OpenProjectDocument(*document_, path, error))
+        return false;
+    // A project named on the command line is opened before the frame exists; the frame's first
+    // update shows it.
+    if (frame_)
+        frame_->InitialUpdateFrame();
+    return true;
 }
 
 void CLacewyn40App::SetStatusText(const QString &text) {

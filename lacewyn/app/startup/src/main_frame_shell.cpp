@@ -26,6 +26,7 @@
 #include <lacewyn/startup/save_question.h>
 #include <lacewyn/startup/service_fills.h>
 #include <lacewyn/view/chart_tool_binding.h>
+#include <lacewyn/view/program_picture_display.h>
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -84,7 +85,9 @@ CLacewyn40Doc &WithFlossButtons(CLacewyn40Doc &doc) {
 MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppCommandServices services)
     : app_(app), doc_(WithFlossButtons(doc)), tools_(std::make_unique<ChartTools>(doc)),
       toolBinding_(std::make_unique<ChartToolBinding>(*tools_)),
-      frame_(std::make_unique<CMainFrame>(&doc, ViewServices{.tools = toolBinding_.get()})),
+      pictures_(std::make_unique<ProgramPictureDisplay>()),
+      frame_(std::make_unique<CMainFrame>(
+          &doc, ViewServices{.tools = toolBinding_.get(), .pictures = pictures_.get()})),
       commands_(std::make_unique<ApplicationCommands>(app, std::move(services))) {
     ui_ = std::make_unique<ProgramDocumentUi>(*frame_, doc);
     ui_->SetStartDialogQuery([&app] { return app.StartDialogRunning(); });
@@ -184,6 +187,11 @@ void MainFrameShell::AutoSaveWithNotice() {
 void MainFrameShell::UpdateRulers() {
     if (CLacewyn40View *view = frame_->View())
         view->UpdateRulers();
+}
+
+void MainFrameShell::InitialUpdateFrame() {
+    if (CLacewyn40View *view = frame_->View())
+        view->OnInitialUpdate();
 }
 
 bool MainFrameShell::SaveModified() {

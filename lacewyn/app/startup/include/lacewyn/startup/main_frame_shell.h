@@ -27,6 +27,7 @@ class FramePalettes;
 class LayerCommands;
 class ProgramChartFrame;
 class ProgramDocumentUi;
+class ProgramPictureDisplay;
 class ViewCommands;
 class ContextHelp;
 class ProgramSettingsCommands;
@@ -50,6 +51,7 @@ public:
     void SetStatusText(const QString &text) override;
     void AutoSaveWithNotice() override;
     void UpdateRulers() override;
+    void InitialUpdateFrame() override;
     bool SaveModified() override;
     void SendCommand(int id) override;
 
@@ -64,9 +66,10 @@ private:
     CLacewyn40Doc &doc_;
     // The command rows' gates ask it, so it outlives the frame.
     ServiceRegistry services_;
-    // The view holds the binding, so both outlive the frame.
+    // The view holds the binding and the picture display, so they outlive the frame.
     std::unique_ptr<ChartTools> tools_;
     std::unique_ptr<ChartToolBinding> toolBinding_;
+    std::unique_ptr<ProgramPictureDisplay> pictures_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<ProgramDocumentUi> ui_;
     std::unique_ptr<ApplicationCommands> commands_;
