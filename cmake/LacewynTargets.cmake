@@ -7,12 +7,13 @@ set_property(GLOBAL PROPERTY LACEWYN_SANITIZE_TARGETS "")
 set_property(GLOBAL PROPERTY LACEWYN_TEST_TARGETS "")
 include(GoogleTest)
 
-# Batched compiling: every target compiles its sources in batches of eight, one translation unit
-# each, and the tests share one precompiled header, so the heavy Qt and GoogleTest headers are
-# parsed once a batch instead of once a file. A source that cannot share a batch gets the
-# SKIP_UNITY_BUILD_INCLUSION property in its component. On by default in the sanitizer build.
-option(LACEWYN_BATCH_COMPILE "Compile sources in unity batches with a shared test header" ${LACEWYN_SANITIZE})
-set(CMAKE_UNITY_BUILD ${LACEWYN_BATCH_COMPILE})
+# Fast compiling: every target compiles its sources in batches of eight, one translation unit
+# each; the tests share one precompiled header, so the heavy Qt and GoogleTest headers are parsed
+# once a batch instead of once a file; and AUTOMOC runs only where moc has work. A source that
+# cannot share a batch gets the SKIP_UNITY_BUILD_INCLUSION property in its component. On by
+# default in the sanitizer build.
+option(LACEWYN_FAST_COMPILE "Unity batches, a shared test header and moc only where needed" ${LACEWYN_SANITIZE})
+set(CMAKE_UNITY_BUILD ${LACEWYN_FAST_COMPILE})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
 # Shared objects must resolve every symbol at link time, except in the fuzzing build, whose
@@ -68,13 +69,13 @@ function(_lacewyn_note_sanitize_target target)
     set_property(GLOBAL APPEND PROPERTY LACEWYN_SANITIZE_TARGETS ${target})
 endfunction()
 
-# In batched compiling, every test program without a precompiled header of its own reuses one of
+# In fast compiling, every test program without a precompiled header of its own reuses one of
 # GoogleTest and the standard headers most tests use. No Qt headers: their keyword macros (slots,
 # signals, emit) would reach tests that never include Qt. -fPIC as in the header's own build (Qt's
 # targets add it anyway), or GCC refuses the header.
 function(_lacewyn_share_test_pch)
     get_property(tests GLOBAL PROPERTY LACEWYN_TEST_TARGETS)
-    if(NOT LACEWYN_BATCH_COMPILE OR NOT tests)
+    if(NOT tests)
         return()
     endif()
     set(host ${CMAKE_BINARY_DIR}/lacewyn_test_pch.cpp)
@@ -83,13 +84,21 @@ function(_lacewyn_share_test_pch)
     target_link_libraries(lacewyn_test_pch PRIVATE GTest::gmock GTest::gtest)
     target_precompile_headers(lacewyn_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstdint>
         <cstring> <filesystem> <functional> <map> <memory> <random> <set> <string> <vector>)
+    # ccache serves compiles that use a precompiled header only when it may trust the header's
+    # macros and its fresh timestamp.
+    if(CCACHE_PROGRAM)
+        set(launcher ${CMAKE_COMMAND} -E env
+            CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+    endif()
     foreach(exe IN LISTS tests)
         get_target_property(own ${exe} PRECOMPILE_HEADERS)
         if(NOT own)
             target_compile_options(${exe} PRIVATE -fPIC)
             target_precompile_headers(${exe} REUSE_FROM lacewyn_test_pch)
+            set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
         endif()
     endforeach()
+    set_target_properties(lacewyn_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
 endfunction()
 
 # lacewyn_test(<exe> LABELS label [sanitize] [threads] SOURCES ... [LIBS ...])
@@ -219,8 +228,10 @@ function(_lacewyn_automoc_only_where_needed)
 endfunction()
 
 function(lacewyn_finish_targets)
-    _lacewyn_automoc_only_where_needed()
-    _lacewyn_share_test_pch()
+    if(LACEWYN_FAST_COMPILE)
+        _lacewyn_automoc_only_where_needed()
+        _lacewyn_share_test_pch()
+    endif()
     get_property(targets GLOBAL PROPERTY LACEWYN_SANITIZE_TARGETS)
     add_custom_target(lacewyn_sanitize_tests)
     if(targets)
