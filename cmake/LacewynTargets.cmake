@@ -4,7 +4,17 @@
 set(LACEWYN_TEST_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/isolated-test.sh)
 set(LACEWYN_FUZZ_REPLAY_MAIN ${CMAKE_CURRENT_LIST_DIR}/fuzz_replay_main.cpp)
 set_property(GLOBAL PROPERTY LACEWYN_SANITIZE_TARGETS "")
+set_property(GLOBAL PROPERTY LACEWYN_TEST_TARGETS "")
 include(GoogleTest)
+
+# Fast compiling: every target compiles its sources in batches of eight, one translation unit
+# each; the tests share one precompiled header, so the heavy Qt and GoogleTest headers are parsed
+# once a batch instead of once a file; and AUTOMOC runs only where moc has work. A source that
+# cannot share a batch gets the SKIP_UNITY_BUILD_INCLUSION property in its component. On by
+# default in the sanitizer build.
+option(LACEWYN_FAST_COMPILE "Unity batches, a shared test header and moc only where needed" ${LACEWYN_SANITIZE})
+set(CMAKE_UNITY_BUILD ${LACEWYN_FAST_COMPILE})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
 # Shared objects must resolve every symbol at link time, except in the fuzzing build, whose
 # coverage hooks come from the fuzzer runtime in the executable.
@@ -59,6 +69,38 @@ function(_lacewyn_note_sanitize_target target)
     set_property(GLOBAL APPEND PROPERTY LACEWYN_SANITIZE_TARGETS ${target})
 endfunction()
 
+# In fast compiling, every test program without a precompiled header of its own reuses one of
+# GoogleTest and the standard headers most tests use. No Qt headers: their keyword macros (slots,
+# signals, emit) would reach tests that never include Qt. -fPIC as in the header's own build (Qt's
+# targets add it anyway), or GCC refuses the header.
+function(_lacewyn_share_test_pch)
+    get_property(tests GLOBAL PROPERTY LACEWYN_TEST_TARGETS)
+    if(NOT tests)
+        return()
+    endif()
+    set(host ${CMAKE_BINARY_DIR}/lacewyn_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${host} CONTENT "// Builds the test programs' precompiled header.\n")
+    add_library(lacewyn_test_pch OBJECT ${host})
+    target_link_libraries(lacewyn_test_pch PRIVATE GTest::gmock GTest::gtest)
+    target_precompile_headers(lacewyn_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstdint>
+        <cstring> <filesystem> <functional> <map> <memory> <random> <set> <string> <vector>)
+    # ccache serves compiles that use a precompiled header only when it may trust the header's
+    # macros and its fresh timestamp.
+    if(CCACHE_PROGRAM)
+        set(launcher ${CMAKE_COMMAND} -E env
+            CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+    endif()
+    foreach(exe IN LISTS tests)
+        get_target_property(own ${exe} PRECOMPILE_HEADERS)
+        if(NOT own)
+            target_compile_options(${exe} PRIVATE -fPIC)
+            target_precompile_headers(${exe} REUSE_FROM lacewyn_test_pch)
+            set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+        endif()
+    endforeach()
+    set_target_properties(lacewyn_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+endfunction()
+
 # lacewyn_test(<exe> LABELS label [sanitize] [threads] SOURCES ... [LIBS ...])
 # One GoogleTest executable; every test case runs through the isolating launcher with the
 # offscreen Qt platform. The sanitizer build defines only the sanitize-labelled executables.
@@ -69,6 +111,7 @@ function(lacewyn_test exe)
     endif()
     add_executable(${exe} ${ARG_SOURCES})
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    set_property(GLOBAL APPEND PROPERTY LACEWYN_TEST_TARGETS ${exe})
     target_compile_definitions(${exe} PRIVATE
         LACEWYN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
         LACEWYN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
@@ -107,8 +150,12 @@ function(lacewyn_fuzz name)
     if(ARG_CORPUS)
         set(corpus ${ARG_CORPUS})
     endif()
-    add_executable(fuzz_${name}_replay ${ARG_SOURCES} ${LACEWYN_FUZZ_REPLAY_MAIN})
-    target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_LIBS})
+    # The replay runner is compiled once for every replay.
+    if(NOT TARGET lacewyn_fuzz_replay_main)
+        add_library(lacewyn_fuzz_replay_main OBJECT ${LACEWYN_FUZZ_REPLAY_MAIN})
+    endif()
+    add_executable(fuzz_${name}_replay ${ARG_SOURCES})
+    target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_LIBS} lacewyn_fuzz_replay_main)
     add_test(NAME fuzz_${name}_replay
         COMMAND ${LACEWYN_TEST_LAUNCHER} $<TARGET_FILE:fuzz_${name}_replay> ${corpus})
     set_tests_properties(fuzz_${name}_replay PROPERTIES LABELS "${ARG_LABEL};sanitize"
@@ -122,7 +169,69 @@ function(lacewyn_fuzz name)
     endif()
 endfunction()
 
+# Every target below dir, recursively.
+function(_lacewyn_all_targets dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        _lacewyn_all_targets(${subdir} subdir_targets)
+        list(APPEND targets ${subdir_targets})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Whether moc has work in target: a listed source, or the header beside a source that shares its
+# name (the ones AUTOMOC looks at), declares a meta-object or includes a moc output.
+function(_lacewyn_needs_moc target out)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    set(${out} FALSE PARENT_SCOPE)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "\\$<")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+        cmake_path(REMOVE_EXTENSION path LAST_ONLY OUTPUT_VARIABLE stem)
+        foreach(file ${path} ${stem}.h ${stem}.hpp ${stem}.hxx ${stem}_p.h)
+            if(EXISTS ${file} AND NOT IS_DIRECTORY ${file})
+                file(STRINGS ${file} hits LIMIT_COUNT 1
+                    REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#[ \t]*include.*moc")
+                if(hits)
+                    set(${out} TRUE PARENT_SCOPE)
+                    return()
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
+# AUTOMOC costs every target a moc scan and a compiled mocs_compilation.cpp, so it stays on only
+# where moc has work.
+function(_lacewyn_automoc_only_where_needed)
+    _lacewyn_all_targets(${CMAKE_SOURCE_DIR} targets)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+            continue()
+        endif()
+        # A target without sources of its own (a shared library made of its core) keeps the
+        # mocs_compilation.cpp as its one source.
+        get_target_property(automoc ${target} AUTOMOC)
+        get_target_property(sources ${target} SOURCES)
+        if(automoc AND sources)
+            _lacewyn_needs_moc(${target} needs_moc)
+            if(NOT needs_moc)
+                set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
 function(lacewyn_finish_targets)
+    if(LACEWYN_FAST_COMPILE)
+        _lacewyn_automoc_only_where_needed()
+        _lacewyn_share_test_pch()
+    endif()
     get_property(targets GLOBAL PROPERTY LACEWYN_SANITIZE_TARGETS)
     add_custom_target(lacewyn_sanitize_tests)
     if(targets)

@@ -12,10 +12,6 @@ namespace kvfrg {
 
 namespace {
 
-// At most this many columns are filtered side by side, so the work on one sample runs over all
-// of them at once instead of waiting on the line's previous sample.
-constexpr int kLaneBlock = 16;
-
 // Runs of equal columns [first, end), found in one sweep along the rows.
 struct ColumnRun {
     int first, end;

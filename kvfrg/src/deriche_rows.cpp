@@ -9,8 +9,6 @@ namespace kvfrg {
 
 namespace {
 
-constexpr int kLaneBlock = 16;
-
 bool AllZero(const uint8_t *row, int n) {
     return n == 0 || (row[0] == 0 && std::memcmp(row, row + 1, std::size_t(n) - 1) == 0);
 }

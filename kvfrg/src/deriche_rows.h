@@ -12,6 +12,10 @@
 
 namespace kvfrg {
 
+// At most this many lines are filtered side by side, so the work on one sample runs over all
+// of them at once instead of waiting on the line's previous sample.
+inline constexpr int kLaneBlock = 16;
+
 class DericheRows {
 public:
     DericheRows(uint8_t *pixels, int width, int stride, const DericheCoefficients &c,

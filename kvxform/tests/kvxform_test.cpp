@@ -6,9 +6,7 @@
 
 namespace {
 
-XFFACT F(int32_t a, int32_t b, uint32_t den) {
-    return KvxformInspector::factor(a, b, den);
-}
+using kvxform_testing::Factor;
 
 TEST(KVXFORM, OptionsWordGivesEachAxisItsMode) {
     struct Case {
@@ -96,7 +94,7 @@ TEST(KVXFORM, DoubleFormsMapBothAxes) {
 
 TEST(KVXFORM, AFailingAxisLeavesTheCallersValuesWhole) {
     XFFACT unusable = XFFACT(0, 65536, 0, 1) * XFFACT(0, 65535, 0, 1);
-    KVXFORM t = KvxformInspector::transform(F(2, 0, 1), unusable);
+    KVXFORM t = KvxformInspector::transform(Factor(2, 0, 1), unusable);
     POINT p{3, 4};
     EXPECT_THROW(t.XForm(p, 0), xfol_castoverflow);
     EXPECT_EQ(p.x, 3);
@@ -107,33 +105,33 @@ TEST(KVXFORM, AFailingAxisLeavesTheCallersValuesWhole) {
     EXPECT_THROW(t.XForm(d), xfol_castoverflow);
     EXPECT_DOUBLE_EQ(d.x, 1.0);
 
-    KVXFORM flat = KvxformInspector::transform(F(2, 0, 1), XFFACT(0.0, 3.0));
+    KVXFORM flat = KvxformInspector::transform(Factor(2, 0, 1), XFFACT(0.0, 3.0));
     EXPECT_THROW(flat.RevXForm(p, 0), xfzerodivide);
     EXPECT_EQ(p.x, 3);
 }
 
 TEST(KVXFORM, CompositionInverseAndShiftWorkPerAxis) {
-    KVXFORM s = KvxformInspector::transform(F(2, 0, 1), F(1, 5, 1));
-    KVXFORM t = KvxformInspector::transform(F(1, 5, 1), F(2, 0, 1));
+    KVXFORM s = KvxformInspector::transform(Factor(2, 0, 1), Factor(1, 5, 1));
+    KVXFORM t = KvxformInspector::transform(Factor(1, 5, 1), Factor(2, 0, 1));
     KVXFORM st = s * t;
-    EXPECT_TRUE(st.GetXFactor() == F(2, 10, 1));
-    EXPECT_TRUE(st.GetYFactor() == F(2, 5, 1));
+    EXPECT_TRUE(st.GetXFactor() == Factor(2, 10, 1));
+    EXPECT_TRUE(st.GetYFactor() == Factor(2, 5, 1));
     KVXFORM u = s;
     u *= t;
     EXPECT_TRUE(u == st);
-    EXPECT_TRUE(1 / KvxformInspector::transform(F(3, 0, 4), F(-1, 100, 1)) ==
-                KvxformInspector::transform(F(4, 0, 3), F(-1, 100, 1)));
+    EXPECT_TRUE(1 / KvxformInspector::transform(Factor(3, 0, 4), Factor(-1, 100, 1)) ==
+                KvxformInspector::transform(Factor(4, 0, 3), Factor(-1, 100, 1)));
     EXPECT_THROW(2 / s, xfbadnumber);
 
     KVXFORM shifted = s;
     EXPECT_EQ(shifted.shift(5, 2), 1);
-    EXPECT_TRUE(shifted.GetXFactor() == F(2, -10, 1));
-    EXPECT_TRUE(shifted.GetYFactor() == F(1, 3, 1));
+    EXPECT_TRUE(shifted.GetXFactor() == Factor(2, -10, 1));
+    EXPECT_TRUE(shifted.GetYFactor() == Factor(1, 3, 1));
     EXPECT_TRUE(shifted != s);
     // Both axes shift even when the first one has to fall back.
-    KVXFORM wide = KvxformInspector::transform(F(3, 0, 2), F(1, 0, 1));
+    KVXFORM wide = KvxformInspector::transform(Factor(3, 0, 2), Factor(1, 0, 1));
     EXPECT_EQ(wide.shift(1000000000, 4), 0);
-    EXPECT_TRUE(wide.GetYFactor() == F(1, -4, 1));
+    EXPECT_TRUE(wide.GetYFactor() == Factor(1, -4, 1));
 }
 
 } // namespace

@@ -15,9 +15,7 @@ using kvxform_testing::BlockShape;
 using kvxform_testing::ByteSite;
 using kvxform_testing::countNearestMismatches;
 
-XFFACT F(int32_t a, int32_t b, uint32_t den) {
-    return KvxformInspector::factor(a, b, den);
-}
+using kvxform_testing::Factor;
 
 constexpr KVXFROWFMT kRgb{3, 1, 3};
 
@@ -157,7 +155,7 @@ TEST(KVXFSTR, UnusableDenominatorThrowsCastOverflowAndKeepsNoStaleTable) {
     ByteSite source = patterned(8, 8, {kRgb});
     ByteSite destination(8, 8, {kRgb});
     XFFACT unusable = XFFACT(0, 65536, 0, 1) * XFFACT(0, 65535, 0, 1);
-    KVXFSTR stretcher(KvxformInspector::transform(F(1, 0, 1), unusable), source, 0);
+    KVXFSTR stretcher(KvxformInspector::transform(Factor(1, 0, 1), unusable), source, 0);
     EXPECT_THROW(stretcher.Stretch(destination, RECT{0, 0, 8, 8}, nullptr), xfol_castoverflow);
     EXPECT_EQ(KvxfstrInspector::columnCapacity(stretcher), 0);
 }

@@ -12,9 +12,7 @@ namespace {
 
 using kvxform_testing::ByteSite;
 
-XFFACT F(int32_t a, int32_t b, uint32_t den) {
-    return KvxformInspector::factor(a, b, den);
-}
+using kvxform_testing::Factor;
 
 TEST(KVXFSTRTables, ColumnTablesTakeTheSourcePixelUnderEachCentre) {
     struct Case {
@@ -23,9 +21,9 @@ TEST(KVXFSTRTables, ColumnTablesTakeTheSourcePixelUnderEachCentre) {
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
-        {F(1, 0, 2), 0, 6, {0, 0, 1, 1, 2, 2}},  {F(2, 0, 1), 0, 4, {1, 3, 5, 7}},
-        {F(3, 0, 4), 10, 4, {7, 8, 9, 10}},      {F(-1, 100, 1), 0, 3, {99, 98, 97}},
-        {F(-3, 2, 4), -2, 5, {1, 0, 0, -1, -2}},
+        {Factor(1, 0, 2), 0, 6, {0, 0, 1, 1, 2, 2}},  {Factor(2, 0, 1), 0, 4, {1, 3, 5, 7}},
+        {Factor(3, 0, 4), 10, 4, {7, 8, 9, 10}},      {Factor(-1, 100, 1), 0, 3, {99, 98, 97}},
+        {Factor(-3, 2, 4), -2, 5, {1, 0, 0, -1, -2}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(KvxfstrInspector::roughTable(c.first, c.count, c.factor), c.expected)
@@ -39,7 +37,7 @@ TEST(KVXFSTRTables, CarriedRemaindersAgreeWithThePixelCentreMapping) {
         int32_t b = int32_t(engine() % 2000001) - 1000000;
         uint32_t den = engine() % 5000 + 1;
         int32_t first = int32_t(engine() % 20001) - 10000;
-        XFFACT f = F(a, b, den);
+        XFFACT f = Factor(a, b, den);
         std::vector<int32_t> table = KvxfstrInspector::roughTable(first, 64, f);
         for (int32_t i = 0; i < 64; ++i) {
             int32_t x = first + i;
@@ -61,15 +59,16 @@ TEST(KVXFSTRTables, StretchOptionsComeFromTheAxisNibble) {
         int expected;
     };
     const Case cases[] = {
-        {F(1, 0, 1), 0x210, 1}, {F(1, 0, 2), 0x210, 0}, {F(2, 0, 1), 0x210, 2}, {F(-1, 100, 1), 0x210, 2},
-        {F(3, 5, 3), 0x020, 2}, {F(1, 0, 2), 0x002, 2}, {F(1, 0, 2), 0x003, 0}, {F(2, 0, 1), 0xF00, 0},
+        {Factor(1, 0, 1), 0x210, 1},    {Factor(1, 0, 2), 0x210, 0}, {Factor(2, 0, 1), 0x210, 2},
+        {Factor(-1, 100, 1), 0x210, 2}, {Factor(3, 5, 3), 0x020, 2}, {Factor(1, 0, 2), 0x002, 2},
+        {Factor(1, 0, 2), 0x003, 0},    {Factor(2, 0, 1), 0xF00, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(KvxfstrInspector::strOpt(c.factor, c.options), c.expected)
             << "(" << c.factor.anum() << "," << c.factor.den() << ") options " << std::hex << c.options;
 
     ByteSite source(4, 4, {{1, 1, 1}});
-    KVXFSTR stretcher(KvxformInspector::transform(F(1, 0, 1), F(2, 0, 1)), source, 0x210);
+    KVXFSTR stretcher(KvxformInspector::transform(Factor(1, 0, 1), Factor(2, 0, 1)), source, 0x210);
     EXPECT_EQ(KvxfstrInspector::xOption(stretcher), 1);
     EXPECT_EQ(KvxfstrInspector::yOption(stretcher), 2);
     KVXFSTR copy(stretcher);

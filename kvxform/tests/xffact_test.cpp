@@ -14,9 +14,7 @@ namespace {
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
-XFFACT F(int32_t a, int32_t b, uint32_t den) {
-    return KvxformInspector::factor(a, b, den);
-}
+using kvxform_testing::Factor;
 
 void expectFields(const XFFACT &f, int32_t a, int32_t b, uint32_t den) {
     EXPECT_EQ(f.anum(), a);
@@ -40,21 +38,21 @@ TEST(XFFACT, WorkedExampleFactorsHaveTheirFields) {
         {"interval 0,640 -> 0,480", [] { return XFFACT(0, 640, 0, 480); }, 3, 0, 4},
         {"mirror 0,100 -> 100,0", [] { return XFFACT(0, 100, 100, 0); }, -1, 100, 1},
         {"reversed ends give the same map", [] { return XFFACT(100, 0, 0, 100); }, -1, 100, 1},
-        {"composition (2,0,1)*(1,5,1)", [] { return F(2, 0, 1) * F(1, 5, 1); }, 2, 10, 1},
-        {"composition (1,5,1)*(2,0,1)", [] { return F(1, 5, 1) * F(2, 0, 1); }, 2, 5, 1},
+        {"composition (2,0,1)*(1,5,1)", [] { return Factor(2, 0, 1) * Factor(1, 5, 1); }, 2, 10, 1},
+        {"composition (1,5,1)*(2,0,1)", [] { return Factor(1, 5, 1) * Factor(2, 0, 1); }, 2, 5, 1},
         {"composition in place",
          [] {
-             XFFACT f = F(1, 5, 1);
-             f *= F(2, 0, 1);
+             XFFACT f = Factor(1, 5, 1);
+             f *= Factor(2, 0, 1);
              return f;
          },
          2, 5, 1},
-        {"inverse of (3,0,4)", [] { return 1 / F(3, 0, 4); }, 4, 0, 3},
-        {"inverse of a mirror", [] { return 1 / F(-1, 100, 1); }, -1, 100, 1},
-        {"inverse of (-3,5,4)", [] { return 1 / F(-3, 5, 4); }, -4, 5, 3},
+        {"inverse of (3,0,4)", [] { return 1 / Factor(3, 0, 4); }, 4, 0, 3},
+        {"inverse of a mirror", [] { return 1 / Factor(-1, 100, 1); }, -1, 100, 1},
+        {"inverse of (-3,5,4)", [] { return 1 / Factor(-3, 5, 4); }, -4, 5, 3},
         {"shift (2,0,1) by 5",
          [] {
-             XFFACT f = F(2, 0, 1);
+             XFFACT f = Factor(2, 0, 1);
              EXPECT_EQ(f.shift(5), 1);
              return f;
          },
@@ -125,9 +123,9 @@ TEST(XFFACT, WorkedExampleMappingsInBothDirections) {
                                           << c.in << " mode " << c.mode);
         int32_t v = c.in;
         if (c.direction == Direction::Forward)
-            F(c.a, c.b, c.den).XForm(v, c.mode);
+            Factor(c.a, c.b, c.den).XForm(v, c.mode);
         else
-            F(c.a, c.b, c.den).RevXForm(v, c.mode);
+            Factor(c.a, c.b, c.den).RevXForm(v, c.mode);
         EXPECT_EQ(v, c.out);
     }
 }
@@ -159,16 +157,16 @@ TEST(XFFACT, RangeMappingsFollowTheirModes) {
                                           << c.in.first << "," << c.in.second << " mode " << c.mode);
         KV_RANGE r = c.in;
         if (c.direction == Direction::Forward)
-            F(c.a, c.b, c.den).XForm(r, c.mode);
+            Factor(c.a, c.b, c.den).XForm(r, c.mode);
         else
-            F(c.a, c.b, c.den).RevXForm(r, c.mode);
+            Factor(c.a, c.b, c.den).RevXForm(r, c.mode);
         EXPECT_EQ(r.first, c.out.first);
         EXPECT_EQ(r.second, c.out.second);
     }
 }
 
 TEST(XFFACT, DoubleMappingsDivideExactly) {
-    XFFACT f = F(3, 1, 4);
+    XFFACT f = Factor(3, 1, 4);
     double x = 5.0;
     f.XForm(x);
     EXPECT_DOUBLE_EQ(x, 4.0);
@@ -188,19 +186,19 @@ TEST(XFFACT, EqualEndsThrowZeroDivide) {
 }
 
 TEST(XFFACT, InverseAcceptsOnlyOneAsNumerator) {
-    EXPECT_THROW(2 / F(3, 0, 4), xfbadnumber);
+    EXPECT_THROW(2 / Factor(3, 0, 4), xfbadnumber);
     EXPECT_THROW(1 / XFFACT(0.0, 5.0), xfzerodivide);
 }
 
 TEST(XFFACT, InverseThatCannotNegateFallsBackToDoubles) {
-    XFFACT inverse = 1 / F(3, kMin, 2);
+    XFFACT inverse = 1 / Factor(3, kMin, 2);
     EXPECT_NEAR(inverse.getb(), 2147483648.0 / 3.0, 1.0);
     // Offset 2^31 needs more than 32 bits even over a denominator of 1.
-    EXPECT_THROW(1 / F(1, kMin, 1), xfol_addoverflow);
+    EXPECT_THROW(1 / Factor(1, kMin, 1), xfol_addoverflow);
 }
 
 TEST(XFFACT, ShiftThatOverflowsFallsBackAndAnswersZero) {
-    XFFACT f = F(3, 0, 2);
+    XFFACT f = Factor(3, 0, 2);
     EXPECT_EQ(f.shift(1000000000), 0);
     // An offset this large leaves room only for a coarse scale.
     EXPECT_NEAR(f.geta(), 1.5, 0.5);
@@ -254,8 +252,8 @@ TEST(XFFACT, ReverseMappingOfAConstantThrowsZeroDivide) {
 }
 
 TEST(XFFACT, EqualityComparesAllFields) {
-    EXPECT_TRUE(XFFACT(0, 100, 0, 200) == F(2, 0, 1));
-    EXPECT_TRUE(XFFACT(0, 100, 0, 200) != F(2, 1, 1));
+    EXPECT_TRUE(XFFACT(0, 100, 0, 200) == Factor(2, 0, 1));
+    EXPECT_TRUE(XFFACT(0, 100, 0, 200) != Factor(2, 1, 1));
     EXPECT_TRUE(XFFACT(0.5, 0.0) == XFFACT(0, 2, 0, 1));
 }
 

@@ -16,6 +16,15 @@ struct KvxformInspector {
     }
 };
 
+namespace kvxform_testing {
+
+// A factor with exactly these fields, for tables of cases.
+inline XFFACT Factor(int32_t a, int32_t b, uint32_t den) {
+    return KvxformInspector::factor(a, b, den);
+}
+
+} // namespace kvxform_testing
+
 struct KvxfstrInspector {
     static std::vector<int32_t> roughTable(int32_t first, int32_t count, const XFFACT &factor) {
         std::vector<int32_t> table(static_cast<size_t>(count));

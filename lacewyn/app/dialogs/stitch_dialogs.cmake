@@ -8,3 +8,5 @@ lacewyn_test(lacewyn_stitch_dialogs_tests LABELS shellpalettes
     SOURCES dialogs/tests/stitch_dialogs_test_support.cpp dialogs/tests/stitch_info_dlg_test.cpp
             dialogs/tests/properties_command_test.cpp dialogs/tests/stitch_dlg_test.cpp
     LIBS lacewyn_app lacewyn_appcontext_testing Qt6::Test)
+# Names its controls as the stitch information dialog does, so it compiles outside their batch.
+set_source_files_properties(dialogs/src/sw_info_dlg.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

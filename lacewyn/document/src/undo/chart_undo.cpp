@@ -1,18 +1,11 @@
 // Chart undo: whole-document snapshots whose work areas share their pages with the document and
 // that hold none of the bitmaps cells are drawn from.
+#include "../doc/work_area_refs.h"
 #include "history.h"
 
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
 namespace lacewyn {
-
-namespace {
-
-WAPtr SharedCopy(const WAPtr &source) {
-    return source ? WAPtr(new KvWA2000::WA(*source, false)) : WAPtr();
-}
-
-} // namespace
 
 void CLacewyn40Doc::PushUndo() {
     if (!m_pStitchImage)
