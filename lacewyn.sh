@@ -18,7 +18,7 @@ PACKAGES=(
     qt6-base-dev zlib1g-dev liblcms2-dev liblcms2-utils libsane-dev sane-utils python3
     python3-fonttools python3-munkres imagemagick libjpeg-turbo-progs libjpeg-dev libtiff-tools
     libtiff-dev poppler-utils qpdf libxml2-utils clang libclang-rt-14-dev clang-format
-    desktop-file-utils shared-mime-info xdg-utils
+    desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
 BENCH_PACKAGES=(plasma-workspace-wallpapers hyperfine imagemagick libjpeg-dev libtiff-dev)
 

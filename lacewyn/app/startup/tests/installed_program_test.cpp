@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <utility>
 
 namespace lacewyn {
 namespace {
@@ -66,8 +67,9 @@ TEST_F(InstalledProgram, HoldsTheProgramItsPiecesAndTheDesktopFiles) {
           "share/mime/packages/com.korvane.Lacewyn.xml",
           "share/icons/hicolor/scalable/apps/com.korvane.Lacewyn.svg"})
         EXPECT_TRUE(QFileInfo::exists(Installed(file))) << file;
-    for (const char *test : {"lib/lacewyn/kvapi_test_tools.so", "lib/lacewyn/test_locres.so",
-                             "lib/lacewyn/platform_module_sample.so", "lib/lacewyn/kvwa_tests"})
+    for (const char *test :
+         {"lib/lacewyn/kvapi_test_tools.so", "lib/lacewyn/test_locres.so",
+          "lib/lacewyn/platform_module_sample.so", "lib/lacewyn/test_help_tool.so", "lib/lacewyn/kvwa_tests"})
         EXPECT_FALSE(QFileInfo::exists(Installed(test))) << test;
 }
 
@@ -83,14 +85,41 @@ TEST_F(InstalledProgram, RegistersAndUnregistersWithTheMakersPrograms) {
     EXPECT_FALSE(QFileInfo::exists(descriptor));
 }
 
+// A project saved by the program, at path.
+void SaveEmptyProject(const QString &path) {
+    ProgramContext context(QStringLiteral(LACEWYN_BUILD_DIR "/bin/lacewyn"));
+    ScopedApp scope(context);
+    CLacewyn40Doc doc;
+    SaveProjectFile(doc, path);
+}
+
+TEST_F(InstalledProgram, TheDesktopKnowsAProjectByItsNameAndByItsContents) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("mimetype"));
+    if (tool.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
+        GTEST_SKIP() << "shared-mime-info or File::MimeInfo is not installed";
+    ASSERT_EQ(QProcess::execute(QStringLiteral("update-mime-database"), {Installed("share/mime")}), 0);
+    const QString named = prefix_->filePath(QStringLiteral("named.cse"));
+    const QString unnamed = prefix_->filePath(QStringLiteral("unnamed"));
+    QFile(named).open(QIODevice::WriteOnly);
+    SaveEmptyProject(unnamed);
+    // -N looks only at the name, -M only at the contents.
+    for (const auto &[file, by] :
+         {std::pair{named, QStringLiteral("-N")}, std::pair{unnamed, QStringLiteral("-M")}}) {
+        QProcess query;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"),
+                           Installed("share") + QStringLiteral(":/usr/share"));
+        query.setProcessEnvironment(environment);
+        query.start(tool, {QStringLiteral("-b"), by, file});
+        ASSERT_TRUE(query.waitForFinished());
+        EXPECT_EQ(query.readAllStandardOutput().trimmed(), QByteArray("application/x-lacewyn-project"))
+            << file.toStdString();
+    }
+}
+
 TEST_F(InstalledProgram, OpensAProjectNamedOnItsCommandLine) {
     const QString project = prefix_->filePath(QStringLiteral("chart.cse"));
-    {
-        ProgramContext context(Installed("lib/lacewyn/lacewyn"));
-        ScopedApp scope(context);
-        CLacewyn40Doc doc;
-        SaveProjectFile(doc, project);
-    }
+    SaveEmptyProject(project);
     const QString profile = OpenProfileSettings(QStringLiteral("Korvane Lacewyn 4.5"))->fileName();
     QDir().mkpath(QFileInfo(profile).path());
     QFile seed(profile);
