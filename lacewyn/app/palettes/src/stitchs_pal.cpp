@@ -3,7 +3,6 @@
 
 #include <lacewyn/colourui/stitch_button.h>
 #include <lacewyn/dialogkit/dialog_units.h>
-#include <lacewyn/document/model/cell_bitmaps.h>
 #include <lacewyn/document/model/stitch_params.h>
 
 #include <QPixmap>
@@ -49,8 +48,8 @@ QIcon StitchIcon(const PictureButtonRow &row) {
     const QPixmap skin = App().LoadSkinBitmap(row.pictureId);
     if (!skin.isNull())
         return QIcon(skin);
-    const std::optional<CellBitmap> bitmap = LoadCellBitmap(StitchKindBitmap(row.code));
-    return bitmap ? QIcon(QPixmap::fromImage(CellBitmapImage(*bitmap))) : QIcon();
+    const QImage picture = StitchKindPicture(row.code);
+    return picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture));
 }
 
 } // namespace
