@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace lacewyn {
 
@@ -37,6 +38,14 @@ void MoveInsideDesktop(QWidget &window, QPoint point) {
         area = screen->availableGeometry();
     const QSize size = window.frameGeometry().size();
     window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+QSize FramedSize(const QWidget &window) {
+    const QSize framed = window.frameGeometry().size();
+    const QWidget *owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (framed != window.size() || !owner)
+        return framed;
+    return framed + owner->frameGeometry().size() - owner->size();
 }
 
 QString FirstLine(const QString &text) {
@@ -87,9 +96,47 @@ void FloatingPalette::Place() {
     const Profile &profile = App().Settings();
     QPoint point(profile.GetProfileInt(profile_.section, QStringLiteral("POSX"), profile_.defaultX),
                  profile.GetProfileInt(profile_.section, QStringLiteral("POSY"), profile_.defaultY));
-    if (point.x() == -1)
+    if (point.x() == -1) {
         point = FirstStartPosition();
+        PlaceAgainWhenOwnerShows();
+    }
     MoveInsideDesktop(*this, point);
+}
+
+void FloatingPalette::PlaceAgainWhenOwnerShows() {
+    const QWidget *owner = parentWidget();
+    QWindow *ownerWindow = owner ? owner->window()->windowHandle() : nullptr;
+    if (!ownerWindow || ownerWindow->isExposed() || placeWhenOwnerShows_)
+        return;
+    placeWhenOwnerShows_ = true;
+    ownerWindow->installEventFilter(this);
+}
+
+bool FloatingPalette::eventFilter(QObject *watched, QEvent *event) {
+    if (placeWhenOwnerShows_ && event->type() == QEvent::Expose) {
+        auto *ownerWindow = qobject_cast<QWindow *>(watched);
+        if (ownerWindow && ownerWindow->isExposed()) {
+            placeWhenOwnerShows_ = false;
+            ownerWindow->removeEventFilter(this);
+            MoveInsideDesktop(*this, FirstStartPosition());
+        }
+    }
+    return CTmHelpDlg::eventFilter(watched, event);
+}
+
+QPoint FloatingPalette::AtView(const std::optional<QRect> &view, ViewCorner corner, int below) const {
+    if (!view)
+        return {10, 10};
+    const QSize size = FramedSize(*this);
+    switch (corner) {
+    case ViewCorner::TopLeft:
+        return {view->x(), view->y() + below - 2};
+    case ViewCorner::TopRight:
+        return {view->x() + view->width() - size.width(), view->y() + below - 2};
+    case ViewCorner::BottomLeft:
+        return {view->x(), view->y() + view->height() - size.height()};
+    }
+    return {10, 10};
 }
 
 void FloatingPalette::showEvent(QShowEvent *event) {

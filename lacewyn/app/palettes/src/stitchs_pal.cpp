@@ -60,13 +60,17 @@ CStitchsPal::CStitchsPal(CStitchParams *params, PaletteFrame &frame, bool *openF
     setWindowTitle(QStringLiteral("Stitch type"));
     setFixedSize(DialogUnits().Size(83, 73));
     SetProfile(
-        {QStringLiteral("STITCHSSPAL"), &AppOptions::palettesStitches, QStringLiteral("STITCHES"), 10, 10});
+        {QStringLiteral("STITCHSSPAL"), &AppOptions::palettesStitches, QStringLiteral("STITCHES"), -1, -1});
     connect(buttons_, &QButtonGroup::idClicked, this, &CStitchsPal::OnStitchButton);
 }
 
 void CStitchsPal::OnInitDialog() {
     FloatingPalette::OnInitDialog();
     SetCurrent(params_ ? params_->drawStitch : -1);
+}
+
+QPoint CStitchsPal::FirstStartPosition() const {
+    return AtView(frame_.ActiveViewClientRect(), ViewCorner::TopLeft);
 }
 
 void CStitchsPal::SetCurrent(int kind) {
