@@ -85,9 +85,14 @@ void FloatingPalette::SetWanted(int value) const {
         App().Settings().WriteProfileInt(QString::fromLatin1(kPalettesSection), profile_.wantedKey, value);
 }
 
-void FloatingPalette::OnInitDialog() {
-    CTmHelpDlg::OnInitDialog();
-    Place();
+void FloatingPalette::setVisible(bool visible) {
+    // Placed while the window is still to be made, so that the window manager puts the frame, not
+    // the client area, at the point; skinned first, as the skin may grow it.
+    if (visible && isHidden()) {
+        ApplySkin();
+        Place();
+    }
+    CTmHelpDlg::setVisible(visible);
 }
 
 void FloatingPalette::Place() {

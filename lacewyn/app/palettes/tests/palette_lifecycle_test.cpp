@@ -107,6 +107,11 @@ protected:
         set->Show(palette, *doc);
         return set->Host().Window(palette);
     }
+    // Palettes belong to a shown main window, whose frame stands in for theirs until they have one.
+    void ShowMainWindow() {
+        frame.main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame.main));
+    }
     static int Right(const QWidget &window) {
         return window.frameGeometry().x() + window.frameGeometry().width();
     }
@@ -115,6 +120,7 @@ protected:
 };
 
 TEST_F(FirstStartPlacementTest, PalettesStackAtTheViewsTopRightCorner) {
+    ShowMainWindow();
     const FloatingPalette *tools = ShowIt(Palette::Tools);
     EXPECT_EQ(Right(*tools), 800);
     EXPECT_EQ(tools->pos().y(), 118);
@@ -128,6 +134,15 @@ TEST_F(FirstStartPlacementTest, PalettesStackAtTheViewsTopRightCorner) {
     EXPECT_EQ(navigator->pos().y(), 118 + tools->frameGeometry().height() + layers->frameGeometry().height());
 }
 
+TEST_F(FirstStartPlacementTest, LayersOpenedAfterTheNavigatorGoBelowIt) {
+    ShowMainWindow();
+    const FloatingPalette *tools = ShowIt(Palette::Tools);
+    const FloatingPalette *navigator = ShowIt(Palette::Navigator);
+    EXPECT_EQ(navigator->pos().y(), 118 + tools->frameGeometry().height());
+    const FloatingPalette *layers = ShowIt(Palette::Layers);
+    EXPECT_EQ(layers->pos().y(), navigator->pos().y() + navigator->frameGeometry().height());
+}
+
 TEST_F(FirstStartPlacementTest, WithoutAViewTheyStartAtTenTen) {
     frame.viewRect.reset();
     for (Palette palette : {Palette::Tools, Palette::Layers, Palette::Navigator, Palette::Colors})
@@ -135,6 +150,7 @@ TEST_F(FirstStartPlacementTest, WithoutAViewTheyStartAtTenTen) {
 }
 
 TEST_F(FirstStartPlacementTest, StitchTypesAndColoursTakeTheViewsLeftCornersClearOfTheTools) {
+    ShowMainWindow();
     const QRect tools = ShowIt(Palette::Tools)->frameGeometry();
     const QRect stitches = ShowIt(Palette::StitchTypes)->frameGeometry();
     const QRect colours = ShowIt(Palette::Colors)->frameGeometry();

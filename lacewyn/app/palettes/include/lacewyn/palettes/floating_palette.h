@@ -45,7 +45,7 @@ public:
 
     void SetProfile(PaletteProfile profile) { profile_ = std::move(profile); }
     const PaletteProfile &ProfileKeys() const { return profile_; }
-    void OnInitDialog() override;
+    void setVisible(bool visible) override;
     // Writes the window's top-left to the palette's section once it has been shown.
     void StorePosition() const;
 
