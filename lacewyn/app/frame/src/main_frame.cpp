@@ -160,12 +160,12 @@ void CMainFrame::CreateBars() {
 
     // The tool-bar bitmaps hold the buttons' pictures in this order.
     AddToolBar(
-        kMainToolBar, 216, 436, Qt::TopToolBarArea,
+        kMainToolBar, 436, 216, Qt::TopToolBarArea,
         {57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 0, 57643, 57644, 0, 32866, 32865, 0, 57664});
-    AddToolBar(kPictureToolBar, 225, 439, Qt::TopToolBarArea,
+    AddToolBar(kPictureToolBar, 439, 225, Qt::TopToolBarArea,
                {32801, 32802, 32804, 32805, 0, 32813, 32814, 0, 32807, 32808, 32809, 32810, 32811, 32812, 0,
                 32818, 32856});
-    AddToolBar(kDrawToolBar, 219, 437, Qt::TopToolBarArea,
+    AddToolBar(kDrawToolBar, 437, 219, Qt::TopToolBarArea,
                {33138, 32840, 32841, 32842, 33112, 32843, 33113, 0, 32849, 32886, 33119, 32892, 0, 32828});
     AddDockBar(kSelectorBar, 440, Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::TopDockWidgetArea);
     QList<QAction *> kinds;
@@ -176,16 +176,18 @@ void CMainFrame::CreateBars() {
     AddDockBar(kColorsBar, 441, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, Qt::RightDockWidgetArea);
 }
 
-void CMainFrame::AddToolBar(int id, int bitmapId, int titleId, Qt::ToolBarArea area,
+void CMainFrame::AddToolBar(int id, int titleId, int bitmapId, Qt::ToolBarArea area,
                             std::initializer_list<int> commands) {
     QList<QAction *> actions;
     for (int command : commands)
         actions.append(command == 0 ? nullptr : commands_.Action(command));
     SetStripPictures(App().LoadSkinBitmap(bitmapId), actions);
+    // text ids: from the callers of AddToolBar (argument 2)
     AddToolBar(id, titleId, area, std::move(actions));
 }
 
 void CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area, QList<QAction *> actions) {
+    // text ids: from the callers of AddToolBar (argument 2)
     auto *bar = new CommandToolBar(App().LoadString(titleId), this);
     bar->setObjectName(IdName(id));
     // A button whose picture is missing shows its name.
@@ -197,6 +199,7 @@ void CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area, QList<QAc
 }
 
 QDockWidget *CMainFrame::AddDockBar(int id, int titleId, Qt::DockWidgetAreas sides, Qt::DockWidgetArea area) {
+    // text ids: from the callers of AddDockBar (argument 2)
     auto *dock = new QDockWidget(App().LoadString(titleId), this);
     dock->setObjectName(IdName(id));
     dock->setAllowedAreas(sides);

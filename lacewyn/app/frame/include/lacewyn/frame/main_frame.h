@@ -144,7 +144,7 @@ protected:
 private:
     void CreateBars();
     // 0 among commands (null among actions) is a separator; bitmapId is the bar's tool-bar bitmap.
-    void AddToolBar(int id, int bitmapId, int titleId, Qt::ToolBarArea area,
+    void AddToolBar(int id, int titleId, int bitmapId, Qt::ToolBarArea area,
                     std::initializer_list<int> commands);
     void AddToolBar(int id, int titleId, Qt::ToolBarArea area, QList<QAction *> actions);
     QDockWidget *AddDockBar(int id, int titleId, Qt::DockWidgetAreas sides, Qt::DockWidgetArea area);
