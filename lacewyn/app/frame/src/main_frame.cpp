@@ -108,6 +108,8 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
     BindAccelerators(commands_, *this);
     connect(&commands_, &CommandTable::updated, this, &CMainFrame::UpdateSkinnedButtons);
     connect(&commands_, &CommandTable::updated, this, &CMainFrame::UpdateFrameTitle);
+    // A command's dialog may hold the update pass that follows it: the title follows the command.
+    connect(&commands_, &CommandTable::commandRan, this, &CMainFrame::UpdateFrameTitle);
     // Edits that run no command (a pen stroke) reach the title when the program goes idle.
     if (const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::UpdateFrameTitle);

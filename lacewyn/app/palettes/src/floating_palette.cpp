@@ -133,15 +133,28 @@ QPoint FloatingPalette::AtView(const std::optional<QRect> &view, ViewCorner corn
     if (!view)
         return {10, 10};
     const QSize size = FramedSize(*this);
-    switch (corner) {
-    case ViewCorner::TopLeft:
-        return {view->x(), view->y() + below - 2};
-    case ViewCorner::TopRight:
-        return {view->x() + view->width() - size.width(), view->y() + below - 2};
-    case ViewCorner::BottomLeft:
-        return {view->x(), view->y() + view->height() - size.height()};
+    const bool fromTop = corner != ViewCorner::BottomLeft;
+    QRect place(QPoint(corner == ViewCorner::TopRight ? view->x() + view->width() - size.width() : view->x(),
+                       fromTop ? view->y() + below - 2 : view->y() + view->height() - size.height()),
+                size);
+    // Past the palettes already open there, whatever order they opened in: down from a top corner,
+    // up from the bottom one. Each step passes one palette for good, so this ends. Palettes still
+    // to be placed again do not count.
+    const QList<FloatingPalette *> others =
+        parentWidget() ? parentWidget()->findChildren<FloatingPalette *>(Qt::FindDirectChildrenOnly)
+                       : QList<FloatingPalette *>();
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const FloatingPalette *other : others) {
+            const QRect taken = other->frameGeometry();
+            if (other == this || !other->isVisible() || other->placeWhenOwnerShows_ ||
+                !taken.intersects(place))
+                continue;
+            place.moveTop(fromTop ? taken.y() + taken.height() : taken.y() - size.height());
+            moved = true;
+        }
     }
-    return {10, 10};
+    return place.topLeft();
 }
 
 void FloatingPalette::showEvent(QShowEvent *event) {

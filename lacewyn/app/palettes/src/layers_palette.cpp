@@ -134,9 +134,7 @@ CLayersPalette::CLayersPalette(CLacewyn40Doc &doc, PaletteFrame &frame, bool *op
 }
 
 QPoint CLayersPalette::FirstStartPosition() const {
-    // Below the tools palette, and below the navigator too when that opened first.
-    const int above = heightOf_ ? heightOf_(409) + heightOf_(406) : 0;
-    return AtView(frame_.ActiveViewClientRect(), ViewCorner::TopRight, above);
+    return AtView(frame_.ActiveViewClientRect(), ViewCorner::TopRight, heightOf_ ? heightOf_(409) : 0);
 }
 
 void CLayersPalette::Refresh() {

@@ -56,7 +56,8 @@ protected:
     // Where the palette goes when its section holds no position (POSX -1).
     virtual QPoint FirstStartPosition() const { return {10, 10}; }
     // The palette's frame at the corner of the view's client area (global coordinates), top corners
-    // 2 pixels above it and moved down by below; (10, 10) without a view.
+    // 2 pixels above it and moved down by below, then moved clear of the open palettes it would
+    // cover; (10, 10) without a view.
     QPoint AtView(const std::optional<QRect> &view, ViewCorner corner, int below = 0) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
