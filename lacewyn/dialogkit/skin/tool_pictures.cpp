@@ -35,6 +35,23 @@ void Outlined(QPainter &p, QColor fill) {
     p.setBrush(fill);
 }
 
+// Flips what follows left to right.
+void Mirror(QPainter &p) {
+    p.translate(kPictureSize, 0);
+    p.scale(-1, 1);
+}
+
+// An arc of a circle with an arrowhead at one end.
+void ArcArrow(QPainter &p, QColor colour, qreal width, const QRectF &circle, int startDegrees,
+              int spanDegrees, const QPolygonF &head) {
+    p.setPen(Stroke(colour, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(circle, startDegrees * 16, spanDegrees * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(head);
+}
+
 // The mark of the deleting tools: a red cross in the bottom-right corner.
 void DeleteMark(QPainter &p) {
     p.setPen(Stroke(kPaper, 4));
@@ -352,10 +369,8 @@ void Print(QPainter &p) {
 
 // A curved arrow bending to the left (or, mirrored, to the right).
 void TurnArrow(QPainter &p, bool right, QColor colour) {
-    if (right) {
-        p.translate(16, 0);
-        p.scale(-1, 1);
-    }
+    if (right)
+        Mirror(p);
     p.setPen(Stroke(colour, 2));
     p.setBrush(Qt::NoBrush);
     QPainterPath path(QPointF(13, 13.5));
@@ -419,17 +434,11 @@ void Landscape(QPainter &p, const QRectF &frame) {
 
 // The picture with a quarter-turn arrow over its top-left corner; right mirrors it.
 void Rotate(QPainter &p, bool right) {
-    if (right) {
-        p.translate(16, 0);
-        p.scale(-1, 1);
-    }
+    if (right)
+        Mirror(p);
     Landscape(p, QRectF(5.5, 5.5, 9, 9));
-    p.setPen(Stroke(kBlue, 1.8));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(2, 1.5, 10, 10), 20 * 16, 130 * 16);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kBlue);
-    p.drawPolygon(QPolygonF({QPointF(0.5, 4), QPointF(5, 4), QPointF(2.8, 8)}));
+    ArcArrow(p, kBlue, 1.8, QRectF(2, 1.5, 10, 10), 20, 130,
+             QPolygonF({QPointF(0.5, 4), QPointF(5, 4), QPointF(2.8, 8)}));
 }
 
 void RotateLeft(QPainter &p) {
@@ -539,12 +548,8 @@ void Smooth(QPainter &p) {
 }
 
 void Reset(QPainter &p) {
-    p.setPen(Stroke(kGreen, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(2.5, 2.5, 11, 11), 100 * 16, 290 * 16);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kGreen);
-    p.drawPolygon(QPolygonF({QPointF(9.5, 0), QPointF(9.5, 6), QPointF(5, 2.8)}));
+    ArcArrow(p, kGreen, 2, QRectF(2.5, 2.5, 11, 11), 100, 290,
+             QPolygonF({QPointF(9.5, 0), QPointF(9.5, 6), QPointF(5, 2.8)}));
 }
 
 void Finish(QPainter &p) {
