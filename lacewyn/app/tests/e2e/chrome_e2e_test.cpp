@@ -3,14 +3,13 @@
 #include "program_fixture.h"
 
 #include <lacewyn/commands/view/view_commands.h>
+#include <lacewyn/document/project/project_file.h>
 #include <lacewyn/frame/frame_ids.h>
 #include <lacewyn/palettes/floating_palette.h>
 #include <lacewyn/palettes/tools_pal.h>
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -21,7 +20,6 @@
 namespace lacewyn::e2e {
 namespace {
 
-constexpr int kCmdSaveProject = 57603;
 constexpr int kCmdStartPictureEditing = 32855;
 constexpr int kCmdFinishPictureEditing = 32856;
 constexpr int kCmdLayersPalette = 33117;
@@ -139,17 +137,11 @@ TEST_F(ChromeTest, TheTitleNamesTheProjectAndMarksUnsavedChanges) {
     EXPECT_EQ(Frame().windowTitle(), untitled + "* - " + program);
 
     const QString path = TestFile(QStringLiteral("rose.cse"));
-    {
-        NextModal answer(
-            [path](QWidget &modal) {
-                auto &dialog = static_cast<QFileDialog &>(modal);
-                dialog.setDirectory(QFileInfo(path).absolutePath());
-                dialog.selectFile(QFileInfo(path).fileName());
-                QMetaObject::invokeMethod(&dialog, "accept");
-            },
-            "QFileDialog");
-        ASSERT_TRUE(RunCommand(kCmdSaveProject));
-    }
+    ASSERT_NO_THROW(SaveProjectFile(Document(), path));
+    EndProgram();
+
+    ASSERT_TRUE(StartProgram());
+    OpenProject(path);
     Settle();
     EXPECT_EQ(Frame().windowTitle(), "rose.cse - " + program);
 
