@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "tool_pictures.h"
+
 #include <cstdio>
 #include <functional>
 
@@ -300,5 +302,10 @@ int main(int argc, char **argv) {
     for (const CommandArt &art : kSmall)
         Save(art.id, CommandBitmap(20, 20, QString::fromLatin1(art.mark), QColor(0x8A, 0x5A, 0x36), true));
     Save(286, CommandBitmap(60, 58, QStringLiteral("Pick"), QColor(0x3A, 0x7C, 0xA5), false));
+
+    for (const skinart::ToolPicture &picture : skinart::ToolPalettePictures())
+        Save(picture.id, skinart::RenderPicture(picture.draw));
+    for (const skinart::ToolBarStrip &strip : skinart::ToolBarStrips())
+        Save(strip.id, skinart::RenderStrip(strip.pictures));
     return 0;
 }

@@ -34,6 +34,16 @@ bool IsHelpKey(const QKeyEvent &event) {
     return event.key() == Qt::Key_F1 && event.modifiers() == Qt::NoModifier;
 }
 
+// A length the dialog holds fixed stays fixed at its new value: the window manager snaps a window
+// with size increments to whole steps, which would cut a fixed window short.
+void ResizeKeepingFixed(QWidget &widget, QSize size) {
+    if (widget.minimumWidth() == widget.maximumWidth())
+        widget.setFixedWidth(size.width());
+    if (widget.minimumHeight() == widget.maximumHeight())
+        widget.setFixedHeight(size.height());
+    widget.resize(size);
+}
+
 } // namespace
 
 int AttachGroupBoxes(QWidget &root, GroupBoxPainters &painters) {
@@ -69,10 +79,10 @@ void CTmHelpDlg::ApplySkin() {
             tile_ = tile;
             if (graphical) {
                 grownBy_ = TileShortfall(size(), tile);
-                resize(size() + grownBy_);
+                ResizeKeepingFixed(*this, size() + grownBy_);
             } else {
                 // Give back exactly what growing added.
-                resize(size() - grownBy_);
+                ResizeKeepingFixed(*this, size() - grownBy_);
                 grownBy_ = QSize();
             }
             grown_ = graphical;

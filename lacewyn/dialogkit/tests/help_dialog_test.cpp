@@ -28,6 +28,23 @@ TEST_P(HelpDialogTest, ClientGrowsToWholeTilesOnlyOnce) {
     EXPECT_EQ(dialog.sizeIncrement(), Graphical() ? QSize(16, 16) : QSize(0, 0));
 }
 
+TEST_P(HelpDialogTest, FixedLengthsGrowToWholeTilesAndStayFixed) {
+    CTmHelpDlg dialog;
+    dialog.setFixedWidth(100);
+    dialog.resize(100, 61);
+    dialog.setMinimumHeight(40);
+    dialog.show();
+    EXPECT_EQ(dialog.size(), Graphical() ? QSize(112, 64) : QSize(100, 61));
+    EXPECT_EQ(dialog.minimumWidth(), dialog.maximumWidth());
+    EXPECT_EQ(dialog.width(), dialog.minimumWidth());
+    EXPECT_EQ(dialog.minimumHeight(), 40);
+
+    context_.Options().winInterface = Graphical() ? kStandardLook : kSkinnedLook;
+    dialog.ApplySkin();
+    EXPECT_EQ(dialog.size(), Graphical() ? QSize(100, 61) : QSize(112, 64));
+    EXPECT_EQ(dialog.width(), dialog.maximumWidth());
+}
+
 TEST_P(HelpDialogTest, SwitchingTheLookShrinksOrGrowsAgain) {
     CTmHelpDlg dialog;
     dialog.resize(100, 61);

@@ -14,11 +14,13 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/frame_ids.h>
 #include <lacewyn/frame/main_menu.h>
+#include <lacewyn/frame/tool_bar_pictures.h>
 #include <lacewyn/frame/twain_picture_event.h>
 #include <lacewyn/rulers/frame_rulers.h>
 #include <lacewyn/update/update_checker.h>
 #include <lacewyn/update/update_dialog.h>
 
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
@@ -90,7 +92,7 @@ private:
 CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *parent)
     : QMainWindow(parent), doc_(doc) {
     setMinimumSize(750, 600);
-    setWindowTitle(App().LoadString(kAppTitleStringId));
+    UpdateFrameTitle();
     if (doc_) {
         services.frame = this;
         view_ = new CLacewyn40View(*doc_, services);
@@ -109,6 +111,12 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
     BindAccelerators(commands_, *this);
     new StatusBarIdle(*statusBar_, view_, commands_, this);
     connect(&commands_, &CommandTable::updated, this, &CMainFrame::UpdateSkinnedButtons);
+    connect(&commands_, &CommandTable::updated, this, &CMainFrame::UpdateFrameTitle);
+    // A command's dialog may hold the update pass that follows it: the title follows the command.
+    connect(&commands_, &CommandTable::commandRan, this, &CMainFrame::UpdateFrameTitle);
+    // Edits that run no command (a pen stroke) reach the title when the program goes idle.
+    if (const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::UpdateFrameTitle);
     // The paste rules read the clipboard.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &commands_,
             &CommandTable::ScheduleUpdate);
@@ -120,6 +128,20 @@ CMainFrame::~CMainFrame() {
     // not the user's, and the profile stays as it was.
     if (painted_)
         SaveBarState();
+}
+
+QString FrameTitle(const QString &documentTitle, bool modified, const QString &programTitle) {
+    if (documentTitle.isEmpty())
+        return programTitle;
+    return QStringLiteral("%1%2 - %3")
+        .arg(documentTitle, modified ? QStringLiteral("*") : QString(), programTitle);
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    const QString program = App().LoadString(kAppTitleStringId);
+    const QString title = doc_ ? FrameTitle(doc_->GetTitle(), doc_->IsModified(), program) : program;
+    if (title != windowTitle())
+        setWindowTitle(title);
 }
 
 void CMainFrame::CreateBars() {
@@ -142,26 +164,30 @@ void CMainFrame::CreateBars() {
     statusBar_->CreateBar(*this);
     statusBar_->setObjectName(IdName(kStatusBarBar));
 
+    // The tool-bar bitmaps hold the buttons' pictures in this order.
     AddToolBar(
-        kMainToolBar, 436, Qt::TopToolBarArea,
+        kMainToolBar, 436, 216, Qt::TopToolBarArea,
         {57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 0, 57643, 57644, 0, 32866, 32865, 0, 57664});
-    AddToolBar(kPictureToolBar, 439, Qt::TopToolBarArea,
+    AddToolBar(kPictureToolBar, 439, 225, Qt::TopToolBarArea,
                {32801, 32802, 32804, 32805, 0, 32813, 32814, 0, 32807, 32808, 32809, 32810, 32811, 32812, 0,
                 32818, 32856});
-    AddToolBar(kDrawToolBar, 437, Qt::TopToolBarArea,
+    AddToolBar(kDrawToolBar, 437, 219, Qt::TopToolBarArea,
                {33138, 32840, 32841, 32842, 33112, 32843, 33113, 0, 32849, 32886, 33119, 32892, 0, 32828});
     AddDockBar(kSelectorBar, 440, Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::TopDockWidgetArea);
     QList<QAction *> kinds;
     for (int kind = 0; kind <= 24; ++kind)
         kinds.append(commands_.Action(33141 + kind, QString::number(kind)));
+    SetStitchKindPictures(kinds);
     AddToolBar(kStitchTypeToolBar, 438, Qt::LeftToolBarArea, std::move(kinds));
     AddDockBar(kColorsBar, 441, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, Qt::RightDockWidgetArea);
 }
 
-void CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area, std::initializer_list<int> commands) {
+void CMainFrame::AddToolBar(int id, int titleId, int bitmapId, Qt::ToolBarArea area,
+                            std::initializer_list<int> commands) {
     QList<QAction *> actions;
     for (int command : commands)
         actions.append(command == 0 ? nullptr : commands_.Action(command));
+    SetStripPictures(App().LoadSkinBitmap(bitmapId), actions);
     // text ids: from the callers of AddToolBar (argument 2)
     AddToolBar(id, titleId, area, std::move(actions));
 }
@@ -170,8 +196,9 @@ void CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area, QList<QAc
     // text ids: from the callers of AddToolBar (argument 2)
     auto *bar = new CommandToolBar(App().LoadString(titleId), this);
     bar->setObjectName(IdName(id));
-    // The bars' pictures are the skin's; without them the buttons show their names.
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A button whose picture is missing shows its name.
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setIconSize(QSize(kToolBarPictureSide, kToolBarPictureSide));
     addToolBar(area, bar);
     bar->hide();
     bar->SetButtons(std::move(actions));

@@ -20,13 +20,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -484,6 +487,59 @@ TEST_F(FrameTest, FirstPaintIsSignalledOnce) {
     frame.repaint();
     QApplication::processEvents();
     EXPECT_EQ(painted, 1);
+}
+
+TEST_F(FrameTest, EveryStandardToolBarButtonShowsItsOwnPicture) {
+    Open(kStandardLook, Content::Chart);
+    frame_->ShowPictureToolBar(true);
+    for (int id : {kMainToolBar, kPictureToolBar, kDrawToolBar, kStitchTypeToolBar}) {
+        auto *bar = qobject_cast<QToolBar *>(frame_->Bar(id));
+        ASSERT_TRUE(bar && bar->isVisible()) << id;
+        std::vector<QImage> pictures;
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QImage picture = action->icon().pixmap(16, 16).toImage();
+            ASSERT_FALSE(picture.isNull()) << id << " " << action->text().toStdString();
+            EXPECT_EQ(std::ranges::count(pictures, picture), 0) << id << " " << action->text().toStdString();
+            pictures.push_back(picture);
+            const auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        }
+        EXPECT_FALSE(pictures.empty()) << id;
+    }
+}
+
+TEST(FrameTitleText, NamesTheDocumentMarksChangesAndEndsWithTheProgram) {
+    const struct {
+        const char *document;
+        bool modified;
+        const char *title;
+    } cases[] = {
+        {"Untitled", false, "Untitled - Lacewyn"},
+        {"rose.cse", true, "rose.cse* - Lacewyn"},
+        {"", true, "Lacewyn"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FrameTitle(QString::fromUtf8(c.document), c.modified, QStringLiteral("Lacewyn")), c.title)
+            << c.document;
+}
+
+TEST_F(FrameTest, TitleFollowsTheDocumentAfterACommandAndWhenIdle) {
+    Open(kStandardLook, Content::Chart);
+    const QString program = context_.LoadString(kAppTitleStringId);
+    doc_->SetTitle(QStringLiteral("rose.cse"));
+    doc_->SetModifiedFlag(false);
+    frame_->Commands().UpdateAll();
+    EXPECT_EQ(frame_->windowTitle(), "rose.cse - " + program);
+
+    // An edit that runs no command, as a pen stroke.
+    doc_->SetModifiedFlag();
+    QEventLoop idle;
+    QTimer::singleShot(20, &idle, &QEventLoop::quit);
+    idle.exec();
+    EXPECT_EQ(frame_->windowTitle(), "rose.cse* - " + program);
 }
 
 } // namespace

@@ -206,11 +206,16 @@ void CColorsBar::Refresh(CLacewyn40Doc *doc, CStitchParams *params) {
 
 CColorsPal::CColorsPal(CStitchParams *params, CLacewyn40Doc *doc, PaletteFrame &frame, bool *openFlag,
                        QWidget *parent)
-    : FloatingPalette(openFlag, kTemplateId, parent), panel_(new ColorsPanel({true, true}, frame, this)) {
+    : FloatingPalette(openFlag, kTemplateId, parent), frame_(frame),
+      panel_(new ColorsPanel({true, true}, frame, this)) {
     setWindowTitle(QStringLiteral("Floss color"));
-    SetProfile({QStringLiteral("COLORSPAL"), &AppOptions::palettesColors, QStringLiteral("COLORS"), 10, 10});
+    SetProfile({QStringLiteral("COLORSPAL"), &AppOptions::palettesColors, QStringLiteral("COLORS"), -1, -1});
     panel_->SetSource(params, doc);
     setFixedSize(panel_->minimumSize());
+}
+
+QPoint CColorsPal::FirstStartPosition() const {
+    return AtView(frame_.ActiveViewClientRect(), ViewCorner::BottomLeft);
 }
 
 void CColorsPal::OnInitDialog() {

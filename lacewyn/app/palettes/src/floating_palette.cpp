@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace lacewyn {
 
@@ -37,6 +38,14 @@ void MoveInsideDesktop(QWidget &window, QPoint point) {
         area = screen->availableGeometry();
     const QSize size = window.frameGeometry().size();
     window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+QSize FramedSize(const QWidget &window) {
+    const QSize framed = window.frameGeometry().size();
+    const QWidget *owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (framed != window.size() || !owner)
+        return framed;
+    return framed + owner->frameGeometry().size() - owner->size();
 }
 
 QString FirstLine(const QString &text) {
@@ -76,9 +85,14 @@ void FloatingPalette::SetWanted(int value) const {
         App().Settings().WriteProfileInt(QString::fromLatin1(kPalettesSection), profile_.wantedKey, value);
 }
 
-void FloatingPalette::OnInitDialog() {
-    CTmHelpDlg::OnInitDialog();
-    Place();
+void FloatingPalette::setVisible(bool visible) {
+    // Placed while the window is still to be made, so that the window manager puts the frame, not
+    // the client area, at the point; skinned first, as the skin may grow it.
+    if (visible && isHidden()) {
+        ApplySkin();
+        Place();
+    }
+    CTmHelpDlg::setVisible(visible);
 }
 
 void FloatingPalette::Place() {
@@ -87,9 +101,60 @@ void FloatingPalette::Place() {
     const Profile &profile = App().Settings();
     QPoint point(profile.GetProfileInt(profile_.section, QStringLiteral("POSX"), profile_.defaultX),
                  profile.GetProfileInt(profile_.section, QStringLiteral("POSY"), profile_.defaultY));
-    if (point.x() == -1)
+    if (point.x() == -1) {
         point = FirstStartPosition();
+        PlaceAgainWhenOwnerShows();
+    }
     MoveInsideDesktop(*this, point);
+}
+
+void FloatingPalette::PlaceAgainWhenOwnerShows() {
+    const QWidget *owner = parentWidget();
+    QWindow *ownerWindow = owner ? owner->window()->windowHandle() : nullptr;
+    if (!ownerWindow || ownerWindow->isExposed() || placeWhenOwnerShows_)
+        return;
+    placeWhenOwnerShows_ = true;
+    ownerWindow->installEventFilter(this);
+}
+
+bool FloatingPalette::eventFilter(QObject *watched, QEvent *event) {
+    if (placeWhenOwnerShows_ && event->type() == QEvent::Expose) {
+        auto *ownerWindow = qobject_cast<QWindow *>(watched);
+        if (ownerWindow && ownerWindow->isExposed()) {
+            placeWhenOwnerShows_ = false;
+            ownerWindow->removeEventFilter(this);
+            MoveInsideDesktop(*this, FirstStartPosition());
+        }
+    }
+    return CTmHelpDlg::eventFilter(watched, event);
+}
+
+QPoint FloatingPalette::AtView(const std::optional<QRect> &view, ViewCorner corner, int below) const {
+    if (!view)
+        return {10, 10};
+    const QSize size = FramedSize(*this);
+    const bool fromTop = corner != ViewCorner::BottomLeft;
+    QRect place(QPoint(corner == ViewCorner::TopRight ? view->x() + view->width() - size.width() : view->x(),
+                       fromTop ? view->y() + below - 2 : view->y() + view->height() - size.height()),
+                size);
+    // Past the palettes already open there, whatever order they opened in: down from a top corner,
+    // up from the bottom one. Each step passes one palette for good, so this ends. Palettes still
+    // to be placed again do not count.
+    const QList<FloatingPalette *> others =
+        parentWidget() ? parentWidget()->findChildren<FloatingPalette *>(Qt::FindDirectChildrenOnly)
+                       : QList<FloatingPalette *>();
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const FloatingPalette *other : others) {
+            const QRect taken = other->frameGeometry();
+            if (other == this || !other->isVisible() || other->placeWhenOwnerShows_ ||
+                !taken.intersects(place))
+                continue;
+            place.moveTop(fromTop ? taken.y() + taken.height() : taken.y() - size.height());
+            moved = true;
+        }
+    }
+    return place.topLeft();
 }
 
 void FloatingPalette::showEvent(QShowEvent *event) {

@@ -134,11 +134,7 @@ CLayersPalette::CLayersPalette(CLacewyn40Doc &doc, PaletteFrame &frame, bool *op
 }
 
 QPoint CLayersPalette::FirstStartPosition() const {
-    const std::optional<QRect> view = frame_.ActiveViewClientRect();
-    if (!view)
-        return {10, 10};
-    const int tools = heightOf_ ? heightOf_(409) : 0;
-    return {view->x() + view->width() - frameGeometry().width(), view->y() + tools - 2};
+    return AtView(frame_.ActiveViewClientRect(), ViewCorner::TopRight, heightOf_ ? heightOf_(409) : 0);
 }
 
 void CLayersPalette::Refresh() {

@@ -188,11 +188,8 @@ CDlgButton &CNavigatorPal::Button(int id) const {
 }
 
 QPoint CNavigatorPal::FirstStartPosition() const {
-    const std::optional<QRect> view = frame_.ActiveViewClientRect();
-    if (!view)
-        return {10, 10};
     const int above = heightOf_ ? heightOf_(410) + heightOf_(409) : 0;
-    return {view->x() + view->width() - frameGeometry().width(), view->y() + above - 2};
+    return AtView(frame_.ActiveViewClientRect(), ViewCorner::TopRight, above);
 }
 
 void CNavigatorPal::UpdateFromView() {

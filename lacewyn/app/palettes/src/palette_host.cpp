@@ -64,7 +64,7 @@ FloatingPalette *PaletteHost::WindowOfTemplate(int templateId) const {
 
 int PaletteHost::WindowHeight(int templateId) const {
     const FloatingPalette *window = WindowOfTemplate(templateId);
-    return window ? window->frameGeometry().height() : 0;
+    return window ? FramedSize(*window).height() : 0;
 }
 
 } // namespace lacewyn

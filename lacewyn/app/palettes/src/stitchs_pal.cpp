@@ -3,7 +3,6 @@
 
 #include <lacewyn/colourui/stitch_button.h>
 #include <lacewyn/dialogkit/dialog_units.h>
-#include <lacewyn/document/model/cell_bitmaps.h>
 #include <lacewyn/document/model/stitch_params.h>
 
 #include <QPixmap>
@@ -49,8 +48,8 @@ QIcon StitchIcon(const PictureButtonRow &row) {
     const QPixmap skin = App().LoadSkinBitmap(row.pictureId);
     if (!skin.isNull())
         return QIcon(skin);
-    const std::optional<CellBitmap> bitmap = LoadCellBitmap(StitchKindBitmap(row.code));
-    return bitmap ? QIcon(QPixmap::fromImage(CellBitmapImage(*bitmap))) : QIcon();
+    const QImage picture = StitchKindPicture(row.code);
+    return picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture));
 }
 
 } // namespace
@@ -61,13 +60,17 @@ CStitchsPal::CStitchsPal(CStitchParams *params, PaletteFrame &frame, bool *openF
     setWindowTitle(QStringLiteral("Stitch type"));
     setFixedSize(DialogUnits().Size(83, 73));
     SetProfile(
-        {QStringLiteral("STITCHSSPAL"), &AppOptions::palettesStitches, QStringLiteral("STITCHES"), 10, 10});
+        {QStringLiteral("STITCHSSPAL"), &AppOptions::palettesStitches, QStringLiteral("STITCHES"), -1, -1});
     connect(buttons_, &QButtonGroup::idClicked, this, &CStitchsPal::OnStitchButton);
 }
 
 void CStitchsPal::OnInitDialog() {
     FloatingPalette::OnInitDialog();
     SetCurrent(params_ ? params_->drawStitch : -1);
+}
+
+QPoint CStitchsPal::FirstStartPosition() const {
+    return AtView(frame_.ActiveViewClientRect(), ViewCorner::TopLeft);
 }
 
 void CStitchsPal::SetCurrent(int kind) {

@@ -67,10 +67,7 @@ void CToolsPal::OnInitDialog() {
 }
 
 QPoint CToolsPal::FirstStartPosition() const {
-    const std::optional<QRect> view = frame_.ActiveViewClientRect();
-    if (!view)
-        return {10, 10};
-    return {view->x() + view->width() - frameGeometry().width(), view->y() - 2};
+    return AtView(frame_.ActiveViewClientRect(), ViewCorner::TopRight);
 }
 
 void CToolsPal::SetCurrent(int tool) {

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 namespace lacewyn::test {
 namespace {
@@ -106,6 +107,11 @@ protected:
         set->Show(palette, *doc);
         return set->Host().Window(palette);
     }
+    // Palettes belong to a shown main window, whose frame stands in for theirs until they have one.
+    void ShowMainWindow() {
+        frame.main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame.main));
+    }
     static int Right(const QWidget &window) {
         return window.frameGeometry().x() + window.frameGeometry().width();
     }
@@ -114,6 +120,7 @@ protected:
 };
 
 TEST_F(FirstStartPlacementTest, PalettesStackAtTheViewsTopRightCorner) {
+    ShowMainWindow();
     const FloatingPalette *tools = ShowIt(Palette::Tools);
     EXPECT_EQ(Right(*tools), 800);
     EXPECT_EQ(tools->pos().y(), 118);
@@ -127,10 +134,43 @@ TEST_F(FirstStartPlacementTest, PalettesStackAtTheViewsTopRightCorner) {
     EXPECT_EQ(navigator->pos().y(), 118 + tools->frameGeometry().height() + layers->frameGeometry().height());
 }
 
+TEST_F(FirstStartPlacementTest, LayersOpenedAfterTheNavigatorGoBelowIt) {
+    ShowMainWindow();
+    const FloatingPalette *tools = ShowIt(Palette::Tools);
+    const FloatingPalette *navigator = ShowIt(Palette::Navigator);
+    EXPECT_EQ(navigator->pos().y(), 118 + tools->frameGeometry().height());
+    const FloatingPalette *layers = ShowIt(Palette::Layers);
+    EXPECT_EQ(layers->pos().y(), navigator->pos().y() + navigator->frameGeometry().height());
+}
+
 TEST_F(FirstStartPlacementTest, WithoutAViewTheyStartAtTenTen) {
     frame.viewRect.reset();
     for (Palette palette : {Palette::Tools, Palette::Layers, Palette::Navigator, Palette::Colors})
         EXPECT_EQ(ShowIt(palette)->pos(), QPoint(10, 10));
+}
+
+TEST_F(FirstStartPlacementTest, StitchTypesAndColoursTakeTheViewsLeftCornersClearOfTheTools) {
+    ShowMainWindow();
+    const QRect tools = ShowIt(Palette::Tools)->frameGeometry();
+    const QRect stitches = ShowIt(Palette::StitchTypes)->frameGeometry();
+    const QRect colours = ShowIt(Palette::Colors)->frameGeometry();
+    EXPECT_EQ(stitches.topLeft(), QPoint(100, 118));
+    EXPECT_EQ(colours.left(), 100);
+    EXPECT_EQ(colours.bottom(), frame.viewRect->bottom());
+    EXPECT_FALSE(stitches.intersects(colours));
+    EXPECT_FALSE(stitches.intersects(tools));
+}
+
+TEST_F(FirstStartPlacementTest, APaletteShownBeforeTheMainWindowIsPlacedAgainWhenItShows) {
+    frame.main.winId(); // the main window exists but is not shown yet
+    const FloatingPalette *tools = ShowIt(Palette::Tools);
+    EXPECT_EQ(tools->pos().y(), 118);
+
+    frame.viewRect = QRect(40, 300, 900, 500); // where the shown main window puts its view
+    frame.main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame.main));
+    QTRY_COMPARE(tools->pos().y(), 298);
+    EXPECT_EQ(Right(*tools), 940);
 }
 
 } // namespace

@@ -26,6 +26,11 @@ QImage CellBitmapImage(const CellBitmap &bitmap) {
     return image;
 }
 
+QImage StitchKindPicture(int kind) {
+    const std::optional<CellBitmap> bitmap = LoadCellBitmap(StitchKindBitmap(kind));
+    return bitmap ? CellBitmapImage(*bitmap) : QImage();
+}
+
 void TintCellBitmap(CellBitmap &bitmap, uint8_t red, uint8_t green, uint8_t blue) {
     HueTriple triple = RgbToHueTriple(red, green, blue);
     for (int i = 0; i < 256; ++i) {

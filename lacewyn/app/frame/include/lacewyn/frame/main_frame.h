@@ -36,6 +36,10 @@ struct StepActions {
     std::function<void(CLacewyn40Doc &)> enterStitchMode{};
 };
 
+// The frame's title: the document's title, a "*" while it has unsaved changes, and the program's
+// title; the program's title alone without a document title.
+QString FrameTitle(const QString &documentTitle, bool modified, const QString &programTitle);
+
 class __attribute__((visibility("default"))) CMainFrame : public QMainWindow, public ViewFrame {
     Q_OBJECT
 public:
@@ -81,6 +85,9 @@ public:
     // only when it changed), loaded at construction.
     void SaveBarState();
     void LoadBarState();
+    // The title follows the document's title and modified flag; the frame calls it after every
+    // command and when the program goes idle.
+    void UpdateFrameTitle();
     // Call after every change of the document, so bar buttons follow their rules.
     void DocumentChanged() { commands_.ScheduleUpdate(); }
 
@@ -136,8 +143,9 @@ protected:
 
 private:
     void CreateBars();
-    // 0 among commands (null among actions) is a separator.
-    void AddToolBar(int id, int titleId, Qt::ToolBarArea area, std::initializer_list<int> commands);
+    // 0 among commands (null among actions) is a separator; bitmapId is the bar's tool-bar bitmap.
+    void AddToolBar(int id, int titleId, int bitmapId, Qt::ToolBarArea area,
+                    std::initializer_list<int> commands);
     void AddToolBar(int id, int titleId, Qt::ToolBarArea area, QList<QAction *> actions);
     QDockWidget *AddDockBar(int id, int titleId, Qt::DockWidgetAreas sides, Qt::DockWidgetArea area);
     void RegisterFrameCommands();

@@ -104,7 +104,12 @@ public:
     void Refresh() { panel_->Refresh(); }
     ColorsPanel &Panel() const { return *panel_; }
 
+protected:
+    // Below the other palettes: against the view's bottom-left corner.
+    QPoint FirstStartPosition() const override;
+
 private:
+    PaletteFrame &frame_;
     ColorsPanel *panel_;
 };
 

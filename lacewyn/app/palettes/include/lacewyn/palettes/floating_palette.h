@@ -7,7 +7,10 @@
 #include <lacewyn/dialogkit/help_dialog.h>
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
+
+#include <optional>
 
 namespace lacewyn {
 
@@ -27,6 +30,12 @@ bool CanPlaceWindows();
 // Moves the window to point when it lies on a screen, else centres it over its parent (or the
 // primary screen).
 void MoveInsideDesktop(QWidget &window, QPoint point);
+// The window's size with its frame. Before the window manager has framed it, the frame of the
+// window it belongs to stands in, so palettes stacked at once do not cover each other's title.
+QSize FramedSize(const QWidget &window);
+
+// Where a palette starts against the active view's client area.
+enum class ViewCorner { TopLeft, TopRight, BottomLeft };
 
 class __attribute__((visibility("default"))) FloatingPalette : public CTmHelpDlg {
     Q_OBJECT
@@ -36,7 +45,7 @@ public:
 
     void SetProfile(PaletteProfile profile) { profile_ = std::move(profile); }
     const PaletteProfile &ProfileKeys() const { return profile_; }
-    void OnInitDialog() override;
+    void setVisible(bool visible) override;
     // Writes the window's top-left to the palette's section once it has been shown.
     void StorePosition() const;
 
@@ -46,6 +55,11 @@ public:
 protected:
     // Where the palette goes when its section holds no position (POSX -1).
     virtual QPoint FirstStartPosition() const { return {10, 10}; }
+    // The palette's frame at the corner of the view's client area (global coordinates), top corners
+    // 2 pixels above it and moved down by below, then moved clear of the open palettes it would
+    // cover; (10, 10) without a view.
+    QPoint AtView(const std::optional<QRect> &view, ViewCorner corner, int below = 0) const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -53,11 +67,14 @@ protected:
 
 private:
     void Place();
+    // The main window not shown yet has no final place: the palette is placed again when it is.
+    void PlaceAgainWhenOwnerShows();
     void SetWanted(int value) const;
 
     bool *openFlag_;
     PaletteProfile profile_;
     bool shown_ = false; // a palette never shown has no place of its own to remember
+    bool placeWhenOwnerShows_ = false;
 };
 
 // Tool tips of the palettes show a text up to its first line break.

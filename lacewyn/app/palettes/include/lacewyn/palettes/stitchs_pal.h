@@ -28,6 +28,10 @@ public:
     QButtonGroup &Buttons() const { return *buttons_; }
     void OnStitchButton(int buttonId);
 
+protected:
+    // Across the view from the tools palette: against its top-left corner.
+    QPoint FirstStartPosition() const override;
+
 private:
     CStitchParams *params_;
     PaletteFrame &frame_;

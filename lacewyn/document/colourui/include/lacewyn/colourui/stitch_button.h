@@ -12,6 +12,9 @@ namespace lacewyn {
 
 // The 16 x 16 picture of a stored cell bitmap, rows top-down, each pixel its palette entry.
 QImage CellBitmapImage(const CellBitmap &bitmap);
+// The kind's cell picture with its own palette, as the chart draws it; null when the resource is
+// missing.
+QImage StitchKindPicture(int kind);
 // Replaces the bitmap's palette by a ramp of the colour: entry i takes the colour's hue and
 // saturation at value (or lightness) i, converted back with the colour's own hue model.
 void TintCellBitmap(CellBitmap &bitmap, uint8_t red, uint8_t green, uint8_t blue);
