@@ -26,7 +26,9 @@ class PictureCommands;
 class FramePalettes;
 class LayerCommands;
 class ProgramChartFrame;
+class ProgramColourUi;
 class ProgramDocumentUi;
+class ScopedColourUiServices;
 class ViewCommands;
 class ProgramSettingsCommands;
 
@@ -68,6 +70,9 @@ private:
     std::unique_ptr<ChartToolBinding> toolBinding_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<ProgramDocumentUi> ui_;
+    // The colour dialogs' services while the frame, whose print commands they use, exists.
+    std::unique_ptr<ProgramColourUi> colourUi_;
+    std::unique_ptr<ScopedColourUiServices> colourUiScope_;
     std::unique_ptr<ApplicationCommands> commands_;
     std::unique_ptr<FramePalettes> palettes_;
     std::unique_ptr<ProgramChartFrame> chartFrame_;
