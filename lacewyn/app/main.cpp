@@ -1,7 +1,6 @@
 #include <lacewyn/services/program_context.h>
 #include <lacewyn/startup/lacewyn40_app.h>
-
-#include <QApplication>
+#include <lacewyn/startup/program_application.h>
 
 #include <memory>
 
@@ -12,7 +11,8 @@ int main(int argc, char **argv) {
     // The register switches show no window, so they need no display either.
     const bool windows = lacewyn::ParseCommandLine(arguments).action == lacewyn::CommandLine::Action::Run;
     const std::unique_ptr<QCoreApplication> app =
-        windows ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+        windows ? std::make_unique<lacewyn::ProgramApplication>(argc, argv)
+                : std::make_unique<QCoreApplication>(argc, argv);
     lacewyn::ProgramContext context(QCoreApplication::applicationFilePath());
     lacewyn::ScopedApp current(context);
     lacewyn::CLacewyn40App application(context, lacewyn::StartupEnvironment::Program());

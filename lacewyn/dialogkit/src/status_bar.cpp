@@ -60,6 +60,7 @@ void CTmStatusBar::UpdatePromptAt(QPoint global) {
         if (id == kViewPaneId) {
             text.clear();
         } else if (id != 0) {
+            // text ids: optional
             const QString prompt = App().LoadString(id);
             if (!prompt.isEmpty())
                 text = prompt;

@@ -66,6 +66,7 @@ void CGadgetDlg::OnInitDialog() {
             list_->setCurrentItem(found.front());
         name_->setText(preselect_);
     }
+    // text ids: from the callers of CGadgetDlg
     if (const QString title = App().LoadString(titleId_); !title.isEmpty())
         setWindowTitle(title);
 }
@@ -145,6 +146,7 @@ QString CGadgetDlg::GetSelectedPath() const {
 
 std::optional<QString> RunGadgetDlg(int titleId, const QString &subFolder, const QString &extension, int mode,
                                     const QString &currentPath, QWidget *parent) {
+    // text ids: from the callers of RunGadgetDlg
     CGadgetDlg dlg(titleId, subFolder, extension, mode, currentPath, parent);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -37,6 +37,7 @@ void CStitchDlg::OnInitDialog() {
     CTmHelpDlg::OnInitDialog();
     combo_->clear();
     for (int id : StitchKindNameTable)
+        // text ids: StitchKindNameTable
         combo_->addItem(PaletteText(id));
     // An owner-drawn fixed combo has one item height, for the field and every item.
     combo_->SetItemHeight(kItemHeight);

@@ -158,10 +158,12 @@ void CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area, std::init
     QList<QAction *> actions;
     for (int command : commands)
         actions.append(command == 0 ? nullptr : commands_.Action(command));
+    // text ids: from the callers of AddToolBar (argument 2)
     AddToolBar(id, titleId, area, std::move(actions));
 }
 
 void CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area, QList<QAction *> actions) {
+    // text ids: from the callers of AddToolBar (argument 2)
     auto *bar = new CommandToolBar(App().LoadString(titleId), this);
     bar->setObjectName(IdName(id));
     // The bars' pictures are the skin's; without them the buttons show their names.
@@ -172,6 +174,7 @@ void CMainFrame::AddToolBar(int id, int titleId, Qt::ToolBarArea area, QList<QAc
 }
 
 QDockWidget *CMainFrame::AddDockBar(int id, int titleId, Qt::DockWidgetAreas sides, Qt::DockWidgetArea area) {
+    // text ids: from the callers of AddDockBar (argument 2)
     auto *dock = new QDockWidget(App().LoadString(titleId), this);
     dock->setObjectName(IdName(id));
     dock->setAllowedAreas(sides);

@@ -113,9 +113,11 @@ CLayersPalette::CLayersPalette(CLacewyn40Doc &doc, PaletteFrame &frame, bool *op
 
     auto *columns = new QStandardItemModel(0, 3, header_);
     const std::array<std::pair<int, int>, 3> items{{{58, 50}, {61, 64}, {62, 64}}};
-    for (int i = 0; i < 3; ++i)
-        columns->setHorizontalHeaderItem(i,
-                                         new QStandardItem(PaletteText(items[static_cast<size_t>(i)].first)));
+    for (int i = 0; i < 3; ++i) {
+        // text ids: 58, 61, 62
+        const QString title = PaletteText(items[static_cast<size_t>(i)].first);
+        columns->setHorizontalHeaderItem(i, new QStandardItem(title));
+    }
     header_->setModel(columns);
     header_->setDefaultAlignment(Qt::AlignCenter);
     header_->setSectionResizeMode(QHeaderView::Fixed);

@@ -170,6 +170,7 @@ CNavigatorPal::CNavigatorPal(CLacewyn40Doc *doc, PaletteFrame &frame, bool *open
     }};
     for (const auto &[button, id, tip, x] : buttons) {
         button->setObjectName(QString::number(id));
+        // text ids: 433-435
         button->setToolTip(PaletteText(tip));
         button->setGeometry(units.Rect(x, 145, 30, 14));
         button->setAutoDefault(false);

@@ -19,10 +19,6 @@ constexpr auto kBuiltInTexts = [] {
 #define LW_STRING(id, text) BuiltInText{id, text},
 #include "../strings.inc"
 #undef LW_STRING
-        // Texts of the unit and origin labels that the option dialogs share.
-        BuiltInText{IDS_CENTIMETERS, "centimeters"},
-        BuiltInText{IDS_INCHES, "inches"},
-        BuiltInText{IDS_CLIPBOARD, "Clipboard"},
     };
     std::ranges::sort(entries, {}, &BuiltInText::id);
     return entries;
@@ -31,6 +27,7 @@ constexpr auto kBuiltInTexts = [] {
 } // namespace
 
 QString PaletteText(int id) {
+    // text ids: from the callers of PaletteText
     const QString loaded = App().LoadString(id);
     if (!loaded.isEmpty())
         return loaded;

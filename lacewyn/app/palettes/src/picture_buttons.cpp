@@ -53,6 +53,7 @@ const PictureButtonRow *FindRow(std::span<const PictureButtonRow> table, int but
 }
 
 QString ButtonTip(const PictureButtonRow &row) {
+    // text ids: field 4 of the PictureButtonRow tables
     const QString prompt = App().LoadString(row.tipId);
     return FirstLine(prompt.isEmpty() ? QString::fromUtf8(row.tip) : prompt);
 }

@@ -103,6 +103,7 @@ RulerAxis FrameRulers::Axis(Qt::Orientation orientation) const {
 void FrameRulers::Redraw() {
     if (!shown_ || metrics_.Empty())
         return;
+    // text ids: 149, 152, 154, 155, 157
     corner_->SetLabel(App().LoadString(CornerLabelId(metrics_.units, chart_)));
     horizontal_->Render(LayoutRuler(Axis(Qt::Horizontal)));
     vertical_->Render(LayoutRuler(Axis(Qt::Vertical)));

@@ -103,6 +103,9 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     documentCommands_ = std::make_unique<DocumentCommands>(doc, *tools_);
     documentCommands_->SetActiveView(frame_->View());
     documentCommands_->SetCursorPosition([] { return QCursor::pos(); });
+    // A command that fails shows why; the program and its document stay.
+    frame_->Commands().SetFailureReport(
+        [](int, const QString &message) { App().StandardMessageBox(message, MB_OK | MB_ICONEXCLAMATION); });
     InstallCommandStates(*frame_, doc, [this] {
         const auto *twain = services_.Find<TwainAcquisitionService>();
         return twain && twain->SourceEnabled();

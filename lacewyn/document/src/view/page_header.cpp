@@ -18,6 +18,7 @@ constexpr int IDS_ORIGIN_FILE = 165;
 constexpr int IDS_ORIGIN_NONE = 166;
 
 QString Text(int id, const char *fallback) {
+    // text ids: from the callers of Text in this file
     const QString text = App().LoadString(id);
     return text.isEmpty() ? QString::fromLatin1(fallback) : text;
 }

@@ -76,6 +76,7 @@ CSmTune::CSmTune(const KvWA2000::ReadWA *picture, QWidget *preview, QWidget *par
     SetControlId(method_, 1211);
     method_->addItem(App().LoadString(kAutoMethodString));
     for (int m = 1; m < SMARTTUNE_METHOD_COUNT; ++m)
+        // text ids: 61581-61587
         method_->addItem(App().LoadString(kFirstMethodString + m - 1));
     form->addRow(QStringLiteral("Method:"), method_);
     AddOkCancel(*this, *form);

@@ -33,6 +33,7 @@ constexpr int IDS_LENGTH_INCH = 195;
 constexpr int kCanvasNames[] = {193, 182, 187, 190, 176, 183};
 
 QByteArray Format(int id) {
+    // text ids: from the callers of Format in this file
     return App().LoadString(id).toUtf8();
 }
 

@@ -184,9 +184,10 @@ bool ApplicationCommands::PromptFileName(QString &fileName, const QString &folde
                                          unsigned flags, bool open) {
     if (!services_.fileDialog)
         return false;
-    const std::optional<QString> chosen =
-        services_.fileDialog(Parent(), App().LoadString(titleId), folder, fileName, ProjectFileFilters(),
-                             open, kPromptBaseFlags | flags);
+    // text ids: from the callers of PromptFileName (argument 3)
+    const QString title = App().LoadString(titleId);
+    const std::optional<QString> chosen = services_.fileDialog(
+        Parent(), title, folder, fileName, ProjectFileFilters(), open, kPromptBaseFlags | flags);
     if (!chosen)
         return false;
     fileName = *chosen;
@@ -195,6 +196,7 @@ bool ApplicationCommands::PromptFileName(QString &fileName, const QString &folde
 }
 
 bool ApplicationCommands::DoPromptFileName(QString &fileName, int titleId, unsigned flags, bool open) {
+    // text ids: from the callers of DoPromptFileName (argument 2)
     return PromptFileName(fileName, app_.Context().ProjectsFolder(), titleId, flags, open);
 }
 

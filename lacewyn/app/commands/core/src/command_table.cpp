@@ -1,8 +1,11 @@
 #include <lacewyn/commands/command_table.h>
 
+#include <lacewyn/commands/command_failure.h>
+
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QtDebug>
 
 #include <algorithm>
 #include <array>
@@ -156,8 +159,17 @@ bool CommandTable::Run(int id) {
         return false;
     // Copied: the handler may register rows and so move the one it runs from.
     const CommandRow::Handler run = Find(id)->row.run;
+    const FailureReport report = failureReport_;
     const QPointer<CommandTable> self(this);
-    run(id);
+    try {
+        run(id);
+    } catch (...) {
+        const QString message = DescribeCurrentException();
+        if (report)
+            report(id, message);
+        else
+            qWarning("command %d failed: %s", id, qUtf8Printable(message));
+    }
     if (!self) // the handler closed the window that owned the table
         return true;
     // Qt toggled a checkable action on its trigger; the rule gives it back its real state now.

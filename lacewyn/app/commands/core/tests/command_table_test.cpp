@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -208,6 +210,37 @@ TEST(CommandTable, HandlerMayDestroyTheTable) {
     table->Action(57665); // after a handler, Run gives the action its state back
     EXPECT_TRUE(table->Run(57665));
     EXPECT_EQ(table, nullptr);
+}
+
+// A handler that throws reaches the failure report with its message, the table's state is
+// intact and the next command runs.
+TEST(CommandTable, AThrowingHandlerIsReportedAndTheTableRunsOn) {
+    const struct {
+        const char *name;
+        std::function<void()> fail;
+        QString message;
+    } cases[] = {
+        {"standard exception", [] { throw std::runtime_error("disk on fire"); },
+         QStringLiteral("disk on fire")},
+        {"no memory", [] { throw std::bad_alloc(); },
+         QStringLiteral("Not enough memory to complete the operation.")},
+        {"anything else", [] { throw 42; }, QStringLiteral("The operation could not be completed.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandTable table;
+        std::vector<std::pair<int, QString>> reports;
+        table.SetFailureReport([&](int id, const QString &message) { reports.emplace_back(id, message); });
+        FakeCommand after;
+        table.Register(700, {.run = [&](int) { c.fail(); }});
+        table.Register(701, after.Row());
+        EXPECT_TRUE(table.Run(700));
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].first, 700);
+        EXPECT_EQ(reports[0].second, c.message);
+        EXPECT_TRUE(table.Run(701));
+        EXPECT_EQ(after.ran, std::vector<int>{701});
+    }
 }
 
 } // namespace

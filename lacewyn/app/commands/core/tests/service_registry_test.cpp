@@ -58,5 +58,17 @@ TEST(ServiceRegistry, GateDisablesTheCommandUntilTheServiceArrives) {
     EXPECT_EQ(ran, 1);
 }
 
+TEST(ServiceRegistry, RemembersEveryServiceAGateWasMadeFor) {
+    ServiceRegistry registry;
+    const CommandRow::Gate sharpen = registry.GateFor<FakeOperation>("sharpen");
+    const CommandRow::Gate other = registry.GateFor<OtherService>();
+    registry.Provide(std::make_shared<OtherService>());
+
+    const std::set<ServiceRegistry::Key> expected{{"test-operation", "sharpen"}, {"test-other", ""}};
+    EXPECT_EQ(registry.GatedServices(), expected);
+    EXPECT_FALSE(registry.HasNamed("test-operation", "sharpen"));
+    EXPECT_TRUE(registry.HasNamed("test-other"));
+}
+
 } // namespace
 } // namespace lacewyn

@@ -16,6 +16,9 @@
 // frame calls it on every document change). Checks come only from the rules: a triggered action
 // never keeps the check state Qt toggled for it. An id without a row is shown disabled.
 //
+// A handler that throws does not end the program: the table catches the exception and hands its
+// message to the failure report (SetFailureReport), and the program runs on.
+//
 // A rule book (SetRuleBook) holds the rules of whole families: a row without an enabled or
 // checked rule of its own takes the book's, and a row the book marks as served by an optional
 // piece is disabled unless it brings its gate (the row's service).
@@ -78,8 +81,13 @@ public:
     CommandState State(int id) const;
 
     // Runs the command when its rules allow it now, then schedules an update pass; answers
-    // whether the handler ran.
+    // whether the handler ran (also when it ended with an exception, which goes to the failure
+    // report).
     bool Run(int id);
+
+    // Shows the message of a handler that threw; without one the message goes to the log.
+    using FailureReport = std::function<void(int id, const QString &message)>;
+    void SetFailureReport(FailureReport report) { failureReport_ = std::move(report); }
 
     // The one action of id, created on first use with the given menu text (later texts are
     // ignored); its triggered(bool) runs Run(id) and its checked flag comes from the rules.
@@ -143,6 +151,7 @@ private:
     QObject *actionParent_;
     std::unique_ptr<QTimer> updateTimer_;
     std::unique_ptr<CommandRuleBook> ruleBook_;
+    FailureReport failureReport_;
     mutable int passDepth_ = 0;
 };
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,7 @@ public:
     // A command row's gate that asks the registry each time it runs. Gates run for every command
     // in every update pass, so each remembers its answer until the registry next changes.
     template <class Service> CommandRow::Gate GateFor(const std::string &key = {}) const {
+        gated_.emplace(Service::kServiceName, key);
         return [this, key, seen = kNeverSeen, present = false]() mutable {
             if (seen != generation_) {
                 present = Has<Service>(key);
@@ -56,8 +58,15 @@ public:
         };
     }
 
-private:
+    // Every service (name, key) a gate was made for: what the commands wait on.
     using Key = std::pair<std::string, std::string>;
+    const std::set<Key> &GatedServices() const { return gated_; }
+    // Whether the service of this name and key is present.
+    bool HasNamed(std::string_view name, std::string_view key = {}) const {
+        return Lookup(name, key) != nullptr;
+    }
+
+private:
     using KeyView = std::pair<std::string_view, std::string_view>;
     // Finds entries by views, so a lookup makes no string.
     struct KeyLess {
@@ -75,6 +84,7 @@ private:
     void *Lookup(std::string_view name, std::string_view key) const;
 
     std::map<Key, std::shared_ptr<void>, KeyLess> services_;
+    mutable std::set<Key> gated_;
     uint64_t generation_ = 0; // changes with every Store
 };
 

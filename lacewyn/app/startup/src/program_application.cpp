@@ -1,0 +1,27 @@
+#include <lacewyn/startup/program_application.h>
+
+#include <lacewyn/appcontext.h>
+#include <lacewyn/commands/command_failure.h>
+
+#include <QtDebug>
+
+namespace lacewyn {
+
+ProgramApplication::ProgramApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool ProgramApplication::notify(QObject *receiver, QEvent *event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        const QString message = DescribeCurrentException();
+        qWarning("an event handler failed: %s", qUtf8Printable(message));
+        if (!reporting_ && detail::CurrentApp()) {
+            reporting_ = true;
+            App().StandardMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+            reporting_ = false;
+        }
+        return false;
+    }
+}
+
+} // namespace lacewyn

@@ -1,0 +1,72 @@
+// The program as a user starts it: the first start's look question, the main window, and a
+// picture and a project opened through their commands and file dialogs.
+#include "program_fixture.h"
+
+#include <lacewyn/commands/command_table.h>
+#include <lacewyn/dialogs/interface_dlg.h>
+#include <lacewyn/document/project/project_file.h>
+
+namespace lacewyn::e2e {
+namespace {
+
+constexpr int kCmdNewProject = 57600;
+
+TEST_F(ProgramTest, TheFirstStartAsksForTheLookAndShowsTheMainWindowInIt) {
+    const struct {
+        const char *name;
+        bool graphical;
+        int look;
+    } cases[] = {{"graphical", true, kSkinnedLook}, {"standard", false, kStandardLook}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            NextModal answer(
+                [&c](QWidget &modal) {
+                    auto &dialog = static_cast<CInterfaceDlg &>(modal);
+                    (c.graphical ? dialog.GraphicalButton() : dialog.StandardButton()).click();
+                    QMetaObject::invokeMethod(&modal, "accept");
+                },
+                "lacewyn::CInterfaceDlg");
+            ASSERT_TRUE(StartProgram({QStringLiteral("-nologo")}, std::nullopt));
+        }
+        EXPECT_EQ(Context().Options().winInterface, c.look);
+        EXPECT_TRUE(Frame().isVisible());
+        EXPECT_TRUE(Frame().windowTitle().contains(QStringLiteral("Lacewyn")))
+            << Frame().windowTitle().toStdString();
+        EXPECT_TRUE(View().isVisible());
+        EXPECT_TRUE(Frame().Commands().State(kCmdNewProject).enabled);
+        EndProgram();
+    }
+}
+
+TEST_F(ProgramTest, CancellingTheFirstLookQuestionEndsTheStart) {
+    NextModal answer([](QWidget &modal) { QMetaObject::invokeMethod(&modal, "reject"); },
+                     "lacewyn::CInterfaceDlg");
+    EXPECT_FALSE(StartProgram({QStringLiteral("-nologo")}, std::nullopt));
+    EXPECT_EQ(Program().Frame(), nullptr);
+}
+
+TEST_F(ProgramTest, APictureOpensThroughLoadPicture) {
+    ASSERT_TRUE(StartProgram());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    OpenPicture(WritePicture(QStringLiteral("plain.png"), picture));
+    ASSERT_TRUE(Document().m_pPicture);
+    EXPECT_EQ(Document().m_pPicture->GetW(), 40);
+    EXPECT_EQ(Document().m_pPicture->GetH(), 30);
+    EXPECT_EQ(Document().m_strPicturePath, TestFile(QStringLiteral("plain.png")));
+}
+
+TEST_F(ProgramTest, AProjectOpensThroughOpenProject) {
+    ASSERT_TRUE(StartProgram());
+    const QString path = TestFile(QStringLiteral("saved.cse"));
+    {
+        CLacewyn40Doc project;
+        ASSERT_NO_THROW(SaveProjectFile(project, path));
+    }
+    OpenProject(path);
+    EXPECT_EQ(Document().GetPathName(), path);
+}
+
+} // namespace
+} // namespace lacewyn::e2e
