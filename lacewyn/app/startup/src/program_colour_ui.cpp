@@ -39,6 +39,7 @@ std::optional<QString> ProgramColourUi::RunNamedFileChooser(QWidget *parent, int
                                                             const QString &subFolder,
                                                             const QString &extension, int mode,
                                                             const QString &currentPath) {
+    // text ids: from the callers of RunNamedFileChooser (argument 2)
     return RunGadgetDlg(titleId, subFolder, extension, mode, currentPath, parent);
 }
 
