@@ -18,7 +18,17 @@
 namespace lacewyn::test {
 namespace {
 
-using ProgramDocumentDialogsTest = ProgramFrameTest;
+class ProgramDocumentDialogsTest : public ProgramFrameTest {
+protected:
+    // Starts the program with a chart shown at 1:1 and the tool of toolCommand chosen.
+    CMainFrame &StartWithTool(int toolCommand, int look = kStandardLook) {
+        CMainFrame &frame = StartProgram({"-nologo"}, look);
+        Chart(*app_->Document());
+        frame.View()->ActualSize();
+        EXPECT_TRUE(frame.Commands().Run(toolCommand));
+        return frame;
+    }
+};
 
 uint8_t FlossAt(const WAPtr &grid, int column, int row) {
     return grid->GetReadAccess()->GetReadRow(row)[3 * column];
@@ -27,14 +37,11 @@ uint8_t FlossAt(const WAPtr &grid, int column, int row) {
 TEST_F(ProgramDocumentDialogsTest, AStrokeKeepsTheChosenFloss) {
     for (int look : {kStandardLook, kSkinnedLook}) {
         SCOPED_TRACE(look == kSkinnedLook ? "skinned look" : "standard look");
-        CMainFrame &frame = StartProgram({"-nologo"}, look);
+        CMainFrame &frame = StartWithTool(document_commands::kToolCommands[0].id, look); // the pen
         CLacewyn40Doc &doc = *app_->Document();
-        Chart(doc);
         doc.ShowColorsPalette(1);
         doc.m_params.currentFloss = 3;
         doc.RefreshCurrentColor();
-        frame.View()->ActualSize();
-        ASSERT_TRUE(frame.Commands().Run(document_commands::kToolCommands[0].id)); // the pen
         ClickCell(*frame.View(), 3, 4);
         ClickCell(*frame.View(), 5, 4);
         EXPECT_EQ(FlossAt(doc.m_pStitchImage, 3, 4), 3);
@@ -46,12 +53,9 @@ TEST_F(ProgramDocumentDialogsTest, AStrokeKeepsTheChosenFloss) {
 }
 
 TEST_F(ProgramDocumentDialogsTest, TheTextToolOpensAddTextAndTakesItsOptionsBack) {
-    CMainFrame &frame = StartProgram({"-nologo"});
+    CMainFrame &frame = StartWithTool(settings_commands::ID_TEXT);
     CLacewyn40Doc &doc = *app_->Document();
-    Chart(doc);
     doc.m_params.backstitchText = 0;
-    frame.View()->ActualSize();
-    ASSERT_TRUE(frame.Commands().Run(settings_commands::ID_TEXT));
     OnNextModal([&doc, &frame](QWidget &modal) {
         auto *dialog = qobject_cast<CAddTextDlg *>(&modal);
         ASSERT_NE(dialog, nullptr);
@@ -71,11 +75,7 @@ TEST_F(ProgramDocumentDialogsTest, TheTextToolOpensAddTextAndTakesItsOptionsBack
 }
 
 TEST_F(ProgramDocumentDialogsTest, TheStitchInfoToolShowsTheCell) {
-    CMainFrame &frame = StartProgram({"-nologo"});
-    CLacewyn40Doc &doc = *app_->Document();
-    Chart(doc);
-    frame.View()->ActualSize();
-    ASSERT_TRUE(frame.Commands().Run(settings_commands::ID_STITCH_INFO));
+    CMainFrame &frame = StartWithTool(settings_commands::ID_STITCH_INFO);
     bool shown = false;
     OnNextModal([&shown](QWidget &modal) {
         auto *dialog = qobject_cast<CStitchInfoDlg *>(&modal);

@@ -35,6 +35,17 @@ namespace {
 
 constexpr int kSelectColor = 32838;
 
+void Press(QWidget &dialog, int controlId) {
+    auto *button = dialog.findChild<QAbstractButton *>(QString::number(controlId));
+    ASSERT_NE(button, nullptr) << "no control " << controlId;
+    ASSERT_TRUE(button->isEnabled()) << "control " << controlId << " is disabled";
+    button->click();
+}
+
+void Reject(QWidget &dialog) {
+    QMetaObject::invokeMethod(&dialog, "reject");
+}
+
 class ColourTest : public ProgramTest {
 protected:
     // A picture of four coloured quarters, opened and converted into a chart.
@@ -84,21 +95,31 @@ protected:
 
     void Click(QPoint cell) { Drag(cell, cell); }
 
+    // Opens "Floss Colors", presses its "&Add..." and, in the "Select color" of the brand that
+    // opens, presses a button; every dialog is closed again.
+    void PressInBrandSelectColor(const QString &brand, int button) {
+        NextModal select(
+            [brand, button](QWidget &modal) {
+                auto &dialog = static_cast<CSelColorDlg &>(modal);
+                dialog.BrandCombo().setCurrentIndex(dialog.BrandCombo().findText(brand));
+                dialog.OnBrandChanged(); // as the user's choice in the list does
+                Press(dialog, button);
+                Reject(dialog);
+            },
+            "lacewyn::CSelColorDlg");
+        NextModal colours(
+            [](QWidget &modal) {
+                Press(modal, 1204);
+                Reject(modal);
+            },
+            "lacewyn::CColors");
+        EXPECT_TRUE(RunCommand(settings_commands::ID_FLOSS_COLORS));
+    }
+
     int FlossOfCell(int column, int row) const {
         return Document().m_pStitchImage->GetReadAccess()->GetReadRow(row)[3 * column];
     }
 };
-
-void Press(QWidget &dialog, int controlId) {
-    auto *button = dialog.findChild<QAbstractButton *>(QString::number(controlId));
-    ASSERT_NE(button, nullptr) << "no control " << controlId;
-    ASSERT_TRUE(button->isEnabled()) << "control " << controlId << " is disabled";
-    button->click();
-}
-
-void Reject(QWidget &dialog) {
-    QMetaObject::invokeMethod(&dialog, "reject");
-}
 
 // The grid point of a colours palette or bar that shows floss index.
 QPoint GridPointOf(const CSelColor &grid, int index) {
@@ -182,36 +203,11 @@ TEST_F(ColourTest, SelectColorAddsCustomThreadsAndPrintsItsBrand) {
     ASSERT_NO_FATAL_FAILURE(OpenChart());
     const QString pdf = TestFile(QStringLiteral("brand.pdf"));
     print::SharedPrinter().setOutputFileName(pdf);
-    auto inSelectColor = [](const QString &brand, int button) {
-        return [brand, button](QWidget &modal) {
-            auto &dialog = static_cast<CSelColorDlg &>(modal);
-            dialog.BrandCombo().setCurrentIndex(dialog.BrandCombo().findText(brand));
-            dialog.OnBrandChanged(); // as the user's choice in the list does
-            Press(dialog, button);
-            Reject(dialog);
-        };
-    };
     {
         NextModal custom([](QWidget &dialog) { Reject(dialog); }, "lacewyn::CCustomThreadDlg");
-        NextModal select(inSelectColor(QStringLiteral("Custom"), 1272), "lacewyn::CSelColorDlg");
-        NextModal colours(
-            [](QWidget &modal) {
-                Press(modal, 1204);
-                Reject(modal);
-            },
-            "lacewyn::CColors");
-        EXPECT_TRUE(RunCommand(settings_commands::ID_FLOSS_COLORS));
+        PressInBrandSelectColor(QStringLiteral("Custom"), 1272);
     }
-    {
-        NextModal select(inSelectColor(QStringLiteral("Anchor"), 1305), "lacewyn::CSelColorDlg");
-        NextModal colours(
-            [](QWidget &modal) {
-                Press(modal, 1204);
-                Reject(modal);
-            },
-            "lacewyn::CColors");
-        EXPECT_TRUE(RunCommand(settings_commands::ID_FLOSS_COLORS));
-    }
+    PressInBrandSelectColor(QStringLiteral("Anchor"), 1305);
     print::SharedPrinter().setOutputFileName({});
     EXPECT_GT(QFileInfo(pdf).size(), 0) << "the brand list was not printed";
     EXPECT_TRUE(Frame().isVisible());
