@@ -28,9 +28,9 @@ class LayerCommands;
 class ProgramChartFrame;
 class ProgramColourUi;
 class ProgramDocumentUi;
-class ScopedColourUiServices;
 class ViewCommands;
 class ProgramSettingsCommands;
+class ScopedColourUiServices;
 
 class MainFrameShell : public ShellFrame {
 public:
@@ -70,9 +70,6 @@ private:
     std::unique_ptr<ChartToolBinding> toolBinding_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<ProgramDocumentUi> ui_;
-    // The colour dialogs' services while the frame, whose print commands they use, exists.
-    std::unique_ptr<ProgramColourUi> colourUi_;
-    std::unique_ptr<ScopedColourUiServices> colourUiScope_;
     std::unique_ptr<ApplicationCommands> commands_;
     std::unique_ptr<FramePalettes> palettes_;
     std::unique_ptr<ProgramChartFrame> chartFrame_;
@@ -83,6 +80,9 @@ private:
     std::unique_ptr<ProgramSettingsCommands> settingsCommands_;
     std::unique_ptr<ClipboardCommands> clipboardCommands_;
     std::unique_ptr<LayerCommands> layerCommands_;
+    // The colour dialogs' services while the frame, whose print commands they use, exists.
+    std::unique_ptr<ProgramColourUi> colourUi_;
+    std::unique_ptr<ScopedColourUiServices> colourUiScope_;
 };
 
 // Registers every application command of commands, and the exit (57665), in table.
