@@ -6,12 +6,19 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# What the installed program needs to run; the Debian package depends on exactly these.
+RUNTIME_PACKAGES=(
+    libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6printsupport6 qt6-qpa-plugins
+    qt6-image-formats-plugins zlib1g liblcms2-2 libsane1 fonts-dejavu-core fonts-liberation2
+    fontconfig
+)
 PACKAGES=(
+    "${RUNTIME_PACKAGES[@]}"
     cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins zlib1g-dev liblcms2-dev liblcms2-utils
-    libsane-dev sane-utils fonts-dejavu-core fonts-liberation2 fontconfig python3 python3-fonttools
-    python3-munkres imagemagick libjpeg-turbo-progs libjpeg-dev libtiff-tools libtiff-dev
-    poppler-utils qpdf libxml2-utils clang libclang-rt-14-dev clang-format
+    qt6-base-dev zlib1g-dev liblcms2-dev liblcms2-utils libsane-dev sane-utils python3
+    python3-fonttools python3-munkres imagemagick libjpeg-turbo-progs libjpeg-dev libtiff-tools
+    libtiff-dev poppler-utils qpdf libxml2-utils clang libclang-rt-14-dev clang-format
+    desktop-file-utils shared-mime-info xdg-utils
 )
 BENCH_PACKAGES=(plasma-workspace-wallpapers hyperfine imagemagick libjpeg-dev libtiff-dev)
 

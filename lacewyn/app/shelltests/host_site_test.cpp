@@ -9,6 +9,7 @@
 #include <platform/module/module.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -96,12 +97,36 @@ TEST_F(HostSiteTest, ApplicationCallbacksAnswerTheProgramsValues) {
     EXPECT_EQ(app.GetActiveImageWnd(site_->app), nullptr);
     EXPECT_EQ(app.IsImageWnd(site_->app, &main), 0);
     EXPECT_EQ(app.IsBackupCreatingAllowed(site_->app), 1);
-    EXPECT_EQ(app.CallStandardHelp(site_->app, nullptr, 5), 0);
-    char help[8] = "xxxxxxx";
-    EXPECT_EQ(app.GetHelpPath(site_->app, help, sizeof help), 1);
-    EXPECT_STREQ(help, "");
-    EXPECT_EQ(app.GetCntHelpPath(site_->app, nullptr, 8), 0);
-    EXPECT_EQ(app.GetHelpPath(site_->app, help, 0), 0);
+}
+
+// Tools reach the program's help pages: the folder, the contents once it exists, and the page
+// whose help id a tool's help string holds.
+TEST_F(HostSiteTest, HelpCallbacksLeadToTheProgramsHelpPages) {
+    const KV_HOSTAPP_TABLE &app = *site_->app->table;
+    const QString folder = app_.Folders().program + QStringLiteral("help/");
+    char path[512];
+    EXPECT_EQ(app.GetHelpPath(site_->app, path, sizeof path), 1);
+    EXPECT_EQ(QString::fromUtf8(path), folder);
+    EXPECT_EQ(app.GetHelpPath(site_->app, path, 0), 0);
+    EXPECT_EQ(app.GetCntHelpPath(site_->app, path, sizeof path), 0) << "no contents page yet";
+    QDir().mkpath(folder);
+    test::WriteAll(folder + QStringLiteral("index.html"), "<html></html>");
+    EXPECT_EQ(app.GetCntHelpPath(site_->app, path, sizeof path), 1);
+    EXPECT_EQ(QString::fromUtf8(path), folder + QStringLiteral("index.html"));
+
+    std::vector<int> shown;
+    app_.SetHelpHook([&](int id) { shown.push_back(id); });
+    platform::Module tool = platform::LoadModule(LACEWYN_BIN_DIR "/test_help_tool.so");
+    ASSERT_NE(tool, nullptr);
+    const struct {
+        void *module;
+        int stringId;
+        int answer;
+    } cases[] = {{tool, 20001, 1}, {tool, 20002, 0}, {tool, 20003, 0}, {nullptr, 20001, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(app.CallStandardHelp(site_->app, c.module, c.stringId), c.answer) << c.stringId;
+    EXPECT_EQ(shown, std::vector<int>{406});
+    platform::FreeModule(tool);
 }
 
 TEST_F(HostSiteTest, HostNameIsCutToTheBufferAndTerminated) {

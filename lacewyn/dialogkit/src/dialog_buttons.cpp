@@ -48,7 +48,9 @@ void CDlgButton::paintEvent(QPaintEvent *event) {
     }
     painter.setPen(isEnabled() ? QColor(0, 0, 0) : QColor(128, 128, 128));
     const int shift = pushed ? 1 : -1;
-    painter.drawText(rect().translated(shift, shift), Qt::AlignCenter | Qt::TextSingleLine, text());
+    // The mnemonic is underlined, as a standard button shows it.
+    painter.drawText(rect().translated(shift, shift),
+                     Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, text());
 }
 
 void PaintCheckMark(QAbstractButton &button, int bitmapId) {
@@ -58,7 +60,8 @@ void PaintCheckMark(QAbstractButton &button, int bitmapId) {
     painter.setFont(KitFont(80));
     painter.setPen(button.palette().color(QPalette::WindowText));
     painter.drawText(button.rect().adjusted(bitmap.width() + 4, 0, 0, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, button.text());
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                     button.text());
 }
 
 CDlgCheckBtn::CDlgCheckBtn(const QString &text, QWidget *parent) : CheckButtonBase(text, parent) {

@@ -17,6 +17,8 @@ CTmStatusBar::CTmStatusBar(QWidget *parent) : QStatusBar(parent) {
 
 bool CTmStatusBar::CreateBar(QMainWindow &frame) {
     frame.setStatusBar(this);
+    // The framework's bar starts with the idle prompt.
+    paneText_ = App().LoadString(kIdlePromptString);
     ResetIndicators();
     return true;
 }
@@ -71,12 +73,17 @@ void CTmStatusBar::UpdatePromptAt(QPoint global) {
     const qsizetype lineBreak = text.indexOf(u'\n');
     if (lineBreak >= 0)
         text.truncate(lineBreak);
-    SetPaneText(text);
+    // The idle pass runs after every mouse move: an unchanged prompt costs no repaint.
+    if (text != paneText_)
+        SetPaneText(text);
 }
 
 void CTmStatusBar::UpdateZoomText() {
     const std::optional<int> zoom = zoomSource_ ? zoomSource_() : std::nullopt;
-    zoomText_ = zoom ? QString::asprintf("%4i%%", *zoom) : QString();
+    const QString text = zoom ? QString::asprintf("%4i%%", *zoom) : QString();
+    if (text == zoomText_)
+        return;
+    zoomText_ = text;
     update();
 }
 

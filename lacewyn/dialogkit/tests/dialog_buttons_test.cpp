@@ -7,6 +7,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 namespace lacewyn::test {
 namespace {
 
@@ -48,6 +50,36 @@ TEST_P(DialogButtonsTest, PlainButtonDrawsExactlyAsAStandardPushButton) {
     for (QPushButton *button : {static_cast<QPushButton *>(&kit), &plain})
         button->setGeometry(100, 100, 90, 26);
     EXPECT_EQ(Grab(kit), Grab(plain));
+}
+
+// The width of the dark text drawn in the upper half of a button (above any underline).
+int TextInkWidth(const QImage &image) {
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height() / 2; ++y)
+        for (int x = 4; x < image.width() - 4; ++x)
+            if (qGray(image.pixel(x, y)) < 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right - left + 1;
+}
+
+// "&Add" draws "Add" with its mnemonic underlined, never the ampersand.
+TEST_P(DialogButtonsTest, OwnerDrawnTextsShowTheirMnemonicNotTheAmpersand) {
+    CDlgButton marked(QStringLiteral("&Add")), plain(QStringLiteral("Add"));
+    CDlgCheckBtn markedCheck(QStringLiteral("&Add")), plainCheck(QStringLiteral("Add"));
+    for (CDlgButton *button : {&marked, &plain}) {
+        button->SetOwnerDraw(true);
+        button->resize(90, 24);
+    }
+    for (CDlgCheckBtn *button : {&markedCheck, &plainCheck}) {
+        button->SetOwnerDraw(true);
+        button->resize(90, 24);
+    }
+    const int plainWidth = TextInkWidth(Grab(plain));
+    ASSERT_GT(plainWidth, 10);
+    EXPECT_NEAR(TextInkWidth(Grab(marked)), plainWidth, 1);
+    EXPECT_NEAR(TextInkWidth(Grab(markedCheck)), TextInkWidth(Grab(plainCheck)), 1);
 }
 
 TEST_P(DialogButtonsTest, PushedButtonDrawsThePushedBitmap) {

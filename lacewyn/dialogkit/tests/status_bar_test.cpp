@@ -38,6 +38,7 @@ struct Frame {
 
 TEST_P(StatusBarTest, PromptFollowsTheControlUnderTheMouse) {
     Frame frame;
+    EXPECT_EQ(frame.bar->PaneText(), QStringLiteral("Press F1 for help")) << "the idle prompt from the start";
     struct Case {
         QPoint at;
         QString prompt;

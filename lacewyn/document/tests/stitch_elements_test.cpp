@@ -227,6 +227,39 @@ TEST_F(DrawingTest, StitchPatternKnotIsThreeSmallCircles) {
     EXPECT_EQ(ink, QRect(QPoint(8, 8), QPoint(11, 11)));
 }
 
+// In digits mode a knot shows its floss's symbol index + 1, as the cells do: two flosses with
+// one symbol give one picture, whatever their floss indices.
+TEST_F(DrawingTest, DigitKnotShowsTheSymbolNumberNotTheFlossIndex) {
+    app.Options().symbolsAsDigits = 1;
+    const FlossArray symbols = {CFlossColor{{}, {}, {}, 1, 7, 0, 0, 0},
+                                CFlossColor{{}, {}, {}, 2, 7, 0, 0, 0},
+                                CFlossColor{{}, {}, {}, 3, 3, 0, 0, 0}};
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    const auto knot = [&](int floss) {
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        CFrenchKnot(2, 2, floss, 1, &symbols)
+            .Draw(painter, 24, 24, 0, 0, 1, &font, 0, 0); // centre (24, 24), r 8
+        return picture;
+    };
+    const auto text = [&](const QString &digits) {
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setFont(font);
+        painter.drawText(QRect(16, 16, 16, 16), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                         digits);
+        return picture;
+    };
+    EXPECT_EQ(knot(0), knot(1));
+    EXPECT_NE(knot(0), knot(2));
+    // The centre shows "8" (symbol 7), not "0" (floss 0).
+    const QRect centre(20, 20, 8, 8);
+    EXPECT_EQ(knot(0).copy(centre), text(QStringLiteral("8")).copy(centre));
+}
+
 TEST(CFrenchKnot, RepaintRectangleCoversTheKnotAndItsMargin) {
     const CFrenchKnot knot(4, 6, 0, 1, nullptr);
     // Centre (16, 24), r = 2, grown by 2r + 2 on every side.

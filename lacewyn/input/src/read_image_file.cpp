@@ -4,6 +4,7 @@
 
 #include "plain_formats.h"
 
+#include <imgxio/convert.h>
 #include <kvwa/kvwa.h>
 
 #include <platform/waitcursor/wait_cursor.h>
@@ -147,9 +148,14 @@ bool IsGdiplusImageFile(const QString &path) {
 int ReadImageFile(CAbstractReadWA *sink, QWidget *window, const QString &path, int accepted,
                   CProgress *progress, char **passThrough, int passThroughValue) {
     platform::WaitCursor waitCursor;
-    // A cut-off JPEG would arrive with its missing part grey, from every reader.
-    if (!sink || CheckFileDrive(path) == 2 || !lacewyn::input::JpegFileComplete(path))
+    if (!sink || CheckFileDrive(path) == 2)
         return 0;
+    // A cut-off JPEG would arrive with its missing part grey, from every reader; it is refused
+    // with the message imgxio gives for a short file.
+    if (!lacewyn::input::JpegFileComplete(path)) {
+        ReportConverterError(window, kConvEndOfFile, path.toUtf8().constData(), nullptr);
+        return 0;
+    }
     if (const int codec = ReadImageFileWithCodec(sink, path, accepted, progress))
         return codec;
     const int plain = ReadPlain(*sink, path, accepted, progress);

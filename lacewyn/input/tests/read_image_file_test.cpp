@@ -52,6 +52,22 @@ TEST_F(ReadImageFileTest, JpegArrivesAsColourBottomRowFirstEqualToDjpeg) {
     }
 }
 
+// A cut-off JPEG delivers nothing, and the reader says why, as imgxio does for a short file.
+TEST_F(ReadImageFileTest, CutJpegIsRefusedWithTheShortFileMessage) {
+    std::vector<std::pair<int, std::string>> reports;
+    ImExp_SetErrorReporter(
+        [&](QWidget *, int code, const std::string &text) { reports.emplace_back(code, text); });
+    const QByteArray whole = ReadBytes(MakeJpeg("photo.jpg", 37, 23));
+    WriteBytes(env_.Path("cut.jpg"), whole.left(whole.size() / 2));
+    EXPECT_EQ(Read("cut.jpg", WA_RGB), 0);
+    EXPECT_FALSE(sink_.TakePicture());
+    ASSERT_EQ(Read("photo.jpg", WA_RGB), 1);
+    ImExp_SetErrorReporter(nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, 1);
+    EXPECT_EQ(reports[0].second, "Unexpected end of file cut.jpg");
+}
+
 TEST_F(ReadImageFileTest, PaletteGifArrivesAsColour) {
     TestPicture(20, 10).save(env_.Path("source.png"));
     ASSERT_TRUE(RunTool("convert", {env_.Path("source.png"), "-colors", "16", env_.Path("palette.gif")}));

@@ -1,6 +1,7 @@
 #include <lacewyn/dialogs/canvas_dlg.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/colourui/picture_combos.h>
 #include <lacewyn/dialogkit/dialog_units.h>
 #include <lacewyn/dialogs/dialog_data.h>
 #include <lacewyn/dialogs/fabric_count.h>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -30,12 +30,6 @@ constexpr int kMaxCount = 200;
 const QString kCanvasSection = QStringLiteral("CANVAS");
 const QString kColorKey = QStringLiteral("COLOR");
 constexpr int kDefaultCustomRef = 0xFFFFFF;
-
-QIcon Swatch(QColor color) {
-    QPixmap pixmap(kItemHeight, kItemHeight - 8);
-    pixmap.fill(color);
-    return QIcon(pixmap);
-}
 
 } // namespace
 
@@ -72,17 +66,15 @@ CCanvasDlg::~CCanvasDlg() {
 }
 
 void CCanvasDlg::BuildControls() {
-    kind_ = new QComboBox(this);
+    kind_ = new CCanvasCmb(this);
     for (const char *name : {"Aida", "Tapestry", "Plastic", "Evenweave", "Panama", "Linen"})
         kind_->addItem(QString::fromLatin1(name));
-    color_ = new QComboBox(this);
+    kind_->SetItemHeight(kItemHeight);
+    color_ = new CCanvColoCmb(this);
     for (const char *name : {"White", "Cream", "Sky Blue", "Mint", "Pink", "Grey", "Brown", "Christmas Red",
                              "Christmas Green", "Black", "Navy Blue", "Custom..."})
         color_->addItem(QString::fromLatin1(name));
-    for (QComboBox *list : {kind_, color_}) {
-        list->setIconSize(QSize(kItemHeight, kItemHeight - 8));
-        list->setMinimumHeight(kItemHeight);
-    }
+    color_->setMinimumHeight(kItemHeight);
     units_ = new QComboBox(this);
     units_->addItems({QStringLiteral("Centimeters"), QStringLiteral("Inches")});
     square_ = new CDlgCheckBtn(QStringLiteral("Square stitch"), this);
@@ -144,8 +136,7 @@ void CCanvasDlg::OnInitDialog() {
     CTmHelpDlg::OnInitDialog();
 
     custom_ = RefToColor(App().Settings().GetProfileInt(kCanvasSection, kColorKey, kDefaultCustomRef));
-    for (int index = 0; index < kCanvasColorCount; ++index)
-        color_->setItemIcon(index, Swatch(ItemColor(index)));
+    color_->customColor = static_cast<COLORREF>(ColorToRef(custom_));
     // The custom colour is looked at first, so a white canvas with the default custom colour
     // opens on "Custom...".
     const QColor wanted = values_.color.toRgb();
@@ -177,9 +168,9 @@ QColor CCanvasDlg::ItemColor(int index) const {
 }
 
 void CCanvasDlg::ShowColorInKinds() {
-    const QIcon swatch = Swatch(ItemColor(color_->currentIndex()));
-    for (int index = 0; index < kind_->count(); ++index)
-        kind_->setItemIcon(index, swatch);
+    const QColor chosen = ItemColor(color_->currentIndex());
+    kind_->SetTint(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                   static_cast<uint8_t>(chosen.blue()));
 }
 
 void CCanvasDlg::ShowUnits() {
@@ -231,7 +222,7 @@ void CCanvasDlg::OnColor(int index) {
     if (index == kCustomCanvasColor)
         if (const std::optional<QColor> chosen = pickColor_(custom_, this)) {
             custom_ = chosen->toRgb();
-            color_->setItemIcon(kCustomCanvasColor, Swatch(custom_));
+            color_->customColor = static_cast<COLORREF>(ColorToRef(custom_));
         }
     ShowColorInKinds();
     update();

@@ -5,6 +5,7 @@
 #include <lacewyn/dialogs/dialog_data.h>
 #include <lacewyn/dialogs/dialog_layout.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/document/doc/picture_preparation.h>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -69,7 +70,10 @@ void CConvertOptDlg::OnInitDialog() {
         spin->setRange(-kSettingLimit, kSettingLimit);
     WriteSpinQuietly(*spins_[0], remembered_.brightness);
     WriteSpinQuietly(*spins_[1], remembered_.contrast);
-    handDraw_->SetCheck(remembered_.handDraw);
+    // Without a hand-drawing filter every conversion with the option on would fail, so it is
+    // shown off and cannot be chosen until a filter is installed.
+    handDraw_->setEnabled(HandDrawFilterInstalled());
+    handDraw_->SetCheck(handDraw_->isEnabled() && remembered_.handDraw);
     rebuild_->SetCheck(remembered_.optimizePalette);
 }
 

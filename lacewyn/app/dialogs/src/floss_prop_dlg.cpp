@@ -80,9 +80,13 @@ CFlossPropDlg::CFlossPropDlg(const CFlossColor &edited, const FlossArray &brandF
     colors->addWidget(picker_);
     grid->addWidget(new QLabel(QStringLiteral("Color (press to set):"), this), 0, 0);
     grid->addLayout(colors, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("&Name of floss:"), this), 1, 0);
+    auto *nameLabel = new QLabel(QStringLiteral("&Name of floss:"), this);
+    nameLabel->setBuddy(name_);
+    grid->addWidget(nameLabel, 1, 0);
     grid->addWidget(name_, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("&Catalog number:"), this), 2, 0);
+    auto *numberLabel = new QLabel(QStringLiteral("&Catalog number:"), this);
+    numberLabel->setBuddy(number_);
+    grid->addWidget(numberLabel, 2, 0);
     grid->addWidget(number_, 2, 1);
     PlaceBesideButtons(*this, grid, {ok_, cancel_});
     setMinimumSize(DialogUnits().Size(177, 86));

@@ -1,5 +1,6 @@
 #include "dialogs_test_support.h"
 
+#include <lacewyn/colourui/picture_combos.h>
 #include <lacewyn/dialogs/canvas_dlg.h>
 
 #include <QComboBox>
@@ -128,6 +129,7 @@ TEST(CanvasDlg, CustomColourIsPickedAndWrittenEvenAfterCancel) {
         dlg.ColorList().setCurrentIndex(kCustomCanvasColor);
         emit dlg.ColorList().activated(kCustomCanvasColor);
         EXPECT_EQ(dlg.CustomColor(), QColor(0x12, 0x34, 0x56));
+        EXPECT_EQ(dlg.ColorList().GetColorValue(kCustomCanvasColor), 0x563412);
         dlg.reject();
     }
     EXPECT_EQ(app.Settings().GetProfileInt(QStringLiteral("CANVAS"), QStringLiteral("COLOR"), 0), 0x563412);
@@ -144,6 +146,22 @@ TEST(CanvasDlg, OkHandsBackKindAndColour) {
     dlg.accept();
     EXPECT_EQ(dlg.Values().kind, 5);
     EXPECT_EQ(dlg.Values().color, QColor(49, 74, 116));
+}
+
+// The lists are the kit's owner-drawn combos: the kinds show their pictures tinted with the
+// chosen canvas colour, 32 pixels high, and the colours their swatches.
+TEST(CanvasDlg, KindsAreTintedWithTheChosenColour) {
+    DialogsContext app;
+    CCanvasDlg dlg;
+    Open(dlg, {.color = QColor(216, 236, 255)});
+    CCanvasCmb &kinds = dlg.KindList();
+    EXPECT_EQ(kinds.ItemHeight(), 32);
+    EXPECT_EQ(QColor(kinds.TintRed(), kinds.TintGreen(), kinds.TintBlue()), QColor(216, 236, 255));
+    dlg.ColorList().setCurrentIndex(8);
+    emit dlg.ColorList().activated(8);
+    EXPECT_EQ(QColor(kinds.TintRed(), kinds.TintGreen(), kinds.TintBlue()), QColor(1, 105, 55));
+    EXPECT_TRUE(kinds.ItemPicture(0).has_value());
+    EXPECT_EQ(dlg.ColorList().GetColorValue(2), 0xFFECD8);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "dialogs_test_support.h"
 
 #include <lacewyn/dialogs/convert_opt_dlg.h>
+#include <lacewyn/document/doc/picture_preparation.h>
 
 #include <QSpinBox>
 
@@ -97,6 +98,27 @@ TEST_F(ConvertOptDlgTest, OutOfRangeBrightnessKeepsTheDialogOpen) {
     ASSERT_EQ(app.ShownMessages().size(), 1u);
     EXPECT_EQ(app.ShownMessages()[0].text, QStringLiteral("Please enter an integer between -100 and 100."));
     EXPECT_FALSE(doc->CanUndo());
+}
+
+// Hand drawing can be chosen only while a filter is installed; without one a remembered choice
+// shows off, and OK converts without it instead of failing.
+TEST_F(ConvertOptDlgTest, HandDrawingIsOfferedOnlyWithAFilter) {
+    app.Options().preprocessHandDraw = 1;
+    const struct {
+        bool filter;
+        bool offered;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto &c : cases) {
+        SetHandDrawFilter(c.filter ? [](const KvWA2000::WA *picture) { return new KvWA2000::WA(*picture, true); }
+                                   : std::function<KvWA2000::WA *(const KvWA2000::WA *)>());
+        auto dlg = Open();
+        EXPECT_EQ(dlg->HandDraw().isEnabled(), c.offered);
+        EXPECT_EQ(dlg->HandDraw().GetCheck(), c.offered);
+        dlg->accept();
+        EXPECT_EQ(app.Options().preprocessHandDraw, c.offered ? 1 : 0);
+        app.Options().preprocessHandDraw = 1;
+    }
+    SetHandDrawFilter({});
 }
 
 } // namespace

@@ -3,10 +3,14 @@
 #include <lacewyn/dialogkit/colour_controls.h>
 #include <lacewyn/dialogs/floss_prop_dlg.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace lacewyn::test {
 namespace {
@@ -32,6 +36,19 @@ TEST(FlossPropDlg, ShowsTheFlossAndTheBrandsNumbers) {
     EXPECT_EQ(dlg.NumberEdit().text(), QStringLiteral("321"));
     EXPECT_EQ(dlg.ColorButton().color, RGB(200, 40, 60));
     EXPECT_EQ(dlg.BrandNumbers(), (std::vector<int>{321, 5}));
+}
+
+TEST(FlossPropDlg, LabelsWithAMnemonicLeadToTheirEdits) {
+    DialogsContext app;
+    FlossArray brand(1, Floss());
+    CFlossPropDlg dlg(Floss(), brand);
+    const QList<QLabel *> labels = dlg.findChildren<QLabel *>();
+    for (const auto &[text, edit] : {std::pair{QStringLiteral("&Name of floss:"), &dlg.NameEdit()},
+                                     std::pair{QStringLiteral("&Catalog number:"), &dlg.NumberEdit()}}) {
+        const auto label = std::ranges::find(labels, text, &QLabel::text);
+        ASSERT_NE(label, labels.end()) << text.toStdString();
+        EXPECT_EQ((*label)->buddy(), edit) << text.toStdString();
+    }
 }
 
 TEST(FlossPropDlg, ScreenPickerTakesEveryPixelReadAndIgnoresAFailedRead) {

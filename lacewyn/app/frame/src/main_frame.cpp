@@ -1,5 +1,7 @@
 #include <lacewyn/frame/main_frame.h>
 
+#include "status_bar_idle.h"
+
 #include <lacewyn/appcontext.h>
 #include <lacewyn/commands/accelerator_table.h>
 #include <lacewyn/dialogkit/bar_buttons.h>
@@ -92,6 +94,7 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
     if (doc_) {
         services.frame = this;
         view_ = new CLacewyn40View(*doc_, services);
+        SetControlId(view_, kViewPaneId);
     }
     rulers_ = new FrameRulers(view_);
     setCentralWidget(rulers_);
@@ -104,6 +107,7 @@ CMainFrame::CMainFrame(CLacewyn40Doc *doc, ViewServices services, QWidget *paren
     RegisterFrameCommands();
     RegisterViewCommands();
     BindAccelerators(commands_, *this);
+    new StatusBarIdle(*statusBar_, view_, commands_, this);
     connect(&commands_, &CommandTable::updated, this, &CMainFrame::UpdateSkinnedButtons);
     // The paste rules read the clipboard.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &commands_,

@@ -3,6 +3,7 @@
 #include <lacewyn/dialogkit/bar_buttons.h>
 #include <lacewyn/dialogkit/skin.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
+#include <lacewyn/dialogkit/status_bar.h>
 #include <lacewyn/dialogkit/task_bar.h>
 #include <lacewyn/dialogkit/tool_bar.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
@@ -371,6 +372,28 @@ TEST_F(FrameTest, BarButtonsFollowTheDocumentAfterAChange) {
     frame_->DocumentChanged();
     QApplication::processEvents();
     EXPECT_FALSE(zoomIn->isEnabled());
+}
+
+// Between events the status bar takes the prompt of the control under the mouse and, over the
+// view's client area, the view's zoom; a zoom command with the mouse still changes the zoom text.
+TEST_F(FrameTest, StatusBarFollowsTheMouseAndTheZoom) {
+    Open(kSkinnedLook, Content::Chart);
+    CLacewyn40View &view = *frame_->View();
+    view.InitialZoom();
+    CTmStatusBar &bar = frame_->StatusBarWidget();
+    frame_->SetStatusText(QStringLiteral("before"));
+    QTest::mouseMove(view.viewport(), view.viewport()->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(bar.ZoomText(), QStringLiteral("  50%"));
+    EXPECT_EQ(bar.PaneText(), App().LoadString(kIdlePromptString)) << "the view's pane has no prompt";
+    ASSERT_TRUE(frame_->Commands().Run(32866));
+    // The commands' idle pass first, then the status bar's.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(bar.ZoomText(), QStringLiteral(" 100%"));
+    QTest::mouseMove(frame_->statusBar(), frame_->statusBar()->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(bar.ZoomText(), QString());
 }
 
 // The zoom commands reach the frame's view: in, out, actual size and fit to the window.

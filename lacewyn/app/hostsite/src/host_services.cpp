@@ -9,6 +9,7 @@
 #include <platform/module/module.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <climits>
@@ -76,12 +77,36 @@ int IsBackupCreatingAllowed(KV_HOSTAPP *) {
     return 1;
 }
 
-int GetHelpPath(KV_HOSTAPP *, char *buffer, int size) {
-    return CopyTerminated({}, buffer, size) < 0 ? 0 : 1;
+// The program's help pages lie in a folder beside it; tools name a page by its help id.
+QString HelpFolder() {
+    AppContext *app = SiteState().app;
+    return app ? app->Folders().program + QStringLiteral("help/") : QString();
 }
 
-int CallStandardHelp(KV_HOSTAPP *, void *, int) {
-    return 0;
+int GetHelpPath(KV_HOSTAPP *, char *buffer, int size) {
+    return CopyTerminated(HelpFolder().toUtf8(), buffer, size) < 0 ? 0 : 1;
+}
+
+// Nonzero only when the contents page is there to be shown.
+int GetCntHelpPath(KV_HOSTAPP *, char *buffer, int size) {
+    const QString contents = HelpFolder() + QStringLiteral("index.html");
+    if (HelpFolder().isEmpty() || !QFileInfo(contents).isFile())
+        return 0;
+    return CopyTerminated(contents.toUtf8(), buffer, size) < 0 ? 0 : 1;
+}
+
+// The tool's string of stringId holds the help id of its page.
+int CallStandardHelp(KV_HOSTAPP *, void *module, int stringId) {
+    AppContext *app = SiteState().app;
+    char topic[32] = {};
+    if (!app || !module || platform::LoadString(module, stringId, topic, sizeof topic) == 0)
+        return 0;
+    bool number = false;
+    const int helpId = QByteArray(topic).trimmed().toInt(&number);
+    if (!number)
+        return 0;
+    app->ShowHelp(helpId);
+    return 1;
 }
 
 int GetMonitorGamma(KV_HOSTAPP *, intptr_t, intptr_t, intptr_t) {
@@ -185,7 +210,7 @@ const KV_HOSTAPP_TABLE &HostAppTable() {
         &GetHostName, &GetInstance,      &GetMainWnd,      &GetActiveOLEFrameWnd,
         &NoWindow,    &NoWindow,         &IsImageWnd,      &IsBackupCreatingAllowed,
         &GetHelpPath, &CallStandardHelp, &GetMonitorGamma, &WantMouseInput,
-        &GetHelpPath,
+        &GetCntHelpPath,
     };
     return table;
 }

@@ -7,6 +7,7 @@
 #include <lacewyn/services/brand_copy.h>
 #include <lacewyn/services/options_io.h>
 #include <lacewyn/services/program_context.h>
+#include <lacewyn/services/symbol_font.h>
 #include <lacewyn/startup/program_help.h>
 #include <lacewyn/startup/session_end.h>
 
@@ -63,11 +64,14 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
                    env_.brandFileOps ? *env_.brandFileOps : platform::FileOps::System());
     ReadEarlyOptions(context_.Settings(), context_.Options());
     context_.LoadResources();
+    LoadSymbolFont();
     help_ = std::make_unique<ProgramHelp>(folders.program);
     context_.SetHelpHook([this](int helpId) { help_->Show(helpId); });
     context_.ProjectsFolder();
     if (!ChooseLookIfNeeded() || exitRequested_)
         return false;
+    if (env_.registerFileType)
+        env_.registerFileType();
     if (!CreateDocumentAndFrame(line))
         return false;
     ShowFrame();
@@ -105,6 +109,13 @@ bool CLacewyn40App::HandleRegisterSwitch(const CommandLine &line) {
     WritePluginDescriptor(line.action == CommandLine::Action::Register);
     exitRequested_ = true; // a finished job, not a failure
     return false;
+}
+
+void CLacewyn40App::LoadSymbolFont() {
+    // Screen, print and publish all draw chart symbols in this font, so it comes before any chart.
+    const QString folder = context_.Folders().program;
+    if (!LoadChartSymbolFont(folder) && env_.reportSymbolFontFailure)
+        env_.reportSymbolFontFailure(folder + QString::fromLatin1(kSymbolFontFile));
 }
 
 bool CLacewyn40App::ChooseLookIfNeeded() {
@@ -145,6 +156,7 @@ void CLacewyn40App::ShowFrame() {
     frame_->UpdateInterface();
     QWidget &window = frame_->Window();
     window.showMaximized();
+    frame_->InitialUpdateFrame();
     window.update();
     frame_->InitTaskBar();
     window.setAcceptDrops(true);
@@ -210,13 +222,21 @@ bool CLacewyn40App::NewDocument() {
     document_->SetTitle(context_.LoadString(kUntitledStringId));
     document_->SetModifiedFlag(false);
     document_->UpdateAllViews();
+    if (frame_)
+        frame_->InitialUpdateFrame();
     return true;
 }
 
 bool CLacewyn40App::OpenDocument(const QString &path, QString *error) {
     if (frame_ && !frame_->SaveModified())
         return false;
-    return OpenProjectDocument(*document_, path, error);
+    if (!OpenProjectDocument(*document_, path, error))
+        return false;
+    // A project named on the command line is opened before the frame exists; the frame's first
+    // update shows it.
+    if (frame_)
+        frame_->InitialUpdateFrame();
+    return true;
 }
 
 void CLacewyn40App::SetStatusText(const QString &text) {

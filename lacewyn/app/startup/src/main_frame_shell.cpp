@@ -16,6 +16,7 @@
 #include <lacewyn/commands/view/view_commands.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
+#include <lacewyn/help/help_requests.h>
 #include <lacewyn/palettes/frame_palettes.h>
 #include <lacewyn/render/publish/print_to_pdf_dialog.h>
 #include <lacewyn/startup/lacewyn40_app.h>
@@ -27,6 +28,7 @@
 #include <lacewyn/startup/save_question.h>
 #include <lacewyn/startup/service_fills.h>
 #include <lacewyn/view/chart_tool_binding.h>
+#include <lacewyn/view/program_picture_display.h>
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -62,9 +64,6 @@ void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &comma
                         })
                                                                 : CommandRow::Rule()});
     table.Register(CLacewyn40App::kCmdExit, {.run = [&app](int) { app.ExitCommand(true); }});
-    table.Register(kCmdHelpTopics,
-                   {.run = [](int) { App().ShowHelp(0); },
-                    .enabled = [&app](int) { return app.Help() && app.Help()->Installed(); }});
 }
 
 void RegisterPublishPdf(CMainFrame &frame) {
@@ -88,7 +87,9 @@ CLacewyn40Doc &WithFlossButtons(CLacewyn40Doc &doc) {
 MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppCommandServices services)
     : app_(app), doc_(WithFlossButtons(doc)), tools_(std::make_unique<ChartTools>(doc)),
       toolBinding_(std::make_unique<ChartToolBinding>(*tools_)),
-      frame_(std::make_unique<CMainFrame>(&doc, ViewServices{.tools = toolBinding_.get()})),
+      pictures_(std::make_unique<ProgramPictureDisplay>()),
+      frame_(std::make_unique<CMainFrame>(
+          &doc, ViewServices{.tools = toolBinding_.get(), .pictures = pictures_.get()})),
       commands_(std::make_unique<ApplicationCommands>(app, std::move(services))) {
     ui_ = std::make_unique<ProgramDocumentUi>(*frame_, doc);
     ui_->SetStartDialogQuery([&app] { return app.StartDialogRunning(); });
@@ -157,6 +158,9 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
         return fileCommands_->AcceptPicture(dib, fileToDelete);
     });
     frame_->installEventFilter(new CloseFilter(app, frame_.get()));
+    contextHelp_ = std::make_unique<ContextHelp>(*frame_, [](int helpId) { App().ShowHelp(helpId); });
+    RegisterHelpCommands(frame_->Commands(), *contextHelp_,
+                         [&app] { return app.Help() && app.Help()->Installed(); });
 }
 
 MainFrameShell::~MainFrameShell() {
@@ -189,6 +193,11 @@ void MainFrameShell::AutoSaveWithNotice() {
 void MainFrameShell::UpdateRulers() {
     if (CLacewyn40View *view = frame_->View())
         view->UpdateRulers();
+}
+
+void MainFrameShell::InitialUpdateFrame() {
+    if (CLacewyn40View *view = frame_->View())
+        view->OnInitialUpdate();
 }
 
 bool MainFrameShell::SaveModified() {

@@ -103,7 +103,7 @@ DocumentView *ProgramDocumentUi::FirstView() {
 
 void ProgramDocumentUi::UpdateAllViews() {
     if (CLacewyn40View *view = frame_.View())
-        view->viewport()->update();
+        view->OnUpdate();
     frame_.DocumentChanged();
 }
 

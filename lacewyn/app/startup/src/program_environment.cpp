@@ -4,9 +4,12 @@
 #include <lacewyn/appcontext.h>
 #include <lacewyn/dialogs/interface_dlg.h>
 #include <lacewyn/startup/main_frame_shell.h>
+#include <lacewyn/startup/shell_file_type.h>
 #include <lacewyn/update/update_checker.h>
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace lacewyn {
 
@@ -28,7 +31,19 @@ StartupEnvironment StartupEnvironment::Program() {
     env.reportOpenFailure = [](const QString &message) {
         App().StandardMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     };
+    env.reportSymbolFontFailure = [](const QString &path) {
+        App().StandardMessageBox(
+            QStringLiteral("The chart symbol font cannot be loaded:\n%1\nCharts will show other characters "
+                           "in place of their symbols.")
+                .arg(path),
+            MB_OK | MB_ICONEXCLAMATION);
+    };
     env.restart = [](const QString &program) { return QProcess::startDetached(program, {}); };
+    env.registerFileType = [] {
+        RegisterShellFileType(QCoreApplication::applicationFilePath(),
+                              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                              RunDesktopTool);
+    };
     return env;
 }
 

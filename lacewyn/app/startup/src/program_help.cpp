@@ -1,5 +1,6 @@
 #include <lacewyn/startup/program_help.h>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
@@ -27,8 +28,14 @@ void ProgramHelp::Show(int helpId) {
     QString page = folder_ + QStringLiteral("%1.html").arg(helpId);
     if (helpId == 0 || !QFileInfo(page).isFile())
         page = folder_ + QLatin1String(kContentsPage);
+    // A modal dialog blocks every window but its own, so the page it asks for opens as one of
+    // its windows, above it and usable while it runs.
+    QWidget *owner = QApplication::activeModalWidget();
+    if (window_ && window_->parentWidget() != owner)
+        window_->setParent(owner, Qt::Window);
     if (!window_) {
-        window_ = new QTextBrowser;
+        window_ = new QTextBrowser(owner);
+        window_->setWindowFlag(Qt::Window);
         window_->setAttribute(Qt::WA_DeleteOnClose);
         window_->setOpenLinks(true);
         window_->setSearchPaths({folder_});
@@ -38,6 +45,7 @@ void ProgramHelp::Show(int helpId) {
     window_->setWindowTitle(window_->documentTitle());
     window_->show();
     window_->raise();
+    window_->activateWindow();
 }
 
 } // namespace lacewyn

@@ -37,9 +37,9 @@ protected:
         return *frame;
     }
 
-    // Gives the program's document a plain 20 x 12 chart with five chosen flosses.
-    void Chart(CLacewyn40Doc &doc) {
-        auto layer = std::make_unique<CLayer>(20, 12);
+    // Gives the program's document a plain chart (20 x 12 unless told) with five chosen flosses.
+    void Chart(CLacewyn40Doc &doc, int columns = 20, int rows = 12) {
+        auto layer = std::make_unique<CLayer>(columns, rows);
         layer->current = 1;
         doc.m_layers.push_back(std::move(layer));
         doc.m_pStitchImage = WAPtr(new KvWA2000::WA(*doc.m_layers[0]->first, false));

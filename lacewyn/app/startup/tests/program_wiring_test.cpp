@@ -12,10 +12,12 @@
 #include <lacewyn/frame/frame_ids.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/render/tools/chart_tools.h>
+#include <lacewyn/rulers/frame_rulers.h>
 #include <lacewyn/startup/main_frame_shell.h>
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -146,6 +148,25 @@ TEST_F(ProgramWiringTest, MarkedPalettesShowUnlessTheStartDialogRuns) {
         EXPECT_FALSE(doc.m_pFrame->IsOpen(Palette::Layers));
         Finish();
     }
+}
+
+// A project named on the command line is opened before the frame exists: the frame's first update
+// shows it at the initial zoom from its top left with scroll bars, and the rulers measure it.
+TEST_F(ProgramWiringTest, AProjectOpenedIntoAFreshWindowIsShownAtTheInitialZoom) {
+    const QString project = root_.filePath("large.cse");
+    SaveProject(project, [this](CLacewyn40Doc &doc) { Chart(doc, 300, 200); });
+    CMainFrame &frame = StartProgram({"-nologo", project});
+    CLacewyn40View &view = *frame.View();
+    int numerator = 0, denominator = 0;
+    view.GetZoom(&numerator, &denominator);
+    EXPECT_EQ(QPoint(numerator, denominator), QPoint(1000, 2000));
+    EXPECT_EQ(view.GetTotalSize(), QSize(300 * 8, 200 * 8));
+    EXPECT_EQ(view.GetScrollPosition(), QPoint(0, 0));
+    EXPECT_TRUE(view.horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(view.verticalScrollBar()->isVisible());
+    EXPECT_TRUE(frame.Rulers().Shown());
+    EXPECT_EQ(frame.Rulers().Metrics().width, 300 * 16);
+    Finish();
 }
 
 int UndoDepth(const CLacewyn40Doc &doc) {

@@ -22,9 +22,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QThread>
@@ -181,6 +183,26 @@ TEST_F(StartupTest, BrandFilesAreCopiedOnceAndNeverOverwritten) {
     WriteAll(programFolder_ + "DMC.dat", "dmc v2, newer");
     ASSERT_TRUE(Start());
     EXPECT_EQ(ReadAll(brand), "dmc v1");
+}
+
+// The symbol font beside the program is loaded before the frame exists; a missing one is
+// reported with its path and the start goes on.
+TEST_F(StartupTest, TheSymbolFontIsLoadedBeforeTheFrameOrReported) {
+    WriteProfile(kStandardProfile);
+    std::vector<std::pair<QString, int>> reports; // path, frames made by then
+    env_.reportSymbolFontFailure = [&](const QString &path) { reports.emplace_back(path, framesMade_); };
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, programFolder_ + "VXStitch.ttf");
+    EXPECT_EQ(reports[0].second, 0);
+    app_->ExitInstance();
+
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(LACEWYN_BIN_DIR "/VXStitch.ttf"), programFolder_ + "VXStitch.ttf"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(app_->StartupFinished());
+    EXPECT_EQ(QRawFont::fromFont(QFont(QStringLiteral("VXStitch"))).familyName(), QStringLiteral("VXStitch"));
 }
 
 TEST_F(StartupTest, RegisterWritesTheDescriptorAndUnregisterRemovesIt) {

@@ -90,9 +90,14 @@ bool StartupTest::Start(const QStringList &arguments) {
 }
 
 void StartupTest::SaveEmptyProject(const QString &path) {
+    SaveProject(path, [](CLacewyn40Doc &) {});
+}
+
+void StartupTest::SaveProject(const QString &path, const std::function<void(CLacewyn40Doc &)> &fill) {
     ProgramContext context(programPath_);
     ScopedApp scope(context);
     CLacewyn40Doc doc;
+    fill(doc);
     SaveProjectFile(doc, path);
 }
 

@@ -35,10 +35,12 @@ public:
     void SetStatusText(const QString &text) override { statusTexts << text; }
     void AutoSaveWithNotice() override { ++autosaves; }
     void UpdateRulers() override {}
+    void InitialUpdateFrame() override { ++initialUpdates; }
     bool SaveModified() override { return saveModifiedAnswer; }
     void SendCommand(int id) override { commands.push_back(id); }
 
     int interfaceUpdates = 0;
+    int initialUpdates = 0;
     bool visibleAtTaskBar = false;
     QStringList statusTexts;
     int autosaves = 0;
@@ -59,6 +61,8 @@ protected:
     QByteArray Profile() const;
     // Saves an empty project at path.
     void SaveEmptyProject(const QString &path);
+    // Saves at path the project that fill makes of an empty document.
+    void SaveProject(const QString &path, const std::function<void(CLacewyn40Doc &)> &fill);
 
     QTemporaryDir root_;
     QString programFolder_;

@@ -4,7 +4,7 @@
     scan_text_ids.py SOURCE_ROOT OUTPUT
 
 Scans the program's sources under SOURCE_ROOT/lacewyn (tests left out) for calls of the text
-loaders (LoadString, StandardMessageBoxId, KvMessageBoxId, MessageBoxId and every function a
+loaders (LoadString, ProgramString, StandardMessageBoxId, KvMessageBoxId, MessageBoxId and every function a
 comment names as one) and works out the id argument: a number, a named constant, a choice
 `a ? b : c`, a sum of those, or an element of a constant table. Where the argument is anything
 else, a comment on the call's line or on the comment lines right above it names the ids:
@@ -29,6 +29,7 @@ import sys
 LOADERS = {
     # name: index of the id among the arguments, counted from the end
     "LoadString": -1,
+    "ProgramString": -1,
     "StandardMessageBoxId": -2,
     "KvMessageBoxId": -2,
     "MessageBoxId": -2,
@@ -42,6 +43,8 @@ CONSTANT = re.compile(
     re.M,
 )
 TABLE = re.compile(r"\b(?:constexpr|const)\s+[\w:<>, ]+?\s+(\w+)\s*(?:\[\s*\w*\s*\])?\s*=?\s*\{([^{}]*)\}\s*;", re.M)
+# How far above a call the definition of the loader it sits in may begin.
+OWN_DEFINITION_LINES = 6
 DECLARATION_WORDS = ("int ", "unsigned ", "const ", "QWidget ", "UINT ")
 
 
@@ -169,7 +172,9 @@ def note_of(lines, index):
 
 def passes_own_parameter(code, start, argument, loaders):
     """Whether the call is inside a loader's own definition and hands on its id parameter."""
-    first = code.rfind("\n", 0, max(0, code.rfind("\n", 0, start)))
+    first = start
+    for _ in range(OWN_DEFINITION_LINES):
+        first = code.rfind("\n", 0, max(0, first))
     for m in re.finditer(r"\b(\w+)\s*\(([^()]*)\)", code[first + 1:start]):
         if m.group(1) in loaders and re.search(r"\bint\s+" + re.escape(argument) + r"\b", m.group(2)):
             return True

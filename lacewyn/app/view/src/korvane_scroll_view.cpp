@@ -1,6 +1,8 @@
 #include <lacewyn/view/korvane_scroll_view.h>
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
@@ -73,6 +75,32 @@ void CKorvaneScrollView::OnBarAction(Qt::Orientation orientation, int action) {
     // The bar shows the position this view keeps, not the one the slider computed.
     const int own = orientation == Qt::Horizontal ? m_scroll.x() : m_scroll.y();
     bar->setSliderPosition(std::max(0, own));
+    if (code != SB_NONE)
+        OnBarScrolled();
+}
+
+void CKorvaneScrollView::wheelEvent(QWheelEvent *event) {
+    const bool vertical = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    const bool horizontal = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    const QPoint angle = event->angleDelta();
+    // A tilt moves sideways; a turn moves down, or sideways when only that bar is shown.
+    const bool sideways = angle.y() == 0 ? angle.x() != 0 : !vertical;
+    if (!(sideways ? horizontal : vertical)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    constexpr int kNotch = 120;
+    m_wheelRest += angle.y() != 0 ? angle.y() : angle.x();
+    const int notches = m_wheelRest / kNotch;
+    if (notches == 0)
+        return;
+    m_wheelRest -= notches * kNotch;
+    const QSize line = LineSize();
+    const long long distance = -static_cast<long long>(notches) * QApplication::wheelScrollLines() *
+                               (sideways ? line.width() : line.height());
+    const int d = static_cast<int>(std::clamp<long long>(distance, INT_MIN, INT_MAX));
+    OnScrollBy(sideways ? d : 0, sideways ? 0 : d, true);
 }
 
 bool CKorvaneScrollView::AxisUsable(Qt::Orientation orientation) const {
@@ -101,10 +129,10 @@ QPoint CKorvaneScrollView::GetScrollLimit() const {
 }
 
 bool CKorvaneScrollView::OnScroll(int code, int pos, bool doScroll) {
-    const QSize pageSize(m_total.width() / 10, m_total.height() / 10);
+    const QSize page = PageSize(), line = LineSize();
     const int oldX = horizontalScrollBar()->value(), oldY = verticalScrollBar()->value();
-    const int x = Step(code & 0xFF, oldX, pos, pageSize.width(), pageSize.width() / 10);
-    const int y = Step((code >> 8) & 0xFF, oldY, pos, pageSize.height(), pageSize.height() / 10);
+    const int x = Step(code & 0xFF, oldX, pos, page.width(), line.width());
+    const int y = Step((code >> 8) & 0xFF, oldY, pos, page.height(), line.height());
     return OnScrollBy(
         static_cast<int>(std::clamp<long long>(static_cast<long long>(x) - oldX, INT_MIN, INT_MAX)),
         static_cast<int>(std::clamp<long long>(static_cast<long long>(y) - oldY, INT_MIN, INT_MAX)),

@@ -113,6 +113,7 @@ void CLacewyn40View::ApplyZoom() {
     verticalScrollBar()->setValue(target.y());
     UpdateScrollSizes();
     viewport()->update();
+    m_doc.RefreshNavigator();
 }
 
 void CLacewyn40View::UpdateScrollSizes() {
@@ -191,13 +192,33 @@ void CLacewyn40View::OnUpdate() {
     viewport()->update();
 }
 
-bool CLacewyn40View::OnScrollBy(int dx, int dy, bool doScroll) {
-    const bool result = CKorvaneScrollView::OnScrollBy(dx, dy, doScroll);
+void CLacewyn40View::OnInitialUpdate() {
+    OnUpdate();
+    if (QWidget *frame = window(); frame != this)
+        frame->showMaximized();
+    InitialZoom();
+}
+
+void CLacewyn40View::FollowScrollWithRulers() {
     if (m_services.frame && App().Options().rulersShow) {
         m_services.frame->SetRulerOrigin(GetScrollPosition().x(), GetScrollPosition().y());
         m_services.frame->RedrawRulers();
     }
+}
+
+bool CLacewyn40View::OnScrollBy(int dx, int dy, bool doScroll) {
+    const bool result = CKorvaneScrollView::OnScrollBy(dx, dy, doScroll);
+    FollowScrollWithRulers();
     return result;
+}
+
+void CLacewyn40View::resizeEvent(QResizeEvent *event) {
+    CKorvaneScrollView::resizeEvent(event);
+    FollowScrollWithRulers();
+}
+
+void CLacewyn40View::OnBarScrolled() {
+    m_doc.RefreshNavigator();
 }
 
 QRect CLacewyn40View::CanvasClientRect() const {
@@ -232,6 +253,9 @@ void CLacewyn40View::EraseBackground(QPainter &painter, const QRect &clip) {
 
 void CLacewyn40View::RenderContent(QPainter &painter, const QRect &clip) {
     EraseBackground(painter, clip);
+    // A renderer that leaves part of the canvas out (no picture display, no draw context for this
+    // paint) leaves it white rather than what an earlier paint left there.
+    painter.fillRect(clip & CanvasClientRect(), Qt::white);
     painter.save();
     painter.setClipRect(clip);
     painter.translate(CanvasOrigin(GetScrollPosition()));

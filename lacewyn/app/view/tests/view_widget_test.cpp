@@ -1,12 +1,16 @@
 #include "chart_fixtures.h"
 #include "doc/fake_document_ui.h"
+#include "project/fake_chart_frame.h"
+#include "thumbnail_fixtures.h"
 
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/view/lacewyn40_view.h>
+#include <lacewyn/view/program_picture_display.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -84,12 +88,37 @@ protected:
         doc->m_pStitchImage = doc->m_layers[0]->first;
         doc->m_pSecondPlane = doc->m_layers[0]->second;
         doc->m_nDisplayMode = DISPLAY_BLOCKS;
-        view = std::make_unique<CLacewyn40View>(*doc, ViewServices{&tools, &selection, &frame, nullptr});
+        ShowView(nullptr);
+        view->ActualSize();
+    }
+
+    // A picture of width x height in four quadrants, shown in display mode 0 (or edited) as a
+    // picture load leaves it: the view brought up to date, at the initial zoom.
+    void OpenPicture(int width, int height, bool editing, PictureDisplay *display) {
+        doc = std::make_unique<CLacewyn40Doc>();
+        doc->SetUi(&ui);
+        doc->m_nDisplayMode = DISPLAY_PICTURE;
+        ShowView(display);
+        WAPtr picture = testing_support::QuadrantPicture(width, height);
+        if (editing) {
+            // The project's picture stays as it was; the view shows the edited one.
+            doc->m_pPicture = testing_support::QuadrantPicture(height, width);
+            doc->m_bPictureEditing = 1;
+            doc->m_pEditedPicture = std::move(picture);
+        } else {
+            doc->m_pPicture = std::move(picture);
+        }
+        view->OnInitialUpdate();
+    }
+
+    void ShowView(PictureDisplay *display) {
+        view = std::make_unique<CLacewyn40View>(*doc, ViewServices{&tools, &selection, &frame, display});
         ui.view = view.get();
         view->resize(300, 200);
         view->show();
-        view->ActualSize();
     }
+
+    QImage Shot() const { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), button, buttons,
@@ -256,6 +285,105 @@ TEST_F(ViewTest, ScrollBaseMovesItsOwnPosition) {
     view->horizontalScrollBar()->setEnabled(false);
     EXPECT_FALSE(view->OnScroll(SB_LINEDOWN | SB_NONE << 8, 0, true));
     EXPECT_EQ(view->GetScrollPosition().x(), 100 + 8000 - 800);
+}
+
+QRgb Rgb(const testing_support::Bgr &c) {
+    return qRgb(c[2], c[1], c[0]);
+}
+
+TEST_F(ViewTest, PicturesAreDrawnUprightWhereTheInitialZoomPutsThem) {
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "picture editing" : "initial picture");
+        ProgramPictureDisplay display;
+        // 1:2 makes it 192 x 144, centred in the view without scroll bars.
+        OpenPicture(384, 288, editing, &display);
+        int num = 0, den = 0;
+        view->GetZoom(&num, &den);
+        EXPECT_EQ(QPoint(num, den), QPoint(1000, 2000));
+        EXPECT_EQ(view->GetTotalSize(), QSize(192, 144));
+        const QPoint origin = -view->GetScrollPosition();
+        EXPECT_GT(origin.x(), 0);
+        EXPECT_GT(origin.y(), 0);
+        const QImage shot = Shot();
+        using namespace testing_support;
+        const struct {
+            QPoint at;
+            Bgr colour;
+        } samples[] = {{{48, 36}, kTopLeft},       {{144, 36}, kTopRight}, {{48, 108}, kBottomLeft},
+                       {{144, 108}, kBottomRight}, {{0, 0}, kTopLeft},     {{191, 143}, kBottomRight}};
+        for (const auto &sample : samples)
+            EXPECT_EQ(shot.pixel(origin + sample.at), Rgb(sample.colour))
+                << sample.at.x() << "," << sample.at.y();
+        EXPECT_EQ(shot.pixel(origin - QPoint(1, 1)), view->palette().color(QPalette::Button).rgb());
+    }
+}
+
+// Every pixel of a paint is defined, also where no renderer draws the canvas.
+TEST_F(ViewTest, ACanvasNobodyDrawsIsWhite) {
+    OpenPicture(384, 288, false, nullptr);
+    const QImage shot = Shot();
+    const QPoint origin = -view->GetScrollPosition();
+    for (int y = 0; y < 144; y += 7)
+        for (int x = 0; x < 192; x += 7)
+            ASSERT_EQ(shot.pixel(origin + QPoint(x, y)), qRgb(255, 255, 255)) << x << "," << y;
+}
+
+TEST_F(ViewTest, DocumentUpdatesRenewRulersAndScrollSizes) {
+    doc = std::make_unique<CLacewyn40Doc>();
+    doc->SetUi(&ui);
+    doc->m_nDisplayMode = DISPLAY_PICTURE;
+    ShowView(nullptr);
+    view->InitialZoom();
+    ASSERT_EQ(view->GetTotalSize(), QSize(0, 0));
+    // A load puts a picture in, then updates the views.
+    doc->m_pPicture = testing_support::QuadrantPicture(1024, 800);
+    view->OnUpdate();
+    EXPECT_EQ(view->GetTotalSize(), QSize(512, 400));
+    EXPECT_EQ(view->GetScrollPosition(), QPoint(0, 0)) << "drawn from the top left, with scroll bars";
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    ASSERT_FALSE(frame.shown.empty());
+    EXPECT_TRUE(frame.shown.back());
+    EXPECT_EQ(QSize(frame.width, frame.height), QSize(1024, 800));
+    EXPECT_DOUBLE_EQ(frame.scale, 2.0);
+}
+
+TEST_F(ViewTest, AWheelNotchScrollsThreeLines) {
+    Open(100, 80); // 1600 x 1280: a line is 16 pixels across and 12 down
+    ASSERT_EQ(view->LineSize(), QSize(16, 12));
+    const int lines = QApplication::wheelScrollLines();
+    auto turn = [this](QPoint angle) {
+        const QPointF at(50, 50);
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    turn({0, -120});
+    EXPECT_EQ(view->GetScrollPosition(), QPoint(0, lines * 12));
+    EXPECT_EQ(view->verticalScrollBar()->value(), lines * 12);
+    turn({0, -60}); // half a notch waits for the other half
+    EXPECT_EQ(view->GetScrollPosition(), QPoint(0, lines * 12));
+    turn({0, -60});
+    EXPECT_EQ(view->GetScrollPosition(), QPoint(0, 2 * lines * 12));
+    turn({120, 0}); // a tilt scrolls sideways, and not before the left edge
+    EXPECT_EQ(view->GetScrollPosition(), QPoint(0, 2 * lines * 12));
+    turn({-240, 0});
+    EXPECT_EQ(view->GetScrollPosition(), QPoint(2 * lines * 16, 2 * lines * 12));
+}
+
+// The navigator's frame follows every zoom and every move of a scroll bar.
+TEST_F(ViewTest, TheOpenNavigatorFollowsZoomAndScrollBars) {
+    Open(100, 80);
+    testing_support::FakeChartFrame chartFrame;
+    doc->m_pFrame = &chartFrame;
+    view->ZoomIn();
+    EXPECT_EQ(chartFrame.navigatorUpdates, 0) << "closed";
+    chartFrame.open[Palette::Navigator] = true;
+    view->ZoomOut();
+    EXPECT_EQ(chartFrame.navigatorUpdates, 1);
+    view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(view->GetScrollPosition().y(), 12);
+    EXPECT_EQ(chartFrame.navigatorUpdates, 2);
+    doc->m_pFrame = nullptr;
 }
 
 } // namespace

@@ -47,7 +47,9 @@ CBrandName::CBrandName(QWidget *parent)
     auto *ok = Named(new CDlgButton(QStringLiteral("OK"), this), 1);
     auto *cancel = Named(new CDlgButton(QStringLiteral("Cancel"), this), 2);
     auto *layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Name:"), this), 0, 0);
+    auto *nameLabel = new QLabel(QStringLiteral("&Name:"), this);
+    nameLabel->setBuddy(edit_);
+    layout->addWidget(nameLabel, 0, 0);
     layout->addWidget(edit_, 0, 1, 1, 2);
     layout->addWidget(ok, 1, 1);
     layout->addWidget(cancel, 1, 2);

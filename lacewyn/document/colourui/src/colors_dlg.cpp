@@ -92,7 +92,9 @@ void CColors::BuildControls() {
     viewDetails_->SetCheck(1);
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Floss &brand:"), this), 0, 0);
+    auto *brandLabel = new QLabel(QStringLiteral("Floss &brand:"), this);
+    brandLabel->setBuddy(brandCombo_);
+    layout->addWidget(brandLabel, 0, 0);
     layout->addWidget(brandCombo_, 0, 1, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("Colors in Brand:"), this), 0, 3);
     layout->addWidget(brandCount_, 0, 4);

@@ -50,9 +50,13 @@ CCustomThreadDlg::CCustomThreadDlg(CLacewyn40Doc *doc, const FlossArray *existin
 
     auto *layout = new QVBoxLayout(this);
     auto *thread = new QGridLayout;
-    thread->addWidget(new QLabel(QStringLiteral("&Name:"), this), 0, 0);
+    auto *nameLabel = new QLabel(QStringLiteral("&Name:"), this);
+    nameLabel->setBuddy(name_);
+    thread->addWidget(nameLabel, 0, 0);
     thread->addWidget(name_, 0, 1);
-    thread->addWidget(new QLabel(QStringLiteral("N&umber:"), this), 1, 0);
+    auto *numberLabel = new QLabel(QStringLiteral("N&umber:"), this);
+    numberLabel->setBuddy(number_);
+    thread->addWidget(numberLabel, 1, 0);
     thread->addWidget(number_, 1, 1);
     thread->addWidget(resultLabel_, 2, 0);
     thread->addWidget(resultColour_, 2, 1);

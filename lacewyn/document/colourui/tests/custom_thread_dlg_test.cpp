@@ -4,8 +4,11 @@
 #include <lacewyn/colourui/great_sel_color_button.h>
 #include <lacewyn/dialogkit/dialog_buttons.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace lacewyn::test {
 namespace {
@@ -35,6 +38,16 @@ TEST_F(CustomThreadDlgTest, ProposesAFreeNameAndNumber) {
     EXPECT_FALSE(dialog_.MixMode());
     EXPECT_EQ(dialog_.ResultLabel(), "Result color (click to select):");
     EXPECT_FALSE(dialog_.Control(1280).isEnabled());
+}
+
+// A label's "&" marks its mnemonic, which moves to the control beside it.
+TEST_F(CustomThreadDlgTest, LabelsWithAMnemonicLeadToTheirControl) {
+    for (const QString text : {QStringLiteral("&Name:"), QStringLiteral("N&umber:")}) {
+        const QList<QLabel *> labels = dialog_.findChildren<QLabel *>();
+        const auto label = std::ranges::find(labels, text, &QLabel::text);
+        ASSERT_NE(label, labels.end()) << text.toStdString();
+        EXPECT_NE((*label)->buddy(), nullptr) << text.toStdString();
+    }
 }
 
 TEST_F(CustomThreadDlgTest, MixModeEnablesTheCompositeControls) {

@@ -23,6 +23,10 @@ void SetHandDrawFilter(std::function<KvWA2000::WA *(const KvWA2000::WA *picture)
     HandDrawSlot() = std::move(filter);
 }
 
+bool HandDrawFilterInstalled() {
+    return static_cast<bool>(HandDrawSlot());
+}
+
 PictureFilters DefaultPictureFilters() {
     PictureFilters filters;
     filters.handDraw = [](const KvWA2000::WA *picture) -> KvWA2000::WA * {

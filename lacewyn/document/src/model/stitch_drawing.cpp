@@ -29,11 +29,12 @@ private:
 };
 
 QString KnotText(const CFrenchKnot &knot) {
-    if (App().Options().symbolsAsDigits)
-        return QString::number(knot.floss);
     if (knot.floss < 0 || !knot.flosses)
         return {};
     const int symbol = FlossAt(*knot.flosses, knot.floss).symbol;
+    // A knot names its floss as the chart's cells do: by the floss's symbol, never its index.
+    if (App().Options().symbolsAsDigits)
+        return QString::number(symbol + 1);
     if (symbol < 0 || symbol > 255)
         return {}; // an index no symbol has shows nothing
     return QString(QChar(cp1252::ToUnicode(App().SymbolTable()[static_cast<size_t>(symbol)])));

@@ -34,7 +34,7 @@ public:
     void RefreshColorsPalette() override {}
     void UpdateColorsPaletteSelection() override {}
     void RefreshLayersPalette() override {}
-    void UpdateNavigatorFromView() override {}
+    void UpdateNavigatorFromView() override { ++navigatorUpdates; }
     void SetNavigatorZoom() override {}
     void SetToolsPaletteCurrent(int tool) override { toolsCurrent = tool; }
     void ApplySkinToPalette(Palette) override {}
@@ -65,6 +65,7 @@ public:
     int toolsCurrent = 99;
     int stepBarRedraws = 0;
     int layouts = 0;
+    int navigatorUpdates = 0;
     bool stitchMode = false;
     bool saveAnswer = true;
 };

@@ -27,7 +27,7 @@ QByteArray PngHeaderOnly(uint32_t width, uint32_t height) {
 struct BadCase {
     const char *name;
     QByteArray (*contents)(PictureEnvironment &);
-    bool reported; // imgxio saw the file and reported it; a cut-off JPEG is refused before
+    bool reported; // the reader said why, in imgxio's error box
 };
 
 QByteArray TruncatedJpeg(PictureEnvironment &env) {
@@ -37,10 +37,10 @@ QByteArray TruncatedJpeg(PictureEnvironment &env) {
 }
 
 const BadCase kBadCases[] = {
-    {"truncated.jpg", TruncatedJpeg, false},
+    {"truncated.jpg", TruncatedJpeg, true},
     {"huge.png", [](PictureEnvironment &) { return PngHeaderOnly(60000, 60000); }, true},
     {"empty.png", [](PictureEnvironment &) { return QByteArray(); }, true},
-    {"noise.jpg", [](PictureEnvironment &) { return QByteArray("\xff\xd8\xff\xe0 not really", 16); }, false},
+    {"noise.jpg", [](PictureEnvironment &) { return QByteArray("\xff\xd8\xff\xe0 not really", 16); }, true},
     {"noise.png", [](PictureEnvironment &) { return QByteArray("\x89PNG\r\n\x1a\nrubbish", 15); }, true},
 };
 

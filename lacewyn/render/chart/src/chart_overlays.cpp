@@ -99,13 +99,13 @@ void Draw(const ChartPaint &paint) {
     CLacewyn40Doc &doc = paint.doc;
     if (doc.m_bPictureEditing) {
         if (paint.pictures)
-            paint.pictures->DrawPictureEditing(doc, paint.view, paint.painter, paint.clip);
+            paint.pictures->DrawPictureEditing(paint);
         return;
     }
     switch (doc.m_pStitchImage ? doc.m_nDisplayMode : DISPLAY_PICTURE) {
     case DISPLAY_PICTURE:
         if (paint.pictures)
-            paint.pictures->DrawInitialPicture(doc, paint.view, paint.painter, paint.clip);
+            paint.pictures->DrawInitialPicture(paint);
         break;
     case DISPLAY_SYMBOLS:
         DrawSymbolChart(paint);

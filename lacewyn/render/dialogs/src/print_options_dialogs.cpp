@@ -112,8 +112,10 @@ CNumPagesDlg::CNumPagesDlg(int chartWidth, int chartHeight, int units, int fabri
     step_ = Named(new QLabel(this), 1001);
     layout->addWidget(step_);
     auto *mark = new QHBoxLayout;
-    mark->addWidget(new QLabel(QStringLiteral("&Mark each"), this));
+    auto *markLabel = new QLabel(QStringLiteral("&Mark each"), this);
+    mark->addWidget(markLabel);
     markStep_ = Named(new QLineEdit(this), 1200);
+    markLabel->setBuddy(markStep_);
     mark->addWidget(markStep_);
     mark->addWidget(new QLabel(QStringLiteral("row/column"), this));
     layout->addLayout(mark);

@@ -68,8 +68,10 @@ CPrintToPdfDlg::CPrintToPdfDlg(int chartWidth, int chartHeight, int units, QWidg
     blocks_ = WithId(1350, new QCheckBox(QStringLiteral("Print &color blocks"), this));
     layout->addWidget(blocks_);
     auto *mark = new QHBoxLayout;
-    mark->addWidget(new QLabel(QStringLiteral("&Mark each"), this));
+    auto *markLabel = new QLabel(QStringLiteral("&Mark each"), this);
+    mark->addWidget(markLabel);
     markStep_ = WithId(1200, new QLineEdit(this));
+    markLabel->setBuddy(markStep_);
     mark->addWidget(markStep_);
     mark->addWidget(new QLabel(QStringLiteral("row/column"), this));
     layout->addLayout(mark);

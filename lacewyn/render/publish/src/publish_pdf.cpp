@@ -10,7 +10,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 #include <unistd.h>
 
 namespace lacewyn {
@@ -35,23 +37,38 @@ template <typename Step> bool Reported(CLacewyn40Doc &doc, Step step) {
     return false;
 }
 
+// "Can't open file!" with the file and the system's reason (a full disk, a read-only folder).
+QString CannotOpenText(const QString &path, const std::error_code &reason) {
+    return QStringLiteral("Can't open file!\n%1\n%2").arg(path, QString::fromLocal8Bit(reason.message()));
+}
+
+std::error_code LastError() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
 // The PDF goes into a temporary beside the target, which replaces the target only when whole.
-bool WriteAtomically(publish::PdfPages &pages, platform::AtomicFile &target) {
+// Answers the reason of a failure; empty when the file is in place.
+std::error_code WriteAtomically(publish::PdfPages &pages, platform::AtomicFile &target) {
+    errno = 0;
     const int fd = dup(target.Descriptor());
     std::FILE *file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!file) {
+        const std::error_code reason = LastError();
         if (fd >= 0)
             close(fd);
-        return false;
+        return reason;
     }
     const bool written = pages.WriteTo(file);
-    if (std::fclose(file) != 0 || !written)
-        return false;
+    std::error_code reason = written ? std::error_code() : LastError();
+    if (std::fclose(file) != 0 && !reason)
+        reason = LastError();
+    if (reason)
+        return reason;
     try {
         target.Commit();
-        return true;
-    } catch (const platform::AtomicFileError &) {
-        return false;
+        return {};
+    } catch (const platform::AtomicFileError &e) {
+        return e.code();
     }
 }
 
@@ -90,8 +107,8 @@ bool CLacewyn40Doc::PublishPdf(bool colourBlocks, bool includeSample, bool inclu
     std::unique_ptr<platform::AtomicFile> target;
     try {
         target = std::make_unique<platform::AtomicFile>(path.toStdString(), "~lwpdf");
-    } catch (const platform::AtomicFileError &) {
-        Ui().MessageBoxText(QStringLiteral("Can't open file!"), kMessageStyle);
+    } catch (const platform::AtomicFileError &e) {
+        Ui().MessageBoxText(CannotOpenText(path, e.code()), kMessageStyle);
         return false;
     }
     std::unique_ptr<publish::PdfPages> pages;
@@ -119,8 +136,8 @@ bool CLacewyn40Doc::PublishPdf(bool colourBlocks, bool includeSample, bool inclu
     });
     if (!chartPages || (includeColourKey && !AddPdfColorKeyPage(*pages, publish::kPageRect, keyPages)))
         return false;
-    if (!WriteAtomically(*pages, *target)) {
-        Ui().MessageBoxText(QStringLiteral("Can't open file!"), kMessageStyle);
+    if (const std::error_code reason = WriteAtomically(*pages, *target)) {
+        Ui().MessageBoxText(CannotOpenText(path, reason), kMessageStyle);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <functional>
 
 namespace lacewyn {
@@ -205,7 +209,8 @@ TEST_F(PublishPdfTest, FailuresKeepThePreviousFileAndLeaveNothingBehind) {
          QStringLiteral("Can't open TEMP folder!")},
         {"target folder missing",
          [](PublishPdfTest &t) { t.ui.answer = t.dir.filePath(QStringLiteral("missing/chart.pdf")); },
-         QStringLiteral("Can't open file!")},
+         QStringLiteral("Can't open file!\n%1\nNo such file or directory")
+             .arg(dir.filePath("missing/chart.pdf"))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,6 +232,31 @@ TEST_F(PublishPdfTest, FailuresKeepThePreviousFileAndLeaveNothingBehind) {
         EXPECT_EQ(FolderEntries(dir.path()), before);
         qunsetenv("TMPDIR");
     }
+}
+
+// A disk that fills while the PDF is written (here: a file size limit below the PDF's size)
+// names the file and the reason, and keeps the previous file.
+TEST_F(PublishPdfTest, AFailedWriteNamesTheFileAndTheReason) {
+    App().Options().printFit = 1;
+    ASSERT_TRUE(doc->PublishPdf(true, true, true));
+    const qint64 whole = QFileInfo(target).size();
+    QFile::remove(target);
+    // Every page picture is far smaller than the whole PDF, so only the PDF meets the limit.
+
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(whole - 2048);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool published = doc->PublishPdf(true, true, true);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(published);
+    EXPECT_EQ(ui.texts, QStringList{QStringLiteral("Can't open file!\n%1\nFile too large").arg(target)});
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
 }
 
 TEST_F(PublishPdfTest, CancelledFileDialogDoesNothing) {

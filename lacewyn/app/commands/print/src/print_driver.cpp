@@ -76,8 +76,10 @@ bool PrintDriver::Preview(int mode) {
     if (!PreparePrinting(true))
         return false;
     BeginPrinting(true);
-    site_.RunPreview([this](QPrinter &printer) { PrintPages(printer); });
+    const bool printAsked = site_.RunPreview([this](QPrinter &printer) { PrintPages(printer); });
     EndPrinting(true);
+    if (printAsked)
+        Print(mode_);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <lacewyn/render/print/print_job.h>
 #include <lacewyn/view/lacewyn40_view.h>
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QMenu>
@@ -64,11 +66,30 @@ QPrinter *ProgramPrintSite::JobPrinter() {
     return dialog.exec() == QDialog::Accepted ? &printer : nullptr;
 }
 
-void ProgramPrintSite::RunPreview(const std::function<void(QPrinter &)> &paint) {
+QAction *PreviewPrintAction(QPrintPreviewDialog &preview) {
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction *action : preview.findChildren<QAction *>())
+        if (action->text() == print)
+            return action;
+    return nullptr;
+}
+
+bool ProgramPrintSite::RunPreview(const std::function<void(QPrinter &)> &paint) {
     QPrintPreviewDialog preview(&print::SharedPrinter(), &window_);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&paint](QPrinter *printer) { paint(*printer); });
+    // The window's print button ends the preview, and the print command then prints the job,
+    // asking which pages as it always does, instead of the window printing every page itself.
+    bool printAsked = false;
+    if (QAction *print = PreviewPrintAction(preview)) {
+        QObject::disconnect(print, &QAction::triggered, &preview, nullptr);
+        QObject::connect(print, &QAction::triggered, &preview, [&] {
+            printAsked = true;
+            preview.accept();
+        });
+    }
     preview.exec();
+    return printAsked;
 }
 
 PrintCommandSet &InstallPrintCommands(CommandTable &table, CLacewyn40Doc &doc, CLacewyn40View *view,

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+class QAction;
+class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
@@ -15,6 +17,8 @@ class ViewFrame;
 
 // True when printing needs the print dialog: no printer is installed and no file was chosen.
 bool NeedsPrintDialog(const QPrinter &printer);
+// The print button of the preview window; null if the window has none.
+QAction *PreviewPrintAction(QPrintPreviewDialog &preview);
 
 class ProgramPrintSite : public PrintSite {
 public:
@@ -27,7 +31,7 @@ public:
     void ShowPopup(QMenu &menu) override;
     bool WriteImageFile(const QImage &image) override;
     QPrinter *JobPrinter() override;
-    void RunPreview(const std::function<void(QPrinter &)> &paint) override;
+    bool RunPreview(const std::function<void(QPrinter &)> &paint) override;
 
 private:
     QPointer<CLacewyn40View> view_;

@@ -69,12 +69,13 @@ QPrinter *FakePrintSite::JobPrinter() {
     return printer_.get();
 }
 
-void FakePrintSite::RunPreview(const std::function<void(QPrinter &)> &paint) {
+bool FakePrintSite::RunPreview(const std::function<void(QPrinter &)> &paint) {
     const bool barsEnabled = barStates.empty() || barStates.back();
     const int rulers = App().Options().rulersShow;
     const auto printer = print::NewPdfPrinter(PreviewPath());
     paint(*printer);
     previews.push_back({rulers, barsEnabled, PdfPages(PreviewPath())});
+    return printFromPreview;
 }
 
 } // namespace lacewyn::print_site_testing

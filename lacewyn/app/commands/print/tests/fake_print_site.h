@@ -35,6 +35,8 @@ public:
     bool pressOk = true;
     // Null from JobPrinter: the print dialog was cancelled.
     bool cancelPrinter = false;
+    // The preview window closes through its print button.
+    bool printFromPreview = false;
     // The pop-up's item to choose; 0 chooses none.
     int popupChoice = 0;
 
@@ -63,7 +65,7 @@ public:
     void ShowPopup(QMenu &menu) override;
     bool WriteImageFile(const QImage &image) override;
     QPrinter *JobPrinter() override;
-    void RunPreview(const std::function<void(QPrinter &)> &paint) override;
+    bool RunPreview(const std::function<void(QPrinter &)> &paint) override;
 
 private:
     QTemporaryDir dir_;

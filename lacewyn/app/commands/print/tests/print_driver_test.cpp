@@ -7,6 +7,7 @@
 #include <lacewyn/render/print/page_model.h>
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -145,6 +146,23 @@ TEST_F(PrintDriverTest, ColourKeyAndBrandListKeepTheirOwnCounts) {
     EXPECT_EQ(driver.PrintMode(), PRINT_BRAND_LIST);
     EXPECT_EQ(doc->m_print.printedBrand, brand);
     EXPECT_TRUE(site.dialogs.empty());
+}
+
+// The printed key lists the back-stitch threads after the colours, as the published key does:
+// a thread used only for back stitches is on its last page.
+TEST_F(PrintDriverTest, PrintedColourKeyEndsWithTheBackStitchThreads) {
+    doc->m_params.flosses.push_back(
+        CFlossColor{QStringLiteral("Synthetic"), {}, QStringLiteral("Outline thread"), 99, 12, 10, 10, 10});
+    AddBackStitch(*doc, 0, 0, 5, 5, 12);
+    const int pages = driver.Print(PRINT_COLOR_KEY);
+    ASSERT_EQ(pages, 2);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), QString::number(pages), site.JobPath(), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString last = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(last.contains(QStringLiteral("Outline thread"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("Page : 2 of 2"))) << last.toStdString();
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <lacewyn/commands/print/print_driver.h>
 #include <lacewyn/view/view_services.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -76,6 +78,33 @@ TEST_F(ProgramPrintSiteTest, PreviewWindowHidesRulersAndBarsUntilItCloses) {
     EXPECT_EQ(app.app.Options().rulersShow, 1);
     EXPECT_TRUE(frame.barsEnabled);
     EXPECT_EQ(doc->m_print.pageCount, 4); // the preview laid the job out
+}
+
+// The preview window's print button closes the preview and prints its mode as the print
+// command does: a multi-page chart asks which pages first.
+TEST_F(ProgramPrintSiteTest, PreviewPrintButtonPrintsThroughTheRangeQuestion) {
+    app.app.Options().printFit = 2;
+    std::vector<QString> modals;
+    QTimer driverOfModals;
+    QObject::connect(&driverOfModals, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || (!modals.empty() && modals.back() == modal->metaObject()->className()))
+            return;
+        modals.push_back(modal->metaObject()->className());
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(modal)) {
+            QAction *print = PreviewPrintAction(*preview);
+            ASSERT_NE(print, nullptr);
+            print->trigger();
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            dialog->accept();
+        }
+    });
+    driverOfModals.start(50);
+    EXPECT_TRUE(driver.Preview(PRINT_SYMBOL_CHART));
+    EXPECT_EQ(modals, (std::vector<QString>{"QPrintPreviewDialog", "lacewyn::CPrintRangeDlg"}));
+    EXPECT_EQ(PdfPages(SharedPrinter().outputFileName()), 4);
+    EXPECT_TRUE(frame.barsEnabled);
+    EXPECT_EQ(driver.PrintMode(), PRINT_SYMBOL_CHART);
 }
 
 TEST(PrintSite, PrintDialogOnlyWithoutAPrinterOrFile) {

@@ -15,6 +15,9 @@ class QSpinBox;
 
 namespace lacewyn {
 
+class CCanvasCmb;
+class CCanvColoCmb;
+
 inline constexpr int kCanvasDlgTemplate = 129;
 inline constexpr int kCanvasColorCount = 12;
 inline constexpr int kCustomCanvasColor = 11;
@@ -58,10 +61,10 @@ public:
     void OnInitDialog() override;
     void accept() override;
 
-    QComboBox &KindList() {
+    CCanvasCmb &KindList() {
         return *kind_;
     }
-    QComboBox &ColorList() {
+    CCanvColoCmb &ColorList() {
         return *color_;
     }
     QComboBox &UnitsList() {
@@ -103,8 +106,8 @@ private:
     bool initialised_ = false;
     QColor custom_{255, 255, 255};
     ColorPicker pickColor_;
-    QComboBox *kind_;
-    QComboBox *color_;
+    CCanvasCmb *kind_;
+    CCanvColoCmb *color_;
     QComboBox *units_;
     std::array<QSpinBox *, 2> counts_;
     std::array<QLabel *, 2> labels_;

@@ -44,11 +44,15 @@ struct StartupEnvironment {
     std::function<void()> stopUpdateCheck;
     // Shows why a project named on the command line could not be opened.
     std::function<void(const QString &message)> reportOpenFailure;
+    // Shows that the chart symbol font at path could not be loaded (it is logged either way).
+    std::function<void(const QString &path)> reportSymbolFontFailure;
     AutosaveTimer::Clock clock = AutosaveTimer::SteadyClock();
     AutosaveTimer::BusyCheck userBusy = AutosaveTimer::UserIsBusy;
     int autosavePollMs = 1000;
     // The file calls of the brand copy; null is the system's.
     platform::FileOps *brandFileOps = nullptr;
+    // Registers the project file type with the desktop; none in tests that leave the desktop alone.
+    std::function<void()> registerFileType;
     // Starts the program again; false when it could not be started.
     std::function<bool(const QString &program)> restart;
     // Handles termination signals and the session's end; off in tests that run several starts.
@@ -126,6 +130,7 @@ public:
 private:
     bool HandleRegisterSwitch(const CommandLine &line);
     bool ChooseLookIfNeeded();
+    void LoadSymbolFont();
     bool CreateDocumentAndFrame(const CommandLine &line);
     void ShowFrame();
     void CloseOpenDialogs();

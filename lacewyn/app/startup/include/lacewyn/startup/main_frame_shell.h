@@ -28,7 +28,9 @@ class LayerCommands;
 class ProgramChartFrame;
 class ProgramColourUi;
 class ProgramDocumentUi;
+class ProgramPictureDisplay;
 class ViewCommands;
+class ContextHelp;
 class ProgramSettingsCommands;
 class ScopedColourUiServices;
 
@@ -51,6 +53,7 @@ public:
     void SetStatusText(const QString &text) override;
     void AutoSaveWithNotice() override;
     void UpdateRulers() override;
+    void InitialUpdateFrame() override;
     bool SaveModified() override;
     void SendCommand(int id) override;
 
@@ -65,9 +68,10 @@ private:
     CLacewyn40Doc &doc_;
     // The command rows' gates ask it, so it outlives the frame.
     ServiceRegistry services_;
-    // The view holds the binding, so both outlive the frame.
+    // The view holds the binding and the picture display, so they outlive the frame.
     std::unique_ptr<ChartTools> tools_;
     std::unique_ptr<ChartToolBinding> toolBinding_;
+    std::unique_ptr<ProgramPictureDisplay> pictures_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<ProgramDocumentUi> ui_;
     std::unique_ptr<ApplicationCommands> commands_;
@@ -80,6 +84,7 @@ private:
     std::unique_ptr<ProgramSettingsCommands> settingsCommands_;
     std::unique_ptr<ClipboardCommands> clipboardCommands_;
     std::unique_ptr<LayerCommands> layerCommands_;
+    std::unique_ptr<ContextHelp> contextHelp_;
     // The colour dialogs' services while the frame, whose print commands they use, exists.
     std::unique_ptr<ProgramColourUi> colourUi_;
     std::unique_ptr<ScopedColourUiServices> colourUiScope_;

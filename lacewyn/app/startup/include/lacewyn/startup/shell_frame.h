@@ -19,6 +19,8 @@ public:
     // Saves the active document with "Autosave in progress" in the status bar meanwhile.
     virtual void AutoSaveWithNotice() = 0;
     virtual void UpdateRulers() = 0;
+    // The views show a document newly opened, made or shown in the frame: sizes, rulers, zoom.
+    virtual void InitialUpdateFrame() = 0;
     // The framework's save question for the open project; false when the user cancelled.
     virtual bool SaveModified() = 0;
     // A command to the frame, as a menu item or button would send it.

@@ -41,10 +41,18 @@ public:
 
     virtual bool OnScrollBy(int dx, int dy, bool doScroll);
     bool OnScroll(int code, int pos, bool doScroll);
+    // The framework's default steps: a page is a tenth of the total size, a line a tenth of a page.
+    QSize PageSize() const { return {m_total.width() / 10, m_total.height() / 10}; }
+    QSize LineSize() const { return {PageSize().width() / 10, PageSize().height() / 10}; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A wheel notch scrolls the system's count of wheel lines (three by default) along the
+    // vertical bar, or along the horizontal one when only that is shown.
+    void wheelEvent(QWheelEvent *event) override;
     void scrollContentsBy(int, int) override {}
+    // Called after a scroll bar moved the position.
+    virtual void OnBarScrolled() {}
     // Sets the own position directly (the pan clamps it first).
     void SetOwnPosition(QPoint position) { m_scroll = position; }
 
@@ -55,6 +63,7 @@ private:
     bool m_bCenter = true;
     bool m_bInvalidate = true;
     bool m_bInUpdate = false;
+    int m_wheelRest = 0; // wheel turn not yet scrolled, in eighths of a degree
     QPoint m_scroll{0, 0};
     QSize m_total{0, 0};
 };

@@ -70,7 +70,10 @@ public:
     void UpdateRulers();
     void SetRulerUnits(int units);
     double RulerScale() const;
+    // Every change of the document: rulers, scroll sizes, then a repaint.
     void OnUpdate();
+    // A document newly shown in the frame: OnUpdate, the frame maximised, then the initial zoom.
+    void OnInitialUpdate();
     bool OnScrollBy(int dx, int dy, bool doScroll) override;
 
     // The tile of the skinned background; a null image gives the standard look's plain face.
@@ -85,6 +88,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
+    // The scroll base may move the position (a centred canvas): the rulers follow.
+    void resizeEvent(QResizeEvent *event) override;
+    void OnBarScrolled() override;
 
 private:
     void EraseBackground(QPainter &painter, const QRect &clip);
@@ -95,6 +101,8 @@ private:
     void RenderIntoCache(const QRegion &region);
     void Pan(QPoint point);
     void SetCursorForPoint();
+    // Hands the rulers the scroll position, when they are shown.
+    void FollowScrollWithRulers();
     QRect CanvasClientRect() const;
 
     CLacewyn40Doc &m_doc;

@@ -19,5 +19,7 @@ struct PictureFilters {
 PictureFilters DefaultPictureFilters();
 // Installs the hand-drawing filter the tool runner provides (an empty one removes it).
 void SetHandDrawFilter(std::function<KvWA2000::WA *(const KvWA2000::WA *picture)> filter);
+// Whether a hand-drawing filter is installed; without one the option cannot be chosen.
+bool HandDrawFilterInstalled();
 
 } // namespace lacewyn

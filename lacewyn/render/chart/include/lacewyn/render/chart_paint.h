@@ -16,15 +16,7 @@ namespace lacewyn {
 
 class CLacewyn40Doc;
 
-// Display modes 0 and picture editing are drawn by the picture display.
-class PictureDisplay {
-public:
-    virtual ~PictureDisplay() = default;
-    virtual void DrawInitialPicture(CLacewyn40Doc &doc, const ViewGeometry &view, QPainter &painter,
-                                    const QRect &clip) = 0;
-    virtual void DrawPictureEditing(CLacewyn40Doc &doc, const ViewGeometry &view, QPainter &painter,
-                                    const QRect &clip) = 0;
-};
+class PictureDisplay;
 
 struct ChartPaint {
     CLacewyn40Doc &doc;
@@ -33,6 +25,14 @@ struct ChartPaint {
     QRect clip;                // client coordinates
     QWidget *window = nullptr; // the view, for the selection outline
     PictureDisplay *pictures = nullptr;
+};
+
+// Display mode 0 and picture editing are drawn by the picture display.
+class PictureDisplay {
+public:
+    virtual ~PictureDisplay() = default;
+    virtual void DrawInitialPicture(const ChartPaint &paint) = 0;
+    virtual void DrawPictureEditing(const ChartPaint &paint) = 0;
 };
 
 // Picks the renderer by picture editing and display mode, then frames the current layer.

@@ -31,7 +31,8 @@ public:
     // Sets the mode and prints on the job's printer; answers the pages printed (0: none, also
     // when the range question or the print dialog was cancelled).
     int Print(int mode);
-    // Sets the mode and shows the preview; false when there was nothing to show.
+    // Sets the mode and shows the preview; false when there was nothing to show. The preview's
+    // print button prints the previewed mode as Print does.
     bool Preview(int mode);
     // The brand file's colour list (mode 5).
     int PrintBrand(const QString &brandPath);

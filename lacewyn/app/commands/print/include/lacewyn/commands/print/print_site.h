@@ -29,9 +29,10 @@ public:
     // The printer of a job: the default printer without asking, or the one the print dialog
     // chose when there is none. Null when the user cancelled.
     virtual QPrinter *JobPrinter() = 0;
-    // Shows the preview window until it closes; paint draws the whole job on the printer given
-    // (the preview's, or the printer its print button prints to).
-    virtual void RunPreview(const std::function<void(QPrinter &)> &paint) = 0;
+    // Shows the preview window until it closes; paint draws the whole job on the preview's
+    // printer. True when the window closed through its print button: the job is then printed
+    // as the print command prints it.
+    virtual bool RunPreview(const std::function<void(QPrinter &)> &paint) = 0;
 };
 
 } // namespace lacewyn
