@@ -66,7 +66,8 @@ bool RunSymbolsDialog(FlossArray &flosses, int index, int symbol) {
 
 ColorsPanel::ColorsPanel(Flags flags, PaletteFrame &frame, QWidget *parent)
     : QWidget(parent), flags_(flags), frame_(frame), grid_(new CSelColor(this)),
-      symbol_(new COneSymbol(this)), add_(new CDlgButton(QStringLiteral("&Add..."), this)) {
+      symbol_(new COneSymbol(this)), add_(new CDlgButton(QStringLiteral("&Add..."), this)),
+      addDialog_(RunAddColorDialog), symbolsDialog_(RunSymbolsDialog) {
     const DialogUnits units;
     const PanelLayout &layout = flags.describe ? kPaletteLayout : kBarLayout;
     setMinimumSize(units.Size(layout.size.width(), layout.size.height()));

@@ -21,8 +21,10 @@
 #include <lacewyn/render/publish/print_to_pdf_dialog.h>
 #include <lacewyn/startup/lacewyn40_app.h>
 #include <lacewyn/startup/program_chart_frame.h>
+#include <lacewyn/startup/program_colour_ui.h>
 #include <lacewyn/startup/program_document_ui.h>
 #include <lacewyn/startup/program_help.h>
+#include <lacewyn/startup/program_properties.h>
 #include <lacewyn/startup/save_question.h>
 #include <lacewyn/startup/service_fills.h>
 #include <lacewyn/view/chart_tool_binding.h>
@@ -112,7 +114,11 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     RegisterApplicationCommands(frame_->Commands(), *commands_, app);
     RegisterDocumentCommands(frame_->Commands(), *documentCommands_);
     RegisterPublishPdf(*frame_);
-    InstallPrintCommands(frame_->Commands(), doc, frame_->View(), *frame_, *frame_);
+    PrintCommandSet &print = InstallPrintCommands(frame_->Commands(), doc, frame_->View(), *frame_, *frame_);
+    colourUi_ =
+        std::make_unique<ProgramColourUi>([&print](const QString &path) { print.Driver().PrintBrand(path); });
+    colourUiScope_ = std::make_unique<ScopedColourUiServices>(*colourUi_);
+    RegisterPropertiesCommand(frame_->Commands(), doc, *frame_);
     FillServices(services_);
     fileCommands_ = std::make_unique<FileCommands>(
         doc, services_,

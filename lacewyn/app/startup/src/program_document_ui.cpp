@@ -3,14 +3,27 @@
 #include <lacewyn/appcontext.h>
 #include <lacewyn/commands/document/document_popups.h>
 #include <lacewyn/commands/files/project_documents.h>
+#include <lacewyn/dialogs/add_text_dlg.h>
+#include <lacewyn/dialogs/stitch_info_dlg.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/palettes/frame_palettes.h>
+#include <platform/gdi/gdi.h>
 
 #include <QApplication>
 #include <QFileDialog>
 
 namespace lacewyn {
+
+namespace {
+
+constexpr int kTextFontTenths = 120;
+
+} // namespace
+
+ProgramDocumentUi::ProgramDocumentUi(CMainFrame &frame, CLacewyn40Doc &doc)
+    : frame_(frame), doc_(doc),
+      textFont_(platform::pointFont(QStringLiteral("Arial"), kTextFontTenths, frame)) {}
 
 int ProgramDocumentUi::MessageBoxId(int textId, unsigned style) {
     return App().KvMessageBoxId(textId, style);
@@ -35,6 +48,38 @@ Qt::KeyboardModifiers ProgramDocumentUi::KeyboardModifiers() const {
 
 int ProgramDocumentUi::TrackContextMenu(int menuId, QPoint globalPos) {
     return ExecDocumentPopup(menuId, globalPos, &frame_.Commands());
+}
+
+void ProgramDocumentUi::ShowStitchInfo(const StitchInfo &info, const CStitchParams &params) {
+    CStitchInfoDlg dialog(&frame_);
+    dialog.SetCell(info, params);
+    dialog.exec();
+}
+
+int ProgramDocumentUi::ShowTextDialog(TextDialogRequest &request) {
+    CAddTextDlg dialog(request.withParent ? &frame_ : nullptr);
+    dialog.font = textFont_;
+    dialog.useThreeQuarter = request.smooth;
+    dialog.useStitch = request.filled;
+    dialog.useBackStitch = request.backstitch;
+    dialog.doc = request.doc;
+    dialog.startCell = request.cell;
+    dialog.layer = request.layer;
+    dialog.text = request.text;
+    dialog.newText = request.layer ? 0 : 1;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The font chosen in the dialog stays the document's, whichever way it closed.
+    textFont_ = dialog.font;
+    if (!accepted)
+        return IDCANCEL;
+    request.smooth = dialog.useThreeQuarter;
+    request.filled = dialog.useStitch;
+    request.backstitch = dialog.useBackStitch;
+    return IDOK;
+}
+
+bool ProgramDocumentUi::TextDialogOpen() const {
+    return CAddTextDlg::IsOpen();
 }
 
 bool ProgramDocumentUi::ChooseColor(uint32_t initial, uint32_t *chosen) {
@@ -83,13 +128,12 @@ void ProgramDocumentUi::RefreshLayersPalette() {
         palettes_->Palettes().RefreshLayers();
 }
 
+// The colours palette is left alone: refreshing it would make floss 0 current after every edit.
 void ProgramDocumentUi::UpdatePalettes() {
-    if (!palettes_)
-        return;
-    PaletteSet &set = palettes_->Palettes();
-    set.RefreshColors();
-    set.RefreshLayers();
-    set.UpdateNavigatorFromView();
+    if (!doc_.m_bPictureEditing)
+        doc_.RefreshCurrentLayer();
+    if (palettes_)
+        palettes_->Palettes().UpdateNavigatorFromView();
 }
 
 void ProgramDocumentUi::ShowMarkedPalettes() {

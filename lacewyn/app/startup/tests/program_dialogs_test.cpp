@@ -75,10 +75,9 @@ TEST_F(ProgramCommandDialogsTest, GraphicModeOffersTheTwoSkinsAndAsksToRestart) 
 }
 
 TEST_F(ProgramCommandDialogsTest, EveryCommandWithALandedDialogIsEnabled) {
-    for (int id : {ID_APP_ABOUT, ID_OPTIONS, ID_COLOR_CORRECTION, ID_GRAPHIC_MODE, ID_CHECK_UPDATES,
-                   ID_FILE_NEW, ID_FILE_OPEN})
+    for (int id : {ID_APP_ABOUT, ID_OPTIONS, ID_COLOR_CORRECTION, ID_BRANDS_MANAGER, ID_GRAPHIC_MODE,
+                   ID_CHECK_UPDATES, ID_FILE_NEW, ID_FILE_OPEN})
         EXPECT_TRUE(commands_->State(id).enabled) << id;
-    EXPECT_FALSE(commands_->State(ID_BRANDS_MANAGER).enabled);
 }
 
 } // namespace

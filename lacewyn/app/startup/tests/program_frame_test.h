@@ -6,10 +6,25 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/frame/main_frame.h>
+#include <lacewyn/view/lacewyn40_view.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 
 namespace lacewyn::test {
+
+// One press and release of the left button in the middle of a cell of the view.
+inline void ClickCell(CLacewyn40View &view, int column, int row) {
+    const ViewGeometry g = view.Geometry();
+    const QPointF at(g.CellToClient(column, row) + QPoint(g.CellWidth() / 2, -g.CellHeight() / 2));
+    QWidget *client = view.viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, client->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      {});
+    QCoreApplication::sendEvent(client, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, client->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        {});
+    QCoreApplication::sendEvent(client, &release);
+}
 
 class ProgramFrameTest : public StartupTest {
 protected:

@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -173,19 +172,6 @@ TEST_F(ProgramWiringTest, AProjectOpenedIntoAFreshWindowIsShownAtTheInitialZoom)
 int UndoDepth(const CLacewyn40Doc &doc) {
     return static_cast<int>(
         std::ranges::count_if(doc.m_undo, [](const auto &snapshot) { return snapshot != nullptr; }));
-}
-
-// One press and release of the left button in the middle of a cell of the view.
-void ClickCell(CLacewyn40View &view, int column, int row) {
-    const ViewGeometry g = view.Geometry();
-    const QPointF at(g.CellToClient(column, row) + QPoint(g.CellWidth() / 2, -g.CellHeight() / 2));
-    QWidget *client = view.viewport();
-    QMouseEvent press(QEvent::MouseButtonPress, at, client->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      {});
-    QCoreApplication::sendEvent(client, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, client->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        {});
-    QCoreApplication::sendEvent(client, &release);
 }
 
 // The start-up picture takes the first press while it shows (and goes); without it, or once it

@@ -2,6 +2,7 @@
 #include <lacewyn/commands/application/application_commands.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/colourui/brand_manager_dlg.h>
 #include <lacewyn/dialogs/about_dlg.h>
 #include <lacewyn/dialogs/colors_cor_dlg.h>
 #include <lacewyn/dialogs/general_opt_dlg.h>
@@ -31,6 +32,10 @@ AppCommandServices AppCommandServices::Program() {
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.factor;
+    };
+    services.brandManager = [](QWidget *parent) {
+        CBrandManagerDlg dialog(parent);
+        dialog.exec();
     };
     services.graphicMode = [](QWidget *parent, int mode) -> std::optional<int> {
         CGraphicMode dialog(parent);

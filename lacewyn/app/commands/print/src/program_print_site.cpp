@@ -92,10 +92,11 @@ bool ProgramPrintSite::RunPreview(const std::function<void(QPrinter &)> &paint) 
     return printAsked;
 }
 
-void InstallPrintCommands(CommandTable &table, CLacewyn40Doc &doc, CLacewyn40View *view, ViewFrame &frame,
-                          QWidget &window) {
-    (new PrintCommandSet(doc, std::make_unique<ProgramPrintSite>(view, frame, window), &window))
-        ->Register(table);
+PrintCommandSet &InstallPrintCommands(CommandTable &table, CLacewyn40Doc &doc, CLacewyn40View *view,
+                                      ViewFrame &frame, QWidget &window) {
+    auto *set = new PrintCommandSet(doc, std::make_unique<ProgramPrintSite>(view, frame, window), &window);
+    set->Register(table);
+    return *set;
 }
 
 } // namespace lacewyn

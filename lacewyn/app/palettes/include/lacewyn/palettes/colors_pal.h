@@ -50,6 +50,7 @@ public:
     void OnAdd();
     void OnSymbol();
 
+    // The program's "Select color" and "Symbols" dialogs unless replaced (tests script them).
     void SetAddDialog(AddDialog dialog) { addDialog_ = std::move(dialog); }
     void SetSymbolsDialog(SymbolsDialog dialog) { symbolsDialog_ = std::move(dialog); }
 

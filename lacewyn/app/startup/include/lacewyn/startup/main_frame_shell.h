@@ -26,11 +26,13 @@ class PictureCommands;
 class FramePalettes;
 class LayerCommands;
 class ProgramChartFrame;
+class ProgramColourUi;
 class ProgramDocumentUi;
 class ProgramPictureDisplay;
 class ViewCommands;
 class ContextHelp;
 class ProgramSettingsCommands;
+class ScopedColourUiServices;
 
 class MainFrameShell : public ShellFrame {
 public:
@@ -83,6 +85,9 @@ private:
     std::unique_ptr<ClipboardCommands> clipboardCommands_;
     std::unique_ptr<LayerCommands> layerCommands_;
     std::unique_ptr<ContextHelp> contextHelp_;
+    // The colour dialogs' services while the frame, whose print commands they use, exists.
+    std::unique_ptr<ProgramColourUi> colourUi_;
+    std::unique_ptr<ScopedColourUiServices> colourUiScope_;
 };
 
 // Registers every application command of commands, and the exit (57665), in table.

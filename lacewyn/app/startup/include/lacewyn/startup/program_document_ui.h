@@ -3,6 +3,8 @@
 // view, its palettes, the document's pop-up menus and the standard dialogs.
 #include <lacewyn/document/doc/document_ui.h>
 
+#include <QFont>
+
 #include <functional>
 
 namespace lacewyn {
@@ -13,7 +15,7 @@ class FramePalettes;
 
 class ProgramDocumentUi : public QuietDocumentUi {
 public:
-    ProgramDocumentUi(CMainFrame &frame, CLacewyn40Doc &doc) : frame_(frame), doc_(doc) {}
+    ProgramDocumentUi(CMainFrame &frame, CLacewyn40Doc &doc);
 
     // The frame's palettes; palette requests do nothing without them.
     void SetPalettes(FramePalettes *palettes) { palettes_ = palettes; }
@@ -26,6 +28,9 @@ public:
     void Beep() override;
     Qt::KeyboardModifiers KeyboardModifiers() const override;
     int TrackContextMenu(int menuId, QPoint globalPos) override;
+    void ShowStitchInfo(const StitchInfo &info, const CStitchParams &params) override;
+    int ShowTextDialog(TextDialogRequest &request) override;
+    bool TextDialogOpen() const override;
     bool ChooseColor(uint32_t initial, uint32_t *chosen) override;
     QString AskSaveFileName(const QString &filter, const QString &defaultSuffix) override;
     DocumentView *FirstView() override;
@@ -45,6 +50,8 @@ private:
     CLacewyn40Doc &doc_;
     FramePalettes *palettes_ = nullptr;
     std::function<bool()> startDialogRunning_;
+    // The document's text font: the text dialog starts from it and replaces it.
+    QFont textFont_;
 };
 
 } // namespace lacewyn

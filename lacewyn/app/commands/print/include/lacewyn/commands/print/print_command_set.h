@@ -65,7 +65,7 @@ private:
 
 // The program's print commands over its frame and view, registered in table and owned by
 // window.
-void InstallPrintCommands(CommandTable &table, CLacewyn40Doc &doc, CLacewyn40View *view, ViewFrame &frame,
-                          QWidget &window);
+PrintCommandSet &InstallPrintCommands(CommandTable &table, CLacewyn40Doc &doc, CLacewyn40View *view,
+                                      ViewFrame &frame, QWidget &window);
 
 } // namespace lacewyn
