@@ -6,10 +6,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
@@ -39,9 +42,15 @@ void SeedLook(int look) {
 
 void AnswerFileDialog(QWidget &modal, const QString &path) {
     auto &dialog = static_cast<QFileDialog &>(modal);
-    dialog.setDirectory(QFileInfo(path).absolutePath());
-    dialog.selectFile(QFileInfo(path).fileName());
-    QMetaObject::invokeMethod(&dialog, "accept");
+    // Typed into the name box as a user does: selectFile() leaves the box alone while it has the
+    // focus, as it does when the dialog opens a second time. No check of the dialog's own either:
+    // its file-not-found box would take the answer meant for the program's next message.
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (name)
+        name->setText(QFileInfo(path).absoluteFilePath());
+    else
+        dialog.selectFile(QFileInfo(path).absoluteFilePath());
+    QMetaObject::invokeMethod(&dialog, "done", Q_ARG(int, QDialog::Accepted));
 }
 
 } // namespace
