@@ -8,9 +8,9 @@ cd "$(dirname "$0")"
 
 # What the installed program needs to run; the Debian package depends on exactly these.
 RUNTIME_PACKAGES=(
-    libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6printsupport6 qt6-qpa-plugins
-    qt6-image-formats-plugins zlib1g liblcms2-2 libsane1 fonts-dejavu-core fonts-liberation2
-    fontconfig
+    libc6 libstdc++6 libgcc-s1 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6
+    libqt6printsupport6 qt6-qpa-plugins qt6-image-formats-plugins zlib1g liblcms2-2 libsane1
+    fonts-dejavu-core fonts-liberation2 fontconfig
 )
 PACKAGES=(
     "${RUNTIME_PACKAGES[@]}"
