@@ -116,8 +116,9 @@ function(lacewyn_test exe)
         LACEWYN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
         LACEWYN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR ${LACEWYN_TEST_LAUNCHER})
+    # A case that waits on a dialog nobody answers fails after five minutes instead of holding the run.
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_LIST ${exe}_TESTS
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
     # gtest_discover_tests splits list values, so the labels are set by a script of our own
     # that ctest reads after the discovered tests.
     set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
