@@ -53,15 +53,14 @@ bool WriteIfChanged(const QString &path, const QByteArray &contents) {
         qWarning("could not make the folder of %s", qUtf8Printable(path));
         return false;
     }
-    try {
-        platform::AtomicFile file(path.toStdString());
-        file.Write(std::string_view(contents.constData(), static_cast<size_t>(contents.size())));
-        file.Commit();
-        return true;
-    } catch (const platform::AtomicFileError &error) {
-        qWarning("could not write %s: %s", qUtf8Printable(path), error.what());
+    std::string error;
+    if (!platform::WriteFileAtomically(
+            path.toStdString(), std::string_view(contents.constData(), static_cast<size_t>(contents.size())),
+            "~vx", platform::CommitMode::Replace, &error)) {
+        qWarning("could not write %s: %s", qUtf8Printable(path), error.c_str());
         return false;
     }
+    return true;
 }
 
 } // namespace
