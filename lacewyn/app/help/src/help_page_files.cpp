@@ -10,11 +10,12 @@
 #include <lacewyn/help/program_dialogs.h>
 #include <lacewyn/startup/program_help.h>
 
+#include <platform/atomicfile/atomic_file.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QMenu>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <algorithm>
@@ -24,10 +25,13 @@ namespace lacewyn {
 namespace {
 
 bool WriteFile(const QString &path, const QString &html) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(html.toUtf8()) >= 0 && file.commit())
+    const QByteArray bytes = html.toUtf8();
+    std::string error;
+    if (platform::WriteFileAtomically(path.toStdString(),
+                                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                                      "~vx", platform::CommitMode::Replace, &error))
         return true;
-    qWarning().noquote() << "cannot write" << path << ':' << file.errorString();
+    qWarning().noquote() << "cannot write" << path << ':' << QString::fromStdString(error);
     return false;
 }
 
