@@ -86,6 +86,13 @@ TEST_F(HostSiteTest, RecordPointsAtNineInterfacesWithTheirCounts) {
     EXPECT_TRUE(QString::fromUtf8(site_->cachePath).endsWith("/lacewyn/LACEWYN4.DDT"));
 }
 
+TEST_F(HostSiteTest, SiteIsTheApplicationsToolSiteUntilFreed) {
+    EXPECT_EQ(app_.ToolSite(), site_);
+    FreeHostSite();
+    EXPECT_EQ(app_.ToolSite(), nullptr);
+    ASSERT_EQ(InitHostSite(app_, shell_), 1); // for TearDown
+}
+
 TEST_F(HostSiteTest, ApplicationCallbacksAnswerTheProgramsValues) {
     QWidget main;
     shell_.main = &main;
@@ -286,6 +293,7 @@ TEST(HostSiteSetUp, MissingToolNumberFailsAndFreeingIsAlwaysHarmless) {
     test::WriteAll(app.Folders().ini, "[TOOLS]\r\n");
     FakeShell shell;
     EXPECT_EQ(InitHostSite(app, shell), 0);
+    EXPECT_EQ(app.ToolSite(), nullptr);
     EXPECT_FALSE(shell.boxes.isEmpty()); // the host API's own message
     FreeHostSite();
     HostDialogsFlag() = 1;

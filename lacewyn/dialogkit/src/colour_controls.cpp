@@ -180,14 +180,4 @@ RECT LetterboxRect(int pictureWidth, int pictureHeight, int itemWidth, int itemH
     return {left, 0, left + width, itemHeight};
 }
 
-HistogramLock::HistogramLock(KDHISTOGRAM histogram)
-    : histogram_(histogram), data_(KDLockHistogram(histogram)) {
-    if (data_ != nullptr)
-        firstWord_ = data_->size;
-}
-
-HistogramLock::~HistogramLock() {
-    KDUnlockHistogram(histogram_);
-}
-
 } // namespace lacewyn

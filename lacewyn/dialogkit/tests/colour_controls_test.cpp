@@ -123,17 +123,5 @@ TEST_P(ColourControlsTest, CanvasColourComboShowsTheSwatchOfItsEntryInTheField) 
     EXPECT_EQ(item.pixelColor(34, 16), QColor(Qt::white)); // the gap before the text at 38
 }
 
-TEST(HistogramLockTest, LocksForTheScopeAndAnswersNullForNoHistogram) {
-    const KDHISTOGRAM histogram = KDAllocDiscardableHistogram();
-    {
-        const HistogramLock lock(histogram);
-        ASSERT_NE(lock.Data(), nullptr);
-        EXPECT_EQ(lock.FirstWord(), static_cast<int32_t>(sizeof(KDHISTOGRAMDATA)));
-    }
-    KDFreeHistogram(histogram);
-    const HistogramLock none(nullptr);
-    EXPECT_EQ(none.Data(), nullptr);
-}
-
 } // namespace
 } // namespace lacewyn::test

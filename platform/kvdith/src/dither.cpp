@@ -1,5 +1,7 @@
 #include "dither_palettes.h"
 
+#include <platform/kvdith/fault_injection.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -29,6 +31,7 @@ int KDCheckRowFormat(int model, unsigned long colours, unsigned long flags) {
         return 0;
     switch (int(flags & 7)) {
     case KD_KIND_GREY_LEVELS:
+        return (model == 0 || model == 1) && colours >= 2 && colours <= 256;
     case KD_KIND_GREY_PALETTE:
         return model == 0 && colours >= 2 && colours <= 256;
     case KD_KIND_DIRECT:
@@ -36,7 +39,7 @@ int KDCheckRowFormat(int model, unsigned long colours, unsigned long flags) {
     case KD_KIND_IMAGE_PALETTE:
         return model == 1 && colours >= 2 && colours <= 256;
     case KD_KIND_UNIFORM:
-        return model == 1 && (colours == 16 || colours == 216);
+        return model == 1 && (colours == 8 || colours == 16 || colours == 216);
     case KD_KIND_OPTIMISED:
         return model == 1 && colours >= 16 && colours <= 256;
     default:
@@ -46,6 +49,9 @@ int KDCheckRowFormat(int model, unsigned long colours, unsigned long flags) {
 
 struct KDDITHER {
     int channels = 3; // 1 for grey rows
+    // Grey levels from colour rows: each row is made grey here first.
+    bool greyFromColour = false;
+    std::vector<BYTE> greyRow;
     int kind = 0;
     int method = 0;
     unsigned long colours = 0;
@@ -80,6 +86,8 @@ struct KDDITHER {
         int index;
         if (kind == KD_KIND_UNIFORM && colours == 216)
             index = (r * 5 + 127) / 255 * 36 + (g * 5 + 127) / 255 * 6 + (b * 5 + 127) / 255;
+        else if (kind == KD_KIND_UNIFORM && colours == 8)
+            index = (r >= 128) * 4 + (g >= 128) * 2 + (b >= 128);
         else
             index = nearest->find(r, g, b);
         const PALETTEENTRY &e = palette.palPalEntry[index];
@@ -94,18 +102,20 @@ struct KDDITHER {
         if (channels == 1)
             return 255 / (int(colours) - 1);
         if (kind == KD_KIND_UNIFORM)
-            return colours == 216 ? 51 : 128;
+            return colours == 216 ? 51 : colours == 8 ? 255 : 128;
         return 32;
     }
 };
 
-KDHANDLE KDInitRowDithering(int model, unsigned long colours, unsigned long flags,
-                            unsigned long /*histogram*/, KDLOGPALETTE *palette, int phaseX, int phaseY,
-                            int first, int last, int /*reserved*/) {
-    if (!KDCheckRowFormat(model, colours, flags) || last < first)
+KDHANDLE KDInitRowDithering(int model, unsigned long colours, unsigned long flags, const void * /*histogram*/,
+                            KDLOGPALETTE *palette, int phaseX, int phaseY, int first, int last,
+                            int /*reserved*/) {
+    if (!KDCheckRowFormat(model, colours, flags) || last < first ||
+        kvdith::FaultActive(kvdith::Fault::DitheringStart))
         return nullptr;
     auto d = std::make_unique<KDDITHER>();
-    d->channels = model == 0 ? 1 : 3;
+    d->greyFromColour = model == 1 && int(flags & 7) == KD_KIND_GREY_LEVELS;
+    d->channels = model == 0 || d->greyFromColour ? 1 : 3;
     d->kind = int(flags & 7);
     d->method = int(flags >> 3);
     d->colours = colours;
@@ -127,6 +137,8 @@ KDHANDLE KDInitRowDithering(int model, unsigned long colours, unsigned long flag
     case KD_KIND_UNIFORM:
         if (colours == 216)
             FillUniform216(d->palette);
+        else if (colours == 8)
+            FillCorners8(d->palette);
         else
             FillVga16(d->palette);
         break;
@@ -142,12 +154,19 @@ KDHANDLE KDInitRowDithering(int model, unsigned long colours, unsigned long flag
         d->errorThis.assign(size_t(d->width + 2) * d->channels, 0);
         d->errorNext.assign(size_t(d->width + 2) * d->channels, 0);
     }
+    if (d->greyFromColour)
+        d->greyRow.resize(size_t(d->width));
     return d.release();
 }
 
 void KDDitherNextRow(const BYTE *source, BYTE *output, KDHANDLE d) {
     if (!d)
         return;
+    if (d->greyFromColour) {
+        for (int x = 0; x < d->width; ++x, source += 3)
+            d->greyRow[size_t(x)] = BYTE((source[0] + source[1] + source[2] + 1) / 3);
+        source = d->greyRow.data();
+    }
     const int ch = d->channels;
     const bool wide = d->colours > 256;
     const int amplitude = d->method == KD_DITHER_BAYER ? d->patternAmplitude() : 0;

@@ -10,6 +10,13 @@ void FillGreyRamp(KDLOGPALETTE &palette, int count) {
     }
 }
 
+void FillCorners8(KDLOGPALETTE &palette) {
+    palette.palNumEntries = 8;
+    for (int i = 0; i < 8; ++i)
+        palette.palPalEntry[i] =
+            PALETTEENTRY{BYTE(i >> 2 & 1 ? 255 : 0), BYTE(i >> 1 & 1 ? 255 : 0), BYTE(i & 1 ? 255 : 0), 0};
+}
+
 void FillVga16(KDLOGPALETTE &palette) {
     static constexpr BYTE kColours[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
                                              {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},

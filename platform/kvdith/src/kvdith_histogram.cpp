@@ -1,3 +1,4 @@
+#include <platform/kvdith/fault_injection.h>
 #include <platform/kvdith/kvdith.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@ struct KDHistogramObject {
 };
 
 KDHISTOGRAM KDAllocDiscardableHistogram() {
+    if (kvdith::FaultActive(kvdith::Fault::HistogramAllocation))
+        return nullptr;
     auto *histogram = new (std::nothrow) KDHistogramObject;
     if (histogram)
         histogram->data.bins = histogram->bins.data();
@@ -18,7 +21,7 @@ KDHISTOGRAM KDAllocDiscardableHistogram() {
 }
 
 KDHISTOGRAMDATA *KDLockHistogram(KDHISTOGRAM histogram) {
-    if (!histogram)
+    if (!histogram || kvdith::FaultActive(kvdith::Fault::HistogramLock))
         return nullptr;
     ++histogram->locks;
     return &histogram->data;

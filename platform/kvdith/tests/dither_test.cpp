@@ -65,3 +65,54 @@ TEST(KvdithDither, DirectColourQuantisesChannels) {
     EXPECT_EQ(out[1], 0x84);
     EXPECT_EQ(out[2], 0xFF);
 }
+
+TEST(KvdithDither, GreyLevelsTakeColourRowsThroughTheirAverage) {
+    EXPECT_EQ(KDCheckRowFormat(1, 2, 0), 1);
+    // (10 + 20 + 31 + 1) / 3 = 20 and (100 + 200 + 255 + 1) / 3 = 185 of two levels.
+    const BYTE source[6] = {10, 20, 31, 100, 200, 255};
+    BYTE out[2];
+    KDHANDLE h = KDInitRowDithering(1, 2, 0, nullptr, nullptr, 0, 0, 0, 1, 0);
+    ASSERT_NE(h, nullptr);
+    KDDitherNextRow(source, out, h);
+    KDEndRowDithering(h);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[1], 1);
+}
+
+TEST(KvdithDither, UniformEightColoursAreTheCubeCorners) {
+    EXPECT_EQ(KDCheckRowFormat(1, 8, 5), 1);
+    KDLOGPALETTE palette;
+    KDHANDLE h = KDInitRowDithering(1, 8, 5, nullptr, &palette, 0, 0, 0, 1, 0);
+    ASSERT_NE(h, nullptr);
+    // Blue, green, red: pure red and cyan.
+    const BYTE source[6] = {10, 0, 250, 200, 220, 5};
+    BYTE out[2];
+    KDDitherNextRow(source, out, h);
+    KDEndRowDithering(h);
+    ASSERT_EQ(palette.palNumEntries, 8);
+    EXPECT_EQ(out[0], 4);
+    EXPECT_EQ(out[1], 3);
+    EXPECT_EQ(palette.palPalEntry[4].peRed, 255);
+    EXPECT_EQ(palette.palPalEntry[4].peBlue, 0);
+    EXPECT_EQ(palette.palPalEntry[3].peGreen, 255);
+    EXPECT_EQ(palette.palPalEntry[3].peBlue, 255);
+}
+
+TEST(KvdithDither, OptimisedPalettesAreSearchedOverTheirOfferedEntriesOnly) {
+    // Sixteen colours asked for, three offered: the zeroed rest is never chosen.
+    KDLOGPALETTE palette{};
+    palette.palNumEntries = 3;
+    palette.palPalEntry[0] = {200, 30, 30, 0};
+    palette.palPalEntry[1] = {30, 200, 30, 0};
+    palette.palPalEntry[2] = {30, 30, 200, 0};
+    KDHANDLE h = KDInitRowDithering(1, 16, 7 + 8, nullptr, &palette, 0, 0, 0, 63, 0);
+    ASSERT_NE(h, nullptr);
+    const std::vector<BYTE> source(64 * 3, 0); // black, far from all three
+    std::vector<BYTE> out(64);
+    for (int row = 0; row < 4; ++row) {
+        KDDitherNextRow(source.data(), out.data(), h);
+        for (BYTE index : out)
+            EXPECT_LT(index, 3);
+    }
+    KDEndRowDithering(h);
+}

@@ -213,10 +213,15 @@ int InitHostSite(AppContext &app, HostSiteShell &shell) {
     site.winMenu = &objects.winMenu;
     site.services = &objects.services;
     SiteState() = {&app, &shell, {}};
-    return VXInitSitePrivateData(&site);
+    const int answer = VXInitSitePrivateData(&site);
+    if (answer)
+        app.SetToolSite(&site);
+    return answer;
 }
 
 void FreeHostSite() {
+    if (AppContext *app = SiteState().app; app && app->ToolSite() == &HostSite())
+        app->SetToolSite(nullptr);
     VXFreeSitePrivateData(&HostSite());
     HostDialogsFlag() = 0;
     HostSelHandlerFlag() = 0;

@@ -2,7 +2,9 @@
 
 #include <lacewyn/commands/files/project_documents.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
+#include <lacewyn/document/depth/depth_conversion.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/picture/depth_conversion_hook.h>
 #include <lacewyn/plugindesc/plugin_descriptor.h>
 #include <lacewyn/services/brand_copy.h>
 #include <lacewyn/services/options_io.h>
@@ -63,6 +65,8 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
     CopyBrandFiles({folders.userData, folders.program}, folders.brand,
                    env_.brandFileOps ? *env_.brandFileOps : platform::FileOps::System());
     ReadEarlyOptions(context_.Settings(), context_.Options());
+    // Picture routines reach the document's colour-depth conversion through this hook.
+    SetDepthConversion(ConvertWADepth);
     context_.LoadResources();
     LoadSymbolFont();
     help_ = std::make_unique<ProgramHelp>(folders.program);

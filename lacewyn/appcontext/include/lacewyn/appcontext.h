@@ -22,6 +22,7 @@
 #include <vector>
 
 class KV_CORRECTCOLORS; // the display library's colour-correction record
+struct KV_SITE;         // the host API's site record
 
 namespace lacewyn {
 
@@ -245,6 +246,10 @@ public:
     KV_CORRECTCOLORS *ColorCorrection() const { return colorCorrection_; }
     void SetColorCorrection(KV_CORRECTCOLORS *correction) { colorCorrection_ = correction; }
 
+    // The site tools run on; null until the host site is up, and then no tool runs.
+    KV_SITE *ToolSite() const { return toolSite_; }
+    void SetToolSite(KV_SITE *site) { toolSite_ = site; }
+
     // The bar menu of the skinned bars; empty until the main frame fills it.
     const BarMenu &BarMenuData() const { return barMenu_; }
     void SetBarMenu(BarMenu menu) { barMenu_ = std::move(menu); }
@@ -258,6 +263,7 @@ public:
 
 private:
     KV_CORRECTCOLORS *colorCorrection_ = nullptr;
+    KV_SITE *toolSite_ = nullptr;
     BarMenu barMenu_;
     HelpHook helpHook_;
 };

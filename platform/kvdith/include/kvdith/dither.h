@@ -28,10 +28,14 @@ using KDHANDLE = KDDITHER *;
 // Nonzero when rows can be reduced to this format.
 int KDCheckRowFormat(int model, unsigned long colours, unsigned long flags);
 // Starts dithering rows of columns first to last. For the image-palette and optimised kinds the
-// palette is read (its entry count as given); for the others, when given, it receives the
-// format's palette. Answers null when the format is refused. histogram and the trailing zero
-// argument are accepted and not needed here.
-KDHANDLE KDInitRowDithering(int model, unsigned long colours, unsigned long flags, unsigned long histogram,
+// palette is read (its entry count as given, so a caller may offer fewer entries than colours);
+// for the others, when given, it receives the format's palette. Grey levels also take colour
+// rows, each pixel becoming the grey (c0 + c1 + c2 + 1) / 3 first. The uniform kind has three
+// formats: 8 colours (the corners of the colour cube, index 4 red + 2 green + blue, each 0 or 1),
+// the 16 VGA colours, and 216 (6 x 6 x 6). Answers null when the format is refused. histogram
+// (the locked histogram data, a pointer so it survives 64-bit) and the trailing zero argument
+// are accepted and not needed here.
+KDHANDLE KDInitRowDithering(int model, unsigned long colours, unsigned long flags, const void *histogram,
                             KDLOGPALETTE *palette, int phaseX, int phaseY, int first, int last, int reserved);
 // Reduces one row; the output has 8 bits per pixel for at most 256 colours, else 24.
 void KDDitherNextRow(const BYTE *source, BYTE *output, KDHANDLE handle);

@@ -1,8 +1,7 @@
 #pragma once
-// Small colour controls of the kit: a colour swatch button, the canvas-colour combo, the
-// letterbox rule of picture previews, and a scope that keeps a kvdith histogram locked.
+// Small colour controls of the kit: a colour swatch button, the canvas-colour combo and the
+// letterbox rule of picture previews.
 #include <lacewyn/dialogkit/floss_buttons.h>
-#include <platform/kvdith/kvdith.h>
 #include <platform/win32/records.h>
 
 #include <QComboBox>
@@ -84,23 +83,5 @@ protected:
 
 // The picture rectangle of a W x H picture centred in a dw x dh item, keeping its proportions.
 RECT LetterboxRect(int pictureWidth, int pictureHeight, int itemWidth, int itemHeight);
-
-// Keeps a kvdith histogram locked for the scope.
-class HistogramLock {
-public:
-    explicit HistogramLock(KDHISTOGRAM histogram);
-    ~HistogramLock();
-    HistogramLock(const HistogramLock &) = delete;
-    HistogramLock &operator=(const HistogramLock &) = delete;
-
-    // Null when the lock failed.
-    KDHISTOGRAMDATA *Data() const { return data_; }
-    int32_t FirstWord() const { return firstWord_; }
-
-private:
-    KDHISTOGRAM histogram_;
-    KDHISTOGRAMDATA *data_;
-    int32_t firstWord_ = 0;
-};
 
 } // namespace lacewyn

@@ -35,10 +35,11 @@ QString HostToolCachePath();
 void SetSiteCachePath(KV_SITE &site, const QString &path);
 
 // Fills the program's site record (zeroed first) and lets the host API build its private
-// part; answers that result, 0 when start-up must end. app and shell must outlive the site.
+// part; answers that result, 0 when start-up must end. On success the site becomes app's tool
+// site. app and shell must outlive the site.
 int InitHostSite(AppContext &app, HostSiteShell &shell);
-// Frees the host API's part and clears the dialog and selection flags; harmless when the site
-// was never set up.
+// Frees the host API's part, clears the application's tool site and the dialog and selection
+// flags; harmless when the site was never set up.
 void FreeHostSite();
 // The program's site record.
 KV_SITE &HostSite();
