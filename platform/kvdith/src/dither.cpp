@@ -1,6 +1,7 @@
 #include "dither_palettes.h"
 
 #include <platform/kvdith/fault_injection.h>
+#include <platform/kvdith/nearest_grid.h>
 
 #include <algorithm>
 #include <memory>
@@ -59,7 +60,7 @@ struct KDDITHER {
     int row = 0;
     int width = 0;
     KDLOGPALETTE palette;
-    std::unique_ptr<NearestEntry> nearest;
+    std::unique_ptr<NearestGrid> nearest;
     // Floyd-Steinberg errors of this row and the next, per channel, with a guard column each side.
     std::vector<int> errorThis;
     std::vector<int> errorNext;
@@ -89,7 +90,7 @@ struct KDDITHER {
         else if (kind == KD_KIND_UNIFORM && colours == 8)
             index = (r >= 128) * 4 + (g >= 128) * 2 + (b >= 128);
         else
-            index = nearest->find(r, g, b);
+            index = nearest->Find(BYTE(r), BYTE(g), BYTE(b));
         const PALETTEENTRY &e = palette.palPalEntry[index];
         c[0] = e.peBlue, c[1] = e.peGreen, c[2] = e.peRed;
         return index;
@@ -149,7 +150,8 @@ KDHANDLE KDInitRowDithering(int model, unsigned long colours, unsigned long flag
         d->kind != KD_KIND_DIRECT)
         *palette = d->palette;
     if (d->channels == 3 && d->kind != KD_KIND_DIRECT)
-        d->nearest = std::make_unique<NearestEntry>(d->palette);
+        d->nearest =
+            std::make_unique<NearestGrid>(std::span(d->palette.palPalEntry, d->palette.palNumEntries));
     if (d->method == KD_DITHER_ERROR_DIFFUSION) {
         d->errorThis.assign(size_t(d->width + 2) * d->channels, 0);
         d->errorNext.assign(size_t(d->width + 2) * d->channels, 0);

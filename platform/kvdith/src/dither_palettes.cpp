@@ -33,29 +33,4 @@ void FillUniform216(KDLOGPALETTE &palette) {
         palette.palPalEntry[i] = PALETTEENTRY{BYTE(i / 36 * 51), BYTE(i / 6 % 6 * 51), BYTE(i % 6 * 51), 0};
 }
 
-NearestEntry::NearestEntry(const KDLOGPALETTE &palette) : palette_(palette) {
-    keys_.fill(0xFFFFFFFFu);
-}
-
-int NearestEntry::find(int red, int green, int blue) {
-    const uint32_t key = uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
-    const uint32_t slot = (key * 2654435761u) >> 20;
-    if (keys_[slot] == key)
-        return answers_[slot];
-    int best = 0;
-    int bestDistance = 1 << 30;
-    for (int i = 0; i < palette_.palNumEntries; ++i) {
-        const PALETTEENTRY &e = palette_.palPalEntry[i];
-        const int dr = red - e.peRed, dg = green - e.peGreen, db = blue - e.peBlue;
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    keys_[slot] = key;
-    answers_[slot] = uint8_t(best);
-    return best;
-}
-
 } // namespace kvdith

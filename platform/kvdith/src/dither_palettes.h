@@ -1,9 +1,6 @@
 #pragma once
-// The fixed palettes of the dithering formats and the nearest-entry search over any palette.
+// The fixed palettes of the dithering formats.
 #include <kvdith/dither.h>
-
-#include <array>
-#include <cstdint>
 
 namespace kvdith {
 
@@ -15,17 +12,5 @@ void FillCorners8(KDLOGPALETTE &palette);
 void FillVga16(KDLOGPALETTE &palette);
 // 6 x 6 x 6 levels, index = 36 red + 6 green + blue.
 void FillUniform216(KDLOGPALETTE &palette);
-
-// Exact nearest entry by squared distance, lowest index on ties, with a small memo of answers.
-class NearestEntry {
-public:
-    explicit NearestEntry(const KDLOGPALETTE &palette);
-    int find(int red, int green, int blue);
-
-private:
-    const KDLOGPALETTE &palette_;
-    std::array<uint32_t, 4096> keys_;
-    std::array<uint8_t, 4096> answers_{};
-};
 
 } // namespace kvdith

@@ -1,5 +1,7 @@
 #include <lacewyn/document/depth/octree_quantizer.h>
 
+#include <platform/kvdith/nearest_grid.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -10,13 +12,8 @@ namespace {
 
 constexpr int32_t kOctreeRoot = 0;
 
-int SquaredDistance(uint32_t a, const uint8_t *pixel) {
-    int d = 0;
-    for (int i = 0; i < 3; ++i) {
-        const int c = static_cast<int>((a >> (8 * i)) & 255) - pixel[i];
-        d += c * c;
-    }
-    return d;
+PALETTEENTRY EntryOfMean(uint32_t mean) {
+    return {static_cast<BYTE>(mean >> 16), static_cast<BYTE>(mean >> 8), static_cast<BYTE>(mean), 0};
 }
 
 } // namespace
@@ -195,37 +192,23 @@ int COctreeQuantizer::GetPalette(std::span<uint32_t> out) {
     const size_t kept = std::min(leaves.size(), static_cast<size_t>(maxColours_));
     const size_t dropped = leaves.size() - kept;
     palette_.assign(kept, 0);
+    entries_.assign(kept, {});
     for (size_t i = 0; i < kept; ++i) {
         Node &node = pool_[static_cast<size_t>(leaves[dropped + i])];
         palette_[i] = MeanOf(node);
+        entries_[i] = EntryOfMean(palette_[i]);
         node.paletteIndex = static_cast<int>(i);
     }
+    // A dropped leaf takes the first of its nearest kept colours.
     for (size_t i = 0; i < dropped; ++i) {
         Node &node = pool_[static_cast<size_t>(leaves[i])];
-        const uint32_t mean = MeanOf(node);
-        const uint8_t colour[3] = {static_cast<uint8_t>(mean), static_cast<uint8_t>(mean >> 8),
-                                   static_cast<uint8_t>(mean >> 16)};
-        double best = 99999999.0;
-        for (size_t k = 0; k < kept; ++k)
-            if (const double d = SquaredDistance(palette_[k], colour); d < best) {
-                best = d;
-                node.paletteIndex = static_cast<int>(k);
-            }
+        const PALETTEENTRY mean = EntryOfMean(MeanOf(node));
+        node.paletteIndex =
+            std::max(0, GetNearestPaletteIndex(entries_, mean.peRed, mean.peGreen, mean.peBlue));
     }
     const size_t written = std::min(kept, out.size());
     std::copy_n(palette_.begin(), written, out.begin());
     return static_cast<int>(kept);
-}
-
-int COctreeQuantizer::NearestEntry(const uint8_t *pixel) const {
-    int best = 0;
-    int bestDistance = INT32_MAX;
-    for (size_t k = 0; k < palette_.size(); ++k)
-        if (const int d = SquaredDistance(palette_[k], pixel); d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<int>(k);
-        }
-    return best;
 }
 
 int COctreeQuantizer::Lookup(const uint8_t *pixel) const {
@@ -235,7 +218,7 @@ int COctreeQuantizer::Lookup(const uint8_t *pixel) const {
         const Node &node = pool_[static_cast<size_t>(current)];
         const int32_t child = node.children[static_cast<size_t>(ChildIndex(pixel, node.level))];
         if (child == kNone)
-            return NearestEntry(pixel);
+            return std::max(0, GetNearestPaletteIndex(entries_, pixel[2], pixel[1], pixel[0]));
         current = child;
     }
     return pool_[static_cast<size_t>(current)].paletteIndex;

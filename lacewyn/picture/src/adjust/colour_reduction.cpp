@@ -9,7 +9,7 @@
 
 #include "lacewyn/picture/colour_histogram.h"
 #include "masked_apply.h"
-#include "nearest_grid.h"
+#include <platform/kvdith/nearest_grid.h>
 
 namespace {
 

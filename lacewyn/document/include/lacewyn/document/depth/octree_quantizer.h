@@ -3,6 +3,8 @@
 // tree of at most L leaves, L = (N - 2) / 7 * 7 + 8 (8 for N up to 7), merging the least used
 // deepest branch whenever a pixel makes one leaf too many; the palette keeps the N most used
 // leaves and maps every other leaf to its nearest kept colour.
+#include <platform/win32/records.h>
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -55,7 +57,6 @@ private:
     void ReduceOnce();
     void CollectLeaves(int32_t node, std::vector<int32_t> &leaves) const;
     uint32_t MeanOf(const Node &node) const;
-    int NearestEntry(const uint8_t *pixel) const;
 
     int maxColours_;
     int leafLimit_;
@@ -64,7 +65,8 @@ private:
     std::vector<Node> pool_;
     std::vector<int32_t> freeNodes_;
     std::array<int32_t, kLevels> reducible_{kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
-    std::vector<uint32_t> palette_; // the entries GetPalette answered last
+    std::vector<uint32_t> palette_;     // the entries GetPalette answered last
+    std::vector<PALETTEENTRY> entries_; // the same as red, green, blue
 };
 
 } // namespace lacewyn

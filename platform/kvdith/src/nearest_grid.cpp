@@ -1,4 +1,4 @@
-#include "nearest_grid.h"
+#include <platform/kvdith/nearest_grid.h>
 
 #include <algorithm>
 #include <limits>
@@ -16,6 +16,20 @@ int GreatestAlong(int p, int lo, int hi) {
 }
 
 } // namespace
+
+int GetNearestPaletteIndex(std::span<const PALETTEENTRY> palette, BYTE r, BYTE g, BYTE b) {
+    int best = -1;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const int dr = palette[i].peRed - r, dg = palette[i].peGreen - g, db = palette[i].peBlue - b;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
 
 NearestGrid::NearestGrid(std::span<const PALETTEENTRY> palette)
     : cells_(static_cast<size_t>(kCellsPerAxis) * kCellsPerAxis * kCellsPerAxis) {

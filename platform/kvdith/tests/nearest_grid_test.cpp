@@ -3,8 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "../../src/adjust/nearest_grid.h"
-#include "lacewyn/picture/nearest_palette.h"
+#include <platform/kvdith/nearest_grid.h>
 
 namespace {
 

@@ -1,4 +1,7 @@
 #pragma once
+// The one exact nearest-palette search of the program: GetNearestPaletteIndex scans, and
+// NearestGrid answers the same for many colours against one palette.
+//
 // Exact nearest palette colour (squared RGB distance, lowest index on ties) through a grid of
 // 8 × 8 × 8 colour cells. Each cell keeps, once first asked, only the entries that can be nearest
 // for some colour inside it: an entry whose least distance to the cell exceeds another entry's
@@ -8,6 +11,9 @@
 #include <vector>
 
 #include <platform/win32/records.h>
+
+// The plain scan; -1 for an empty palette.
+int GetNearestPaletteIndex(std::span<const PALETTEENTRY> palette, BYTE r, BYTE g, BYTE b);
 
 class NearestGrid {
 public:
