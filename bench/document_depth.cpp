@@ -3,6 +3,8 @@
 // reduction of the same picture (minus its cost of reading and writing alone). Prints every time
 // ratio and the error ratios: RMSE against the photo undithered, RMSE of 4 x 4 area averages
 // dithered.
+#include "ratio_reporter.h"
+
 #include <lacewyn/document/depth/depth_conversion.h>
 #include <lacewyn/document/depth/depth_rows.h>
 
@@ -15,7 +17,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -150,17 +151,6 @@ double Rmse(const RgbPixels &a, const RgbPixels &b, int block) {
     return std::sqrt(sum / count);
 }
 
-class DepthReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -170,7 +160,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     benchmark::Initialize(&argc, argv);
-    DepthReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

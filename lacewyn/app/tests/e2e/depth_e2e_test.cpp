@@ -21,7 +21,7 @@ TEST_F(ProgramTest, StartUpInstallsTheDepthConversionAndTheToolSite) {
     const Ptr<WA> red = new WA(WA_RGB, 4, 2, nullptr, false);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
-            red->GetAccess()->SetPixel(x, y, 0, 0, 255);
+            red->GetAccess()->SetPixel(x, y, 255, 0, 0); // red, green, blue
     WA *four = InstalledDepthConversion()(red.get(), 4, true, true, nullptr, nullptr);
     ASSERT_NE(four, nullptr);
     EXPECT_EQ(four->GetType(), WA_4BIT);
