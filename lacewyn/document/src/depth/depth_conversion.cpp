@@ -16,14 +16,14 @@ namespace {
 using KvWA2000::Ptr;
 using KvWA2000::WA;
 
-struct EndRowDithering {
+struct EndDepthRowDithering {
     void operator()(KDDITHER *handle) const { KDEndRowDithering(handle); }
 };
 
-using RowConverter = void (*)(const void *src, int first, int count, void *dst);
+using DepthRowConverter = void (*)(const void *src, int first, int count, void *dst);
 
 // Null when the work area cannot be had.
-Ptr<WA> NewTarget(int type, int width, int height, const PALETTEENTRY *palette) {
+Ptr<WA> NewDepthTarget(int type, int width, int height, const PALETTEENTRY *palette) {
     try {
         return new WA(type, width, height, palette, false);
     } catch (const KvWA2000::Except &) {
@@ -34,8 +34,8 @@ Ptr<WA> NewTarget(int type, int width, int height, const PALETTEENTRY *palette) 
 }
 
 // A new work area of the target type holding each source row converted.
-WA *ConvertedCopy(const WA &source, int targetType, RowConverter convert) {
-    Ptr<WA> target = NewTarget(targetType, source.GetW(), source.GetH(), nullptr);
+WA *ConvertedDepthCopy(const WA &source, int targetType, DepthRowConverter convert) {
+    Ptr<WA> target = NewDepthTarget(targetType, source.GetW(), source.GetH(), nullptr);
     if (!target)
         return nullptr;
     const auto reader = source.GetReadAccess();
@@ -46,17 +46,17 @@ WA *ConvertedCopy(const WA &source, int targetType, RowConverter convert) {
     return target.get();
 }
 
-int TargetType(int bits) {
+int DepthTargetType(int bits) {
     return bits == 1 ? WA_1BIT : bits == 4 ? WA_4BIT : WA_8BIT;
 }
 
 // Unpacks, dithers and packs every row of source into target.
-bool DitherRows(WA &source, WA &target, int bits, const DepthPlan &plan, bool dither,
-                const KDHISTOGRAMDATA *histogram) {
+bool DitherDepthRows(WA &source, WA &target, int bits, const DepthPlan &plan, bool dither,
+                     const KDHISTOGRAMDATA *histogram) {
     const int width = source.GetW();
     KDLOGPALETTE palette = plan.palette;
     const unsigned long flags = plan.flags | (dither ? KD_DITHER_ERROR_DIFFUSION << 3 : KD_DITHER_NONE);
-    const std::unique_ptr<KDDITHER, EndRowDithering> rows(
+    const std::unique_ptr<KDDITHER, EndDepthRowDithering> rows(
         KDInitRowDithering(plan.rowModel, plan.colours, flags, histogram, &palette, 0, 0, 0, width - 1, 0));
     if (!rows)
         return false;
@@ -99,9 +99,9 @@ WA *ConvertWADepth(WA *source, int bits, bool dither, bool optimised, KDHISTOGRA
         return source;
     }
     if (bits == 8 && type == WA_16GRAY)
-        return ConvertedCopy(*source, WA_GRAY, WA_Conv_16Gray_To_Gray);
+        return ConvertedDepthCopy(*source, WA_GRAY, WA_Conv_16Gray_To_Gray);
     if (bits == 24)
-        return type == WA_48RGB ? ConvertedCopy(*source, WA_RGB, WA_Conv_48RGB_To_RGB) : nullptr;
+        return type == WA_48RGB ? ConvertedDepthCopy(*source, WA_RGB, WA_Conv_48RGB_To_RGB) : nullptr;
     if (!DepthReduces(type, bits))
         return nullptr;
 
@@ -119,8 +119,8 @@ WA *ConvertWADepth(WA *source, int bits, bool dither, bool optimised, KDHISTOGRA
     if (!PlanDepthPalette(*source, bits, optimised, palette, plan))
         return nullptr;
     const PALETTEENTRY *stored = plan.storedEntries ? plan.palette.palPalEntry : nullptr;
-    Ptr<WA> target = NewTarget(TargetType(bits), source->GetW(), source->GetH(), stored);
-    if (!target || !DitherRows(*source, *target, bits, plan, dither, lock.Data()))
+    Ptr<WA> target = NewDepthTarget(DepthTargetType(bits), source->GetW(), source->GetH(), stored);
+    if (!target || !DitherDepthRows(*source, *target, bits, plan, dither, lock.Data()))
         return nullptr;
     target->AddRef();
     return target.get();

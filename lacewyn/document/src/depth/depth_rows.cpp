@@ -20,14 +20,14 @@ GreyLookup MakeGreyLookup(int type, std::span<const PALETTEENTRY> palette) {
 
 namespace {
 
-void PutEntryBgr(const PALETTEENTRY &entry, uint8_t *out) {
+void PutDepthEntryBgr(const PALETTEENTRY &entry, uint8_t *out) {
     out[0] = entry.peBlue;
     out[1] = entry.peGreen;
     out[2] = entry.peRed;
 }
 
 // Index values beyond the palette read as black, as an empty entry would.
-const PALETTEENTRY &EntryOf(std::span<const PALETTEENTRY> palette, unsigned index) {
+const PALETTEENTRY &DepthRowEntry(std::span<const PALETTEENTRY> palette, unsigned index) {
     static constexpr PALETTEENTRY kDepthRowsBlack{0, 0, 0, 0};
     return index < palette.size() ? palette[index] : kDepthRowsBlack;
 }
@@ -43,11 +43,11 @@ void UnpackRowToBgr(int type, const uint8_t *row, int width, std::span<const PAL
         break;
     case WA_4BIT:
         for (int x = 0; x < width; ++x, out += 3)
-            PutEntryBgr(EntryOf(palette, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15), out);
+            PutDepthEntryBgr(DepthRowEntry(palette, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15), out);
         break;
     case WA_8BIT:
         for (int x = 0; x < width; ++x, out += 3)
-            PutEntryBgr(EntryOf(palette, row[x]), out);
+            PutDepthEntryBgr(DepthRowEntry(palette, row[x]), out);
         break;
     case WA_GRAY:
         for (int x = 0; x < width; ++x, out += 3)

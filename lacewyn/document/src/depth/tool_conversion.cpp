@@ -14,7 +14,7 @@ constexpr int kToolInputWorkArea = -4;
 constexpr int kToolOutputWorkArea = -1;
 
 // The input, with a reference of the output's own.
-void HandBackInput(KvWA2000::WA *input, KvWA2000::WA **output) {
+void HandBackToolInput(KvWA2000::WA *input, KvWA2000::WA **output) {
     if (input)
         input->AddRef();
     *output = input;
@@ -26,17 +26,17 @@ void ConvertWithTool(KV_SITE *site, KvWA2000::WA *input, KvWA2000::WA **output, 
     if (!output)
         return;
     if (!site) {
-        HandBackInput(input, output);
+        HandBackToolInput(input, output);
         return;
     }
     if (VXGetRegToolIDNumber(site, toolName) == 0) {
         VXSetErrorString(site, 0, kConvertToolMissing);
-        HandBackInput(input, output);
+        HandBackToolInput(input, output);
         return;
     }
     KV_TOOL *tool = VXCreateTool(site, toolName);
     if (!tool) {
-        HandBackInput(input, output);
+        HandBackToolInput(input, output);
         return;
     }
     if (!input) {
@@ -49,7 +49,7 @@ void ConvertWithTool(KV_SITE *site, KvWA2000::WA *input, KvWA2000::WA **output, 
         if (result)
             *output = result; // the parameter shares: the reference is the output's
         else
-            HandBackInput(input, output);
+            HandBackToolInput(input, output);
     }
     VXDeleteTool(site, tool);
 }

@@ -12,13 +12,20 @@
 namespace lacewyn {
 namespace {
 
-using namespace depthtest; // NOLINT: the test pictures' helpers
+using depthtest::Adopt;
+using depthtest::Bgr;
+using depthtest::ColourPicture;
+using depthtest::IndexAt;
+using depthtest::IndicesUsed;
+using depthtest::PaletteOfWA;
+using KvWA2000::Ptr;
+using KvWA2000::WA;
 
-bool SameEntry(const PALETTEENTRY &a, const PALETTEENTRY &b) {
+bool SameDepthEntry(const PALETTEENTRY &a, const PALETTEENTRY &b) {
     return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
 }
 
-Bgr BgrOf(const PALETTEENTRY &e) {
+Bgr DepthBgrOf(const PALETTEENTRY &e) {
     return {e.peBlue, e.peGreen, e.peRed};
 }
 
@@ -101,11 +108,11 @@ TEST(ConvertWADepth, FixedPalettesAreTheCubeCornersAndTheColourCube) {
             EXPECT_EQ(e.peRed % c.level + e.peGreen % c.level + e.peBlue % c.level, 0) << i;
         }
         for (size_t i = static_cast<size_t>(c.entries); i < palette.size(); ++i)
-            EXPECT_TRUE(SameEntry(palette[i], {0, 0, 0, 0})) << i;
+            EXPECT_TRUE(SameDepthEntry(palette[i], {0, 0, 0, 0})) << i;
         const auto reader = source->GetReadAccess();
         for (int x = 0; x < c.entries; ++x) {
             const uint8_t *pixel = reader->GetReadRow(0) + 3 * x;
-            EXPECT_EQ(BgrOf(palette[static_cast<size_t>(IndexAt(*result, x, 0))]),
+            EXPECT_EQ(DepthBgrOf(palette[static_cast<size_t>(IndexAt(*result, x, 0))]),
                       (Bgr{pixel[0], pixel[1], pixel[2]}))
                 << c.bits << " bits, pixel " << x;
         }
@@ -121,7 +128,7 @@ TEST(ConvertWADepth, PureRedEndsAsRedInTheTargetsPalette) {
                     Adopt(ConvertWADepth(red.get(), bits, dither, optimised, nullptr, nullptr));
                 ASSERT_NE(result.get(), nullptr);
                 const PALETTEENTRY e = PaletteOfWA(*result)[static_cast<size_t>(IndexAt(*result, 8, 3))];
-                EXPECT_TRUE(SameEntry(e, {255, 0, 0, 0})) << bits << optimised << dither;
+                EXPECT_TRUE(SameDepthEntry(e, {255, 0, 0, 0})) << bits << optimised << dither;
             }
 }
 
@@ -137,7 +144,7 @@ TEST(ConvertWADepth, AFewColoursDitherOnlyToTheirOwnEntries) {
         const std::vector<PALETTEENTRY> palette = PaletteOfWA(*result);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 30; ++x)
-                ASSERT_EQ(BgrOf(palette[static_cast<size_t>(IndexAt(*result, x, y))]),
+                ASSERT_EQ(DepthBgrOf(palette[static_cast<size_t>(IndexAt(*result, x, y))]),
                           colours[(x / 3 + y) % 3]);
     }
 }
@@ -157,7 +164,7 @@ TEST(ConvertWADepth, ACallersPaletteIsUsedAsGivenAndSearchedExactly) {
     ASSERT_NE(result.get(), nullptr);
     const std::vector<PALETTEENTRY> stored = PaletteOfWA(*result);
     for (size_t i = 0; i < 256; ++i)
-        ASSERT_TRUE(SameEntry(stored[i], palette[i])) << i;
+        ASSERT_TRUE(SameDepthEntry(stored[i], palette[i])) << i;
     const auto reader = grid->GetReadAccess();
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x) {
@@ -194,21 +201,21 @@ TEST(ConversionPalette, AnswersThePaletteTheConversionUses) {
     EXPECT_EQ(ConversionPalette(three.get(), 4, true, palette, histogram), 3);
     EXPECT_NE(histogram, nullptr);
     // Darkest first.
-    EXPECT_TRUE(SameEntry(palette[0], {90, 0, 0, 0}));
-    EXPECT_TRUE(SameEntry(palette[1], {20, 200, 20, 0}));
-    EXPECT_TRUE(SameEntry(palette[2], {250, 250, 250, 0}));
+    EXPECT_TRUE(SameDepthEntry(palette[0], {90, 0, 0, 0}));
+    EXPECT_TRUE(SameDepthEntry(palette[1], {20, 200, 20, 0}));
+    EXPECT_TRUE(SameDepthEntry(palette[2], {250, 250, 250, 0}));
     EXPECT_EQ(ConversionPalette(three.get(), 8, false, palette, histogram), 216);
     EXPECT_EQ(ConversionPalette(three.get(), 1, false, palette, histogram), 2);
-    EXPECT_TRUE(SameEntry(palette[1], {255, 255, 255, 0}));
+    EXPECT_TRUE(SameDepthEntry(palette[1], {255, 255, 255, 0}));
 
     const Ptr<WA> wide = new WA(WA_16GRAY, 2, 2, nullptr, false);
     EXPECT_EQ(ConversionPalette(wide.get(), 8, true, palette, histogram), 256);
     EXPECT_EQ(histogram, nullptr);
-    EXPECT_TRUE(SameEntry(palette[77], {77, 77, 77, 0}));
+    EXPECT_TRUE(SameDepthEntry(palette[77], {77, 77, 77, 0}));
     const std::array<PALETTEENTRY, 16> own = {{{1, 2, 3, 0}, {4, 5, 6, 0}}};
     const Ptr<WA> nibbles = new WA(WA_4BIT, 2, 2, own.data(), false);
     EXPECT_EQ(ConversionPalette(nibbles.get(), 8, true, palette, histogram), 16);
-    EXPECT_TRUE(SameEntry(palette[1], own[1]));
+    EXPECT_TRUE(SameDepthEntry(palette[1], own[1]));
 }
 
 TEST(OctreePaletteOfWA, SortsThreeColoursDarkestFirst) {
@@ -220,9 +227,9 @@ TEST(OctreePaletteOfWA, SortsThreeColoursDarkestFirst) {
     ASSERT_EQ(OctreePaletteOfWA(three.get(), 16, palette), 3);
     EXPECT_EQ(palette.palVersion, 0x300);
     EXPECT_EQ(palette.palNumEntries, 3);
-    EXPECT_TRUE(SameEntry(palette.palPalEntry[0], {0, 0, 10, 0}));
-    EXPECT_TRUE(SameEntry(palette.palPalEntry[1], {0, 128, 0, 0}));
-    EXPECT_TRUE(SameEntry(palette.palPalEntry[2], {255, 255, 255, 0}));
+    EXPECT_TRUE(SameDepthEntry(palette.palPalEntry[0], {0, 0, 10, 0}));
+    EXPECT_TRUE(SameDepthEntry(palette.palPalEntry[1], {0, 128, 0, 0}));
+    EXPECT_TRUE(SameDepthEntry(palette.palPalEntry[2], {255, 255, 255, 0}));
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 
 using OctreePixel = std::array<uint8_t, 3>; // blue, green, red
 
-uint32_t EntryOf(const OctreePixel &p) {
+uint32_t OctreeEntryOf(const OctreePixel &p) {
     return p[0] | p[1] << 8 | p[2] << 16;
 }
 
@@ -37,10 +37,10 @@ TEST(OctreeQuantizer, EachOfFewColoursKeepsItsOwnEntry) {
     std::array<uint32_t, 16> palette{};
     ASSERT_EQ(quantizer.GetPalette(palette), 3);
     // Most used last.
-    EXPECT_EQ(palette[0], EntryOf(colours[2]));
-    EXPECT_EQ(palette[2], EntryOf(colours[0]));
+    EXPECT_EQ(palette[0], OctreeEntryOf(colours[2]));
+    EXPECT_EQ(palette[2], OctreeEntryOf(colours[0]));
     for (const OctreePixel &c : colours)
-        EXPECT_EQ(palette[static_cast<size_t>(quantizer.Lookup(c.data()))], EntryOf(c));
+        EXPECT_EQ(palette[static_cast<size_t>(quantizer.Lookup(c.data()))], OctreeEntryOf(c));
 }
 
 TEST(OctreeQuantizer, ARunOfEqualPixelsCountsEveryPixel) {
@@ -52,8 +52,8 @@ TEST(OctreeQuantizer, ARunOfEqualPixelsCountsEveryPixel) {
     quantizer.AddRow(row.data(), 6);
     std::array<uint32_t, 2> palette{};
     ASSERT_EQ(quantizer.GetPalette(palette), 2);
-    EXPECT_EQ(palette[0], EntryOf({200, 200, 200}));
-    EXPECT_EQ(palette[1], EntryOf({1, 2, 3}));
+    EXPECT_EQ(palette[0], OctreeEntryOf({200, 200, 200}));
+    EXPECT_EQ(palette[1], OctreeEntryOf({1, 2, 3}));
 }
 
 TEST(OctreeQuantizer, OnATieTheLaterListedNodeIsMergedFirst) {
@@ -85,7 +85,7 @@ TEST(OctreeQuantizer, AColourNeverAddedAnswersTheNearestEntry) {
     std::array<uint32_t, 4> palette{};
     ASSERT_EQ(quantizer.GetPalette(palette), 2);
     const OctreePixel nearLight{250, 200, 220};
-    EXPECT_EQ(palette[static_cast<size_t>(quantizer.Lookup(nearLight.data()))], EntryOf(light));
+    EXPECT_EQ(palette[static_cast<size_t>(quantizer.Lookup(nearLight.data()))], OctreeEntryOf(light));
 }
 
 } // namespace

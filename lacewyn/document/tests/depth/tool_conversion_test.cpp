@@ -23,7 +23,7 @@ using KvWA2000::WA;
 
 constexpr char kDepthToolsLibrary[] = LACEWYN_BIN_DIR "/lacewyn_depth_test_tools.so";
 
-Ptr<WA> ColourPicture() {
+Ptr<WA> ToolTestPicture() {
     Ptr<WA> wa = new WA(WA_RGB, 3, 2, nullptr, false);
     auto access = wa->GetAccess();
     for (int y = 0; y < 2; ++y)
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(ToolConversionTest, GreyToolGivesAGreyOutputOfItsOwn) {
-    const Ptr<WA> input = ColourPicture();
+    const Ptr<WA> input = ToolTestPicture();
     WA *output = nullptr;
     ConvertWithTool(site_, input.get(), &output, kConvertToolTo8g);
     ASSERT_NE(output, nullptr);
@@ -83,7 +83,7 @@ TEST_F(ToolConversionTest, GreyToolGivesAGreyOutputOfItsOwn) {
 }
 
 TEST_F(ToolConversionTest, AToolThatProducesNothingHandsTheInputBackWithItsOwnReference) {
-    const Ptr<WA> input = ColourPicture();
+    const Ptr<WA> input = ToolTestPicture();
     WA *output = nullptr;
     ConvertWithTool(site_, input.get(), &output, kConvertToolTo1);
     EXPECT_EQ(output, input.get());
@@ -94,7 +94,7 @@ TEST_F(ToolConversionTest, AToolThatProducesNothingHandsTheInputBackWithItsOwnRe
 }
 
 TEST_F(ToolConversionTest, AMissingToolHandsTheInputBackAndNamesTheConvertDll) {
-    const Ptr<WA> input = ColourPicture();
+    const Ptr<WA> input = ToolTestPicture();
     WA *output = nullptr;
     ConvertWithTool(site_, input.get(), &output, kConvertToolTo4p);
     EXPECT_EQ(output, input.get());
@@ -105,7 +105,7 @@ TEST_F(ToolConversionTest, AMissingToolHandsTheInputBackAndNamesTheConvertDll) {
 }
 
 TEST_F(ToolConversionTest, ANullInputStillDeletesTheToolAndEmptiesTheSlot) {
-    const Ptr<WA> previous = ColourPicture();
+    const Ptr<WA> previous = ToolTestPicture();
     WA *output = previous.get();
     ConvertWithTool(site_, nullptr, &output, kConvertToolTo8g);
     EXPECT_EQ(output, nullptr);
@@ -117,7 +117,7 @@ TEST_F(ToolConversionTest, ANullInputStillDeletesTheToolAndEmptiesTheSlot) {
 TEST_F(ToolConversionTest, EntryPointsRunOnTheApplicationsToolSite) {
     TestAppContext app;
     const ScopedApp scope(app);
-    const Ptr<WA> input = ColourPicture();
+    const Ptr<WA> input = ToolTestPicture();
     WA *output = nullptr;
     ConvertTo8g(input.get(), &output); // no site yet: nothing runs
     EXPECT_EQ(output, input.get());
