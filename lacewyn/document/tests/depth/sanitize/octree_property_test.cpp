@@ -102,6 +102,26 @@ TEST(OctreeProperties, AtMostNColoursComeBackExactlyAndLookUpTheirOwnEntries) {
     }
 }
 
+TEST(OctreeProperties, WholeRowsWithRunsEndAsPixelByPixel) {
+    std::mt19937 random(9);
+    for (const int colours : {2, 16, 256}) {
+        std::set<uint32_t> used;
+        std::vector<OctreeRow> rows = FewColourPicture(random, 300, 64, 40, used);
+        const std::vector<OctreeRow> noise = NoisePicture(random, 64, 10);
+        rows.insert(rows.end(), noise.begin(), noise.end());
+        COctreeQuantizer byRow(colours), byPixel(colours);
+        for (const OctreeRow &row : rows)
+            byRow.AddRow(row.data(), static_cast<int>(row.size() / 3));
+        AddChecked(byPixel, rows);
+        std::vector<uint32_t> rowPalette(static_cast<size_t>(colours)), pixelPalette(static_cast<size_t>(colours));
+        ASSERT_EQ(byRow.GetPalette(rowPalette), byPixel.GetPalette(pixelPalette));
+        EXPECT_EQ(rowPalette, pixelPalette) << colours;
+        for (const OctreeRow &row : rows)
+            for (size_t x = 0; x < row.size(); x += 3)
+                ASSERT_EQ(byRow.Lookup(row.data() + x), byPixel.Lookup(row.data() + x));
+    }
+}
+
 TEST(OctreeProperties, SeventeenMillionWhitePixelsStayWhite) {
     const OctreeRow row(4096 * 3, 255);
     COctreeQuantizer quantizer(256);
