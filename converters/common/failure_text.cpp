@@ -28,9 +28,9 @@ int FailureText(int code, const char *formatName, const char *fileTitle, char *t
         return 0;
     const char *what = code == kEncodeFailed ? "Cannot write" : "Cannot decode";
     const bool named = rememberedReason.code == code && rememberedReason.text[0] != '\0';
-    const int length = std::snprintf(text, kConvErrorTextSize, "%s %s file %s%s%s", what, formatName,
-                                     fileTitle ? fileTitle : "", named ? ": " : "",
-                                     named ? rememberedReason.text : "");
+    const int length =
+        std::snprintf(text, kConvErrorTextSize, "%s %s file %s%s%s", what, formatName,
+                      fileTitle ? fileTitle : "", named ? ": " : "", named ? rememberedReason.text : "");
     if (length < 0) {
         text[0] = '\0';
         return 0;

@@ -36,7 +36,8 @@ CONVERTER_API int RDCheckFile(IOStream *source, const char *) {
         return 0;
     try {
         uint8_t start[2] = {};
-        return source->Seek(0, 0, nullptr) && source->Read(start, 2) == 2 && start[0] == 0xFF && start[1] == 0xD8
+        return source->Seek(0, 0, nullptr) && source->Read(start, 2) == 2 && start[0] == 0xFF &&
+                       start[1] == 0xD8
                    ? 1
                    : 0;
     } catch (...) {

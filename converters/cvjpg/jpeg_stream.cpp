@@ -65,7 +65,8 @@ boolean EmptyDestination(j_compress_ptr encoder) {
 
 void EndDestination(j_compress_ptr encoder) {
     JpegDestination &destination = DestinationOf(encoder);
-    destination.writer->Write(destination.buffer, sizeof destination.buffer - destination.manager.free_in_buffer);
+    destination.writer->Write(destination.buffer,
+                              sizeof destination.buffer - destination.manager.free_in_buffer);
     destination.writer->Flush();
 }
 

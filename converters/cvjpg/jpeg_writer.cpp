@@ -109,7 +109,8 @@ CONVERTER_API int WRWriteBand(ConvWriteParams *p, void *band) {
     JSAMPROW rowPointers[kJpegWriteBandRows];
     for (int k = 0; k < rows; ++k)
         rowPointers[k] = static_cast<uint8_t *>(band) + size_t(k) * size_t(p->bytesPerLine);
-    const bool ok = cvjpg::JpegCall(state->errors, [&] { jpeg_write_scanlines(&e, rowPointers, JDIMENSION(rows)); });
+    const bool ok =
+        cvjpg::JpegCall(state->errors, [&] { jpeg_write_scanlines(&e, rowPointers, JDIMENSION(rows)); });
     return Settle(*state, ok);
 }
 

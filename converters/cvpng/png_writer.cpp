@@ -114,7 +114,8 @@ CONVERTER_API int WRWriteHeader(ConvWriteParams *p) {
         if (!state->info)
             return;
         png_set_IHDR(state->png, state->info, png_uint_32(p->width), png_uint_32(p->height), layout.depth,
-                     layout.pngType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                     layout.pngType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
         if (layout.pngType == PNG_COLOR_TYPE_PALETTE)
             png_set_PLTE(state->png, state->info, palette, 256);
         if (p->resolutionUnit == 2 && p->xResolution > 0 && p->yResolution > 0)
@@ -140,8 +141,8 @@ CONVERTER_API int WRWriteBand(ConvWriteParams *p, void *band) {
     png_bytep rowPointers[kPngWriteBandRows];
     for (int k = 0; k < rows; ++k)
         rowPointers[k] = static_cast<png_bytep>(band) + size_t(k) * size_t(p->bytesPerLine);
-    const bool ok = cvpng::PngCall(state->errors,
-                                   [&] { png_write_rows(state->png, rowPointers, png_uint_32(rows)); });
+    const bool ok =
+        cvpng::PngCall(state->errors, [&] { png_write_rows(state->png, rowPointers, png_uint_32(rows)); });
     state->rowsWritten += png_uint_32(rows);
     return Settle(*state, ok);
 }
