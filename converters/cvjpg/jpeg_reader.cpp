@@ -4,6 +4,7 @@
 #include "jpeg_stream.h"
 
 #include <converter_api.h>
+#include <entry_points.h>
 #include <failure_text.h>
 #include <picture_limits.h>
 #include <stream_reader.h>
@@ -12,8 +13,6 @@
 
 #include <jerror.h>
 
-#include <algorithm>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -61,10 +60,6 @@ int Settle(JpegReadState &state, bool ok) {
     return code != kConvOk ? code : ok ? kConvOk : kConvGeneral;
 }
 
-JpegReadState *StateOf(ConvImageParams *p) {
-    return p ? static_cast<JpegReadState *>(p->converterState) : nullptr;
-}
-
 // Inverted CMYK, as Adobe writes it, the way the program has always turned it into colour.
 void CmykToBgr(const uint8_t *cmyk, uint8_t *bgr, JDIMENSION width) {
     for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
@@ -91,10 +86,7 @@ void Describe(const jpeg_decompress_struct &d, ConvImageParams *p) {
         p->xResolution = d.X_density;
         p->yResolution = d.Y_density;
     }
-    p->bandMode = 1;
-    p->rowOrder = 1;
-    p->converterSetsBandRows = 0;
-    p->maxBandRows = std::min<int32_t>(p->height, kJpegBandRows);
+    converters::AskForBands(*p, kJpegBandRows);
 }
 
 int ReadHeader(JpegReadState &state, ConvImageParams *p) {
@@ -129,22 +121,12 @@ int ReadHeader(JpegReadState &state, ConvImageParams *p) {
 } // namespace
 
 CONVERTER_API int RDReadHeader(ConvImageParams *p, char **, int) {
-    if (!p || !p->stream)
-        return kConvGeneral;
-    try {
-        auto state = std::make_unique<JpegReadState>(*p->stream);
-        const int code = ReadHeader(*state, p);
-        p->converterState = state.release();
-        return code;
-    } catch (const std::bad_alloc &) {
-        return kConvNoMemory;
-    } catch (...) {
-        return kConvGeneral;
-    }
+    return converters::StartWith<JpegReadState>(p,
+                                                [&](JpegReadState &state) { return ReadHeader(state, p); });
 }
 
 CONVERTER_API int RDSetupReading(ConvImageParams *p) {
-    JpegReadState *state = StateOf(p);
+    JpegReadState *state = converters::StateOf<JpegReadState>(p);
     if (!state || !state->created)
         return kConvGeneral;
     try {
@@ -159,14 +141,12 @@ CONVERTER_API int RDSetupReading(ConvImageParams *p) {
 }
 
 CONVERTER_API int RDReadBand(ConvImageParams *p, void *buffer) {
-    JpegReadState *state = StateOf(p);
-    if (!state || !state->created || !buffer)
+    JpegReadState *state = converters::StateOf<JpegReadState>(p);
+    if (!state || !state->created || !buffer ||
+        !converters::IsNextBand(*p, int(state->decoder.output_scanline), kJpegBandRows))
         return kConvGeneral;
     jpeg_decompress_struct &d = state->decoder;
     const int first = p->bandFirstRow, rows = p->bandRows;
-    if (first < 0 || rows < 1 || rows > kJpegBandRows || JDIMENSION(first) != d.output_scanline ||
-        JDIMENSION(first + rows) > d.output_height)
-        return kConvGeneral;
     auto *out = static_cast<uint8_t *>(buffer);
     const size_t line = static_cast<size_t>(p->bytesPerLine);
     const bool cmyk = d.out_color_space == JCS_CMYK;
@@ -189,8 +169,5 @@ CONVERTER_API int RDReadBand(ConvImageParams *p, void *buffer) {
 }
 
 CONVERTER_API void RDCleanUp(ConvImageParams *p) {
-    if (!p)
-        return;
-    delete StateOf(p);
-    p->converterState = nullptr;
+    converters::CleanUp<JpegReadState>(p);
 }

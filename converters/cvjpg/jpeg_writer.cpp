@@ -3,13 +3,11 @@
 #include "jpeg_stream.h"
 
 #include <converter_api.h>
+#include <entry_points.h>
 #include <failure_text.h>
 #include <stream_writer.h>
 
 #include <imgxio/convert.h>
-
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -30,10 +28,6 @@ struct JpegWriteState {
     bool created = false;
 };
 
-JpegWriteState *StateOf(ConvWriteParams *p) {
-    return p ? static_cast<JpegWriteState *>(p->converterState) : nullptr;
-}
-
 int Settle(JpegWriteState &state, bool ok) {
     if (state.writer.Failed())
         return kConvDiskFull;
@@ -53,24 +47,18 @@ CONVERTER_API int WRSetupWriting(ConvWriteParams *p, char **, int) {
         return kConvUnsupported;
     if (p->width <= 0 || p->height <= 0 || p->width > JPEG_MAX_DIMENSION || p->height > JPEG_MAX_DIMENSION)
         return kConvTooBig;
-    try {
-        p->converterState = new JpegWriteState(*p->stream);
-    } catch (const std::bad_alloc &) {
-        return kConvNoMemory;
-    }
-    p->bytesPerLine = p->width * (grey ? 1 : 3);
-    p->packed = 1;
-    p->bgrOrder = 1;
-    p->planes = 1;
-    p->bandMode = 1;
-    p->rowOrder = 1;
-    p->converterSetsBandRows = 0;
-    p->maxBandRows = kJpegWriteBandRows;
-    return kConvOk;
+    return converters::StartWith<JpegWriteState>(p, [&](JpegWriteState &) {
+        p->bytesPerLine = p->width * (grey ? 1 : 3);
+        p->packed = 1;
+        p->bgrOrder = 1;
+        p->planes = 1;
+        converters::AskForBands(*p, kJpegWriteBandRows);
+        return kConvOk;
+    });
 }
 
 CONVERTER_API int WRWriteHeader(ConvWriteParams *p) {
-    JpegWriteState *state = StateOf(p);
+    JpegWriteState *state = converters::StateOf<JpegWriteState>(p);
     if (!state)
         return kConvGeneral;
     jpeg_compress_struct &e = state->encoder;
@@ -98,14 +86,12 @@ CONVERTER_API int WRWriteHeader(ConvWriteParams *p) {
 }
 
 CONVERTER_API int WRWriteBand(ConvWriteParams *p, void *band) {
-    JpegWriteState *state = StateOf(p);
-    if (!state || !state->created || !band)
+    JpegWriteState *state = converters::StateOf<JpegWriteState>(p);
+    if (!state || !state->created || !band ||
+        !converters::IsNextBand(*p, int(state->encoder.next_scanline), kJpegWriteBandRows))
         return kConvGeneral;
     jpeg_compress_struct &e = state->encoder;
-    const int first = p->bandFirstRow, rows = p->bandRows;
-    if (first < 0 || rows < 1 || rows > kJpegWriteBandRows || JDIMENSION(first) != e.next_scanline ||
-        JDIMENSION(first + rows) > e.image_height)
-        return kConvGeneral;
+    const int rows = p->bandRows;
     JSAMPROW rowPointers[kJpegWriteBandRows];
     for (int k = 0; k < rows; ++k)
         rowPointers[k] = static_cast<uint8_t *>(band) + size_t(k) * size_t(p->bytesPerLine);
@@ -115,7 +101,7 @@ CONVERTER_API int WRWriteBand(ConvWriteParams *p, void *band) {
 }
 
 CONVERTER_API int WREndWriting(ConvWriteParams *p) {
-    JpegWriteState *state = StateOf(p);
+    JpegWriteState *state = converters::StateOf<JpegWriteState>(p);
     if (!state || !state->created)
         return kConvGeneral;
     if (state->encoder.next_scanline != state->encoder.image_height)
@@ -125,8 +111,5 @@ CONVERTER_API int WREndWriting(ConvWriteParams *p) {
 }
 
 CONVERTER_API void WRCleanUp(ConvWriteParams *p) {
-    if (!p)
-        return;
-    delete StateOf(p);
-    p->converterState = nullptr;
+    converters::CleanUp<JpegWriteState>(p);
 }

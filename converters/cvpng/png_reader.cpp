@@ -4,6 +4,7 @@
 #include "png_errors.h"
 
 #include <converter_api.h>
+#include <entry_points.h>
 #include <failure_text.h>
 #include <picture_limits.h>
 #include <stream_reader.h>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -35,10 +35,6 @@ struct PngReadState {
     std::vector<uint8_t> wholePicture; // interlaced pictures only
     png_uint_32 rowsRead = 0;
 };
-
-PngReadState *StateOf(ConvImageParams *p) {
-    return p ? static_cast<PngReadState *>(p->converterState) : nullptr;
-}
 
 int Settle(PngReadState &state, bool ok) {
     if (ok)
@@ -128,10 +124,7 @@ void Describe(PngReadState &state, const PngLayout &layout, ConvImageParams *p) 
         p->xResolution = static_cast<int32_t>((x + 50) / 100);
         p->yResolution = static_cast<int32_t>((y + 50) / 100);
     }
-    p->bandMode = 1;
-    p->rowOrder = 1;
-    p->converterSetsBandRows = 0;
-    p->maxBandRows = std::min<int32_t>(p->height, kPngBandRows);
+    converters::AskForBands(*p, kPngBandRows);
 }
 
 int ReadHeader(PngReadState &state, ConvImageParams *p) {
@@ -177,22 +170,11 @@ int ReadHeader(PngReadState &state, ConvImageParams *p) {
 } // namespace
 
 CONVERTER_API int RDReadHeader(ConvImageParams *p, char **, int) {
-    if (!p || !p->stream)
-        return kConvGeneral;
-    try {
-        auto state = std::make_unique<PngReadState>(*p->stream);
-        const int code = ReadHeader(*state, p);
-        p->converterState = state.release();
-        return code;
-    } catch (const std::bad_alloc &) {
-        return kConvNoMemory;
-    } catch (...) {
-        return kConvGeneral;
-    }
+    return converters::StartWith<PngReadState>(p, [&](PngReadState &state) { return ReadHeader(state, p); });
 }
 
 CONVERTER_API int RDSetupReading(ConvImageParams *p) {
-    PngReadState *state = StateOf(p);
+    PngReadState *state = converters::StateOf<PngReadState>(p);
     if (!state || !state->png || !state->info)
         return kConvGeneral;
     if (!state->interlaced)
@@ -216,13 +198,10 @@ CONVERTER_API int RDSetupReading(ConvImageParams *p) {
 }
 
 CONVERTER_API int RDReadBand(ConvImageParams *p, void *buffer) {
-    PngReadState *state = StateOf(p);
-    if (!state || !state->png || !buffer)
+    PngReadState *state = converters::StateOf<PngReadState>(p);
+    if (!state || !state->png || !buffer || !converters::IsNextBand(*p, int(state->rowsRead), kPngBandRows))
         return kConvGeneral;
     const int first = p->bandFirstRow, rows = p->bandRows;
-    if (first < 0 || rows < 1 || rows > kPngBandRows || png_uint_32(first) != state->rowsRead ||
-        first + rows > p->height)
-        return kConvGeneral;
     auto *out = static_cast<uint8_t *>(buffer);
     const size_t line = static_cast<size_t>(p->bytesPerLine);
     if (state->interlaced) {
@@ -245,8 +224,5 @@ CONVERTER_API int RDReadBand(ConvImageParams *p, void *buffer) {
 }
 
 CONVERTER_API void RDCleanUp(ConvImageParams *p) {
-    if (!p)
-        return;
-    delete StateOf(p);
-    p->converterState = nullptr;
+    converters::CleanUp<PngReadState>(p);
 }

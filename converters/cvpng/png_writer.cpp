@@ -2,6 +2,7 @@
 #include "png_errors.h"
 
 #include <converter_api.h>
+#include <entry_points.h>
 #include <failure_text.h>
 #include <stream_writer.h>
 
@@ -9,8 +10,6 @@
 
 #include <bit>
 #include <cmath>
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -28,10 +27,6 @@ struct PngWriteState {
     png_infop info = nullptr;
     png_uint_32 rowsWritten = 0;
 };
-
-PngWriteState *StateOf(ConvWriteParams *p) {
-    return p ? static_cast<PngWriteState *>(p->converterState) : nullptr;
-}
 
 int Settle(PngWriteState &state, bool ok) {
     if (state.writer.Failed())
@@ -82,24 +77,18 @@ CONVERTER_API int WRSetupWriting(ConvWriteParams *p, char **, int) {
         return kConvUnsupported;
     if (p->width <= 0 || p->height <= 0 || p->width > PNG_USER_WIDTH_MAX || p->height > PNG_USER_HEIGHT_MAX)
         return kConvTooBig;
-    try {
-        p->converterState = new PngWriteState(*p->stream);
-    } catch (const std::bad_alloc &) {
-        return kConvNoMemory;
-    }
-    p->bytesPerLine = layout.bytesPerLineOf(p->width);
-    p->packed = 1;
-    p->bgrOrder = 0;
-    p->planes = 1;
-    p->bandMode = 1;
-    p->rowOrder = 1;
-    p->converterSetsBandRows = 0;
-    p->maxBandRows = kPngWriteBandRows;
-    return kConvOk;
+    return converters::StartWith<PngWriteState>(p, [&](PngWriteState &) {
+        p->bytesPerLine = layout.bytesPerLineOf(p->width);
+        p->packed = 1;
+        p->bgrOrder = 0;
+        p->planes = 1;
+        converters::AskForBands(*p, kPngWriteBandRows);
+        return kConvOk;
+    });
 }
 
 CONVERTER_API int WRWriteHeader(ConvWriteParams *p) {
-    PngWriteState *state = StateOf(p);
+    PngWriteState *state = converters::StateOf<PngWriteState>(p);
     if (!state)
         return kConvGeneral;
     const PngWriteLayout layout = LayoutFor(p->colorType, p->bitsPerPixel);
@@ -131,13 +120,11 @@ CONVERTER_API int WRWriteHeader(ConvWriteParams *p) {
 }
 
 CONVERTER_API int WRWriteBand(ConvWriteParams *p, void *band) {
-    PngWriteState *state = StateOf(p);
-    if (!state || !state->png || !band)
+    PngWriteState *state = converters::StateOf<PngWriteState>(p);
+    if (!state || !state->png || !band ||
+        !converters::IsNextBand(*p, int(state->rowsWritten), kPngWriteBandRows))
         return kConvGeneral;
-    const int first = p->bandFirstRow, rows = p->bandRows;
-    if (first < 0 || rows < 1 || rows > kPngWriteBandRows || png_uint_32(first) != state->rowsWritten ||
-        first + rows > p->height)
-        return kConvGeneral;
+    const int rows = p->bandRows;
     png_bytep rowPointers[kPngWriteBandRows];
     for (int k = 0; k < rows; ++k)
         rowPointers[k] = static_cast<png_bytep>(band) + size_t(k) * size_t(p->bytesPerLine);
@@ -148,7 +135,7 @@ CONVERTER_API int WRWriteBand(ConvWriteParams *p, void *band) {
 }
 
 CONVERTER_API int WREndWriting(ConvWriteParams *p) {
-    PngWriteState *state = StateOf(p);
+    PngWriteState *state = converters::StateOf<PngWriteState>(p);
     if (!state || !state->png || state->rowsWritten != png_uint_32(p->height))
         return kConvGeneral;
     const bool ok = cvpng::PngCall(state->errors, [&] { png_write_end(state->png, nullptr); });
@@ -158,8 +145,5 @@ CONVERTER_API int WREndWriting(ConvWriteParams *p) {
 }
 
 CONVERTER_API void WRCleanUp(ConvWriteParams *p) {
-    if (!p)
-        return;
-    delete StateOf(p);
-    p->converterState = nullptr;
+    converters::CleanUp<PngWriteState>(p);
 }
