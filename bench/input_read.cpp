@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -18,7 +19,6 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,10 +108,9 @@ size_t ProgramRead(const QString &path) {
     return ReadImageFile(&sink, nullptr, path, WA_RGB, nullptr, nullptr, 0) && sink.TakePicture() ? 1 : 0;
 }
 
-// Seconds and peak resident kilobytes of one whole process.
+// Seconds of one whole process.
 struct ProcessRun {
     double seconds = 0;
-    long peakKilobytes = 0;
     bool ok = false;
 };
 
@@ -128,13 +127,29 @@ ProcessRun RunProcess(const std::vector<std::string> &arguments) {
         ::_exit(127);
     }
     int status = 0;
-    rusage usage{};
-    if (child > 0 && ::wait4(child, &status, 0, &usage) == child) {
+    if (child > 0 && ::waitpid(child, &status, 0) == child) {
         run.seconds = Seconds(start);
-        run.peakKilobytes = usage.ru_maxrss;
         run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     return run;
+}
+
+// Peak resident kilobytes of one run of the command (getrusage of a child). It is started from a
+// small python3 process: a child forked from this large one would count this one's pages too.
+long PeakKilobytes(const std::vector<std::string> &command, const QString &folder) {
+    const QString report = folder + "/peak.txt";
+    QStringList arguments = {
+        "-c",
+        "import resource,subprocess,sys\n"
+        "subprocess.run(sys.argv[2:], check=True)\n"
+        "open(sys.argv[1],'w').write(str(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))",
+        report};
+    for (const std::string &part : command)
+        arguments << QString::fromStdString(part);
+    if (QProcess::execute("python3", arguments) != 0)
+        return 0;
+    QFile file(report);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLong() : 0;
 }
 
 // Alternates ours and the reference; answers the ratio of the medians (0 when either failed).
@@ -186,18 +201,16 @@ int main(int argc, char **argv) {
                    AlternatedRatio([&] { return ProgramRead(png); }, [&] { return LibpngDecode(png); }), 1.3,
                    &allMet);
         const std::string in = jpeg.toStdString(), out = folder.filePath("out.ppm").toStdString();
-        long peak = 0;
         PrintRatio("imxcopy / djpeg, JPEG to PPM, whole process " + label,
                    AlternatedRatio(
                        [&] {
-                           const ProcessRun run = RunProcess({imxcopy, in, out});
-                           peak = std::max(peak, run.peakKilobytes);
-                           return run.ok;
+                           return RunProcess({imxcopy, in, out}).ok;
                        },
                        [&] {
                            return RunProcess({"djpeg", "-outfile", out, in}).ok;
                        }),
                    2.0, &allMet);
+        const long peak = PeakKilobytes({imxcopy, in, out}, folder.path());
         const double decodedKilobytes = double(size.width) * size.height * 3 / 1024;
         PrintRatio("imxcopy peak memory / decoded picture, JPEG " + label, double(peak) / decodedKilobytes,
                    1.2, &allMet);
