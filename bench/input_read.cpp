@@ -7,6 +7,8 @@
 #include <lacewyn/input/picture_files.h>
 #include <lacewyn/input/sinks.h>
 
+#include "wallpaper.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -39,20 +41,6 @@ double Seconds(const std::chrono::steady_clock::time_point start) {
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-QString LargestWallpaper() {
-    QString best;
-    qint64 bestSize = 0;
-    QDirIterator it("/usr/share/wallpapers", {"*.jpg", "*.jpeg"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (info.size() > bestSize) {
-            best = info.filePath();
-            bestSize = info.size();
-        }
-    }
-    return best;
 }
 
 // The photo scaled and cropped to width x height.

@@ -8,6 +8,8 @@
 #include <lacewyn/input/picture_files.h>
 #include <lacewyn/input/sinks.h>
 
+#include "wallpaper.h"
+
 #include <testing/test_appcontext.h>
 
 #include <QDir>
@@ -51,20 +53,6 @@ int ConvertToChart(const QString &photo) {
     doc.m_params.ChooseColorsForPicture(256, doc.m_pPicture.get());
     doc.ConvertPicture(1);
     return 0;
-}
-
-QString LargestWallpaper() {
-    QString best;
-    qint64 bestSize = 0;
-    QDirIterator it("/usr/share/wallpapers", {"*.jpg", "*.jpeg"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (info.size() > bestSize) {
-            best = info.filePath();
-            bestSize = info.size();
-        }
-    }
-    return best;
 }
 
 // The brand's colours, one pixel each, as ImageMagick's remap palette.

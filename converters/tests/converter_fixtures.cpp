@@ -1,23 +1,6 @@
 #include "converter_fixtures.h"
 
-#include <array>
-#include <cstdio>
-
 namespace converters::test {
-
-std::string RunShell(const std::string &command) {
-    std::string out;
-    if (std::FILE *pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-        std::array<char, 256> buffer;
-        while (std::fgets(buffer.data(), buffer.size(), pipe))
-            out += buffer.data();
-        if (::pclose(pipe) != 0 && out.empty())
-            out = "failed";
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return out;
-}
 
 bool ToolsPresent() {
     return RunShell("command -v convert && command -v djpeg && command -v cjpeg >/dev/null && echo yes")

@@ -10,8 +10,7 @@
 
 namespace converters::test {
 
-// Runs a shell command; answers its output (stderr too), or "failed" when it failed silently.
-std::string RunShell(const std::string &command);
+using imgxio::test::RunShell;
 // True when convert, djpeg and cjpeg are installed.
 bool ToolsPresent();
 
