@@ -11,6 +11,13 @@ void ListLibraryConverters() {
     imgxio::test::UseConverters({imgxio::test::BinDir() + "/cvjpg.so", imgxio::test::BinDir() + "/cvpng.so"});
 }
 
+void LibraryConverterTest::SetUp() {
+    if (!ToolsPresent())
+        GTEST_SKIP() << "ImageMagick or libjpeg-turbo-progs missing";
+    ListLibraryConverters();
+    dir = imgxio::test::MakeTempDir();
+}
+
 ImgxioRead ReadThroughImgxio(const std::string &path, int accepted) {
     ImgxioRead read;
     imgxio::test::CapturedReports reports;

@@ -3,6 +3,8 @@
 // converters listed, and what Qt's own decoders make of the same files.
 #include <test_support.h>
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 
 #include <string>
@@ -16,6 +18,13 @@ bool ToolsPresent();
 
 // Lists cvjpg and cvpng (and nothing else) in imgxio's registry.
 void ListLibraryConverters();
+
+// A test with the two converters listed and a folder of its own; skipped without the tools.
+class LibraryConverterTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    std::string dir;
+};
 
 struct ImgxioRead {
     int result = 0;

@@ -7,16 +7,7 @@
 namespace converters::test {
 namespace {
 
-class SamePixels : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!ToolsPresent())
-            GTEST_SKIP() << "ImageMagick or libjpeg-turbo-progs missing";
-        ListLibraryConverters();
-        dir = imgxio::test::MakeTempDir();
-    }
-    std::string dir;
-};
+using SamePixels = LibraryConverterTest;
 
 TEST_F(SamePixels, EveryKindOfFileReadsAsQtDecodesIt) {
     struct SamePixelsCase {

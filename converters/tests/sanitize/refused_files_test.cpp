@@ -41,13 +41,12 @@ QByteArray PngChunk(const char *type, const QByteArray &data) {
     return chunk;
 }
 
-class RefusedFiles : public ::testing::Test {
+class RefusedFiles : public LibraryConverterTest {
 protected:
     void SetUp() override {
-        if (!ToolsPresent())
-            GTEST_SKIP() << "ImageMagick or libjpeg-turbo-progs missing";
-        ListLibraryConverters();
-        dir = imgxio::test::MakeTempDir();
+        LibraryConverterTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_EQ(RunShell("convert -size 64x48 plasma:fractal -seed 5 -depth 8 " + dir + "/source.ppm"), "");
     }
     std::string Make(const std::string &name, const std::string &command) {
@@ -57,7 +56,6 @@ protected:
         EXPECT_EQ(RunShell(line), "") << name;
         return dir + "/" + name;
     }
-    std::string dir;
 };
 
 TEST_F(RefusedFiles, EveryCutOfAFileIsRefusedAsEndingEarly) {

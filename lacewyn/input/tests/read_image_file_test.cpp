@@ -85,41 +85,31 @@ TEST_F(ReadImageFileTest, PaletteGifArrivesAsColour) {
     EXPECT_EQ(bottom[2], qRed(corner));
 }
 
-TEST_F(ReadImageFileTest, GreyRampPictureArrivesAsGreyOnlyWhenEightBitIsAccepted) {
-    QImage grey = TestPicture(9, 4).convertToFormat(QImage::Format_Grayscale8);
-    grey.save(env_.Path("grey.bmp"));
-    struct Case {
+// A grey-ramp BMP takes the plain path, whose rule makes it grey whenever 8 bits are accepted; a
+// grey PNG streams through imgxio, which hands grey on where grey is accepted.
+TEST_F(ReadImageFileTest, GreyPicturesArriveAsGreyOnlyWhereAccepted) {
+    const QImage grey = TestPicture(9, 4).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_TRUE(grey.save(env_.Path("grey.bmp")));
+    ASSERT_TRUE(grey.save(env_.Path("grey.png")));
+    struct GreyCase {
+        const char *file;
         int accepted;
         int type;
+        bool plainPath;
     };
-    for (const Case c : {Case{WA_8BIT | WA_RGB, WA_GRAY}, Case{WA_RGB, WA_RGB}}) {
+    for (const GreyCase c :
+         {GreyCase{"grey.bmp", WA_8BIT | WA_RGB, WA_GRAY, true}, GreyCase{"grey.bmp", WA_RGB, WA_RGB, true},
+          GreyCase{"grey.png", WA_GRAY | WA_RGB, WA_GRAY, false},
+          GreyCase{"grey.png", WA_RGB, WA_RGB, false}}) {
         PathSink sink;
-        ASSERT_EQ(ReadImageFile(&sink, nullptr, env_.Path("grey.bmp"), c.accepted, nullptr, nullptr, 0), 1);
-        EXPECT_TRUE(sink.plainPath);
+        ASSERT_EQ(ReadImageFile(&sink, nullptr, env_.Path(c.file), c.accepted, nullptr, nullptr, 0), 1)
+            << c.file;
+        EXPECT_EQ(sink.plainPath, c.plainPath) << c.file;
         const auto picture = sink.TakePicture();
-        ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->GetType(), c.type);
+        ASSERT_TRUE(picture) << c.file;
+        EXPECT_EQ(picture->GetType(), c.type) << c.file;
         const std::vector<uint8_t> top = WorkAreaRow(*picture, 3);
-        EXPECT_EQ(top[c.type == WA_GRAY ? 5 : 15], qGray(grey.pixel(5, 0)));
-    }
-}
-
-TEST_F(ReadImageFileTest, GreyPngStreamsThroughImgxioAsGreyOrColour) {
-    QImage grey = TestPicture(9, 4).convertToFormat(QImage::Format_Grayscale8);
-    grey.save(env_.Path("grey.png"));
-    struct Case {
-        int accepted;
-        int type;
-    };
-    for (const Case c : {Case{WA_GRAY | WA_RGB, WA_GRAY}, Case{WA_RGB, WA_RGB}}) {
-        PathSink sink;
-        ASSERT_EQ(ReadImageFile(&sink, nullptr, env_.Path("grey.png"), c.accepted, nullptr, nullptr, 0), 1);
-        EXPECT_FALSE(sink.plainPath);
-        const auto picture = sink.TakePicture();
-        ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->GetType(), c.type);
-        const std::vector<uint8_t> top = WorkAreaRow(*picture, 3);
-        EXPECT_EQ(top[c.type == WA_GRAY ? 5 : 15], qGray(grey.pixel(5, 0)));
+        EXPECT_EQ(top[c.type == WA_GRAY ? 5 : 15], qGray(grey.pixel(5, 0))) << c.file;
     }
 }
 
