@@ -17,7 +17,7 @@ def rows_of(name, text):
     for line in text.splitlines():
         for match in RATIO.finditer(line):
             what = line[: match.start()].strip().rstrip(":").strip()
-            what = re.sub(r"\s+", " ", what)[-70:]
+            what = re.sub(r"\s+", " ", what)[:90]
             ratio, target = float(match["ratio"]), float(match["target"])
             rows.append((f"{name}: {what}" if what else name, f"{ratio:.2f}", f"<= {target:g}",
                          "yes" if ratio <= target else "NO"))
