@@ -57,6 +57,13 @@ QImage PhotoAt(const QString &photo, int width, int height, const QString &folde
         .convertToFormat(QImage::Format_RGB888);
 }
 
+// The references decode into one buffer kept across runs, so fresh pages of a new buffer are not
+// counted against them.
+std::vector<uint8_t> &ReferencePicture() {
+    static std::vector<uint8_t> picture;
+    return picture;
+}
+
 size_t LibjpegDecode(const QString &path) {
     std::FILE *file = std::fopen(path.toLocal8Bit().constData(), "rb");
     if (!file)
@@ -69,7 +76,8 @@ size_t LibjpegDecode(const QString &path) {
     jpeg_read_header(&decoder, TRUE);
     jpeg_start_decompress(&decoder);
     const size_t line = size_t{decoder.output_width} * decoder.output_components;
-    std::vector<uint8_t> picture(line * decoder.output_height);
+    std::vector<uint8_t> &picture = ReferencePicture();
+    picture.resize(line * decoder.output_height);
     while (decoder.output_scanline < decoder.output_height) {
         JSAMPROW row = picture.data() + decoder.output_scanline * line;
         jpeg_read_scanlines(&decoder, &row, 1);
@@ -86,7 +94,8 @@ size_t LibpngDecode(const QString &path) {
     if (!png_image_begin_read_from_file(&image, path.toLocal8Bit().constData()))
         return 0;
     image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> picture(PNG_IMAGE_SIZE(image));
+    std::vector<uint8_t> &picture = ReferencePicture();
+    picture.resize(PNG_IMAGE_SIZE(image));
     png_image_finish_read(&image, nullptr, picture.data(), 0, nullptr);
     return picture.size();
 }
