@@ -16,11 +16,12 @@ PACKAGES=(
     "${RUNTIME_PACKAGES[@]}"
     cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev zlib1g-dev liblcms2-dev liblcms2-utils libsane-dev sane-utils python3
-    python3-fonttools python3-munkres imagemagick libjpeg-turbo-progs libjpeg-dev libtiff-tools
+    python3-fonttools python3-munkres imagemagick libjpeg-turbo-progs libjpeg-dev libjpeg62-turbo-dev
+    libpng-dev libtiff-tools
     libtiff-dev poppler-utils qpdf libxml2-utils clang libclang-rt-14-dev clang-format
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
-BENCH_PACKAGES=(plasma-workspace-wallpapers hyperfine imagemagick libjpeg-dev libtiff-dev)
+BENCH_PACKAGES=(plasma-workspace-wallpapers hyperfine imagemagick libjpeg-dev libtiff-dev netpbm)
 
 install_missing() {
     local missing=() p
@@ -71,11 +72,25 @@ test)
 bench)
     install_missing "${PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     build build ""
+    # Every benchmark runs, whatever the others did; the table at the end says which met their
+    # targets, and the run fails after it when one missed or failed.
+    export QT_QPA_PLATFORM=offscreen
+    LOGS=$(mktemp -d)
+    run_bench() { # run_bench NAME COMMAND...
+        local name=$1 status=0
+        shift
+        echo "== $name"
+        "$@" 2>&1 | tee "$LOGS/$name.log" || status=$?
+        echo "$status" >"$LOGS/$name.status"
+    }
     for b in build/bin/bench_*; do
         [ -x "$b" ] || continue
-        echo "== $(basename "$b")"
-        "$b"
+        run_bench "$(basename "$b")" "$b"
     done
+    run_bench resample.sh bench/resample.sh build
+    run_bench picture_adjust.sh bench/picture_adjust.sh build
+    echo
+    python3 bench/bench_table.py "$LOGS"
     ;;
 *)
     echo "usage: $0 run|test|bench" >&2

@@ -27,7 +27,8 @@ constexpr int kPictureWidth = 2560, kPictureHeight = 1600;
 WAPtr Photograph() {
     QString best;
     qint64 bestSize = 0;
-    QDirIterator it("/usr/share/wallpapers", {"*.jpg", "*.jpeg", "*.png"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it("/usr/share/wallpapers", {"*.jpg", "*.jpeg", "*.png"}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         if (info.size() > bestSize) {
@@ -38,9 +39,10 @@ WAPtr Photograph() {
     QImage image = best.isEmpty() ? QImage() : QImage(best);
     if (image.isNull())
         return {};
-    image = image.scaled(kPictureWidth, kPictureHeight, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-                .copy(0, 0, kPictureWidth, kPictureHeight)
-                .convertToFormat(QImage::Format_BGR888);
+    image =
+        image.scaled(kPictureWidth, kPictureHeight, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+            .copy(0, 0, kPictureWidth, kPictureHeight)
+            .convertToFormat(QImage::Format_BGR888);
     WAPtr picture(new KvWA2000::WA(WA_RGB, kPictureWidth, kPictureHeight, nullptr, false));
     auto access = picture->GetAccess();
     for (int y = 0; y < kPictureHeight; ++y) {
@@ -122,10 +124,10 @@ std::vector<uint8_t> Rows(const KvWA2000::WA &area) {
     return rows;
 }
 
-#define NEED_DATA(state)                                                                                         \
-    if (!Data().ready) {                                                                                         \
-        state.SkipWithError("no wallpaper photograph under /usr/share/wallpapers");                              \
-        return;                                                                                                  \
+#define NEED_DATA(state)                                                                                     \
+    if (!Data().ready) {                                                                                     \
+        state.SkipWithError("no wallpaper photograph under /usr/share/wallpapers");                          \
+        return;                                                                                              \
     }
 
 void BM_SaveProject(benchmark::State &state) {

@@ -136,8 +136,7 @@ QTCONV_API int WREndWriting(ConvWriteParams *p) {
         if (!device.open(QIODevice::WriteOnly))
             return kQtWriteFailed;
         QImageWriter writer(&device, QtWriteFormat(p->colorType, p->bitsPerPixel));
-        if (std::strcmp(ThisFormat().key, "png") != 0 && std::strcmp(ThisFormat().key, "jpg") != 0)
-            writer.setQuality(100);
+        writer.setQuality(100);
         if (!writer.write(state->image))
             return device.Failed() ? kConvDiskFull : kQtWriteFailed;
         return kConvOk;

@@ -13,9 +13,6 @@ constexpr uint32_t kWrites = kConvWriter;
 
 // Writers declare only the layouts they store without loss of depth.
 constexpr QtFormat kFormats[] = {
-    {"png", "png", "PNG", "PNG Files", "*.PNG", kReads | kWrites,
-     0x1 | 0x4 | 0x20 | 0x200 | 0x800 | 0x8000 | 0x10000 | 0x40000},
-    {"jpg", "jpeg", "JPEG", "JPEG Files", "*.JPG;*.JPEG;*.JPE", kReads | kWrites, 0x4 | 0x200},
     {"bmp", "bmp", "Windows Bitmap", "Windows Bitmaps", "*.BMP;*.DIB", kReads | kWrites, 0x20 | 0x200},
     {"webp", "webp", "WebP", "WebP Files", "*.WEBP", kReads | kWrites, 0x200 | 0x800},
     {"pnm", "ppm", "Portable Anymap", "Portable Anymaps", "*.PNM;*.PBM;*.PGM;*.PPM", kReads | kWrites,

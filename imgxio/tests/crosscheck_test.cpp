@@ -1,34 +1,18 @@
-// Files made by ImageMagick and libjpeg-turbo, read and written through imgxio and the Qt-based
-// converters by the imxcopy tool, compared pixel by pixel.
+// Files made by ImageMagick and libjpeg-turbo, read and written through imgxio and its converters
+// by the imxcopy tool, compared pixel by pixel.
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 
 namespace imgxio::test {
 namespace {
 
-std::string Shell(const std::string &command) {
-    std::string out;
-    if (std::FILE *pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-        std::array<char, 256> buffer;
-        while (std::fgets(buffer.data(), buffer.size(), pipe))
-            out += buffer.data();
-        if (::pclose(pipe) != 0 && out.empty())
-            out = "failed";
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return out;
-}
-
 class CrossCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Shell("command -v convert >/dev/null && command -v djpeg >/dev/null && echo yes") != "yes")
+        if (RunShell("command -v convert >/dev/null && command -v djpeg >/dev/null && echo yes") != "yes")
             GTEST_SKIP() << "ImageMagick or libjpeg-turbo-progs missing";
         dir = MakeTempDir();
         tool = BinDir() + "/imxcopy";
@@ -57,49 +41,50 @@ TEST_F(CrossCheck, ReadsIntoTwentyFourBitsExactly) {
     };
     for (const Case &c : cases) {
         const std::string file = dir + "/" + c.file, out = file + ".out.ppm", ref = file + ".ref.ppm";
-        ASSERT_EQ(Shell("convert -size 37x23 " + std::string(c.make) + " " + file), "") << c.file;
+        ASSERT_EQ(RunShell("convert -size 37x23 " + std::string(c.make) + " " + file), "") << c.file;
         if (std::string(c.reference) == "djpeg")
-            ASSERT_EQ(Shell("djpeg -ppm -outfile " + ref + " " + file), "");
+            ASSERT_EQ(RunShell("djpeg -ppm -outfile " + ref + " " + file), "");
         else
-            ASSERT_EQ(Shell("convert " + file + " -alpha off -depth 8 " + ref), "") << c.file;
-        ASSERT_EQ(Shell(tool + " " + file + " " + out), "") << c.file;
-        EXPECT_EQ(Shell("compare -metric AE " + ref + " " + out + " null:"), "0") << c.file;
+            ASSERT_EQ(RunShell("convert " + file + " -alpha off -depth 8 " + ref), "") << c.file;
+        ASSERT_EQ(RunShell(tool + " " + file + " " + out), "") << c.file;
+        EXPECT_EQ(RunShell("compare -metric AE " + ref + " " + out + " null:"), "0") << c.file;
     }
 }
 
 TEST_F(CrossCheck, WrittenFilesCompareEqual) {
     const std::string source = dir + "/source.png";
-    ASSERT_EQ(Shell("convert -size 41x17 gradient:red-blue -depth 8 PNG24:" + source), "");
+    ASSERT_EQ(RunShell("convert -size 41x17 gradient:red-blue -depth 8 PNG24:" + source), "");
     for (const char *name : {"copy.bmp", "copy.png", "copy.tif", "copy.pnm", "copy.webp"}) {
         const std::string out = dir + "/" + name;
-        ASSERT_EQ(Shell(tool + " " + source + " " + out), "") << name;
-        EXPECT_EQ(Shell("identify -format %wx%h " + out), "41x17") << name;
+        ASSERT_EQ(RunShell(tool + " " + source + " " + out), "") << name;
+        EXPECT_EQ(RunShell("identify -format %wx%h " + out), "41x17") << name;
         if (std::string(name) != "copy.webp") {
-            EXPECT_EQ(Shell("compare -metric AE " + source + " " + out + " null:"), "0") << name;
+            EXPECT_EQ(RunShell("compare -metric AE " + source + " " + out + " null:"), "0") << name;
         }
     }
     const std::string alpha = dir + "/alpha.png", back = dir + "/back.png";
     ASSERT_EQ(
-        Shell("convert -size 9x9 gradient:red-blue -alpha set -channel A -evaluate set 40% +channel -depth 8 "
-              "PNG32:" +
-              alpha),
+        RunShell(
+            "convert -size 9x9 gradient:red-blue -alpha set -channel A -evaluate set 40% +channel -depth 8 "
+            "PNG32:" +
+            alpha),
         "");
-    ASSERT_EQ(Shell(tool + " " + alpha + " " + back), "");
-    EXPECT_EQ(Shell("compare -metric AE " + alpha + " " + back + " null:"), "0");
+    ASSERT_EQ(RunShell(tool + " " + alpha + " " + back), "");
+    EXPECT_EQ(RunShell("compare -metric AE " + alpha + " " + back + " null:"), "0");
     const std::string deep = dir + "/deep.png", deepBack = dir + "/deepback.png";
-    ASSERT_EQ(Shell("convert -size 9x9 gradient:red-blue -depth 16 PNG48:" + deep), "");
-    ASSERT_EQ(Shell(tool + " " + deep + " " + deepBack), "");
-    EXPECT_EQ(Shell("identify -format %z " + deepBack), "16");
-    EXPECT_EQ(Shell("compare -metric AE " + deep + " " + deepBack + " null:"), "0");
+    ASSERT_EQ(RunShell("convert -size 9x9 gradient:red-blue -depth 16 PNG48:" + deep), "");
+    ASSERT_EQ(RunShell(tool + " " + deep + " " + deepBack), "");
+    EXPECT_EQ(RunShell("identify -format %z " + deepBack), "16");
+    EXPECT_EQ(RunShell("compare -metric AE " + deep + " " + deepBack + " null:"), "0");
 }
 
 TEST_F(CrossCheck, ToolFailsWithAMessage) {
     const std::string missing = dir + "/missing.png";
-    EXPECT_NE(Shell(tool + " " + missing + " " + dir + "/x.bmp").find("Cannot open file missing.png"),
+    EXPECT_NE(RunShell(tool + " " + missing + " " + dir + "/x.bmp").find("Cannot open file missing.png"),
               std::string::npos);
     const std::string source = dir + "/s.png";
-    ASSERT_EQ(Shell("convert -size 4x4 xc:red " + source), "");
-    EXPECT_NE(Shell(tool + " " + source + " " + dir + "/x.gif").find("No Suitable Formats for Save"),
+    ASSERT_EQ(RunShell("convert -size 4x4 xc:red " + source), "");
+    EXPECT_NE(RunShell(tool + " " + source + " " + dir + "/x.gif").find("No Suitable Formats for Save"),
               std::string::npos);
     EXPECT_NE(std::system((tool + " " + source + " " + dir + "/x.gif 2>/dev/null").c_str()), 0);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -15,6 +17,20 @@ namespace imgxio::test {
 
 std::string BinDir() {
     return LACEWYN_BIN_DIR;
+}
+
+std::string RunShell(const std::string &command) {
+    std::string out;
+    if (std::FILE *pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+        std::array<char, 256> buffer;
+        while (std::fgets(buffer.data(), buffer.size(), pipe))
+            out += buffer.data();
+        if (::pclose(pipe) != 0 && out.empty())
+            out = "failed";
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
 }
 
 std::string MakeTempDir() {

@@ -28,6 +28,9 @@ private:
 };
 
 std::string BinDir();
+// Runs a shell command; answers its output (stderr too, trailing blanks cut), or "failed" when it
+// failed silently.
+std::string RunShell(const std::string &command);
 std::string MakeTempDir();
 void WriteText(const std::string &path, const std::string &text);
 std::string ReadText(const std::string &path);

@@ -59,6 +59,11 @@ int TypeBitsPerPixel(int type) {
     return bits != 0 ? bits : 24;
 }
 
+bool LeftToStreamingConverters(QImageReader &reader) {
+    const QByteArray format = reader.format();
+    return format == "jpeg" || format == "png";
+}
+
 void PrepareReader(QImageReader &reader) {
     reader.setAutoTransform(false);
     QImageReader::setAllocationLimit(1024);

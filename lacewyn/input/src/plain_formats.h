@@ -22,6 +22,10 @@ QImage::Format ProbeFormat(QImageReader &reader, QImage &decoded);
 // Bits a pixel of a work-area type; 24 for colour and for unknown codes.
 int TypeBitsPerPixel(int type);
 
+// JPEG and PNG files go to imgxio, whose converters for them stream rows into the sink; Qt would
+// decode the whole picture first.
+bool LeftToStreamingConverters(QImageReader &reader);
+
 // A reader for one call: no orientation applied (the EXIF module owns it) and room for large scans.
 void PrepareReader(QImageReader &reader);
 

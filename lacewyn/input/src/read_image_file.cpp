@@ -99,6 +99,8 @@ void AnnouncePalette(CAbstractReadWA &sink, const QList<QRgb> &palette) {
 int ReadPlain(CAbstractReadWA &sink, const QString &path, int accepted, CProgress *progress) {
     QImageReader reader(path);
     lacewyn::input::PrepareReader(reader);
+    if (lacewyn::input::LeftToStreamingConverters(reader))
+        return -1;
     PlainPicture picture = DecodePlain(reader, accepted);
     if (picture.image.isNull())
         return -1;
@@ -141,6 +143,8 @@ int ReadPlain(CAbstractReadWA &sink, const QString &path, int accepted, CProgres
 bool IsGdiplusImageFile(const QString &path) {
     QImageReader reader(path);
     lacewyn::input::PrepareReader(reader);
+    if (lacewyn::input::LeftToStreamingConverters(reader))
+        return false;
     QImage decoded;
     return PlainFormatType(lacewyn::input::ProbeFormat(reader, decoded)).has_value();
 }

@@ -31,9 +31,10 @@ protected:
 TEST_F(ReadImageFileTest, JpegArrivesAsColourBottomRowFirstEqualToDjpeg) {
     MakeJpeg("photo.jpg", 37, 23);
     ASSERT_TRUE(RunTool("djpeg", {"-bmp", "-outfile", env_.Path("photo.bmp"), env_.Path("photo.jpg")}));
-    ASSERT_TRUE(IsGdiplusImageFile(env_.Path("photo.jpg")));
+    // JPEG streams through imgxio's converter, never through a whole decoded picture.
+    ASSERT_FALSE(IsGdiplusImageFile(env_.Path("photo.jpg")));
     ASSERT_EQ(Read("photo.jpg", WA_RGB), 1);
-    EXPECT_TRUE(sink_.plainPath);
+    EXPECT_FALSE(sink_.plainPath);
     const auto picture = sink_.TakePicture();
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->GetType(), WA_RGB);
@@ -84,22 +85,31 @@ TEST_F(ReadImageFileTest, PaletteGifArrivesAsColour) {
     EXPECT_EQ(bottom[2], qRed(corner));
 }
 
-TEST_F(ReadImageFileTest, GreyPngArrivesAsGreyOnlyWhenEightBitIsAccepted) {
-    QImage grey = TestPicture(9, 4).convertToFormat(QImage::Format_Grayscale8);
-    grey.save(env_.Path("grey.png"));
-    struct Case {
+// A grey-ramp BMP takes the plain path, whose rule makes it grey whenever 8 bits are accepted; a
+// grey PNG streams through imgxio, which hands grey on where grey is accepted.
+TEST_F(ReadImageFileTest, GreyPicturesArriveAsGreyOnlyWhereAccepted) {
+    const QImage grey = TestPicture(9, 4).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_TRUE(grey.save(env_.Path("grey.bmp")));
+    ASSERT_TRUE(grey.save(env_.Path("grey.png")));
+    struct GreyCase {
+        const char *file;
         int accepted;
         int type;
+        bool plainPath;
     };
-    for (const Case c : {Case{WA_8BIT | WA_RGB, WA_GRAY}, Case{WA_RGB, WA_RGB}}) {
+    for (const GreyCase c :
+         {GreyCase{"grey.bmp", WA_8BIT | WA_RGB, WA_GRAY, true}, GreyCase{"grey.bmp", WA_RGB, WA_RGB, true},
+          GreyCase{"grey.png", WA_GRAY | WA_RGB, WA_GRAY, false},
+          GreyCase{"grey.png", WA_RGB, WA_RGB, false}}) {
         PathSink sink;
-        ASSERT_EQ(ReadImageFile(&sink, nullptr, env_.Path("grey.png"), c.accepted, nullptr, nullptr, 0), 1);
-        EXPECT_TRUE(sink.plainPath);
+        ASSERT_EQ(ReadImageFile(&sink, nullptr, env_.Path(c.file), c.accepted, nullptr, nullptr, 0), 1)
+            << c.file;
+        EXPECT_EQ(sink.plainPath, c.plainPath) << c.file;
         const auto picture = sink.TakePicture();
-        ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->GetType(), c.type);
+        ASSERT_TRUE(picture) << c.file;
+        EXPECT_EQ(picture->GetType(), c.type) << c.file;
         const std::vector<uint8_t> top = WorkAreaRow(*picture, 3);
-        EXPECT_EQ(top[c.type == WA_GRAY ? 5 : 15], qGray(grey.pixel(5, 0)));
+        EXPECT_EQ(top[c.type == WA_GRAY ? 5 : 15], qGray(grey.pixel(5, 0))) << c.file;
     }
 }
 
@@ -123,11 +133,12 @@ TEST_F(ReadImageFileTest, AlphaAndSixteenBitPicturesGoToImgxio) {
     EXPECT_TRUE(env_.reports.empty());
 }
 
+// The plain path's rule; imgxio's own reads call End after a stop as well.
 TEST_F(ReadImageFileTest, ProgressStoppingAtTheFirstRowGivesNothingAndNoEnd) {
-    MakeJpeg("photo.jpg", 8, 8);
+    ASSERT_TRUE(TestPicture(8, 8).save(env_.Path("photo.bmp")));
     RecordingProgress progress;
     progress.stopAt = 0;
-    EXPECT_EQ(Read("photo.jpg", WA_RGB, &progress), 0);
+    EXPECT_EQ(Read("photo.bmp", WA_RGB, &progress), 0);
     EXPECT_EQ(progress.calls, std::vector<std::string>({"Begin", "Step0"}));
 }
 

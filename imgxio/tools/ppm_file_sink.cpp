@@ -1,0 +1,58 @@
+#include "ppm_file_sink.h"
+
+#include <cstdio>
+
+#include <unistd.h>
+
+PpmFileSink::PpmFileSink(std::string target) : target_(std::move(target)) {}
+
+int PpmFileSink::SetSize(int, int, int width, int height) {
+    if (width <= 0 || height <= 0 || file_)
+        return 1;
+    width_ = width;
+    height_ = height;
+    try {
+        file_.emplace(target_);
+        char header[64];
+        const int length = std::snprintf(header, sizeof header, "P6\n%d %d\n255\n", width, height);
+        file_->Write(std::string_view(header, static_cast<size_t>(length)));
+        headerBytes_ = length;
+        rgb_.resize(static_cast<size_t>(width) * 3);
+    } catch (...) {
+        failed_ = true;
+        return 1;
+    }
+    return 0;
+}
+
+int PpmFileSink::SetFormat(int, int, int format) {
+    failed_ = failed_ || format != kImExp24Bit;
+    return 0;
+}
+
+int PpmFileSink::PutRow(int, int, int row, const uint8_t *bgr) {
+    if (failed_ || !file_ || row < 0 || row >= height_)
+        return failed_ = true, 1;
+    for (size_t x = 0; x < rgb_.size(); x += 3) {
+        rgb_[x] = bgr[x + 2];
+        rgb_[x + 1] = bgr[x + 1];
+        rgb_[x + 2] = bgr[x];
+    }
+    // Row 0 is the bottom row, the last in the file.
+    const off_t offset = headerBytes_ + off_t(height_ - 1 - row) * off_t(rgb_.size());
+    if (::pwrite(file_->Descriptor(), rgb_.data(), rgb_.size(), offset) != ssize_t(rgb_.size()))
+        return failed_ = true, 1;
+    ++rowsPut_;
+    return 0;
+}
+
+bool PpmFileSink::Finish() {
+    if (failed_ || !file_ || rowsPut_ != height_)
+        return false;
+    try {
+        file_->Commit();
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
