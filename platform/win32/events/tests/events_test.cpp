@@ -99,9 +99,12 @@ TEST_F(EventTranslator, KeysBecomeVirtualKeys) {
         int virtualKey;
     };
     const Row rows[] = {
-        {QEvent::KeyPress, Qt::Key_Escape, WM_KEYDOWN, 27},  {QEvent::KeyPress, Qt::Key_Delete, WM_KEYDOWN, 46},
-        {QEvent::KeyRelease, Qt::Key_A, WM_KEYUP, 'A'},      {QEvent::KeyPress, Qt::Key_7, WM_KEYDOWN, '7'},
-        {QEvent::KeyPress, Qt::Key_F2, WM_KEYDOWN, 0x71},    {QEvent::KeyPress, Qt::Key_Shift, WM_KEYDOWN, VK_SHIFT},
+        {QEvent::KeyPress, Qt::Key_Escape, WM_KEYDOWN, 27},
+        {QEvent::KeyPress, Qt::Key_Delete, WM_KEYDOWN, 46},
+        {QEvent::KeyRelease, Qt::Key_A, WM_KEYUP, 'A'},
+        {QEvent::KeyPress, Qt::Key_7, WM_KEYDOWN, '7'},
+        {QEvent::KeyPress, Qt::Key_F2, WM_KEYDOWN, 0x71},
+        {QEvent::KeyPress, Qt::Key_Shift, WM_KEYDOWN, VK_SHIFT},
         {QEvent::KeyPress, Qt::Key_Left, WM_KEYDOWN, 0x25},
     };
     for (const Row &row : rows) {

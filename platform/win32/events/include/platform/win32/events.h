@@ -4,12 +4,10 @@
 // being dispatched, which answer the key-state queries (there is no global key query).
 #include <platform/win32/records.h>
 
-#include <QtCore/qnamespace.h>
+#include <QEvent>
 
 #include <cstdint>
 #include <optional>
-
-class QEvent;
 
 // Mouse-key flags of a mouse message's wParam.
 inline constexpr unsigned MK_LBUTTON = 0x1;
@@ -69,6 +67,20 @@ int VirtualKey(int qtKey);
 // The record of a mouse or key event (press, release, double click, move, key press and release);
 // none for any other event. Only the left, right and middle buttons make button messages.
 std::optional<WindowMessage> TranslateEvent(const QEvent &event);
+
+// A message sent to a window as a Qt event of the message's own number, with its two parameters.
+class MessageEvent : public QEvent {
+public:
+    MessageEvent(uint32_t message, uintptr_t wParam, intptr_t lParam)
+        : QEvent(static_cast<QEvent::Type>(message)), wParam_(wParam), lParam_(lParam) {}
+    uint32_t message() const { return static_cast<uint32_t>(type()); }
+    uintptr_t wParam() const { return wParam_; }
+    intptr_t lParam() const { return lParam_; }
+
+private:
+    uintptr_t wParam_;
+    intptr_t lParam_;
+};
 
 // While one lives, the key-state queries answer from modifiers (those of the event being
 // dispatched); the previous state comes back when it ends, so dispatches may nest.

@@ -1,0 +1,28 @@
+#pragma once
+// Owners of what the library takes by handle: a fragment reference, a work-area reference and a
+// pixel accessor.
+#include <kvfrg/kvfrg.h>
+#include <kvwa/wa_wrappers.h>
+#include <kvwa/work_area.h>
+
+#include <memory>
+
+namespace kvapi::selection {
+
+struct FragmentDeleter {
+    void operator()(FrgRecord *fragment) const { DeleteFragment(fragment); }
+};
+// A reference the library deletes when done with it.
+using FragmentRef = std::unique_ptr<FrgRecord, FragmentDeleter>;
+
+struct WaReleaser {
+    void operator()(KvWA2000::WA *wa) const;
+};
+using WaHeld = std::unique_ptr<KvWA2000::WA, WaReleaser>;
+
+struct PixDeleter {
+    void operator()(WAPIX *pix) const;
+};
+using PixHeld = std::unique_ptr<WAPIX, PixDeleter>;
+
+} // namespace kvapi::selection
