@@ -30,7 +30,8 @@ WaHeld Picture(int type, int width, int height, const std::function<std::array<i
 }
 
 std::vector<std::vector<uint8_t>> MaskOf(FRAGMENT mask, int width, int height) {
-    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(height), std::vector<uint8_t>(static_cast<size_t>(width)));
+    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(height),
+                                           std::vector<uint8_t>(static_cast<size_t>(width)));
     const WaHeld wa(GetMaskWA(mask));
     const PixHeld pix(WAPixCreate(wa.get(), 0));
     for (int y = 0; y < height; ++y) {

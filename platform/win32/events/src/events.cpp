@@ -1,12 +1,30 @@
 #include <platform/win32/events.h>
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QVariant>
 
 namespace platform::win32 {
 namespace {
 
-Qt::KeyboardModifiers gDispatchedModifiers = Qt::NoModifier;
+// The record lives on the application object, so every library that links the translator reads
+// the same one; without an application, in this module alone.
+constexpr char kDispatchedModifiersProperty[] = "platformWin32DispatchedModifiers";
+Qt::KeyboardModifiers gModifiersWithoutApplication = Qt::NoModifier;
+
+Qt::KeyboardModifiers DispatchedNow() {
+    if (const QCoreApplication *application = QCoreApplication::instance())
+        return Qt::KeyboardModifiers(application->property(kDispatchedModifiersProperty).toInt());
+    return gModifiersWithoutApplication;
+}
+
+void SetDispatched(Qt::KeyboardModifiers modifiers) {
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->setProperty(kDispatchedModifiersProperty, int(modifiers.toInt()));
+    else
+        gModifiersWithoutApplication = modifiers;
+}
 
 constexpr uint32_t kNoMessage = 0;
 
@@ -163,8 +181,8 @@ std::optional<WindowMessage> TranslateEvent(const QEvent &event) {
     }
 }
 
-DispatchedModifiers::DispatchedModifiers(Qt::KeyboardModifiers modifiers) : previous_(gDispatchedModifiers) {
-    gDispatchedModifiers = modifiers;
+DispatchedModifiers::DispatchedModifiers(Qt::KeyboardModifiers modifiers) : previous_(DispatchedNow()) {
+    SetDispatched(modifiers);
 }
 
 DispatchedModifiers::DispatchedModifiers(const QEvent &event)
@@ -172,18 +190,19 @@ DispatchedModifiers::DispatchedModifiers(const QEvent &event)
                                                : Qt::NoModifier) {}
 
 DispatchedModifiers::~DispatchedModifiers() {
-    gDispatchedModifiers = previous_;
+    SetDispatched(previous_);
 }
 
 int16_t GetAsyncKeyState(int virtualKey) {
     constexpr auto kDown = static_cast<int16_t>(0x8000);
+    const Qt::KeyboardModifiers held = DispatchedNow();
     switch (virtualKey) {
     case VK_SHIFT:
-        return gDispatchedModifiers & Qt::ShiftModifier ? kDown : 0;
+        return held & Qt::ShiftModifier ? kDown : 0;
     case VK_CONTROL:
-        return gDispatchedModifiers & Qt::ControlModifier ? kDown : 0;
+        return held & Qt::ControlModifier ? kDown : 0;
     case VK_MENU:
-        return gDispatchedModifiers & Qt::AltModifier ? kDown : 0;
+        return held & Qt::AltModifier ? kDown : 0;
     default:
         return 0;
     }

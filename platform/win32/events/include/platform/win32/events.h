@@ -83,7 +83,8 @@ private:
 };
 
 // While one lives, the key-state queries answer from modifiers (those of the event being
-// dispatched); the previous state comes back when it ends, so dispatches may nest.
+// dispatched); the previous state comes back when it ends, so dispatches may nest. Every library
+// that links the translator reads the same record.
 class DispatchedModifiers {
 public:
     explicit DispatchedModifiers(Qt::KeyboardModifiers modifiers);
