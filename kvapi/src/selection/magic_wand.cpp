@@ -22,11 +22,6 @@ constexpr int32_t kLayerMaskUnused = 0x100000;
 constexpr BITOP kCopyCode = 14;
 constexpr WandStyle kCoverageStyle{1, 1, 0, kWandRed | kWandGreen | kWandBlue};
 
-struct WandDocumentReleaser {
-    KV_SITE *site;
-    void operator()(void *object) const { VXReleaseObj(site, object); }
-};
-
 bool WandInside(POINT p, int width, int height) {
     return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height;
 }
@@ -201,8 +196,7 @@ int MakeWandMask(KV_SITE *site, WA *picture, WA *layerMask, POINT seed, const Wa
 FragmentRef WandSelection(KV_SITE *site, QWidget *window, POINT client) {
     POINT point = client;
     VXClientToWA(site, window, &point, kRoundingForWand);
-    const std::unique_ptr<void, WandDocumentReleaser> document(VXGetImageObj(site, window),
-                                                               WandDocumentReleaser{site});
+    const DocumentRef document(VXGetImageObj(site, window), DocumentReleaser{site});
     if (!document)
         return nullptr;
     const SIZE size = VXGetDocSize(site, document.get());

@@ -29,11 +29,6 @@ SmartSelectState &Smart() {
     return *State().smart;
 }
 
-struct SmartDocumentReleaser {
-    KV_SITE *site;
-    void operator()(void *object) const { VXReleaseObj(site, object); }
-};
-
 int GreyOfPalette(const PALETTEENTRY &entry) {
     return (entry.peRed * 30 + entry.peGreen * 59 + entry.peBlue * 11) / 100;
 }
@@ -256,8 +251,7 @@ void SmartSelectStart(KV_SITE *site, const KV_MSG &event) {
     SmartSelectState &smart = Smart();
     if (!event.window || !s.window)
         return;
-    const std::unique_ptr<void, SmartDocumentReleaser> document(VXGetImageObj(site, s.window),
-                                                                SmartDocumentReleaser{site});
+    const DocumentRef document(VXGetImageObj(site, s.window), DocumentReleaser{site});
     if (!document)
         return;
     const int layer = VXGetActiveLayer(site, document.get());

@@ -1,6 +1,7 @@
 #pragma once
-// Owners of what the library takes by handle: a fragment reference, a work-area reference and a
-// pixel accessor.
+// Owners of what the library takes by handle: a fragment reference, a work-area reference, a host
+// document object and a pixel accessor.
+#include <kvapi.h>
 #include <kvfrg/kvfrg.h>
 #include <kvwa/wa_wrappers.h>
 #include <kvwa/work_area.h>
@@ -19,6 +20,13 @@ struct WaReleaser {
     void operator()(KvWA2000::WA *wa) const;
 };
 using WaHeld = std::unique_ptr<KvWA2000::WA, WaReleaser>;
+
+// A host document object, released through the site.
+struct DocumentReleaser {
+    KV_SITE *site;
+    void operator()(void *object) const { VXReleaseObj(site, object); }
+};
+using DocumentRef = std::unique_ptr<void, DocumentReleaser>;
 
 struct PixDeleter {
     void operator()(WAPIX *pix) const;

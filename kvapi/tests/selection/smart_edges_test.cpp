@@ -27,8 +27,9 @@ TEST(SmartSelectEdges, AStepEdgeIsFoundAtItsColumn) {
         // Only columns at the step are marked.
         for (int row = 0; row < window.side; ++row)
             for (int column = 0; column < window.side; ++column)
-                if (window.At(row, column) >= 128)
+                if (window.At(row, column) >= 128) {
                     EXPECT_TRUE(column == 13 || column == 14) << row << "," << column;
+                }
     }
 }
 

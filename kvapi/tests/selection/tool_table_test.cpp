@@ -44,8 +44,9 @@ TEST(SelectionToolTable, TenToolsWithTheirCodesTextsAndDefaultTypes) {
         EXPECT_EQ(tool.code, rows[i].code);
         EXPECT_EQ(DefaultFragmentType(tool.code, false), rows[i].type) << tool.name;
         EXPECT_EQ(FindSelectionTool(rows[i].name), &tool);
-        if (tool.code != kToolNone)
+        if (tool.code != kToolNone) {
             EXPECT_STREQ(ToolNameOf(tool.code), tool.name);
+        }
     }
     EXPECT_EQ(DefaultFragmentType(kToolPen, true), FRG_ELLIPSE);
     EXPECT_EQ(FindSelectionTool("area_rect"), nullptr);
