@@ -1,13 +1,12 @@
 // Running a tool over a photograph with a feathered elliptical selection, against a plain copy of
 // the same rows. Prints the ratios run / memcpy and writer alone / memcpy.
+#include "colorful_cups_wa.h"
 #include "kvfrg_bench_ratio.h"
 #include "test_host.h"
 
 #include <kvapi_exec.h>
 #include <kvfrg/kvfrg.h>
 #include <kvwa/work_area.h>
-
-#include <QImage>
 
 #include <cstring>
 #include <filesystem>
@@ -22,34 +21,10 @@ using KvWA2000::WA;
 namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
-constexpr char kPhoto[] = "/usr/share/wallpapers/ColorfulCups/contents/images/2560x1600.jpg";
-
-// The photograph scaled to 4000 x 3000 as a 24-bit work area.
-Ptr<WA> Photograph() {
-    QImage photo(kPhoto);
-    if (photo.isNull()) {
-        std::fprintf(stderr, "missing %s (plasma-workspace-wallpapers)\n", kPhoto);
-        std::exit(1);
-    }
-    photo = photo.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                .convertToFormat(QImage::Format_RGB888);
-    Ptr<WA> wa = new WA(16, kWidth, kHeight, nullptr, false);
-    auto access = wa->GetAccess();
-    for (int y = 0; y < kHeight; ++y) {
-        const uint8_t *in = photo.constScanLine(y);
-        uint8_t *out = access->GetWriteRow(y);
-        for (int x = 0; x < kWidth; ++x) {
-            out[3 * x] = in[3 * x + 2];
-            out[3 * x + 1] = in[3 * x + 1];
-            out[3 * x + 2] = in[3 * x];
-        }
-    }
-    return wa;
-}
 
 struct Setup {
     fs::path ini = fs::temp_directory_path() / ("bench_kvapi_execute_" + std::to_string(getpid()) + ".INI");
-    Ptr<WA> picture = Photograph();
+    Ptr<WA> picture = ColorfulCupsWA(kWidth, kHeight);
     // An ellipse over about 60% of the picture, feathered by 20 pixels.
     VXRect ellipse{252, 189, 3496, 2622};
     FRAGMENT selection = CreateEllipticFrg(&ellipse, 0);

@@ -59,6 +59,17 @@ constexpr LibraryText kStrings[] = {
     {185, "Tool '%s' can't work with %s images!"},
     {186, "Smooth edge option 'Insert result' is not compatible with this type of images!"},
     {187, "Smooth edge option 'Insert result' is not compatible with %s images!"},
+    {188, "Select whole image"},
+    {189, "Select rectangle"},
+    {190, "Select text area"},
+    {191, "Select ellipse"},
+    {192, "Select line"},
+    {193, "Select polygon"},
+    {194, "Magic Wand"},
+    {195, "Select by pen"},
+    {196, "Select art text area"},
+    {197, "Smart Select"},
+    {1021, "Selecting similar colours"},
 };
 
 constexpr ErrorMessageRow kMessages[] = {

@@ -35,9 +35,12 @@ struct RunHostCallbacks {
         return previous->table->GetInstance(previous);
     }
     static QWidget *GetMainWnd(KV_HOSTAPP *self) { return Of(self).mainWindow; }
+    static QWidget *WindowOf(RunHost &host) {
+        return host.imageWidget ? host.imageWidget : reinterpret_cast<QWidget *>(&host.windowToken_);
+    }
     static QWidget *GetActiveImageWnd(KV_HOSTAPP *self) {
         RunHost &host = Of(self);
-        return host.windowShown ? reinterpret_cast<QWidget *>(&host.windowToken_) : nullptr;
+        return host.windowShown ? WindowOf(host) : nullptr;
     }
     static int IsBackupCreatingAllowed(KV_HOSTAPP *self) { return Of(self).backupsAllowed ? 1 : 0; }
 
@@ -70,7 +73,7 @@ struct RunHostCallbacks {
     // Document.
     static void *GetImageObj(KV_HOSTDOCUMENT *self, QWidget *window) {
         RunHost &host = RunHost::HostOf(self);
-        return window == reinterpret_cast<QWidget *>(&host.windowToken_) ? host.DocumentObject() : nullptr;
+        return window && window == WindowOf(host) ? host.DocumentObject() : nullptr;
     }
     static int AddRefObj(KV_HOSTDOCUMENT *, void *) { return 1; }
     static int ReleaseObj(KV_HOSTDOCUMENT *, void *) { return 1; }

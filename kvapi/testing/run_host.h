@@ -50,6 +50,9 @@ public:
     FakeDocument document;
     // The active image window shows the document; without it there is no window at all.
     bool windowShown = true;
+    // A real widget that stands as the image window in place of the token, for hosts that feed
+    // its events to the library.
+    QWidget *imageWidget = nullptr;
     bool backupsAllowed = true;
     QWidget *mainWindow = nullptr;
     // ProcessAbortProc answers this from the given call on (0 = never).

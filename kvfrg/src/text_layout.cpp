@@ -1,5 +1,7 @@
 #include "text_layout.h"
 
+#include <platform/gdi/logfont.h>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,29 +16,8 @@ namespace kvfrg {
 
 namespace {
 
-constexpr int kDefaultPixelSize = 16;
 // The rotation uses this value of pi, so bounds agree with the program's own measurements.
 constexpr double kPi = 3.14159;
-
-QFont FontFrom(const LOGFONTA &lf) {
-    char face[LF_FACESIZE + 1] = {};
-    std::copy(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, face);
-    QFont font(QString::fromUtf8(face));
-    const int height = lf.lfHeight == 0 ? kDefaultPixelSize : std::abs(lf.lfHeight);
-    font.setPixelSize(std::max(height, 1));
-    if (lf.lfHeight > 0) {
-        // A positive height is the cell height (ascent plus descent), not the em size.
-        const QFontMetricsF metrics(font);
-        const double cell = metrics.ascent() + metrics.descent();
-        if (cell > 0)
-            font.setPixelSize(std::max(1, int(std::lround(double(height) * height / cell))));
-    }
-    font.setWeight(lf.lfWeight == 0 ? QFont::Normal : QFont::Weight(std::clamp<int>(lf.lfWeight, 1, 1000)));
-    font.setItalic(lf.lfItalic != 0);
-    font.setUnderline(lf.lfUnderline != 0);
-    font.setStrikeOut(lf.lfStrikeOut != 0);
-    return font;
-}
 
 struct Layout {
     QFont font;
@@ -46,7 +27,7 @@ struct Layout {
 };
 
 Layout LayoutOf(const LOGFONTA &lf, const char *text) {
-    Layout layout{FontFrom(lf), QString::fromUtf8(text ? text : ""), {}, 0};
+    Layout layout{platform::FontFromLogFont(lf), QString::fromUtf8(text ? text : ""), {}, 0};
     const QFontMetrics metrics(layout.font);
     layout.size = metrics.size(0, layout.text);
     layout.averageWidth = metrics.averageCharWidth();

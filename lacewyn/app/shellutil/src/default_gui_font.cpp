@@ -1,13 +1,11 @@
 #include <lacewyn/shellutil/default_gui_font.h>
 
-#include <QFontDatabase>
-#include <QFontInfo>
+#include <platform/gdi/logfont.h>
 
 namespace lacewyn {
 
 QString GetDefaultGuiFontName() {
-    const QString family = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
-    return family.isEmpty() ? QStringLiteral("Liberation Sans") : family;
+    return platform::DefaultGuiFontName();
 }
 
 } // namespace lacewyn

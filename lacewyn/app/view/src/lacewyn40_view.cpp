@@ -28,16 +28,7 @@ int TileOffset(int v, int size) {
 } // namespace
 
 unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    unsigned flags = 0;
-    if (buttons & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier)
-        flags |= MK_CONTROL;
-    return flags;
+    return platform::win32::MouseKeyFlags(buttons, modifiers);
 }
 
 CLacewyn40View::CLacewyn40View(CLacewyn40Doc &doc, ViewServices services, QWidget *parent)

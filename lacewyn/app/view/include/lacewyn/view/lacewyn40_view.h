@@ -121,7 +121,8 @@ private:
     QPoint m_cacheScroll{0, 0};
 };
 
-// Mouse flags of an event: MK_LBUTTON 1, MK_RBUTTON 2, MK_SHIFT 4, MK_CONTROL 8.
+// Mouse flags of an event, by the event translator's rule (MK_LBUTTON 1, MK_RBUTTON 2, MK_SHIFT 4,
+// MK_CONTROL 8, MK_MBUTTON 16).
 unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
 } // namespace lacewyn

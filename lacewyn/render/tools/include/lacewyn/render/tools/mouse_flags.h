@@ -1,10 +1,4 @@
 #pragma once
-// Mouse flags as the tool handlers receive them, taken from the event being handled.
-namespace lacewyn {
-
-inline constexpr unsigned MK_LBUTTON = 1;
-inline constexpr unsigned MK_RBUTTON = 2;
-inline constexpr unsigned MK_SHIFT = 4;
-inline constexpr unsigned MK_CONTROL = 8;
-
-} // namespace lacewyn
+// Mouse flags as the tool handlers receive them, taken from the event being handled: the MK_*
+// values of the shared event translator.
+#include <platform/win32/events.h>
