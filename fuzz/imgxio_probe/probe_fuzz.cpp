@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <dlfcn.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -37,15 +39,29 @@ std::string ExeFolder() {
     return exe.substr(0, exe.find_last_of('/'));
 }
 
+// Every Qt-based converter and the TIFF one. They stay loaded for the process's life: the
+// registry unloads a converter after each use, and libFuzzer keeps the coverage counters of an
+// instrumented module, which must not vanish under it.
+constexpr const char *kProbeConverters[] = {"cvpng.so", "cvjpg.so",  "cvbmp.so", "cvgif.so",
+                                            "cvpnm.so", "cvwebp.so", "cvtif.so"};
+
 bool Setup() {
     const std::string folder = ExeFolder();
-    char dir[] = "/tmp/imgxio_fuzzXXXXXX";
-    if (!::mkdtemp(dir))
+    std::string ini = "[Converters]\n";
+    int key = 0;
+    for (const char *name : kProbeConverters) {
+        if (!::dlopen((folder + "/" + name).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE))
+            return false;
+        ini += std::to_string(key++) + "=" + name + "\n";
+    }
+    std::error_code error;
+    std::string dir = (std::filesystem::temp_directory_path(error) / "imgxio_fuzzXXXXXX").string();
+    if (error || !::mkdtemp(dir.data()))
         return false;
-    const std::string ini = std::string(dir) + "/CONVERT.INI";
-    std::ofstream(ini)
-        << "[Converters]\n0=cvpng.so\n1=cvjpg.so\n2=cvbmp.so\n3=cvgif.so\n4=cvpnm.so\n5=cvwebp.so\n";
-    imgxio::LoadRegistryFrom(ini, folder, ini);
+    const std::string path = dir + "/CONVERT.INI";
+    std::ofstream(path) << ini;
+    imgxio::LoadRegistryFrom(path, folder, path);
+    std::filesystem::remove_all(dir, error);
     ImExp_SetErrorReporter([](QWidget *, int, const std::string &) {});
     return true;
 }

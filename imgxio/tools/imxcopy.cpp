@@ -1,9 +1,11 @@
 // imxcopy IN OUT: reads IN through imgxio and writes OUT through imgxio; an OUT ending ".ppm"
-// is written here as binary P6 from a 24-bit read. Errors go to stderr with a non-zero exit.
+// is written here as binary P6 from a 24-bit read. Errors go to stderr with a non-zero exit;
+// nothing else does (the log of loaded plug-ins stays off).
 #include "memory_picture.h"
 
 #include <imgxio/imgxio.h>
 
+#include <QLoggingCategory>
 #include <QString>
 
 #include <cstdio>
@@ -47,6 +49,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: imxcopy IN OUT\n");
         return 2;
     }
+    QLoggingCategory::setFilterRules(QStringLiteral("lacewyn.plugins.info=false"));
     ImExp_SetErrorReporter([](QWidget *, int code, const std::string &text) {
         std::fprintf(stderr, "imxcopy: %s (code %d)\n", text.c_str(), code);
     });
