@@ -40,6 +40,8 @@ LoopbackHttpServer::LoopbackHttpServer(QMap<QByteArray, Route> routes) : routes_
     std::promise<quint16> listening;
     auto port = listening.get_future();
     thread_ = std::thread([this, &listening] {
+        // First, so that the thread has an event dispatcher for the server's socket.
+        QEventLoop loop;
         QTcpServer server;
         server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
@@ -76,7 +78,6 @@ LoopbackHttpServer::LoopbackHttpServer(QMap<QByteArray, Route> routes) : routes_
             route.body.replace("{PORT}", QByteArray::number(server.serverPort()));
             route.location.replace("{PORT}", QByteArray::number(server.serverPort()));
         }
-        QEventLoop loop;
         loop_ = &loop;
         listening.set_value(server.serverPort());
         loop.exec();

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -413,7 +414,8 @@ TEST_F(UpdateCheckTest, TheUsersWaitStaysResponsiveAndCanBeCancelled) {
         ++ticks;
         for (QWidget *widget : QApplication::topLevelWidgets())
             if (auto *wait = qobject_cast<QProgressDialog *>(widget); wait && wait->isVisible())
-                wait->cancel();
+                if (auto *cancel = wait->findChild<QPushButton *>())
+                    cancel->click();
     });
     clicker.start(50);
     CheckForUpdatesCommand(checker, app_);

@@ -123,6 +123,7 @@ bool CUpdateChecker::WaitForWorker() {
         window->setWindowTitle(QCoreApplication::applicationName());
         window->setWindowModality(Qt::ApplicationModal);
         window->setMinimumDuration(500);
+        window->setValue(0); // starts the count towards showing it
         connect(window.get(), &QProgressDialog::canceled, this, &CUpdateChecker::Cancel);
     }
     QEventLoop loop;
