@@ -33,7 +33,7 @@ std::unique_ptr<PictureReaderPlace> MakePictureReaderPlace() {
     static char *argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
     // The program's registry reads the shipped CONVERT.INI beside the fuzzer: these converters.
-    constexpr const char *kShipped[] = {"rdtif.so", "cvpng.so", "cvjpg.so", "cvbmp.so",
+    constexpr const char *kShipped[] = {"rdtif.so", "cvpng.so",  "cvjpg.so", "cvbmp.so",
                                         "cvgif.so", "cvwebp.so", "cvpnm.so", "cvtif.so"};
     if (!converter_fuzzing::KeepConvertersLoaded(kShipped))
         std::abort();
@@ -47,7 +47,8 @@ std::unique_ptr<PictureReaderPlace> MakePictureReaderPlace() {
     return place;
 }
 
-constexpr const char *kPictureExtensions[] = {".bmp", ".png", ".jpg", ".gif", ".tif", ".ppm", ".webp", ".dat"};
+constexpr const char *kPictureExtensions[] = {".bmp", ".png", ".jpg",  ".gif",
+                                              ".tif", ".ppm", ".webp", ".dat"};
 
 } // namespace
 
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data + 1), static_cast<std::streamsize>(size - 1));
     converter_fuzzing::LimitedNullSink sink;
-    ReadImageFile(&sink, nullptr, QString::fromStdString(file.string()), kImExpAllFormats, nullptr, nullptr, 0);
+    ReadImageFile(&sink, nullptr, QString::fromStdString(file.string()), kImExpAllFormats, nullptr, nullptr,
+                  0);
     fs::remove(file);
     return 0;
 }

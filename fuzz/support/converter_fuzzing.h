@@ -16,7 +16,7 @@
 namespace converter_fuzzing {
 
 // Every Qt-based converter and the TIFF one.
-inline constexpr const char *kFuzzedConverters[] = {"cvpng.so", "cvjpg.so", "cvbmp.so", "cvgif.so",
+inline constexpr const char *kFuzzedConverters[] = {"cvpng.so", "cvjpg.so",  "cvbmp.so", "cvgif.so",
                                                     "cvpnm.so", "cvwebp.so", "cvtif.so"};
 
 inline std::string FuzzerFolder() {
