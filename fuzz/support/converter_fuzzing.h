@@ -2,6 +2,7 @@
 // What the fuzz targets over the converters share: the converters kept loaded, a registry over
 // them, and a sink that takes any picture of a modest size and keeps nothing.
 #include "../../imgxio/src/registry.h"
+#include "fuzz_folder.h"
 
 #include <imgxio/imgxio.h>
 
@@ -44,14 +45,9 @@ inline bool UseKeptConverters() {
     int key = 0;
     for (const char *name : kFuzzedConverters)
         ini += std::to_string(key++) + "=" + name + "\n";
-    std::error_code error;
-    std::string dir = (std::filesystem::temp_directory_path(error) / "converter_fuzzXXXXXX").string();
-    if (error || !::mkdtemp(dir.data()))
-        return false;
-    const std::string path = dir + "/CONVERT.INI";
-    std::ofstream(path) << ini;
+    const fuzz_support::FuzzFolder folder("converter_fuzz");
+    const std::string path = folder.Write("CONVERT.INI", ini.data(), ini.size()).string();
     imgxio::LoadRegistryFrom(path, FuzzerFolder(), path);
-    std::filesystem::remove_all(dir, error);
     ImExp_SetErrorReporter([](QWidget *, int, const std::string &) {});
     return true;
 }
