@@ -16,9 +16,10 @@
 namespace {
 
 // The program's registry reads the shipped CONVERT.INI beside the fuzzer: these converters.
-constexpr const char *kShippedConverters[] = {"rdtif.so", "cvpng.so", "cvjpg.so", "cvbmp.so",
+constexpr const char *kShippedConverters[] = {"rdtif.so", "cvpng.so",  "cvjpg.so", "cvbmp.so",
                                               "cvgif.so", "cvwebp.so", "cvpnm.so", "cvtif.so"};
-constexpr const char *kPictureExtensions[] = {".bmp", ".png", ".jpg", ".gif", ".tif", ".ppm", ".webp", ".dat"};
+constexpr const char *kPictureExtensions[] = {".bmp", ".png", ".jpg",  ".gif",
+                                              ".tif", ".ppm", ".webp", ".dat"};
 
 bool SetUpPictureReader() {
     static int argc = 1;
@@ -36,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const fuzz_support::FuzzFolder folder("picture_reader_fuzz");
     if (!ready || size == 0)
         return 0;
-    const auto file = folder.Write(std::string("input") + kPictureExtensions[data[0] % 8], data + 1, size - 1);
+    const auto file =
+        folder.Write(std::string("input") + kPictureExtensions[data[0] % 8], data + 1, size - 1);
     converter_fuzzing::LimitedNullSink sink;
-    ReadImageFile(&sink, nullptr, QString::fromStdString(file.string()), kImExpAllFormats, nullptr, nullptr, 0);
+    ReadImageFile(&sink, nullptr, QString::fromStdString(file.string()), kImExpAllFormats, nullptr, nullptr,
+                  0);
     std::filesystem::remove(file);
     return 0;
 }

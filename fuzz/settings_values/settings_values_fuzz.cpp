@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static QCoreApplication application(argc, argv);
     static const fuzz_support::FuzzFolder folder("settings_values_fuzz");
     const auto file = folder.Write("profile.ini", data, size);
-    lacewyn::Profile profile(std::make_unique<QSettings>(QString::fromStdString(file.string()), QSettings::IniFormat));
+    lacewyn::Profile profile(
+        std::make_unique<QSettings>(QString::fromStdString(file.string()), QSettings::IniFormat));
     lacewyn::AppOptions options;
     lacewyn::ReadEarlyOptions(profile, options);
     lacewyn::ReadLateOptions(profile, options);
