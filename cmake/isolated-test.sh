@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Runs one test program with a fresh HOME and XDG folders, so no test reads or writes the
-# user's own settings, data or caches. Keeps the program's exit code.
+# Runs one test program with a fresh HOME, XDG folders and temporary folder, so no test reads or
+# writes the user's own settings, data or caches, and whatever a test leaves behind in its
+# temporary folder goes with the rest. Keeps the program's exit code.
 set -u
 root=$(mktemp -d "${TMPDIR:-/tmp}/lacewyn-test.XXXXXX") || exit 1
-mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/state" "$root/runtime"
+mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/state" "$root/runtime" "$root/tmp"
 chmod 700 "$root/runtime"
+export TMPDIR="$root/tmp"
+# Read only by programs built with ThreadSanitizer (LACEWYN_TSAN=ON).
+export TSAN_OPTIONS="suppressions=$(dirname "$0")/tsan-suppressions.txt ${TSAN_OPTIONS:-}"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
 export XDG_CACHE_HOME="$root/cache" XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/runtime"
 "$@"

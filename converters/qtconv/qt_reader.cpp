@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -31,6 +32,11 @@ void FillPalette(const QImage &image, uint8_t *planes) {
         planes[256 + i] = static_cast<uint8_t>(qGreen(table[i]));
         planes[512 + i] = static_cast<uint8_t>(qBlue(table[i]));
     }
+}
+
+// Rounded; wide, since a file may hold any positive count per metre.
+int32_t RoundedDotsPerCentimetre(int dotsPerMetre) {
+    return static_cast<int32_t>((int64_t{dotsPerMetre} + 50) / 100);
 }
 
 // Announces the picture in the layout it holds.
@@ -79,8 +85,8 @@ void Describe(ReadState &state, ConvImageParams *p) {
     p->bgrOrder = bgr;
     if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
         p->resolutionUnit = 3;
-        p->xResolution = (image.dotsPerMeterX() + 50) / 100;
-        p->yResolution = (image.dotsPerMeterY() + 50) / 100;
+        p->xResolution = RoundedDotsPerCentimetre(image.dotsPerMeterX());
+        p->yResolution = RoundedDotsPerCentimetre(image.dotsPerMeterY());
     }
     p->bandMode = 1;
     p->rowOrder = 1;

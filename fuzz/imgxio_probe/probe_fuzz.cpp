@@ -1,59 +1,17 @@
 // File contents come from outside: every Qt-based reader probes them, and the chosen reader's
 // picture goes through imgxio's checks and row conversion into a sink.
+#include "../support/converter_fuzzing.h"
 #include "memory_stream.h"
 
 #include "../../imgxio/src/read_pipeline.h"
 #include "../../imgxio/src/reader_choice.h"
-#include "../../imgxio/src/registry.h"
-
-#include <imgxio/imgxio.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-class NullSink : public CAbstractReadWA {
-public:
-    int SetSize(int, int, int width, int height) override {
-        // Large pictures only cost time; the checks before SetSize have run by now.
-        return int64_t(width) * height > 4'000'000 ? 1 : 0;
-    }
-    int SetFormat(int, int, int) override { return 0; }
-    int SetPalette(int, int, const uint8_t *, int) override { return 0; }
-    int SetResolution(int, int, int, int) override { return 0; }
-    int PutRow(int, int, int, const uint8_t *data) override { return data[0] == 0x5A; }
-    int PutAlphaRow(int, int, int, const uint8_t *) override { return 0; }
-    int SetAlpha(int, int, int) override { return 0; }
-};
-
-std::string ExeFolder() {
-    char path[4096];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string exe(path, n > 0 ? static_cast<size_t>(n) : 0);
-    return exe.substr(0, exe.find_last_of('/'));
-}
-
-bool Setup() {
-    const std::string folder = ExeFolder();
-    char dir[] = "/tmp/imgxio_fuzzXXXXXX";
-    if (!::mkdtemp(dir))
-        return false;
-    const std::string ini = std::string(dir) + "/CONVERT.INI";
-    std::ofstream(ini)
-        << "[Converters]\n0=cvpng.so\n1=cvjpg.so\n2=cvbmp.so\n3=cvgif.so\n4=cvpnm.so\n5=cvwebp.so\n";
-    imgxio::LoadRegistryFrom(ini, folder, ini);
-    ImExp_SetErrorReporter([](QWidget *, int, const std::string &) {});
-    return true;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static bool ready = Setup();
+    static bool ready = converter_fuzzing::UseKeptConverters();
     if (!ready)
         return 0;
     imgxio::test::MemoryStream stream(std::vector<uint8_t>(data, data + size));
@@ -61,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int index = imgxio::ChooseReader(registry, stream, std::string("input"), -1);
     if (index < 0)
         return 0;
-    NullSink sink;
+    converter_fuzzing::LimitedNullSink sink;
     imgxio::ReadIntoSink(registry, index, stream, "input", &sink, nullptr, kImExpAllFormats, nullptr, nullptr,
                          0);
     return 0;

@@ -1,5 +1,7 @@
 #include "converter_library.h"
 
+#include <platform/module/plugin_path.h>
+
 #include <dlfcn.h>
 
 namespace imgxio {
@@ -11,7 +13,7 @@ ConverterLibrary::ConverterLibrary(const std::string &path) {
 bool ConverterLibrary::Load(const std::string &path) {
     Unload();
     if (!path.empty())
-        handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle_ = platform::LoadPlugin(path);
     return handle_ != nullptr;
 }
 
@@ -20,8 +22,7 @@ ConverterLibrary::~ConverterLibrary() {
 }
 
 void ConverterLibrary::Unload() {
-    if (handle_)
-        ::dlclose(handle_);
+    platform::FreeModule(handle_);
     handle_ = nullptr;
 }
 

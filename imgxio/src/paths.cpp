@@ -1,6 +1,7 @@
 #include "paths.h"
 
 #include <platform/folders/user_folders.h>
+#include <platform/module/plugin_path.h>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -34,9 +35,7 @@ std::string EffectiveIniPath() {
 }
 
 std::string ResolveConverterPath(const std::string &listed, const std::string &libraryFolder) {
-    if (listed.empty() || listed.front() == '/')
-        return listed;
-    return libraryFolder + "/" + listed;
+    return platform::ResolvePluginPath(listed, platform::PluginFoldersBeside(libraryFolder));
 }
 
 } // namespace imgxio

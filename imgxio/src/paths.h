@@ -11,7 +11,8 @@ std::string ShippedIniPath();
 std::string UserIniPath();
 // The user's file when it exists, else the shipped one.
 std::string EffectiveIniPath();
-// A converter path as listed: relative (not starting "/") means beside imgxio.
+// A converter path as listed: relative (not starting "/") means beside imgxio. Empty when it
+// lies outside imgxio's folder and the per-user plug-in folder.
 std::string ResolveConverterPath(const std::string &listed, const std::string &libraryFolder);
 
 } // namespace imgxio

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -188,8 +189,11 @@ void SendPalette(CAbstractReadWA *sink, const ConvImageParams &p, const Conversi
     sink->SetPalette(0, 0, entries, count);
 }
 
-int RoundDiv(int64_t a, int64_t b) {
-    return static_cast<int>((a + b / 2) / b);
+// a / b rounded, kept within int: converters hand on whatever count the file holds.
+int RoundedResolution(int64_t a, int64_t b) {
+    const int64_t value = (a + b / 2) / b;
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void SendResolution(CAbstractReadWA *sink, const ConvImageParams &p) {
@@ -198,7 +202,7 @@ void SendResolution(CAbstractReadWA *sink, const ConvImageParams &p) {
     switch (p.resolutionUnit) {
     case 1: {
         int64_t v = y ? y : (x ? x : 72);
-        ry = RoundDiv(v * 72, x ? x : 72);
+        ry = RoundedResolution(v * 72, x ? x : 72);
         if (ry == 0)
             ry = 72;
         break;
@@ -211,8 +215,8 @@ void SendResolution(CAbstractReadWA *sink, const ConvImageParams &p) {
         break;
     case 3:
         if (x) {
-            rx = RoundDiv(x * 254, 100);
-            ry = RoundDiv((y ? y : x) * 254, 100);
+            rx = RoundedResolution(x * 254, 100);
+            ry = RoundedResolution((y ? y : x) * 254, 100);
         }
         break;
     default:

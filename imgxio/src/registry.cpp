@@ -112,7 +112,8 @@ int Registry::FindByDescription(const std::string &description) const {
 
 bool Registry::Install(const std::string &path, size_t at) {
     ConverterEntry entry;
-    if (!DescribeConverter(path, iniPath_, true, entry))
+    // What the next start would refuse to load is not installed either.
+    if (ResolveConverterPath(path, libraryFolder_).empty() || !DescribeConverter(path, iniPath_, true, entry))
         return false;
     at = std::min(at, converters_.size());
     converters_.insert(converters_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));

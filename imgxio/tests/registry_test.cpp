@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -33,6 +34,27 @@ TEST(Registry, KeepsPassingLibrariesAndSavesThemRenumbered) {
     // The shipped file stays as it was.
     EXPECT_NE(ReadText(dir + "/CONVERT.INI").find("4=scripted_old.so"), std::string::npos);
     EXPECT_EQ(registry.IniPath(), dir + "/user/CONVERT.INI");
+}
+
+// Converters the user's files name load only from imgxio's folder or the per-user plug-in
+// folder, and only from there can one be installed.
+TEST(Registry, ConvertersOutsideThePluginFoldersAreNeitherLoadedNorInstalled) {
+    ScriptedModule a("scripted_alpha");
+    const std::string dir = MakeTempDir();
+    const std::filesystem::path userPlugins =
+        std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "lacewyn/plugins";
+    std::filesystem::create_directories(userPlugins);
+    std::filesystem::copy_file(a.Path(), dir + "/elsewhere.so");
+    std::filesystem::copy_file(a.Path(), userPlugins / "mine.so");
+    WriteText(dir + "/CONVERT.INI", "[Converters]\n0=" + dir + "/elsewhere.so\n1=../scripted_beta.so\n2=" +
+                                        (userPlugins / "mine.so").string() + "\n3=scripted_gamma.so\n");
+    Registry registry;
+    registry.Load(dir + "/CONVERT.INI", BinDir(), dir + "/user/CONVERT.INI");
+    ASSERT_EQ(registry.Converters().size(), 2u);
+    EXPECT_EQ(registry.Converters()[0].path, (userPlugins / "mine.so").string());
+    EXPECT_EQ(registry.Converters()[1].path, BinDir() + "/scripted_gamma.so");
+    EXPECT_FALSE(registry.Install(dir + "/elsewhere.so", 0));
+    EXPECT_EQ(registry.Converters().size(), 2u);
 }
 
 TEST(Registry, MissingFileGivesAnEmptyRegistry) {

@@ -1,11 +1,12 @@
 // imxcopy IN OUT: reads IN through imgxio and writes OUT through imgxio; an OUT ending ".ppm"
 // is written here as binary P6 from a 24-bit read, row by row as they come. Errors go to stderr
-// with a non-zero exit.
+// with a non-zero exit; nothing else does (the log of loaded plug-ins stays off).
 #include "memory_picture.h"
 #include "ppm_file_sink.h"
 
 #include <imgxio/imgxio.h>
 
+#include <QLoggingCategory>
 #include <QString>
 
 #include <cstdio>
@@ -28,6 +29,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: imxcopy IN OUT\n");
         return 2;
     }
+    QLoggingCategory::setFilterRules(QStringLiteral("lacewyn.plugins.info=false"));
     ImExp_SetErrorReporter([](QWidget *, int code, const std::string &text) {
         std::fprintf(stderr, "imxcopy: %s (code %d)\n", text.c_str(), code);
     });

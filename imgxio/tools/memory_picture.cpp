@@ -18,6 +18,9 @@ void MemoryPicture::Allocate() {
 }
 
 int MemoryPicture::SetSize(int, int, int width, int height) {
+    // The whole picture is held: a header's size is checked before anything is allocated.
+    if (width < 1 || height < 1 || int64_t{width} * height > kMaxMemoryPicturePixels)
+        return 1;
     width_ = width, height_ = height;
     return 0;
 }

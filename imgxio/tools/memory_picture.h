@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+// The most pixels a picture in memory may have (8 bytes each at most: 2 GiB).
+inline constexpr int64_t kMaxMemoryPicturePixels = int64_t(1) << 28;
+
 class MemoryPicture final : public CAbstractReadWA, public CAbstractWriteWA {
 public:
     int SetSize(int, int, int width, int height) override;

@@ -8,6 +8,7 @@
 
 #include <platform/atomicfile/atomic_file.h>
 #include <platform/module/module.h>
+#include <platform/module/plugin_path.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,12 +67,10 @@ std::string ToolDatabase::ProgramFile() const {
 }
 
 std::optional<std::string> ToolDatabase::ResolveToolPath(const std::string &value) const {
-    std::string path = value;
-    if (value.front() != '/') {
-        const std::string program = ProgramFile();
-        path = program.substr(0, program.rfind('/') + 1) + value;
-    }
-    if (path.size() >= kPathChars)
+    const std::string program = ProgramFile();
+    const std::string folder = program.substr(0, program.rfind('/'));
+    std::string path = platform::ResolvePluginPath(value, platform::PluginFoldersBeside(folder));
+    if (path.empty() || path.size() >= kPathChars)
         return std::nullopt;
     return path;
 }
@@ -125,7 +124,16 @@ bool ToolDatabase::CacheIsValid() const {
         if (library.path.View() != *path || FileTimeOf(*path) != library.fileTime)
             return false;
     }
-    return listed == data_.libraries.size() && listed > 0;
+    if (listed != data_.libraries.size() || listed == 0)
+        return false;
+    // The cache never chooses a library: each cached tool must come from one the INI lists.
+    return std::all_of(data_.tools.begin(), data_.tools.end(), [this](const ToolSlot &tool) {
+        return !tool.used || ((tool.flags & kKvToolFromLibrary) &&
+                              std::any_of(data_.libraries.begin(), data_.libraries.end(),
+                                          [&tool](const LibraryRecord &library) {
+                                              return library.path.View() == tool.libraryPath.View();
+                                          }));
+    });
 }
 
 bool ToolDatabase::Rebuild() {
@@ -168,7 +176,7 @@ void ToolDatabase::RegisterLibrary(const std::string &path) {
         if (errors)
             errors->RegistrationBox(code, path);
     };
-    platform::Module module = platform::LoadModule(path);
+    platform::Module module = platform::LoadPlugin(path);
     if (!module)
         return box(48);
     auto entry = reinterpret_cast<KV_TOOLENTRYPOINT>(platform::ModuleSymbol(module, "ToolEntryPoint"));
@@ -329,7 +337,7 @@ bool ToolDatabase::Lock(int number) {
         return true;
     }
     const std::string path(tool->libraryPath.View());
-    platform::Module module = platform::LoadModule(path);
+    platform::Module module = platform::LoadPlugin(path);
     if (!module) {
         RecordError(site_, 49, "Toolreg.cpp", __LINE__, path.c_str());
         return false;

@@ -22,6 +22,12 @@ std::string Plugin(const std::string &variant) {
     return std::string(LACEWYN_BIN_DIR) + "/kvapi_test_" + variant + ".so";
 }
 
+// The per-user plug-in folder, in the test launcher's fresh data folder.
+fs::path UserPluginFolder() {
+    const char *data = std::getenv("XDG_DATA_HOME");
+    return fs::path(data ? data : std::string(std::getenv("HOME")) + "/.local/share") / "lacewyn" / "plugins";
+}
+
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -180,10 +186,14 @@ TEST_F(RegistryTest, BadPluginsShowTheirBoxesAndOthersStillRegister) {
         std::string library;
         int code;
     };
-    const Case cases[] = {{"/nonexistent-dir/x.so", 0},
-                          {(fs::path(LACEWYN_TEST_DATA) / "not_a_library.so").string(), 48},
-                          {Plugin("no_entry"), 49},
-                          {Plugin("fails"), 50}};
+    const fs::path outside = fs::path(LACEWYN_TEST_DATA) / "not_a_library.so";
+    fs::create_directories(UserPluginFolder());
+    fs::copy_file(outside, UserPluginFolder() / "not_a_library.so");
+    const Case cases[] = {
+        {Plugin("missing"), 0},        {(UserPluginFolder() / "not_a_library.so").string(), 48},
+        {outside.string(), 48}, // outside both plug-in folders: refused
+        {"/nonexistent-dir/x.so", 48}, {Plugin("no_entry"), 49},
+        {Plugin("fails"), 50}};
     for (const Case &c : cases) {
         fs::remove(cache_);
         WriteTools({c.library, Plugin("tools")});
@@ -250,7 +260,8 @@ TEST_F(RegistryTest, ZeroToolsRebuildEveryTimeWithoutRewritingTheSameCache) {
 
 // A start that rebuilds writes a new cache file; a cached start leaves it alone.
 TEST_F(RegistryTest, ChangesMakeTheNextStartRebuild) {
-    const fs::path copy = dir_ / "copy.so";
+    fs::create_directories(UserPluginFolder());
+    const fs::path copy = UserPluginFolder() / "copy.so";
     fs::copy_file(Plugin("tools"), copy);
     auto rebuilds = [&] {
         struct stat before {};
@@ -272,7 +283,8 @@ TEST_F(RegistryTest, ChangesMakeTheNextStartRebuild) {
     WriteIni("TOOLNUMBER=4\nTOOL0=" + copy.string() + "\nTOOL1=\nTOOL2=" + Plugin("tools") +
              "\nTOOL3=" + Plugin("fails") + "\n");
     EXPECT_TRUE(rebuilds());
-    // The program module changing.
+    // The program module changing; it lies elsewhere, so the tools come from the user's folder.
+    WriteIni("TOOLNUMBER=1\nTOOL0=" + copy.string() + "\n");
     const fs::path program = dir_ / "program.so";
     fs::copy_file(Plugin("tools"), program);
     void *module = dlopen(program.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -367,8 +379,42 @@ TEST_F(RegistryTest, WrittenCacheMatchesTheFixture) {
     EXPECT_EQ(written, expected);
 }
 
+// A cache patched to name another library for a tool is rebuilt from the INI's libraries.
+TEST_F(RegistryTest, ACachedToolNamingALibraryOutsideTheIniIsNotTrusted) {
+    const std::string listed = Plugin("tools"), other = Plugin("fails");
+    ASSERT_EQ(listed.size(), other.size());
+    WriteTools({listed});
+    Start();
+    std::vector<uint8_t> bytes = ReadBytes(cache_);
+    // The first occurrence is the library record; the rest are the tools' own library fields.
+    auto at = std::search(bytes.begin(), bytes.end(), listed.begin(), listed.end());
+    ASSERT_NE(at, bytes.end());
+    int patched = 0;
+    while ((at = std::search(at + 1, bytes.end(), listed.begin(), listed.end())) != bytes.end()) {
+        std::copy(other.begin(), other.end(), at);
+        ++patched;
+    }
+    ASSERT_EQ(patched, 3);
+    std::ofstream(cache_, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    auto host = Start();
+    KV_SITE *site = host->Site();
+    for (const char *tool : {"TestBlur", "TestSharpen", "TestLevels"}) {
+        char library[260] = {};
+        ASSERT_GT(VXGetRegToolDLLName(site, tool, kKvKeyName, library, sizeof library), 0) << tool;
+        EXPECT_EQ(library, listed) << tool;
+    }
+    ASSERT_EQ(VXLockRegToolLibrary(site, "TestBlur", kKvKeyName), 1);
+    EXPECT_EQ(dlopen(other.c_str(), RTLD_NOLOAD | RTLD_NOW), nullptr);
+    VXUnlockRegToolLibrary(site, "TestBlur", kKvKeyName);
+}
+
 TEST_F(RegistryTest, FailedCacheWriteLeavesNoFile) {
-    WriteTools({Plugin("tools")});
+    // The program module below lies elsewhere, so the tools come from the user's folder.
+    fs::create_directories(UserPluginFolder());
+    fs::copy_file(Plugin("tools"), UserPluginFolder() / "tools.so");
+    WriteTools({(UserPluginFolder() / "tools.so").string()});
     Start();
     ASSERT_TRUE(fs::exists(cache_));
     const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -18,6 +19,24 @@ namespace imgxio::test {
 std::string BinDir() {
     return LACEWYN_BIN_DIR;
 }
+
+namespace {
+
+// The folders made for a test program, removed when it ends.
+class MadeTempDirs {
+public:
+    ~MadeTempDirs() {
+        std::error_code error;
+        for (const std::string &dir : dirs_)
+            std::filesystem::remove_all(dir, error);
+    }
+    void Add(const std::string &dir) { dirs_.push_back(dir); }
+
+private:
+    std::vector<std::string> dirs_;
+};
+
+} // namespace
 
 std::string RunShell(const std::string &command) {
     std::string out;
@@ -34,11 +53,12 @@ std::string RunShell(const std::string &command) {
 }
 
 std::string MakeTempDir() {
-    std::string pattern =
-        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/imgxioXXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    return ::mkdtemp(name.data()) ? name.data() : std::string();
+    static MadeTempDirs made;
+    std::string name = (std::filesystem::temp_directory_path() / "imgxioXXXXXX").string();
+    if (!::mkdtemp(name.data()))
+        return {};
+    made.Add(name);
+    return name;
 }
 
 void WriteText(const std::string &path, const std::string &text) {

@@ -10,9 +10,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -302,6 +305,25 @@ TEST(HostSiteSetUp, MissingToolNumberFailsAndFreeingIsAlwaysHarmless) {
     EXPECT_EQ(HostDialogsFlag(), 0u);
     EXPECT_EQ(HostSelHandlerFlag(), 0u);
     EXPECT_EQ(HostSite().priv, nullptr);
+}
+
+TEST(HostSiteSetUp, WithoutAPerUserCacheFolderToolsRunWithoutACache) {
+    test::GuiApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString blocker = dir.filePath(QStringLiteral("not-a-folder"));
+    test::WriteAll(blocker, "x");
+    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(blocker));
+    TestAppContext app;
+    test::WriteAll(app.Folders().ini, "[TOOLS]\r\nTOOLNUMBER=0\r\n");
+    FakeShell shell;
+    EXPECT_TRUE(HostToolCachePath().isEmpty());
+    EXPECT_EQ(InitHostSite(app, shell), 1);
+    EXPECT_STREQ(HostSite().cachePath, "");
+    FreeHostSite();
+    qputenv("XDG_CACHE_HOME", saved);
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/LACEWYN4.DDT")));
 }
 
 TEST(HostSiteSetUp, CachePathThatDoesNotFitLeavesTheFieldEmpty) {

@@ -4,18 +4,34 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 
 #include <future>
+#include <memory>
 
 namespace lacewyn::test {
 namespace {
 
 QByteArray Response(const Route &route) {
-    return "HTTP/1.1 " + QByteArray::number(route.status) +
-           " Test\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(route.body.size()) +
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Test\r\nContent-Type: text/html\r\n";
+    if (!route.location.isEmpty())
+        head += "Location: " + route.location + "\r\n";
+    if (route.dripMs > 0)
+        return head + "Connection: close\r\n\r\n";
+    return head + "Content-Length: " + QByteArray::number(route.body.size()) +
            "\r\nConnection: close\r\n\r\n" + route.body;
+}
+
+// Sends the body one byte at a time, over and over, until the client goes away.
+void Drip(QTcpSocket *socket, const Route &route) {
+    auto *timer = new QTimer(socket);
+    auto at = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, route, at] {
+        const QByteArray body = route.body.isEmpty() ? QByteArray("x") : route.body;
+        socket->write(body.mid(*at % body.size(), 1));
+        ++*at;
+    });
+    timer->start(route.dripMs);
 }
 
 } // namespace
@@ -23,7 +39,9 @@ QByteArray Response(const Route &route) {
 LoopbackHttpServer::LoopbackHttpServer(QMap<QByteArray, Route> routes) : routes_(std::move(routes)) {
     std::promise<quint16> listening;
     auto port = listening.get_future();
-    thread_.reset(QThread::create([this, &listening] {
+    thread_ = std::thread([this, &listening] {
+        // First, so that the thread has an event dispatcher for the server's socket.
+        QEventLoop loop;
         QTcpServer server;
         server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
@@ -47,25 +65,29 @@ LoopbackHttpServer::LoopbackHttpServer(QMap<QByteArray, Route> routes) : routes_
                         return;
                     QTimer::singleShot(route.delayMs, socket, [socket, route] {
                         socket->write(Response(route));
-                        socket->disconnectFromHost();
+                        if (route.dripMs > 0)
+                            Drip(socket, route);
+                        else
+                            socket->disconnectFromHost();
                     });
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
-        for (Route &route : routes_)
+        for (Route &route : routes_) {
             route.body.replace("{PORT}", QByteArray::number(server.serverPort()));
+            route.location.replace("{PORT}", QByteArray::number(server.serverPort()));
+        }
+        loop_ = &loop;
         listening.set_value(server.serverPort());
-        QEventLoop loop;
         loop.exec();
-    }));
-    thread_->start();
+    });
     port_ = port.get();
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
-    thread_->quit();
-    thread_->wait();
+    QMetaObject::invokeMethod(loop_, &QEventLoop::quit, Qt::QueuedConnection);
+    thread_.join();
 }
 
 QByteArray LoopbackHttpServer::Server() const {

@@ -8,8 +8,9 @@
 
 #include <memory>
 #include <mutex>
+#include <thread>
 
-class QThread;
+class QEventLoop;
 
 namespace lacewyn::test {
 
@@ -18,6 +19,8 @@ struct Route {
     QByteArray body;
     bool silent = false; // read the request, never answer
     int delayMs = 0;
+    QByteArray location; // sent as the Location header when not empty
+    int dripMs = 0;      // when set: the headers, then one byte of body every dripMs, never ending
 };
 
 class LoopbackHttpServer {
@@ -37,7 +40,9 @@ private:
     quint16 port_ = 0;
     mutable std::mutex mutex_;
     QList<QByteArray> lines_;
-    std::unique_ptr<QThread> thread_;
+    QEventLoop *loop_ = nullptr; // the server thread's, until it ends
+    // A plain thread: its join is what thread checkers see before the members go.
+    std::thread thread_;
 };
 
 } // namespace lacewyn::test

@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -346,6 +349,80 @@ TEST_F(UpdateCheckTest, ShutdownAbortsASilentServerAndWritesNothing) {
     EXPECT_FALSE(checker->IsRunning());
     checker.reset();
     QCoreApplication::processEvents();
+    EXPECT_EQ(Key("XVALUE_T"), "26,03,01");
+}
+
+TEST_F(UpdateCheckTest, RedirectsStayWithinTheSchemeAndHost) {
+    struct {
+        const char *name;
+        const char *location;
+        bool gotReply;
+        int requests;
+    } const cases[] = {
+        {"same_host", "http://127.0.0.1:{PORT}/moved", true, 3},
+        {"other_host", "http://localhost:{PORT}/moved", false, 1},
+        {"other_scheme", "https://127.0.0.1:{PORT}/moved", false, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server(
+            {{"/checkupdate/updateurl.html", {302, "", false, 0, c.location}},
+             {"/moved", {200, "http://127.0.0.1:{PORT}/svc/check.php"}},
+             {"/svc/check.php", {200, "<status>1</status><nextcheckindays>5</nextcheckindays>"}}});
+        UseServer(server);
+        StoreLastCheck(QDate(2026, 3, 1));
+        CUpdateChecker checker(Settings(), Environment());
+        EXPECT_EQ(checker.Check(true), c.gotReply);
+        EXPECT_EQ(checker.LastCheckGotReply(), c.gotReply);
+        EXPECT_EQ(server.RequestLines().size(), c.requests);
+    }
+}
+
+// The first reply arrives a byte at a time, well within the transfer timeout, for ever.
+QMap<QByteArray, Route> DrippingRoutes() {
+    return {
+        {"/checkupdate/updateurl.html", {200, "http://127.0.0.1:{PORT}/svc/check.php", false, 0, {}, 200}},
+        {"/svc/check.php", {200, "<status>1</status>"}}};
+}
+
+TEST_F(UpdateCheckTest, ASlowlyDrippingServerIsCutOffAtTheCheckDeadline) {
+    LoopbackHttpServer server(DrippingRoutes());
+    UseServer(server);
+    StoreLastCheck(QDate(2026, 3, 1));
+    UpdateEnvironment environment = Environment(true, 1000);
+    environment.checkDeadlineMs = 2000;
+    CUpdateChecker checker(Settings(), environment);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(checker.Check(true));
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_FALSE(checker.LastCheckGotReply());
+    EXPECT_EQ(server.RequestLines().size(), 1);
+    EXPECT_EQ(Key("XVALUE_T"), "26,03,01");
+}
+
+TEST_F(UpdateCheckTest, TheUsersWaitStaysResponsiveAndCanBeCancelled) {
+    LoopbackHttpServer server(DrippingRoutes());
+    UseServer(server);
+    StoreLastCheck(QDate(2026, 3, 1));
+    UpdateEnvironment environment = Environment();
+    environment.checkDeadlineMs = 120000;
+    CUpdateChecker checker(Settings(), environment);
+    int ticks = 0;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *wait = qobject_cast<QProgressDialog *>(widget); wait && wait->isVisible())
+                if (auto *cancel = wait->findChild<QPushButton *>())
+                    cancel->click();
+    });
+    clicker.start(50);
+    CheckForUpdatesCommand(checker, app_);
+    EXPECT_GT(ticks, 1);
+    EXPECT_TRUE(checker.LastCheckCancelled());
+    EXPECT_FALSE(checker.IsRunning());
+    EXPECT_TRUE(app_.ShownMessages().empty());
     EXPECT_EQ(Key("XVALUE_T"), "26,03,01");
 }
 

@@ -144,7 +144,12 @@ TEST(UpdateAddressUrl, TakesABareHostAndPort) {
               "http://127.0.0.1:8080/checkupdate/updateurl.html");
     EXPECT_EQ(UpdateAddressUrl(QStringLiteral("updates.example")).toEncoded(),
               "http://updates.example/checkupdate/updateurl.html");
-    for (const char *bad : {"", "  ", "a/b", "u@h", "h?x", "h#x", "h:99999", "a b"})
+    EXPECT_EQ(UpdateAddressUrl(QStringLiteral("https://updates.example")).toEncoded(),
+              "https://updates.example/checkupdate/updateurl.html");
+    EXPECT_EQ(UpdateAddressUrl(QStringLiteral("HTTP://127.0.0.1:81")).toEncoded(),
+              "http://127.0.0.1:81/checkupdate/updateurl.html");
+    for (const char *bad : {"", "  ", "a/b", "u@h", "h?x", "h#x", "h:99999", "a b", "https://", "ftp://h",
+                            "https://h/x", "https://u@h"})
         EXPECT_FALSE(UpdateAddressUrl(QString::fromLatin1(bad)).isValid()) << bad;
 }
 

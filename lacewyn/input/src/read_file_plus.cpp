@@ -1,7 +1,19 @@
 #include <lacewyn/input/sinks.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
+
+namespace {
+
+// Rounded and kept within int: a file may announce any count per inch.
+int ClampedDotsPerMetre(int dotsPerInch) {
+    const double perMetre = std::round(dotsPerInch * 10000.0 / 254.0);
+    return static_cast<int>(std::clamp(perMetre, 0.0, double(std::numeric_limits<int>::max())));
+}
+
+} // namespace
 
 int CReadFilePlus::SetSize(int, int, int width, int height) {
     width_ = width;
@@ -46,8 +58,8 @@ bool CReadFilePlus::CreateImage() {
         table.resize(format == QImage::Format_Mono ? 2 : 256, qRgb(0, 0, 0));
         image_.setColorTable(table);
     }
-    image_.setDotsPerMeterX(static_cast<int>(xDpi_ * 10000.0 / 254.0 + 0.5));
-    image_.setDotsPerMeterY(static_cast<int>(yDpi_ * 10000.0 / 254.0 + 0.5));
+    image_.setDotsPerMeterX(ClampedDotsPerMetre(xDpi_));
+    image_.setDotsPerMeterY(ClampedDotsPerMetre(yDpi_));
     return true;
 }
 

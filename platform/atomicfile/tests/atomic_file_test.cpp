@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -65,10 +66,10 @@ private:
 class AtomicFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("atomicfile-" + std::to_string(::getpid()) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        // A folder of its own: parameterised test names hold a "/".
+        std::string folder = (fs::temp_directory_path() / "atomicfile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+        folder_ = folder;
         target_ = folder_ / "chart.cse";
     }
     void TearDown() override { fs::remove_all(folder_); }

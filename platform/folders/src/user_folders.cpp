@@ -21,4 +21,9 @@ QString UserFolder(UserFolderKind kind, const QString &name) {
     return info.isDir() && info.isWritable() ? folder : QString();
 }
 
+QString UserPluginFolder() {
+    const QString data = UserDataFolder();
+    return data.isEmpty() ? QString() : data + QStringLiteral("/plugins");
+}
+
 } // namespace platform

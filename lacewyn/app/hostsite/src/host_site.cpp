@@ -6,7 +6,6 @@
 #include <lacewyn/appcontext.h>
 #include <platform/folders/user_folders.h>
 
-#include <QDir>
 #include <QMessageBox>
 #include <QRegion>
 #include <QWidget>
@@ -171,10 +170,9 @@ int ShowPlainErrorBox(QWidget *owner, const QString &text, const QString &captio
 }
 
 QString HostToolCachePath() {
-    QString folder = platform::UserCacheFolder();
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/LACEWYN4.DDT");
+    // Never a shared folder: another user could plant the cache there.
+    const QString folder = platform::UserCacheFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/LACEWYN4.DDT");
 }
 
 void SetSiteCachePath(KV_SITE &site, const QString &path) {

@@ -5,11 +5,15 @@
 #include <lacewyn/update/update_schedule.h>
 #include <platform/waitcursor/wait_cursor.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QNetworkInformation>
 #include <QNetworkProxyFactory>
+#include <QProgressDialog>
 #include <QThread>
+#include <QTimer>
 
 #include <mutex>
 
@@ -99,6 +103,7 @@ bool CUpdateChecker::Check(bool synchronous) {
         return synchronous ? WaitForWorker() : true;
     forced_ = synchronous;
     lastGotReply_ = false;
+    lastCancelled_ = false;
     const auto request = Prepare(forced_);
     if (!request)
         return !synchronous;
@@ -107,11 +112,40 @@ bool CUpdateChecker::Check(bool synchronous) {
 }
 
 bool CUpdateChecker::WaitForWorker() {
-    // The user waits without a nested event loop; the worker has its own.
+    // The window stays responsive: events flow while the worker runs, which itself ends at the
+    // check's deadline. Without widgets (tests, tools) the wait has no window.
     platform::WaitCursor wait;
-    worker_->wait();
+    std::unique_ptr<QProgressDialog> window;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        window = std::make_unique<QProgressDialog>(QStringLiteral("Checking for updates..."),
+                                                   QStringLiteral("Cancel"), 0, 0);
+        window->setObjectName(QStringLiteral("updateCheckWait"));
+        window->setWindowTitle(QCoreApplication::applicationName());
+        window->setWindowModality(Qt::ApplicationModal);
+        window->setMinimumDuration(500);
+        window->setValue(0); // starts the count towards showing it
+        connect(window.get(), &QProgressDialog::canceled, this, &CUpdateChecker::Cancel);
+    }
+    QEventLoop loop;
+    QTimer poll;
+    // The worker may also be handed over by the queued end of a background check meanwhile.
+    connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+        if (!worker_ || worker_->isFinished())
+            loop.quit();
+    });
+    poll.start(20);
+    if (worker_ && !worker_->isFinished())
+        loop.exec();
+    window.reset();
     Finish();
     return reply_.status != 0;
+}
+
+void CUpdateChecker::Cancel() {
+    if (!job_)
+        return;
+    lastCancelled_ = true;
+    job_->abort.store(true);
 }
 
 std::optional<FetchRequest> CUpdateChecker::Prepare(bool forced) {
@@ -129,7 +163,7 @@ std::optional<FetchRequest> CUpdateChecker::Prepare(bool forced) {
     if (!env_.connected())
         return std::nullopt;
     FetchRequest request{profile_.GetProfileString(kSection, kServerKey, env_.defaultServer),
-                         env_.productName, env_.version, env_.transferTimeoutMs};
+                         env_.productName, env_.version, env_.transferTimeoutMs, env_.checkDeadlineMs};
     if (!UpdateAddressUrl(request.server).isValid())
         return std::nullopt; // no server configured: no traffic to an unknown host
     return request;

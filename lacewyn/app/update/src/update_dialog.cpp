@@ -84,7 +84,7 @@ void OnUpdateNotice(const UpdateReply &reply, QWidget *mainWindow) {
 }
 
 void CheckForUpdatesCommand(CUpdateChecker &checker, AppContext &app) {
-    if (!checker.Check(true))
+    if (!checker.Check(true) && !checker.LastCheckCancelled())
         app.StandardMessageBoxId(checker.LastCheckGotReply() ? kStrNoUpdatesFound : kStrCouldNotCheckUpdates,
                                  MB_OK);
 }

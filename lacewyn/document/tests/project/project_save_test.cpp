@@ -1,6 +1,7 @@
 #include "project_fixtures.h"
 
 #include <platform/atomicfile/file_ops.h>
+#include <read_only_folder.h>
 
 #include <QDir>
 #include <QFile>
@@ -57,12 +58,12 @@ TEST_F(ProjectSave, AFailingWriteLeavesTheOldFileAndNoTemporary) {
 }
 
 TEST_F(ProjectSave, AnUnwritableFolderLeavesTheOldFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
     auto doc = SmallProject();
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0555);
-    EXPECT_THROW(SaveProjectFile(*doc, target), ProjectWriteError);
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    {
+        const platform::testing::ReadOnlyFolder readOnly(QFile::encodeName(dir.path()).toStdString());
+        ASSERT_EQ(readOnly.Failure(), "");
+        EXPECT_THROW(SaveProjectFile(*doc, target), ProjectWriteError);
+    }
     EXPECT_EQ(ReadAll(target), QByteArray("the previous project"));
     EXPECT_EQ(Entries(), QStringList{"chart.cse"});
 }

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
+
+#include <climits>
 
 using namespace picturefiles::test;
 
@@ -98,6 +101,31 @@ TEST(SinkRows, PaletteCountIsClamped) {
     EXPECT_EQ(sink.SetPalette(0, 0, palette.data(), -5), 0);
     CReadFilePlus plus;
     EXPECT_EQ(plus.SetPalette(0, 0, palette.data(), 100000), 0);
+}
+
+TEST(SinkRows, AnyAnnouncedResolutionBecomesDotsPerMetreWithinInt) {
+    struct {
+        const char *name;
+        int dpi;
+        int perMetre; // 0: the picture keeps its default
+    } const cases[] = {
+        {"usual", 254, 10000},
+        {"largest", INT_MAX, INT_MAX},
+        {"most_negative", INT_MIN, 0},
+        {"zero", 0, 0},
+    };
+    const int defaultPerMetre = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
+    const uint8_t row[4] = {};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CReadFilePlus plus;
+        plus.SetSize(0, 0, 1, 1);
+        plus.SetFormat(0, 0, WA_RGB);
+        plus.SetResolution(0, 0, c.dpi, c.dpi);
+        ASSERT_EQ(plus.PutRow(0, 0, 0, row), 0);
+        EXPECT_EQ(plus.Image().dotsPerMeterX(), c.perMetre ? c.perMetre : defaultPerMetre);
+        EXPECT_EQ(plus.Image().dotsPerMeterY(), c.perMetre ? c.perMetre : defaultPerMetre);
+    }
 }
 
 } // namespace

@@ -43,7 +43,7 @@ int Decode(const char *input, const char *output) {
     const auto bytes = ReadWholeFile(input);
     if (!bytes)
         return Fail(std::string("cannot read ") + input);
-    return WriteNetpbm(output, DecodePicture(bytes->data(), bytes->size()))
+    return DecodePictureToFile(bytes->data(), bytes->size(), output)
                ? 0
                : Fail(std::string("cannot write ") + output);
 }

@@ -5,6 +5,7 @@
 #include <streams/iss_stream_mem.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 void EncodePicture(Pelcodo::OStream &sink, const NetpbmImage &image, const CoderSettings &s) {
@@ -17,20 +18,51 @@ void EncodePicture(Pelcodo::OStream &sink, const NetpbmImage &image, const Coder
         coder->WriteRow(image.pixels.data() + y * rowBytes);
 }
 
-NetpbmImage DecodePicture(const void *data, std::size_t size) {
-    ISSStreamMem source(data, size);
+namespace {
+
+using DecoderPtr = std::unique_ptr<Pelcodo::Decoder, void (*)(Pelcodo::Decoder *)>;
+
+struct OpenedPicture {
+    DecoderPtr decoder;
+    int width, height, channels;
+    std::size_t RowBytes() const { return static_cast<std::size_t>(width) * channels; }
+};
+
+// Reads the header and checks its size before anything is allocated for the picture.
+OpenedPicture OpenPicture(ISSStreamMem &source) {
     unsigned width = 0, height = 0;
     bool colour = false;
-    std::unique_ptr<Pelcodo::Decoder, void (*)(Pelcodo::Decoder *)> decoder(
-        Pelcodo::CreateDecoder(&source, &width, &height, &colour, nullptr, nullptr, nullptr),
-        Pelcodo::DeleteDecoder);
+    DecoderPtr decoder(Pelcodo::CreateDecoder(&source, &width, &height, &colour, nullptr, nullptr, nullptr),
+                       Pelcodo::DeleteDecoder);
+    const int channels = colour ? 3 : 1;
+    if (std::uint64_t(width) * height * channels > kMaxDecodedSamples)
+        throw PictureTooLarge();
+    return {std::move(decoder), static_cast<int>(width), static_cast<int>(height), channels};
+}
+
+} // namespace
+
+NetpbmImage DecodePicture(const void *data, std::size_t size) {
+    ISSStreamMem source(data, size);
+    OpenedPicture picture = OpenPicture(source);
     NetpbmImage image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.channels = colour ? 3 : 1;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * image.channels;
-    image.pixels.resize(rowBytes * height);
-    for (unsigned y = 0; y < height; ++y)
-        std::memcpy(image.pixels.data() + y * rowBytes, decoder->ReadRow(), rowBytes);
+    image.width = picture.width;
+    image.height = picture.height;
+    image.channels = picture.channels;
+    const std::size_t rowBytes = picture.RowBytes();
+    image.pixels.resize(rowBytes * static_cast<std::size_t>(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(image.pixels.data() + y * rowBytes, picture.decoder->ReadRow(), rowBytes);
     return image;
+}
+
+bool DecodePictureToFile(const void *data, std::size_t size, const std::filesystem::path &output) {
+    ISSStreamMem source(data, size);
+    OpenedPicture picture = OpenPicture(source);
+    std::ofstream out(output, std::ios::binary);
+    out << (picture.channels == 3 ? "P6\n" : "P5\n") << picture.width << " " << picture.height << "\n255\n";
+    const auto rowBytes = static_cast<std::streamsize>(picture.RowBytes());
+    for (int y = 0; y < picture.height && out; ++y)
+        out.write(static_cast<const char *>(picture.decoder->ReadRow()), rowBytes);
+    return static_cast<bool>(out.flush());
 }

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <read_only_folder.h>
 #include <unistd.h>
 
 namespace lacewyn {
@@ -128,14 +129,13 @@ TEST_F(ProjectDocumentsTest, AFailedSaveKeepsTheOldFilePathAndModifiedFlag) {
 }
 
 TEST_F(ProjectDocumentsTest, SavingIntoAReadOnlyFolderKeepsTheOldFile) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the refused creation is covered above";
     doc->SetPathName(existing);
     doc->SetModifiedFlag(true);
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    Commands()->Run(ID_SAVE_PROJECT);
-    QFile::setPermissions(folder.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        const platform::testing::ReadOnlyFolder readOnly(QFile::encodeName(folder.path()).toStdString());
+        ASSERT_EQ(readOnly.Failure(), "");
+        Commands()->Run(ID_SAVE_PROJECT);
+    }
     EXPECT_EQ(ReadAll(existing), existingBytes);
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("rose.cse")});
     EXPECT_TRUE(doc->IsModified());

@@ -22,4 +22,8 @@ inline QString UserCacheFolder() {
     return UserFolder(UserFolderKind::Cache);
 }
 
+// "<user data folder>/plugins": the one place beside the program's folder that plug-ins named in
+// the user's files may load from. Not created here; empty without a data folder.
+QString UserPluginFolder();
+
 } // namespace platform

@@ -28,7 +28,7 @@ public:
 // An icon-less OK-only message box; answers IDOK.
 int ShowPlainErrorBox(QWidget *owner, const QString &text, const QString &caption);
 
-// The registration cache file in the per-user cache folder, else in the temporary folder.
+// The registration cache file in the per-user cache folder; empty (no cache) without one.
 QString HostToolCachePath();
 // Copies path as UTF-8 into the site's cache field; too long for it leaves the field empty,
 // and the host API runs without a cache.

@@ -33,6 +33,7 @@ struct UpdateEnvironment {
     QString version;       // the build's version when empty
     QString defaultServer; // "MAIN"/"UPDATESERVER" when the profile has none
     int transferTimeoutMs = kDefaultTransferTimeoutMs;
+    int checkDeadlineMs = kDefaultCheckDeadlineMs;
 };
 
 // The connection state from the system's network information; unknown counts as connected.
@@ -52,10 +53,15 @@ public:
 
     // Starts a check: synchronous (the user's) answers whether a reply with a status other
     // than 0 came; asynchronous answers true at once. A synchronous check while a background
-    // one runs waits for that one instead of starting another.
+    // one runs waits for that one instead of starting another. The user's wait keeps events
+    // flowing and, with widgets, shows a window whose Cancel button ends the check.
     bool Check(bool synchronous);
+    // Ends the running check without a result (the wait window's Cancel button).
+    void Cancel();
     // Whether the last finished check got a reply (else it could not run or failed).
     bool LastCheckGotReply() const { return lastGotReply_; }
+    // Whether the user cancelled the last check.
+    bool LastCheckCancelled() const { return lastCancelled_; }
     bool IsRunning() const { return worker_ != nullptr; }
     // Aborts the running requests and waits up to timeoutMs for the worker to end.
     void Shutdown(int timeoutMs = 30000);
@@ -80,6 +86,7 @@ private:
     UpdateReply reply_;
     bool forced_ = false;
     bool lastGotReply_ = false;
+    bool lastCancelled_ = false;
     QDateTime started_;
     std::unique_ptr<QThread> worker_;
     std::shared_ptr<Job> job_;
