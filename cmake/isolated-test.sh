@@ -1,10 +1,16 @@
-#!/usr/bin/env bash
+#!/bin/sh
 # Runs one test program with a fresh HOME and XDG folders, so no test reads or writes the
-# user's own settings, data or caches. Keeps the program's exit code.
+# user's own settings, data or caches. Keeps the program's exit code. Every test case starts
+# here, so it costs as few processes as it can: one mkdir for all the folders and one rm.
 set -u
-root=$(mktemp -d "${TMPDIR:-/tmp}/lacewyn-test.XXXXXX") || exit 1
-mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/state" "$root/runtime"
-chmod 700 "$root/runtime"
+root=${TMPDIR:-/tmp}/lacewyn-test.$$
+# A name left by an earlier process of the same id (or made by someone else) is never reused.
+if ! mkdir -m 700 "$root" "$root/home" "$root/config" "$root/data" "$root/cache" "$root/state" \
+    "$root/runtime" 2>/dev/null; then
+    root=$(mktemp -d "${TMPDIR:-/tmp}/lacewyn-test.XXXXXX") || exit 1
+    mkdir -m 700 "$root/home" "$root/config" "$root/data" "$root/cache" "$root/state" \
+        "$root/runtime" || exit 1
+fi
 export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
 export XDG_CACHE_HOME="$root/cache" XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/runtime"
 "$@"

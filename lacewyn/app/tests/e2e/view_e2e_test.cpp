@@ -20,7 +20,6 @@ namespace lacewyn::e2e {
 namespace {
 
 constexpr int kCmdRotateRight = 32802;
-constexpr int kCmdFinishPictureEditing = 32856;
 
 // The quadrants' colours: top left, top right, bottom left, bottom right.
 using Quadrants = std::array<QRgb, 4>;
