@@ -81,6 +81,7 @@ function(_lacewyn_share_test_pch)
     set(host ${CMAKE_BINARY_DIR}/lacewyn_test_pch.cpp)
     file(CONFIGURE OUTPUT ${host} CONTENT "// Builds the test programs' precompiled header.\n")
     add_library(lacewyn_test_pch OBJECT ${host})
+    set_target_properties(lacewyn_test_pch PROPERTIES AUTOMOC OFF)
     target_link_libraries(lacewyn_test_pch PRIVATE GTest::gmock GTest::gtest)
     target_precompile_headers(lacewyn_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstdint>
         <cstring> <filesystem> <functional> <map> <memory> <random> <set> <string> <vector>)
