@@ -1,6 +1,8 @@
 // Cell operations over a 2000 x 2000 grid against a raw row-pointer loop over the same cells.
 #include "ratio_reporter.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/document/model/stitch_cell.h>
 #include <lacewyn/document/model/stitch_params.h>

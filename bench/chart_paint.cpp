@@ -3,6 +3,8 @@
 #include "bench_flosses.h"
 #include "ratio_reporter.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/render/chart_paint.h>
 

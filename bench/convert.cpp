@@ -4,6 +4,8 @@
 // then the quality and time targets, and answers 1 when one is missed.
 #include "ratio_reporter.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/picture/nearest_palette.h>
 #include <lacewyn/picture/resample.h>

@@ -2,6 +2,8 @@
 // floor: the reduction to 320 x 240 plus one Lab conversion per reduced pixel.
 #include "ratio_reporter.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <lacewyn/document/model/stitch_params.h>
 #include <lacewyn/picture/lab_colour.h>
 #include <lacewyn/picture/resample.h>

@@ -4,6 +4,8 @@
 #include "kvfrg_bench_ratio.h"
 #include "test_host.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <kvapi_exec.h>
 #include <kvfrg/kvfrg.h>
 #include <kvwa/work_area.h>

@@ -3,6 +3,8 @@
 #include "kvfrg_bench_ratio.h"
 #include "test_host.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>

@@ -2,6 +2,8 @@
 #include "started_site.h"
 #include "test_host.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>

@@ -4,6 +4,8 @@
 #include <kvblit/drawcontext.h>
 #include <wahelpers/wa_helpers.h>
 
+#include "lacewyn_test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>

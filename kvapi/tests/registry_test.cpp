@@ -1,6 +1,8 @@
 // The tool registry through the exports, with the test plug-ins and a recording host.
 #include "test_host.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>

@@ -2,6 +2,8 @@
 // A test fixture with a started site: a recording host whose INI lists the given tool libraries.
 #include "test_host.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,6 +1,8 @@
 // The shared library exports the public classes and flat functions and hides the implementation.
 #include <gtest/gtest.h>
 
+#include "lacewyn_test_paths.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>

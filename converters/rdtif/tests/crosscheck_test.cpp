@@ -85,7 +85,7 @@ public:
     Bytes palette;
 };
 
-struct Picture {
+struct CrossCheckPicture {
     const char *name;
     const char *make; // ImageMagick arguments before the output name
     bool bilevel;
@@ -94,11 +94,11 @@ struct Picture {
     bool severalSamples;
 };
 
-void PrintTo(const Picture &picture, std::ostream *out) {
+void PrintTo(const CrossCheckPicture &picture, std::ostream *out) {
     *out << picture.name;
 }
 
-const Picture kPictures[] = {
+const CrossCheckPicture kPictures[] = {
     {"rgb8", "-size 67x45 gradient:red-blue -swirl 120 -depth 8", false, false, false, true},
     {"grey16", "-size 67x45 gradient:black-white -swirl 90 -colorspace Gray -depth 16", false, true, false,
      false},
@@ -117,12 +117,12 @@ const char *const kVariants[] = {
     "-c none", "-c lzw",         "-c lzw:2",  "-c packbits", "-p separate",
     "-r 7",    "-t -w 64 -l 64", "-B -c lzw", "-c g3:1d",    "-c g3:1d:fill -f lsb2msb"};
 
-class CrossCheck : public ::testing::TestWithParam<Picture> {};
+class CrossCheck : public ::testing::TestWithParam<CrossCheckPicture> {};
 
 TEST_P(CrossCheck, EveryTiffcpVariantReadsLikeImageMagick) {
     if (!test::haveTool("tiffcp") || !test::haveTool("convert"))
         GTEST_SKIP() << "libtiff-tools and ImageMagick are needed";
-    const Picture &picture = GetParam();
+    const CrossCheckPicture &picture = GetParam();
     ScratchDir dir;
     bool ok = false;
     run(std::string("convert ") + picture.make + " -compress none " + (dir / "source.tif") + " 2>&1", &ok);

@@ -5,6 +5,8 @@
 #include "tiff_builder.h"
 #include "tool_run.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <imgxio/convert.h>
 
 #include <QApplication>

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "lacewyn_test_paths.h"
+
 #include "../../src/read_stages.h"
 #include "../../src/registry.h"
 

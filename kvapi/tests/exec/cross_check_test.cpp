@@ -2,6 +2,8 @@
 // pixels alone.
 #include <QImage>
 
+#include "lacewyn_test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

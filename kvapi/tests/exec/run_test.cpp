@@ -2,6 +2,8 @@
 #include "run_host.h"
 #include "test_host.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <kvapi_exec.h>
 #include <kvapi_run_notice.h>
 #include <kvfrg/kvfrg.h>

@@ -1,6 +1,8 @@
 // The registration cache reader against the hand-made fixture and damaged copies of it.
 #include "tool_cache.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>

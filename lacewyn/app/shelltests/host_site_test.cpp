@@ -2,6 +2,8 @@
 // buffers, the profile services' read order, the error box, and set-up and freeing.
 #include "shellnet_test_support.h"
 
+#include "lacewyn_test_paths.h"
+
 #include "testing/test_appcontext.h"
 
 #include <lacewyn/hostsite/host_site.h>

@@ -2,6 +2,8 @@
 // awkward paths, failed saves and unregistering.
 #include "shellnet_test_support.h"
 
+#include "lacewyn_test_paths.h"
+
 #include "testing/test_appcontext.h"
 
 #include <lacewyn/plugindesc/plugin_descriptor.h>

@@ -3,6 +3,8 @@
 #include <lacewyn/document/model/floss_brand.h>
 #include <lacewyn/document/model/stitch_params.h>
 
+#include "lacewyn_test_paths.h"
+
 #include <testing/test_appcontext.h>
 
 #include <QFile>

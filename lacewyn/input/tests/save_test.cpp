@@ -1,6 +1,8 @@
 #include <lacewyn/input/picture_files.h>
 #include <lacewyn/input/sinks.h>
 
+#include "lacewyn_test_paths.h"
+
 #include "path_sink.h"
 #include "picture_fixtures.h"
 

@@ -37,7 +37,7 @@ std::vector<std::uint8_t> DecodeAll(Pelcodo::Decoder *raw, const NetpbmImage &sh
     return pixels;
 }
 
-struct StreamCase {
+struct DecoderStreamCase {
     const char *name;
     bool grainy;
     int channels;
@@ -45,14 +45,14 @@ struct StreamCase {
     int quality;
 };
 
-void PrintTo(const StreamCase &c, std::ostream *os) {
+void PrintTo(const DecoderStreamCase &c, std::ostream *os) {
     *os << c.name;
 }
 
-class DecoderPaths : public testing::TestWithParam<StreamCase> {};
+class DecoderPaths : public testing::TestWithParam<DecoderStreamCase> {};
 
 TEST_P(DecoderPaths, FastPathsGiveThePlainPathsPixels) {
-    const StreamCase &c = GetParam();
+    const DecoderStreamCase &c = GetParam();
     const NetpbmImage picture =
         c.grainy ? GrainyPicture(203, 61, c.channels) : SmoothPicture(203, 61, c.channels);
     TempDir dir;
@@ -75,13 +75,15 @@ TEST_P(DecoderPaths, FastPathsGiveThePlainPathsPixels) {
 INSTANTIATE_TEST_SUITE_P(
     Streams, DecoderPaths,
     testing::Values(
-        StreamCase{"OursSmoothQ75", false, 3, nullptr, 75}, StreamCase{"OursGrainyQ75", true, 3, nullptr, 75},
-        StreamCase{"OursGrainyQ100", true, 3, nullptr, 100}, StreamCase{"OursGreyQ10", true, 1, nullptr, 10},
-        StreamCase{"CjpegGrainy2x2", true, 3, "-quality 95", 0},
-        StreamCase{"CjpegGrainy1x1", true, 3, "-sample 1x1 -quality 100", 0},
-        StreamCase{"CjpegOptimizedRestarts", true, 3, "-optimize -restart 1 -sample 2x1", 0},
-        StreamCase{"CjpegGreyRestartEveryBlock", true, 1, "-grayscale -restart 1b -quality 98", 0}),
-    [](const testing::TestParamInfo<StreamCase> &info) { return std::string(info.param.name); });
+        DecoderStreamCase{"OursSmoothQ75", false, 3, nullptr, 75},
+        DecoderStreamCase{"OursGrainyQ75", true, 3, nullptr, 75},
+        DecoderStreamCase{"OursGrainyQ100", true, 3, nullptr, 100},
+        DecoderStreamCase{"OursGreyQ10", true, 1, nullptr, 10},
+        DecoderStreamCase{"CjpegGrainy2x2", true, 3, "-quality 95", 0},
+        DecoderStreamCase{"CjpegGrainy1x1", true, 3, "-sample 1x1 -quality 100", 0},
+        DecoderStreamCase{"CjpegOptimizedRestarts", true, 3, "-optimize -restart 1 -sample 2x1", 0},
+        DecoderStreamCase{"CjpegGreyRestartEveryBlock", true, 1, "-grayscale -restart 1b -quality 98", 0}),
+    [](const testing::TestParamInfo<DecoderStreamCase> &info) { return std::string(info.param.name); });
 
 std::string Rest(Pelcodo::IStream &stream) {
     std::string rest(1 << 16, '\0');

@@ -52,7 +52,7 @@ std::uint64_t StreamHash(const std::string &stream) {
     return hash;
 }
 
-struct StreamCase {
+struct EncoderStreamCase {
     const char *name;
     Pattern pattern;
     int width, height, channels;
@@ -69,7 +69,7 @@ CoderSettings Settings(int quality, bool singleRowLuma, bool oneQuantSegment) {
     return settings;
 }
 
-const StreamCase kStreamCases[] = {
+const EncoderStreamCase kStreamCases[] = {
     {"NoiseColour17x9", Pattern::Noise, 17, 9, 3, Settings(75, true, true), 893, 0xab9deebe4350b007ull},
     {"ExtremesColour31x33Luma2x2", Pattern::Extremes, 31, 33, 3, Settings(100, false, true), 3301,
      0x266a420f4885ad84ull},
@@ -87,10 +87,10 @@ const StreamCase kStreamCases[] = {
      0x9ec6adc28ddd8378ull},
 };
 
-class EncoderStreams : public testing::TestWithParam<StreamCase> {};
+class EncoderStreams : public testing::TestWithParam<EncoderStreamCase> {};
 
 TEST_P(EncoderStreams, KeepTheBytesOfTheCoderBeforeLanes) {
-    const StreamCase &c = GetParam();
+    const EncoderStreamCase &c = GetParam();
     const std::string stream =
         render_test::Encode(PatternPicture(c.pattern, c.width, c.height, c.channels), c.settings);
     EXPECT_EQ(stream.size(), c.size);

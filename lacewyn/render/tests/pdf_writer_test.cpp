@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <pdfwriter/pdf_writer.h>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include <platform/module/module.h>
 
+#include "lacewyn_test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>

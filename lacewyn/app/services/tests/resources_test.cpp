@@ -1,5 +1,7 @@
 #include "services_test_support.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <lacewyn/services/program_strings.h>
 #include <lacewyn/services/resource_modules.h>
 

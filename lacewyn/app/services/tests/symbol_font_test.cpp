@@ -1,5 +1,7 @@
 #include "services_test_support.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <lacewyn/services/symbol_font.h>
 #include <lacewyn/shellutil/default_gui_font.h>
 

@@ -2,6 +2,8 @@
 // start dialog, brand files, the register switches and the end by a termination signal.
 #include "startup_test_support.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/files/registry_picture_input.h>

@@ -21,7 +21,6 @@ namespace lacewyn::e2e {
 namespace {
 
 constexpr int kCmdStartPictureEditing = 32855;
-constexpr int kCmdFinishPictureEditing = 32856;
 constexpr int kCmdLayersPalette = 33117;
 
 class ChromeTest : public ProgramTest {

@@ -27,8 +27,6 @@
 namespace lacewyn::e2e {
 namespace {
 
-constexpr int kCmdNewProject = 57600;
-
 QString HelpFolder() {
     return QFileInfo(ProgramPath()).absolutePath() + QStringLiteral("/help/");
 }

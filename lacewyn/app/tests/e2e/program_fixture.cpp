@@ -1,12 +1,13 @@
 #include "program_fixture.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/services/profile_store.h>
 #include <lacewyn/startup/program_application.h>
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDialog>
 #include <QDialog>
 #include <QDir>
 #include <QFile>

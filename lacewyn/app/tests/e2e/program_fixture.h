@@ -36,6 +36,10 @@ class ProgramApplication;
 
 namespace lacewyn::e2e {
 
+// Commands several cases run.
+inline constexpr int kCmdNewProject = 57600;
+inline constexpr int kCmdFinishPictureEditing = 32856;
+
 // The program's file in the build, beside its INI file, libraries, brands and font.
 QString ProgramPath();
 // The one application object of the test process, the program's own.

@@ -9,8 +9,6 @@
 namespace lacewyn::e2e {
 namespace {
 
-constexpr int kCmdNewProject = 57600;
-
 TEST_F(ProgramTest, TheFirstStartAsksForTheLookAndShowsTheMainWindowInIt) {
     const struct {
         const char *name;

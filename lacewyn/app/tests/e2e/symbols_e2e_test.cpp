@@ -19,7 +19,6 @@
 namespace lacewyn::e2e {
 namespace {
 
-constexpr int kCmdFinishPictureEditing = 32856;
 constexpr int kCmdSymbolChart = 32836;
 
 // Four flat colours, one per quarter.

@@ -20,13 +20,12 @@ namespace lacewyn::e2e {
 namespace {
 
 constexpr int kCmdRotateRight = 32802;
-constexpr int kCmdFinishPictureEditing = 32856;
 
 // The quadrants' colours: top left, top right, bottom left, bottom right.
-using Quadrants = std::array<QRgb, 4>;
-constexpr Quadrants kUpright{0xFFE01010, 0xFF10C010, 0xFF1020E0, 0xFFE0D010};
+using QuadrantColours = std::array<QRgb, 4>;
+constexpr QuadrantColours kUpright{0xFFE01010, 0xFF10C010, 0xFF1020E0, 0xFFE0D010};
 // The same picture turned right by 90 degrees: the bottom left comes to the top left.
-constexpr Quadrants kTurnedRight{kUpright[2], kUpright[0], kUpright[3], kUpright[1]};
+constexpr QuadrantColours kTurnedRight{kUpright[2], kUpright[0], kUpright[3], kUpright[1]};
 
 QImage QuadrantPicture(QSize size) {
     QImage image(size, QImage::Format_RGB32);
@@ -48,7 +47,7 @@ class ViewTest : public ProgramTest {
 protected:
     // Expects the view to show a picture of the given size (as shown now) in these quadrants,
     // sampled in the middle of each, at the view's zoom and scroll position.
-    void ExpectShown(QSize picture, const Quadrants &colours) {
+    void ExpectShown(QSize picture, const QuadrantColours &colours) {
         const QImage shot = GrabView().convertToFormat(QImage::Format_RGB32);
         int num = 0, den = 0;
         View().GetZoom(&num, &den);

@@ -1,5 +1,7 @@
 #include "colourui_test_support.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <lacewyn/colourui/brand_manager_dlg.h>
 #include <lacewyn/colourui/colours_list.h>
 #include <lacewyn/colourui/deleted_brands.h>

@@ -1,5 +1,7 @@
 #include "colourui_test_support.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <lacewyn/colourui/colors_dlg.h>
 #include <lacewyn/colourui/colours_list.h>
 #include <lacewyn/colourui/great_sel_color_button.h>

@@ -1,5 +1,7 @@
 #include <lacewyn/document/model/floss_brand.h>
 
+#include "lacewyn_test_paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

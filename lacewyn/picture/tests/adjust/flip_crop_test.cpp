@@ -9,13 +9,13 @@
 namespace {
 
 // Every pixel names itself: blue x, green y, red 200.
-uint32_t Coordinates(int x, int y, int c) {
+uint32_t FlipCropCoordinates(int x, int y, int c) {
     return c == 0 ? x : c == 1 ? y : 200;
 }
 
 OwnedWorkArea CoordinatePicture(int w, int h) {
     OwnedWorkArea picture = MakeWorkArea(WA_RGB, w, h);
-    FillWorkArea(*picture, Coordinates);
+    FillWorkArea(*picture, FlipCropCoordinates);
     return picture;
 }
 

@@ -13,22 +13,23 @@ struct DeleteFragmentHandle {
 };
 using OwnedFragment = std::unique_ptr<FrgRecord, DeleteFragmentHandle>;
 
-constexpr int kW = 16;
-constexpr int kH = 12;
-constexpr VXRect kInner{3, 2, 8, 6};
+constexpr int kFragmentWidth = 16;
+constexpr int kFragmentHeight = 12;
+constexpr VXRect kFragmentInner{3, 2, 8, 6};
 
 OwnedWorkArea GreenTen() {
-    OwnedWorkArea picture = MakeWorkArea(WA_RGB, kW, kH);
+    OwnedWorkArea picture = MakeWorkArea(WA_RGB, kFragmentWidth, kFragmentHeight);
     FillWorkArea(*picture, [](int, int, int c) { return c == 1 ? 10u : 100u; });
     return picture;
 }
 
 bool InInner(int x, int y) {
-    return x >= kInner.x && x < kInner.x + kInner.width && y >= kInner.y && y < kInner.y + kInner.height;
+    return x >= kFragmentInner.x && x < kFragmentInner.x + kFragmentInner.width && y >= kFragmentInner.y &&
+           y < kFragmentInner.y + kFragmentInner.height;
 }
 
 TEST(FragmentSelection, RectangleChangesExactlyItsPixels) {
-    const OwnedFragment fragment(CreateRectFrg(&kInner, 0));
+    const OwnedFragment fragment(CreateRectFrg(&kFragmentInner, 0));
     ASSERT_TRUE(fragment);
     FragmentSelection selection(fragment.get());
     EXPECT_TRUE(selection.IsRectangle());
@@ -36,20 +37,20 @@ TEST(FragmentSelection, RectangleChangesExactlyItsPixels) {
     OwnedWorkArea picture = GreenTen();
     OwnedWorkArea result(LighterWA(picture.get(), &selection));
     ASSERT_TRUE(result);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+    for (int y = 0; y < kFragmentHeight; ++y)
+        for (int x = 0; x < kFragmentWidth; ++x)
             ASSERT_EQ(SampleAt(*result, x, y, 1), InInner(x, y) ? 25u : 10u) << x << "," << y;
 }
 
 TEST(FragmentSelection, InvertedRectangleChangesEverythingOutside) {
-    const OwnedFragment fragment(CreateRectFrg(&kInner, 1));
+    const OwnedFragment fragment(CreateRectFrg(&kFragmentInner, 1));
     FragmentSelection selection(fragment.get());
     EXPECT_TRUE(selection.IsInverted());
     OwnedWorkArea picture = GreenTen();
     OwnedWorkArea result(LighterWA(picture.get(), &selection));
     ASSERT_TRUE(result);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+    for (int y = 0; y < kFragmentHeight; ++y)
+        for (int x = 0; x < kFragmentWidth; ++x)
             ASSERT_EQ(SampleAt(*result, x, y, 1), InInner(x, y) ? 10u : 25u) << x << "," << y;
 }
 
@@ -60,21 +61,24 @@ TEST(FragmentSelection, InvertedEmptyFragmentSelectsTheWholePicture) {
     OwnedWorkArea result(LighterWA(picture.get(), &selection));
     ASSERT_TRUE(result);
     EXPECT_EQ(SampleAt(*result, 0, 0, 1), 25u);
-    EXPECT_EQ(SampleAt(*result, kW - 1, kH - 1, 1), 25u);
+    EXPECT_EQ(SampleAt(*result, kFragmentWidth - 1, kFragmentHeight - 1, 1), 25u);
 }
 
 TEST(FragmentSelection, EllipseKeepsItsCornersAndChangesItsMiddle) {
-    const VXRect bounds{0, 0, kW, kH};
+    const VXRect bounds{0, 0, kFragmentWidth, kFragmentHeight};
     const OwnedFragment fragment(CreateEllipticFrg(&bounds, 0));
     FragmentSelection selection(fragment.get());
     EXPECT_FALSE(selection.IsRectangle());
     OwnedWorkArea picture = GreenTen();
     OwnedWorkArea result(LighterWA(picture.get(), &selection));
     ASSERT_TRUE(result);
-    for (const auto &[x, y] : {std::pair{0, 0}, {kW - 1, 0}, {0, kH - 1}, {kW - 1, kH - 1}})
+    for (const auto &[x, y] : {std::pair{0, 0},
+                               {kFragmentWidth - 1, 0},
+                               {0, kFragmentHeight - 1},
+                               {kFragmentWidth - 1, kFragmentHeight - 1}})
         EXPECT_EQ(SampleAt(*result, x, y, 1), 10u) << x << "," << y;
-    EXPECT_EQ(SampleAt(*result, kW / 2, kH / 2, 1), 25u);
-    EXPECT_EQ(SampleAt(*result, kW / 2, 0, 1), 25u);
+    EXPECT_EQ(SampleAt(*result, kFragmentWidth / 2, kFragmentHeight / 2, 1), 25u);
+    EXPECT_EQ(SampleAt(*result, kFragmentWidth / 2, 0, 1), 25u);
 }
 
 struct FragmentCropCase {

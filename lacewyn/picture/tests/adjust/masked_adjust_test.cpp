@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr int kW = 12;
-constexpr int kH = 10;
+constexpr int kMaskedWidth = 12;
+constexpr int kMaskedHeight = 10;
 
 // Bytes blue, green, red of each pixel: (128, 10, 250) is red 250, green 10, blue 128.
 uint32_t Pattern(int, int, int c) {
     return c == 0 ? 128 : c == 1 ? 10 : 250;
 }
 
-OwnedWorkArea PatternPicture(int w = kW, int h = kH) {
+OwnedWorkArea PatternPicture(int w = kMaskedWidth, int h = kMaskedHeight) {
     OwnedWorkArea picture = MakeWorkArea(WA_RGB, w, h);
     FillWorkArea(*picture, Pattern);
     return picture;
@@ -37,8 +37,8 @@ TEST_P(MaskedLighter, ChangesExactlyTheSelectedPixels) {
     const SelectionShape *selection = c.selection ? &*c.selection : nullptr;
     OwnedWorkArea result(LighterWA(picture.get(), selection));
     ASSERT_TRUE(result);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+    for (int y = 0; y < kMaskedHeight; ++y)
+        for (int x = 0; x < kMaskedWidth; ++x) {
             bool selected = true;
             if (c.selection)
                 selected = c.selection->Covers(x, y) != c.selection->IsInverted();
@@ -51,15 +51,15 @@ TEST_P(MaskedLighter, ChangesExactlyTheSelectedPixels) {
     EXPECT_EQ(SampleAt(*picture, 5, 5, 2), 250u);
 }
 
-const RECT kInner{2, 3, 9, 8};
+const RECT kMaskedInner{2, 3, 9, 8};
 INSTANTIATE_TEST_SUITE_P(
     Selections, MaskedLighter,
-    ::testing::Values(SelectionCase{"none", std::nullopt},
-                      SelectionCase{"rectangle", TestSelection(TestSelection::Kind::Rectangle, kInner)},
-                      SelectionCase{"inverted", TestSelection(TestSelection::Kind::Rectangle, kInner, true)},
-                      SelectionCase{"ellipse", TestSelection(TestSelection::Kind::Ellipse, kInner)},
-                      SelectionCase{"clipped",
-                                    TestSelection(TestSelection::Kind::Rectangle, RECT{-4, -4, 3, 3})}),
+    ::testing::Values(
+        SelectionCase{"none", std::nullopt},
+        SelectionCase{"rectangle", TestSelection(TestSelection::Kind::Rectangle, kMaskedInner)},
+        SelectionCase{"inverted", TestSelection(TestSelection::Kind::Rectangle, kMaskedInner, true)},
+        SelectionCase{"ellipse", TestSelection(TestSelection::Kind::Ellipse, kMaskedInner)},
+        SelectionCase{"clipped", TestSelection(TestSelection::Kind::Rectangle, RECT{-4, -4, 3, 3})}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MaskedAdjust, RowsOutsideTheRectangleKeepSharingTheSourceBand) {

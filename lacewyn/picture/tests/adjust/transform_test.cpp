@@ -7,7 +7,7 @@
 
 namespace {
 
-uint32_t Coordinates(int x, int y, int c) {
+uint32_t TransformCoordinates(int x, int y, int c) {
     return c == 0 ? x : c == 1 ? y : 200;
 }
 
@@ -30,7 +30,7 @@ private:
 
 TEST(TransformRotate, WholeTurnsCopyExactly) {
     OwnedWorkArea picture = MakeWorkArea(WA_RGB, 5, 3);
-    FillWorkArea(*picture, Coordinates);
+    FillWorkArea(*picture, TransformCoordinates);
     for (double angle : {0.0, 360.0, -360.0}) {
         WholeSource s(*picture);
         ASSERT_EQ(s.transform.Rotate(angle, false), 1) << angle;
@@ -175,7 +175,7 @@ TEST(TransformRotate, NoSourceOrEmptyRectangleFails) {
 
 TEST(TransformScale, OwnSizeSharesTheSourceEvenForASmallerRectangle) {
     OwnedWorkArea picture = MakeWorkArea(WA_RGB, 6, 4);
-    FillWorkArea(*picture, Coordinates);
+    FillWorkArea(*picture, TransformCoordinates);
     Transform t;
     t.SetSource(picture.get(), 0, 0, 1, 1, 3, 3, false, false);
     ASSERT_EQ(t.Scale(6, 4), 1);

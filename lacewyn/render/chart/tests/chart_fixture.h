@@ -4,6 +4,8 @@
 #include "doc/fake_document_ui.h"
 #include "layer_fixtures.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/stitch_cell.h>
 #include <lacewyn/render/chart_paint.h>

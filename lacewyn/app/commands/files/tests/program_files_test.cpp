@@ -5,6 +5,8 @@
 #include "picture_test_fixture.h"
 #include "startup_test_support.h"
 
+#include "lacewyn_test_paths.h"
+
 #include <lacewyn/appcontext.h>
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/commands/command_table.h>
