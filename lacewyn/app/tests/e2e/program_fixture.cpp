@@ -1,12 +1,12 @@
 #include "program_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/services/profile_store.h>
 #include <lacewyn/startup/program_application.h>
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDialog>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -20,8 +20,6 @@
 namespace lacewyn::e2e {
 namespace {
 
-constexpr int kCmdLoadPicture = 32771;
-constexpr int kCmdOpenProject = 57601;
 // How often a pending answer looks for its dialog.
 constexpr int kModalPollMs = 10;
 
@@ -187,12 +185,12 @@ void ProgramTest::Settle() {
 
 void ProgramTest::OpenPicture(const QString &path) {
     NextModal answer([path](QWidget &modal) { AnswerFileDialog(modal, path); }, "QFileDialog");
-    EXPECT_TRUE(RunCommand(kCmdLoadPicture)) << "Load Picture is disabled";
+    EXPECT_TRUE(RunCommand(kPictureFromDisk)) << "Load Picture is disabled";
 }
 
 void ProgramTest::OpenProject(const QString &path) {
     NextModal answer([path](QWidget &modal) { AnswerFileDialog(modal, path); }, "QFileDialog");
-    EXPECT_TRUE(RunCommand(kCmdOpenProject)) << "Open Project is disabled";
+    EXPECT_TRUE(RunCommand(kOpenProject)) << "Open Project is disabled";
 }
 
 QImage ProgramTest::GrabView() const {

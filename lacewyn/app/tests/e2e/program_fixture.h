@@ -6,7 +6,7 @@
 //   TEST_F(ProgramTest, SomethingTheUserDoes) {
 //       StartProgram();
 //       OpenPicture(WritePicture("quadrants.png", image));
-//       EXPECT_TRUE(RunCommand(32800));
+//       EXPECT_TRUE(RunCommand(kRotatePopup));
 //       const QImage shown = GrabView();
 //   }
 #include <lacewyn/appcontext.h>

@@ -2,14 +2,13 @@
 // picture and a project opened through their commands and file dialogs.
 #include "program_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/dialogs/interface_dlg.h>
 #include <lacewyn/document/project/project_file.h>
 
 namespace lacewyn::e2e {
 namespace {
-
-constexpr int kCmdNewProject = 57600;
 
 TEST_F(ProgramTest, TheFirstStartAsksForTheLookAndShowsTheMainWindowInIt) {
     const struct {
@@ -34,7 +33,7 @@ TEST_F(ProgramTest, TheFirstStartAsksForTheLookAndShowsTheMainWindowInIt) {
         EXPECT_TRUE(Frame().windowTitle().contains(QStringLiteral("Lacewyn")))
             << Frame().windowTitle().toStdString();
         EXPECT_TRUE(View().isVisible());
-        EXPECT_TRUE(Frame().Commands().State(kCmdNewProject).enabled);
+        EXPECT_TRUE(Frame().Commands().State(kNewProject).enabled);
         EndProgram();
     }
 }
