@@ -4,6 +4,7 @@
 // freed memory is reused except in the first pair (DefaultAllocator).
 #include "ratio_reporter.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/frame/main_menu.h>
@@ -167,8 +168,23 @@ void EmptyMainWindowFirstPaint(benchmark::State &state) {
 // standard look (the main menu, the main tool bar's 17 text buttons, a status bar, a scroll area
 // in the middle), maximised to its first paint. No program code runs but the menu's data.
 void BM_FrameWidgetsOnlyFirstPaint(benchmark::State &state) {
-    static constexpr int kMainToolBarCommands[] = {57600, 57601, 57603, 0, 57635, 57634, 57637, 0,    57607,
-                                                   0,     57643, 57644, 0, 32866, 32865, 0,     57664};
+    static constexpr int kMainToolBarCommands[] = {lacewyn::kNewProject,
+                                                   lacewyn::kOpenProject,
+                                                   lacewyn::kSaveProject,
+                                                   0,
+                                                   lacewyn::kCut,
+                                                   lacewyn::kCopy,
+                                                   lacewyn::kPaste,
+                                                   0,
+                                                   lacewyn::kPrint,
+                                                   0,
+                                                   lacewyn::kUndo,
+                                                   lacewyn::kRedo,
+                                                   0,
+                                                   lacewyn::kZoomIn,
+                                                   lacewyn::kZoomOut,
+                                                   0,
+                                                   lacewyn::kAbout};
     struct FrameWidgets {
         QMainWindow window;
         lacewyn::CommandTable commands{&window};
@@ -180,7 +196,7 @@ void BM_FrameWidgetsOnlyFirstPaint(benchmark::State &state) {
         QMainWindow &window = widgets->window;
         lacewyn::CreateMenuActions(widgets->commands);
         auto *menu = new QMenuBar(&window);
-        lacewyn::BuildMainMenu(*menu, widgets->commands, 33181);
+        lacewyn::BuildMainMenu(*menu, widgets->commands, lacewyn::kSelectorBarItem);
         window.setMenuBar(menu);
         auto *bar = window.addToolBar(QStringLiteral("Standard"));
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -1,6 +1,7 @@
 // Pastes arbitrary bytes from the clipboard into a small chart. A refused blob must leave the
 // document as it was (same layers, same undo depth) and answers -1; an accepted one adds exactly
 // one layer and one undo snapshot. Anything else aborts.
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
 #include <lacewyn/commands/clipboard/clipboard_commands.h>
 #include <lacewyn/commands/clipboard/selection_blob.h>
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray blob(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     QGuiApplication::clipboard()->setMimeData(SelectionMimeData(blob).release());
     const int messages = chart.ui.messages;
-    chart.commands.Run(clipboard_commands::ID_EDIT_PASTE);
+    chart.commands.Run(kPaste);
     const bool refused = chart.ui.messages != messages;
     const int added = chart.doc.GetLayerCount() - 1, snapshots = UndoDepth(chart.doc);
     if (refused ? added != 0 || snapshots != 0 : added > 1 || snapshots != added)

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/dialogkit/status_bar.h>
 
 #include <lacewyn/appcontext.h>
@@ -11,7 +12,7 @@
 namespace lacewyn {
 
 CTmStatusBar::CTmStatusBar(QWidget *parent) : QStatusBar(parent) {
-    SetControlId(this, kStatusBarId);
+    SetControlId(this, kStatusBar);
     setSizeGripEnabled(false);
 }
 

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/dialogkit/task_bar.h>
 
 #include <lacewyn/appcontext.h>
@@ -23,7 +24,7 @@ CMyTaskBar::CMyTaskBar(QWidget *parent)
     : CMyDialogBar(parent), swatch_(MakeFlossButton(FlossRole::Colour, this)),
       stitch_(MakeFlossButton(FlossRole::Stitch, this)), pick_(new CMyToolButton(0, this)),
       symbol_(MakeFlossButton(FlossRole::Symbol, this)) {
-    SetControlId(this, kTaskBarId);
+    SetControlId(this, kTaskBar);
     SetFirstButtonOffset(60);
     if (const auto *steps = StepItems())
         lastStep_ = static_cast<int>(steps->size()) - 1;
@@ -32,18 +33,18 @@ CMyTaskBar::CMyTaskBar(QWidget *parent)
     resize(background.isNull() ? units.X(40) : background.width(), units.Y(200));
 
     swatch_->SetFloss({QColor(0, 0, 255), 0, -1});
-    for (auto [button, id] : {std::pair<QPushButton *, int>{swatch_, kColourSwatchId},
-                              {stitch_, kStitchButtonId},
-                              {symbol_, kSymbolButtonId}}) {
+    for (auto [button, id] : {std::pair<QPushButton *, int>{swatch_, kSelectColor},
+                              {stitch_, kSelectType},
+                              {symbol_, kChangeSymbol}}) {
         SetControlId(button, id);
         button->setGeometry(0, 0, 1, 1);
     }
-    SetControlId(pick_, kPickColourId);
-    if (const auto bitmap = LookupCommandBitmap(kPickColourId))
+    SetControlId(pick_, kPickColor);
+    if (const auto bitmap = LookupCommandBitmap(kPickColor))
         pick_->SetBitmap(static_cast<int>(*bitmap));
     pick_->setGeometry(0, 0, width(), width());
     pick_->FitToBitmap();
-    connect(pick_, &QPushButton::clicked, this, [this] { RouteCommand(kPickColourId); });
+    connect(pick_, &QPushButton::clicked, this, [this] { RouteCommand(kPickColor); });
     ShowCurrentFloss(false, {});
     Layout();
 }
@@ -107,9 +108,9 @@ void CMyTaskBar::OnButtonCommand(int id) {
                 MoveToStep(step);
             return;
         }
-    if (id == kStepUpCommand)
+    if (id == kStepUp)
         StepUp();
-    else if (id == kStepDownCommand)
+    else if (id == kStepDown)
         StepDown();
     else
         CMyDialogBar::OnButtonCommand(id);

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/dialogkit/tool_bar.h>
 
 #include <lacewyn/dialogkit/bar_buttons.h>
@@ -15,13 +16,13 @@ namespace lacewyn {
 namespace {
 
 // Rows from the right: Help, Undo, Actual, Zoom In; then Options, Redo, Info, Zoom Out.
-constexpr int kFirstRow[] = {32798, 57643, 32864, 32866};
-constexpr int kSecondRow[] = {32799, 57644, 32867, 32865};
+constexpr int kFirstRow[] = {kContextHelpButton, kUndo, kActualSize, kZoomIn};
+constexpr int kSecondRow[] = {kOptions, kRedo, kProperties, kZoomOut};
 
 } // namespace
 
 CMyToolBar::CMyToolBar(QWidget *parent) : CMyDialogBar(parent) {
-    SetControlId(this, kToolBarId);
+    SetControlId(this, kStepBar);
     const DialogUnits units;
     const QPixmap background = LoadSkin(kToolBarBackground);
     resize(units.X(200) + 2, background.isNull() ? units.Y(35) : background.height());
@@ -53,7 +54,7 @@ QRect CMyToolBar::RightPartRect() const {
 }
 
 void CMyToolBar::Layout() {
-    const QSize size = FixedButton(32798).size();
+    const QSize size = FixedButton(kContextHelpButton).size();
     const int right = width() - size.width() - 4;
     for (int i = 0; i < 4; ++i) {
         const int x = right - i * (size.width() + 4);

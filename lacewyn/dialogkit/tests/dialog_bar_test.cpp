@@ -1,5 +1,6 @@
 #include "kit_test_support.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/dialogkit/bar_buttons.h>
 #include <lacewyn/dialogkit/dialog_bar.h>
 #include <lacewyn/dialogkit/skin.h>
@@ -41,7 +42,7 @@ TEST_P(DialogBarTest, BitmapShapeChoosesTheButtonClass) {
 
 TEST_P(DialogBarTest, FirstButtonSlidesInToItsRestingPlace) {
     HorizontalBar h;
-    h.bar.AddButton(57600);
+    h.bar.AddButton(kNewProject);
     ASSERT_EQ(h.bar.Buttons().size(), 1u);
     QPushButton &button = *h.bar.Buttons().front();
     EXPECT_EQ(button.y(), 2 - 80);
@@ -60,7 +61,7 @@ TEST_P(DialogBarTest, FirstButtonSlidesInToItsRestingPlace) {
 TEST_P(DialogBarTest, WithoutAnimationButtonsAppearAtOnce) {
     context_.Options().animation = 0;
     HorizontalBar h;
-    h.bar.AddButton(57600);
+    h.bar.AddButton(kNewProject);
     // A 65 x 65 place at (14, 2), then the 60 x 60 picture centred on it.
     QPushButton &button = *h.bar.Buttons().front();
     EXPECT_EQ(button.geometry(), QRect(16, 2, 60, 60));
@@ -74,8 +75,8 @@ TEST_P(DialogBarTest, VerticalBarStacksButtonsDownwards) {
     bar.resize(60, 500);
     bar.SetFirstButtonOffset(60);
     bar.LoadBackground(208);
-    bar.AddButton(32788);
-    bar.AddButton(32792);
+    bar.AddButton(kStepStart);
+    bar.AddButton(kStepPicture);
     ASSERT_EQ(bar.Buttons().size(), 2u);
     EXPECT_EQ(bar.Buttons()[0]->pos(), QPoint(0, 64));
     EXPECT_EQ(bar.Buttons()[1]->pos(), QPoint(0, 64 + 60 + 4));
@@ -86,9 +87,9 @@ TEST_P(DialogBarTest, VerticalBarStacksButtonsDownwards) {
 TEST_P(DialogBarTest, MissingCommandAddsNoButtonAndTheNextFollowsTheLast) {
     context_.Options().animation = 0;
     HorizontalBar h;
-    h.bar.AddButton(57600);
+    h.bar.AddButton(kNewProject);
     h.bar.AddButton(4242);
-    h.bar.AddButton(57601);
+    h.bar.AddButton(kOpenProject);
     ASSERT_EQ(h.bar.Buttons().size(), 2u);
     EXPECT_EQ(h.bar.Buttons()[1]->x(), 16 + 60 + 4);
     h.bar.RemoveAllButtons();
@@ -100,7 +101,7 @@ TEST_P(DialogBarTest, MenuButtonsFollowThePopupInOrder) {
     HorizontalBar h;
     h.bar.AddMenuButtons(3);
     ASSERT_EQ(h.bar.Buttons().size(), 3u);
-    EXPECT_EQ(ControlId(h.bar.Buttons()[2]), 32793);
+    EXPECT_EQ(ControlId(h.bar.Buttons()[2]), kPictureFromScanner);
     h.bar.AddMenuButtons(42);
     EXPECT_EQ(h.bar.Buttons().size(), 3u);
 }
@@ -144,21 +145,21 @@ TEST_P(DialogBarTest, ClicksReachTheFrameActionOnce) {
     context_.Options().animation = 0;
     QMainWindow frame;
     QAction open(&frame);
-    open.setData(57601);
+    open.setData(kOpenProject);
     QSignalSpy triggered(&open, &QAction::triggered);
     auto *bar = new CMyDialogBar(&frame);
     bar->resize(400, 65);
     QSignalSpy commands(bar, &CMyDialogBar::command);
-    bar->AddButton(57601);
+    bar->AddButton(kOpenProject);
     bar->Buttons().front()->click();
     EXPECT_EQ(triggered.count(), 1);
     ASSERT_EQ(commands.count(), 1);
-    EXPECT_EQ(commands.at(0).at(0).toInt(), 57601);
+    EXPECT_EQ(commands.at(0).at(0).toInt(), kOpenProject);
 }
 
 TEST_P(DialogBarTest, SmallButtonCachesFramesUntilItsBitmapChanges) {
     CMyButton button(123, true);
-    SetControlId(&button, 57643);
+    SetControlId(&button, kUndo);
     button.ShowCaption(false);
     button.resize(1, 1);
     button.FitToBitmap();
@@ -204,7 +205,7 @@ TEST_P(DialogBarTest, SmallButtonShowsTheLiveBackgroundThroughItsKeyColour) {
     context_.Options().animation = 0;
     CMyDialogBar::SetFillerBitmap(kFillerBitmapId);
     HorizontalBar h;
-    h.bar.AddButton(57643); // a 20 x 20 picture
+    h.bar.AddButton(kUndo); // a 20 x 20 picture
     ASSERT_EQ(h.bar.Buttons().size(), 1u);
     const QRect place = h.bar.Buttons().front()->geometry();
     const QImage before = Grab(h.bar);

@@ -2,6 +2,7 @@
 
 #include "testing/fusion_application.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/dialogkit/command_bitmaps.h>
 #include <lacewyn/dialogkit/skin.h>
 
@@ -18,19 +19,23 @@ namespace {
 
 std::vector<TestString> KitContext::Strings() {
     return {{57345, "Press F1 for help"},
-            {32838, "Current color for painting\nCurrent color for painting"},
-            {32792, "Load or adjust the picture\nPicture"}};
+            {kSelectColor, "Current color for painting\nCurrent color for painting"},
+            {kStepPicture, "Load or adjust the picture\nPicture"}};
 }
 
 const BarMenu &TestBarMenu() {
     static const BarMenu menu{{
-        {{32785, "Task bar"}, {32786, "Tool bar"}},
-        {{32788, "Start"}, {32792, "Picture"}, {32833, "Settings"}, {32819, "Stitch"}, {32789, "Finish"}},
-        {{57600, "New"}, {57601, "Open"}},
-        {{32771, "Load Picture"}, {32784, "Paste"}, {32793, "Use Scanner"}},
-        {{32820, "Colors"}, {32821, "Canvas"}, {32823, "Size"}},
-        {{32830, "Draw"}, {32832, "Fill"}},
-        {{32844, "Save As"}, {57603, "Save"}, {33105, "Print"}},
+        {{kTaskBar, "Task bar"}, {kStepBar, "Tool bar"}},
+        {{kStepStart, "Start"},
+         {kStepPicture, "Picture"},
+         {kStepSettings, "Settings"},
+         {kStepStitch, "Stitch"},
+         {kStepFinish, "Finish"}},
+        {{kNewProject, "New"}, {kOpenProject, "Open"}},
+        {{kPictureFromDisk, "Load Picture"}, {kPastePicture, "Paste"}, {kPictureFromScanner, "Use Scanner"}},
+        {{kFlossColors, "Colors"}, {kCanvasSettings, "Canvas"}, {kChartSize, "Size"}},
+        {{kDrawPopup, "Draw"}, {kFillPopup, "Fill"}},
+        {{kSavePictureAs, "Save As"}, {kSaveProject, "Save"}, {kPrintPopup, "Print"}},
     }};
     return menu;
 }

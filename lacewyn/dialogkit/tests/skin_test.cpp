@@ -1,5 +1,6 @@
 #include "kit_test_support.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/dialogkit/command_bitmaps.h>
 #include <lacewyn/dialogkit/dialog_units.h>
 #include <lacewyn/dialogkit/skin.h>
@@ -69,11 +70,11 @@ TEST_P(SkinTest, ArtworkHasTheSizesLayoutReliesOn) {
 
 TEST_P(SkinTest, KitTableRegistersEveryPairAndLaterEntriesReplace) {
     EXPECT_EQ(KitCommandBitmaps().size(), 46u);
-    EXPECT_EQ(LookupCommandBitmap(32849), 286u);
-    EXPECT_EQ(LookupCommandBitmap(57643), 123u);
+    EXPECT_EQ(LookupCommandBitmap(kPickColor), 286u);
+    EXPECT_EQ(LookupCommandBitmap(kUndo), 123u);
     EXPECT_FALSE(LookupCommandBitmap(12345));
-    RegisterCommandBitmap(32849, 319);
-    EXPECT_EQ(LookupCommandBitmap(32849), 319u);
+    RegisterCommandBitmap(kPickColor, 319);
+    EXPECT_EQ(LookupCommandBitmap(kPickColor), 319u);
 }
 
 TEST_P(SkinTest, TemplateFacesMapToTheDefaultGuiFace) {

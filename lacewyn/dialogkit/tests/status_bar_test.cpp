@@ -1,5 +1,6 @@
 #include "kit_test_support.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/dialogkit/skin.h>
 #include <lacewyn/dialogkit/status_bar.h>
 
@@ -19,7 +20,7 @@ struct Frame {
         auto *central = new QWidget;
         window.setCentralWidget(central);
         swatch = new QPushButton(central);
-        SetControlId(swatch, 32838);
+        SetControlId(swatch, kSelectColor);
         swatch->setGeometry(10, 10, 30, 30);
         view = new QWidget(central);
         SetControlId(view, kViewPaneId);

@@ -1,5 +1,6 @@
 #include "kit_test_support.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/dialogkit/bar_buttons.h>
 #include <lacewyn/dialogkit/command_bitmaps.h>
 #include <lacewyn/dialogkit/skin.h>
@@ -50,13 +51,13 @@ TEST_P(TaskToolBarTest, StepButtonsRestBelowTheOffsetAfterTheSlide) {
 TEST_P(TaskToolBarTest, StepClicksReachTheFrameOnceAndTheCurrentStepNever) {
     TaskBar t;
     QSignalSpy commands(&t.bar, &CMyDialogBar::command);
-    t.bar.ButtonFor(32788)->click(); // the current step
+    t.bar.ButtonFor(kStepStart)->click(); // the current step
     EXPECT_EQ(commands.count(), 0);
-    t.bar.ButtonFor(32819)->click();
+    t.bar.ButtonFor(kStepStitch)->click();
     ASSERT_EQ(commands.count(), 1);
-    EXPECT_EQ(commands.at(0).at(0).toInt(), 32819);
+    EXPECT_EQ(commands.at(0).at(0).toInt(), kStepStitch);
     EXPECT_EQ(t.bar.CurrentStep(), 3);
-    t.bar.ButtonFor(32819)->click();
+    t.bar.ButtonFor(kStepStitch)->click();
     EXPECT_EQ(commands.count(), 1);
 }
 
@@ -65,20 +66,20 @@ TEST_P(TaskToolBarTest, UpAndDownSkipDisabledSteps) {
     QSignalSpy commands(&t.bar, &CMyDialogBar::command);
     EXPECT_FALSE(t.bar.CanStepUp());
     EXPECT_TRUE(t.bar.CanStepDown());
-    t.bar.ButtonFor(32792)->setEnabled(false);
+    t.bar.ButtonFor(kStepPicture)->setEnabled(false);
     t.bar.StepDown();
     EXPECT_EQ(t.bar.CurrentStep(), 2);
     t.bar.StepUp();
     EXPECT_EQ(t.bar.CurrentStep(), 0);
-    t.bar.ButtonFor(32833)->setEnabled(false);
-    t.bar.ButtonFor(32819)->setEnabled(false);
-    t.bar.ButtonFor(32789)->setEnabled(false);
+    t.bar.ButtonFor(kStepSettings)->setEnabled(false);
+    t.bar.ButtonFor(kStepStitch)->setEnabled(false);
+    t.bar.ButtonFor(kStepFinish)->setEnabled(false);
     t.bar.StepDown(); // nothing enabled below
     EXPECT_EQ(t.bar.CurrentStep(), 0);
     ASSERT_EQ(commands.count(), 2);
-    EXPECT_EQ(commands.at(0).at(0).toInt(), 32833);
-    EXPECT_EQ(commands.at(1).at(0).toInt(), 32788);
-    t.bar.ButtonFor(32789)->setEnabled(true);
+    EXPECT_EQ(commands.at(0).at(0).toInt(), kStepSettings);
+    EXPECT_EQ(commands.at(1).at(0).toInt(), kStepStart);
+    t.bar.ButtonFor(kStepFinish)->setEnabled(true);
     t.bar.StepDown();
     EXPECT_EQ(t.bar.CurrentStep(), 4);
     EXPECT_FALSE(t.bar.CanStepDown());
@@ -113,10 +114,10 @@ TEST_P(TaskToolBarTest, InstalledFactoryMakesTheFlossControls) {
 
 TEST_P(TaskToolBarTest, MissingToolBarBitmapGivesTheFallbackPicture) {
     ClearCommandBitmaps();
-    RegisterCommandBitmap(32798, 150);
+    RegisterCommandBitmap(kContextHelpButton, 150);
     CMyToolBar bar;
-    EXPECT_EQ(bar.FixedButton(32798).BitmapId(), 150);
-    EXPECT_EQ(bar.FixedButton(57643).BitmapId(), kMissingButtonBitmap);
+    EXPECT_EQ(bar.FixedButton(kContextHelpButton).BitmapId(), 150);
+    EXPECT_EQ(bar.FixedButton(kUndo).BitmapId(), kMissingButtonBitmap);
     EXPECT_EQ(bar.height(), 65);
 }
 
@@ -125,12 +126,12 @@ TEST_P(TaskToolBarTest, FixedButtonsStayRightAlignedOnResize) {
     for (int width : {700, 1000, 640}) {
         bar.resize(width, 65);
         Grab(bar);
-        const QSize size = bar.FixedButton(32798).size();
+        const QSize size = bar.FixedButton(kContextHelpButton).size();
         ASSERT_EQ(size, QSize(20, 20));
-        EXPECT_EQ(bar.FixedButton(32798).pos(), QPoint(width - 24, 8));
-        EXPECT_EQ(bar.FixedButton(57643).pos(), QPoint(width - 48, 8));
-        EXPECT_EQ(bar.FixedButton(32799).pos(), QPoint(width - 24, 32));
-        EXPECT_EQ(bar.FixedButton(32865).pos(), QPoint(width - 96, 32));
+        EXPECT_EQ(bar.FixedButton(kContextHelpButton).pos(), QPoint(width - 24, 8));
+        EXPECT_EQ(bar.FixedButton(kUndo).pos(), QPoint(width - 48, 8));
+        EXPECT_EQ(bar.FixedButton(kOptions).pos(), QPoint(width - 24, 32));
+        EXPECT_EQ(bar.FixedButton(kZoomOut).pos(), QPoint(width - 96, 32));
     }
 }
 

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/frame/interface_plan.h>
 
 #include <lacewyn/frame/frame_ids.h>
@@ -8,9 +9,9 @@ InterfacePlan PlanInterface(const LookOptions &look, const DocumentFacts &doc) {
     InterfacePlan plan;
     if (look.winInterface != 0) {
         plan.menuBar = true;
-        plan.selectionItem = ID_SELECTOR_BAR;
-        plan.bars[kTaskBarBar] = BarChange::Hide;
-        plan.bars[kStepBarBar] = BarChange::Hide;
+        plan.selectionItem = kSelectorBarItem;
+        plan.bars[kTaskBar] = BarChange::Hide;
+        plan.bars[kStepBar] = BarChange::Hide;
         plan.bars[kMainToolBar] = BarChange::Show;
         if (doc.active && doc.chart) {
             for (int bar : {kStitchTypeToolBar, kColorsBar, kDrawToolBar})
@@ -27,9 +28,9 @@ InterfacePlan PlanInterface(const LookOptions &look, const DocumentFacts &doc) {
          {kMainToolBar, kDrawToolBar, kPictureToolBar, kSelectorBar, kStitchTypeToolBar, kColorsBar})
         plan.bars[bar] = BarChange::Hide;
     plan.menuBar = look.menu != 0;
-    plan.selectionItem = ID_SELECT;
+    plan.selectionItem = kSelect;
     const BarChange skinned = look.graph != 0 ? BarChange::Show : BarChange::Hide;
-    for (int bar : {kTaskBarBar, kStepBarBar, kStatusBarBar})
+    for (int bar : {kTaskBar, kStepBar, kStatusBar})
         plan.bars[bar] = skinned;
     return plan;
 }

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/frame/main_frame.h>
 
 #include "status_bar_idle.h"
@@ -158,25 +159,27 @@ void CMainFrame::CreateBars() {
     };
     taskBar_ = new CMyTaskBar;
     stepBar_ = new CMyToolBar;
-    fixedBar(kTaskBarBar, Qt::LeftToolBarArea, taskBar_);
-    fixedBar(kStepBarBar, Qt::TopToolBarArea, stepBar_);
+    fixedBar(kTaskBar, Qt::LeftToolBarArea, taskBar_);
+    fixedBar(kStepBar, Qt::TopToolBarArea, stepBar_);
     statusBar_ = new CTmStatusBar(this);
     statusBar_->CreateBar(*this);
-    statusBar_->setObjectName(IdName(kStatusBarBar));
+    statusBar_->setObjectName(IdName(kStatusBar));
 
     // The tool-bar bitmaps hold the buttons' pictures in this order.
-    AddToolBar(
-        kMainToolBar, 436, 216, Qt::TopToolBarArea,
-        {57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 0, 57643, 57644, 0, 32866, 32865, 0, 57664});
+    AddToolBar(kMainToolBar, 436, 216, Qt::TopToolBarArea,
+               {kNewProject, kOpenProject, kSaveProject, 0, kCut, kCopy, kPaste, 0, kPrint, 0, kUndo, kRedo,
+                0, kZoomIn, kZoomOut, 0, kAbout});
     AddToolBar(kPictureToolBar, 439, 225, Qt::TopToolBarArea,
-               {32801, 32802, 32804, 32805, 0, 32813, 32814, 0, 32807, 32808, 32809, 32810, 32811, 32812, 0,
-                32818, 32856});
+               {kRotateLeft90, kRotateRight90, kFlipHorizontal, kFlipVertical, 0, kCrop, kResizePicture, 0,
+                kLighter, kDarker, kMoreContrast, kLessContrast, kSharpen, kSmooth, 0, kResetPicture,
+                kFinishEditing});
     AddToolBar(kDrawToolBar, 437, 219, Qt::TopToolBarArea,
-               {33138, 32840, 32841, 32842, 33112, 32843, 33113, 0, 32849, 32886, 33119, 32892, 0, 32828});
+               {kMoveLayers, kPen, kLine, kRectangle, kFilledRectangle, kEllipse, kFilledEllipse, 0,
+                kPickColor, kBackstitch, kFrenchKnotEraser, kEraser, 0, kAddText});
     AddDockBar(kSelectorBar, 440, Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::TopDockWidgetArea);
     QList<QAction *> kinds;
     for (int kind = 0; kind <= 24; ++kind)
-        kinds.append(commands_.Action(33141 + kind, QString::number(kind)));
+        kinds.append(commands_.Action(kStitchBarFirst + kind, QString::number(kind)));
     SetStitchKindPictures(kinds);
     AddToolBar(kStitchTypeToolBar, 438, Qt::LeftToolBarArea, std::move(kinds));
     AddDockBar(kColorsBar, 441, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, Qt::RightDockWidgetArea);
@@ -217,7 +220,7 @@ QDockWidget *CMainFrame::AddDockBar(int id, int titleId, Qt::DockWidgetAreas sid
 }
 
 QWidget *CMainFrame::Bar(int id) const {
-    if (id == kStatusBarBar)
+    if (id == kStatusBar)
         return statusBar_;
     return findChild<QWidget *>(IdName(id), Qt::FindDirectChildrenOnly);
 }
@@ -285,9 +288,9 @@ void CMainFrame::RelayoutTail() {
 
 void CMainFrame::InitTaskBar() {
     taskBarFillPending_ = true;
-    if (IsBarVisible(kTaskBarBar))
+    if (IsBarVisible(kTaskBar))
         FillTaskBar();
-    commands_.Run(ID_STEP_START);
+    commands_.Run(kStepStart);
 }
 
 void CMainFrame::FillTaskBar() {
@@ -309,9 +312,9 @@ void CMainFrame::FillStepBar() {
 }
 
 void CMainFrame::FillBarBeforeItShows(int id) {
-    if (id == kTaskBarBar && taskBarFillPending_)
+    if (id == kTaskBar && taskBarFillPending_)
         FillTaskBar();
-    else if (id == kStepBarBar && stepBarMenuPending_ != 0)
+    else if (id == kStepBar && stepBarMenuPending_ != 0)
         FillStepBar();
 }
 
@@ -328,7 +331,7 @@ void CMainFrame::RunStep(int index) {
     else
         taskBar_->ShowCurrentFloss(false, {});
     stepBarMenuPending_ = index + 2;
-    if (IsBarVisible(kStepBarBar))
+    if (IsBarVisible(kStepBar))
         FillStepBar();
     if (!doc_)
         return;
@@ -500,28 +503,28 @@ void CMainFrame::DestroySelectDialog() {
 }
 
 void CMainFrame::RegisterFrameCommands() {
-    for (int id : {ID_VIEW_COLORS_BAR, ID_VIEW_SELECTOR_BAR, ID_VIEW_BAR_428})
+    for (int id : {kColorsBar, kSelectorBar, kSpareBar})
         commands_.Register(id, {.run = [this](int bar) { ToggleBar(bar); },
                                 .enabled = [this](int bar) { return Bar(bar) != nullptr; },
                                 .checked = [this](int bar) { return IsBarVisible(bar); }});
     // The picture step needs a picture; the others are always enabled.
     for (int index = 0; index < 5; ++index) {
         CommandRow row{.run = [this, index](int) { RunStep(index); }};
-        if (kStepCommands[index] == ID_STEP_PICTURE)
+        if (kStepCommands[index] == kStepPicture)
             row.enabled = [this](int) { return doc_ && doc_->m_pPicture; };
         commands_.Register(kStepCommands[index], std::move(row));
     }
-    commands_.Register(ID_SELECT, {.run = [this](int) { OnSelect(); },
-                                   .enabled = [this](int) { return CanSelect(); },
-                                   .service = [this] { return static_cast<bool>(selectDialogFactory_); }});
-    commands_.Register(ID_SELECTOR_BAR, {.run = [this](int) { OnSelect(); },
-                                         .enabled = [this](int) { return CanSelect(); },
-                                         .checked = [this](int) { return IsBarVisible(kSelectorBar); },
-                                         .service =
-                                             [this] {
-                                                 const QDockWidget *dock = DockBar(kSelectorBar);
-                                                 return dock && dock->widget();
-                                             }});
+    commands_.Register(kSelect, {.run = [this](int) { OnSelect(); },
+                                 .enabled = [this](int) { return CanSelect(); },
+                                 .service = [this] { return static_cast<bool>(selectDialogFactory_); }});
+    commands_.Register(kSelectorBarItem, {.run = [this](int) { OnSelect(); },
+                                          .enabled = [this](int) { return CanSelect(); },
+                                          .checked = [this](int) { return IsBarVisible(kSelectorBar); },
+                                          .service =
+                                              [this] {
+                                                  const QDockWidget *dock = DockBar(kSelectorBar);
+                                                  return dock && dock->widget();
+                                              }});
 }
 
 void CMainFrame::RegisterViewCommands() {
@@ -533,25 +536,25 @@ void CMainFrame::RegisterViewCommands() {
     const struct {
         int id;
         void (*run)(CLacewyn40View &);
-    } zooms[] = {{32866, [](CLacewyn40View &view) { view.ZoomIn(); }},
-                 {32865, [](CLacewyn40View &view) { view.ZoomOut(); }},
-                 {32864, [](CLacewyn40View &view) { view.ActualSize(); }},
-                 {33134, [](CLacewyn40View &view) { view.FitInWindow(); }}};
+    } zooms[] = {{kZoomIn, [](CLacewyn40View &view) { view.ZoomIn(); }},
+                 {kZoomOut, [](CLacewyn40View &view) { view.ZoomOut(); }},
+                 {kActualSize, [](CLacewyn40View &view) { view.ActualSize(); }},
+                 {kFitInWindow, [](CLacewyn40View &view) { view.FitInWindow(); }}};
     for (const auto &zoom : zooms)
         commands_.Register(zoom.id,
                            {.run = [this, run = zoom.run](int) { run(*view_); }, .enabled = hasContent});
-    commands_.Register(32845, {.run = [this](int) { view_->OnViewRulers(); },
-                               .enabled = hasContent,
-                               .checked = [](int) { return App().Options().rulersShow != 0; }});
+    commands_.Register(kRulers, {.run = [this](int) { view_->OnViewRulers(); },
+                                 .enabled = hasContent,
+                                 .checked = [](int) { return App().Options().rulersShow != 0; }});
     commands_.RegisterRange(
-        ID_UNITS_CENTIMETRES, ID_UNITS_STITCHES,
-        {.run = [this](int id) { view_->OnRulerUnits(id - ID_UNITS_CENTIMETRES); },
-         .checked = [](int id) { return App().Options().rulersUnits == id - ID_UNITS_CENTIMETRES; }});
+        kMeasureInCentimetres, kMeasureInStitches,
+        {.run = [this](int id) { view_->OnRulerUnits(id - kMeasureInCentimetres); },
+         .checked = [](int id) { return App().Options().rulersUnits == id - kMeasureInCentimetres; }});
     QList<QAction *> units;
-    for (int id = ID_UNITS_CENTIMETRES; id <= ID_UNITS_STITCHES; ++id)
-        units.append(commands_.Action(id, MenuText(id == ID_UNITS_CENTIMETRES ? "&Centimeters"
-                                                   : id == ID_UNITS_INCHES    ? "&Inches"
-                                                                              : "&Stitches/Pixels")));
+    for (int id = kMeasureInCentimetres; id <= kMeasureInStitches; ++id)
+        units.append(commands_.Action(id, MenuText(id == kMeasureInCentimetres ? "&Centimeters"
+                                                   : id == kMeasureInInches    ? "&Inches"
+                                                                               : "&Stitches/Pixels")));
     rulers_->SetUnitActions(units);
 }
 

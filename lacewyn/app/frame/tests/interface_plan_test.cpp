@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/frame/frame_ids.h>
 #include <lacewyn/frame/interface_plan.h>
 
@@ -35,11 +36,11 @@ TEST(InterfacePlan, StandardLookShowsBarsByDocumentState) {
         const InterfacePlan plan = PlanInterface({1, 0, 0}, c.doc);
         EXPECT_EQ(Shown(plan), c.shown);
         EXPECT_TRUE(plan.menuBar);
-        EXPECT_EQ(plan.selectionItem, ID_SELECTOR_BAR);
-        EXPECT_EQ(plan.bars.at(kTaskBarBar), BarChange::Hide);
-        EXPECT_EQ(plan.bars.at(kStepBarBar), BarChange::Hide);
+        EXPECT_EQ(plan.selectionItem, kSelectorBarItem);
+        EXPECT_EQ(plan.bars.at(kTaskBar), BarChange::Hide);
+        EXPECT_EQ(plan.bars.at(kStepBar), BarChange::Hide);
         // The status bar keeps its saved visibility.
-        EXPECT_EQ(plan.bars.count(kStatusBarBar), 0u);
+        EXPECT_EQ(plan.bars.count(kStatusBar), 0u);
     }
 }
 
@@ -53,8 +54,8 @@ TEST(InterfacePlan, GraphicalLookFollowsMenuAndGraphics) {
     for (const auto &c : cases) {
         const InterfacePlan plan = PlanInterface({0, c.menu, c.graph}, {true, true, true, false});
         EXPECT_EQ(plan.menuBar, c.menuBar);
-        EXPECT_EQ(plan.selectionItem, ID_SELECT);
-        for (int bar : {kTaskBarBar, kStepBarBar, kStatusBarBar})
+        EXPECT_EQ(plan.selectionItem, kSelect);
+        for (int bar : {kTaskBar, kStepBar, kStatusBar})
             EXPECT_EQ(plan.bars.at(bar), c.skinned) << bar;
         for (int bar :
              {kMainToolBar, kDrawToolBar, kPictureToolBar, kSelectorBar, kStitchTypeToolBar, kColorsBar})

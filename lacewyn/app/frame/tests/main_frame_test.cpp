@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/document/document_command_ids.h>
 #include <lacewyn/commands/document/document_popups.h>
 #include <lacewyn/dialogkit/bar_buttons.h>
@@ -88,7 +89,7 @@ protected:
 
     std::set<int> VisibleBars() const {
         std::set<int> ids;
-        for (int id : {kTaskBarBar, kStepBarBar, kMainToolBar, kPictureToolBar, kDrawToolBar, kSelectorBar,
+        for (int id : {kTaskBar, kStepBar, kMainToolBar, kPictureToolBar, kDrawToolBar, kSelectorBar,
                        kStitchTypeToolBar, kColorsBar})
             if (frame_->Bar(id)->isVisible())
                 ids.insert(id);
@@ -127,7 +128,7 @@ TEST_F(FrameTest, StandardLookShowsBarsByDocumentState) {
 
 TEST_F(FrameTest, GraphicalLookFollowsMenuAndGraphicsOptions) {
     Open(kSkinnedLook, Content::Chart);
-    EXPECT_EQ(VisibleBars(), (std::set<int>{kTaskBarBar, kStepBarBar}));
+    EXPECT_EQ(VisibleBars(), (std::set<int>{kTaskBar, kStepBar}));
     EXPECT_NE(frame_->menuWidget(), nullptr);
 
     Open(kSkinnedLook, Content::Chart, /*menu=*/0, /*graph=*/1);
@@ -140,21 +141,21 @@ TEST_F(FrameTest, GraphicalLookFollowsMenuAndGraphicsOptions) {
 
 TEST_F(FrameTest, MenuOffersTheSelectionItemOfItsLook) {
     Open(kStandardLook, Content::Chart);
-    EXPECT_TRUE(MenuOffers(ID_SELECTOR_BAR));
-    EXPECT_FALSE(MenuOffers(ID_SELECT));
+    EXPECT_TRUE(MenuOffers(kSelectorBarItem));
+    EXPECT_FALSE(MenuOffers(kSelect));
 
     context_.Options().winInterface = kSkinnedLook;
     frame_->UpdateInterface();
-    EXPECT_TRUE(MenuOffers(ID_SELECT));
-    EXPECT_FALSE(MenuOffers(ID_SELECTOR_BAR));
+    EXPECT_TRUE(MenuOffers(kSelect));
+    EXPECT_FALSE(MenuOffers(kSelectorBarItem));
     // "&Select..." stands before "Select All".
     const std::vector<int> ids = CommandsOf(*qobject_cast<QMenuBar *>(frame_->menuWidget()));
-    EXPECT_EQ(std::ranges::find(ids, ID_SELECT) + 1, std::ranges::find(ids, ID_SELECT_ALL));
+    EXPECT_EQ(std::ranges::find(ids, kSelect) + 1, std::ranges::find(ids, kSelectAll));
 
     context_.Options().winInterface = kStandardLook;
     frame_->UpdateInterface();
-    EXPECT_TRUE(MenuOffers(ID_SELECTOR_BAR));
-    EXPECT_FALSE(MenuOffers(ID_SELECT));
+    EXPECT_TRUE(MenuOffers(kSelectorBarItem));
+    EXPECT_FALSE(MenuOffers(kSelect));
 }
 
 // The Stitch menu's pen sub-menus offer what the pen pop-ups of the chart offer, in the same order.
@@ -167,8 +168,8 @@ TEST_F(FrameTest, PenSubMenusMatchThePenPopups) {
         int popup;
         int first;
         int count;
-    } cases[] = {{"Pen &Size", document_commands::IDR_PEN_SIZE_MENU, 32870, 10},
-                 {"Pen S&hape", document_commands::IDR_PEN_SHAPE_MENU, 32880, 2}};
+    } cases[] = {{"Pen &Size", document_commands::IDR_PEN_SIZE_MENU, kPenWidth1, 10},
+                 {"Pen S&hape", document_commands::IDR_PEN_SHAPE_MENU, kPenRound, 2}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
         const QList<QMenu *> menus = bar->findChildren<QMenu *>();
@@ -201,8 +202,8 @@ TEST_F(FrameTest, SelectTwiceOpensOneSelectDialog) {
         ++made;
         return new QDialog(frame_.get());
     });
-    EXPECT_TRUE(frame_->Commands().Run(ID_SELECT));
-    EXPECT_TRUE(frame_->Commands().Run(ID_SELECT));
+    EXPECT_TRUE(frame_->Commands().Run(kSelect));
+    EXPECT_TRUE(frame_->Commands().Run(kSelect));
     EXPECT_EQ(made, 1);
     ASSERT_NE(frame_->SelectDialog(), nullptr);
     EXPECT_TRUE(frame_->SelectDialog()->isVisible());
@@ -212,7 +213,7 @@ TEST_F(FrameTest, SelectTwiceOpensOneSelectDialog) {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame_->SelectDialog(), nullptr);
-    frame_->Commands().Run(ID_SELECT);
+    frame_->Commands().Run(kSelect);
     EXPECT_EQ(made, 2);
 }
 
@@ -220,11 +221,11 @@ TEST_F(FrameTest, SelectWithoutTheSelectionPieceIsDisabled) {
     Open(kSkinnedLook, Content::Chart);
     auto *bar = qobject_cast<QMenuBar *>(frame_->menuWidget());
     ASSERT_NE(bar, nullptr);
-    QAction *select = frame_->Commands().FindAction(ID_SELECT);
+    QAction *select = frame_->Commands().FindAction(kSelect);
     for (QAction *menu : bar->actions())
         emit menu->menu()->aboutToShow();
     EXPECT_FALSE(select->isEnabled());
-    EXPECT_FALSE(frame_->Commands().Run(ID_SELECT));
+    EXPECT_FALSE(frame_->Commands().Run(kSelect));
 
     frame_->SetSelectDialogFactory([&](bool) { return new QDialog(frame_.get()); });
     for (QAction *menu : bar->actions())
@@ -235,12 +236,12 @@ TEST_F(FrameTest, SelectWithoutTheSelectionPieceIsDisabled) {
 TEST_F(FrameTest, SelectorBarCommandTogglesTheBarAndRemembersIt) {
     Open(kStandardLook, Content::Chart);
     ASSERT_TRUE(frame_->Bar(kSelectorBar)->isVisible());
-    EXPECT_TRUE(frame_->Commands().State(ID_SELECTOR_BAR).checked);
-    EXPECT_TRUE(frame_->Commands().Run(ID_SELECTOR_BAR));
+    EXPECT_TRUE(frame_->Commands().State(kSelectorBarItem).checked);
+    EXPECT_TRUE(frame_->Commands().Run(kSelectorBarItem));
     EXPECT_FALSE(frame_->Bar(kSelectorBar)->isVisible());
-    EXPECT_FALSE(frame_->Commands().State(ID_SELECTOR_BAR).checked);
+    EXPECT_FALSE(frame_->Commands().State(kSelectorBarItem).checked);
     EXPECT_EQ(context_.Options().palettesSelector, 0);
-    frame_->Commands().Run(ID_SELECTOR_BAR);
+    frame_->Commands().Run(kSelectorBarItem);
     EXPECT_TRUE(frame_->Bar(kSelectorBar)->isVisible());
     EXPECT_EQ(context_.Options().palettesSelector, 1);
 }
@@ -248,12 +249,12 @@ TEST_F(FrameTest, SelectorBarCommandTogglesTheBarAndRemembersIt) {
 TEST_F(FrameTest, CtrlISendsSelectInvert) {
     Open(kStandardLook, Content::Chart);
     std::vector<int> sent;
-    for (int id : {32783, 32784})
+    for (int id : {kSelectInvert, kPastePicture})
         frame_->Commands().Register(id, {.run = [&](int command) { sent.push_back(command); }});
     frame_->activateWindow();
     QApplication::processEvents();
     QTest::keyClick(frame_.get(), Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(sent, (std::vector<int>{32783}));
+    EXPECT_EQ(sent, (std::vector<int>{kSelectInvert}));
 }
 
 TEST_F(FrameTest, MovedBarSurvivesARestart) {
@@ -279,9 +280,9 @@ TEST_F(FrameTest, AHiddenBarShowsItsButtonsWhenItShows) {
     ASSERT_TRUE(tools->isVisible());
     const QList<QAction *> actions = tools->actions();
     ASSERT_EQ(actions.size(), 14);
-    EXPECT_EQ(actions[0], frame_->Commands().FindAction(33138));
+    EXPECT_EQ(actions[0], frame_->Commands().FindAction(kMoveLayers));
     EXPECT_TRUE(actions[7]->isSeparator());
-    EXPECT_EQ(actions[13], frame_->Commands().FindAction(32828));
+    EXPECT_EQ(actions[13], frame_->Commands().FindAction(kAddText));
     frame_->ShowDrawToolBar(false);
     frame_->ShowDrawToolBar(true);
     EXPECT_EQ(tools->actions().size(), 14);
@@ -296,7 +297,7 @@ TEST_F(FrameTest, LayoutOfAnotherFormatIsIgnored) {
 
 TEST_F(FrameTest, EveryBarIsNamedByItsId) {
     Open(kStandardLook, Content::None);
-    for (int id : {kTaskBarBar, kStepBarBar, kMainToolBar, kPictureToolBar, kDrawToolBar, kSelectorBar,
+    for (int id : {kTaskBar, kStepBar, kMainToolBar, kPictureToolBar, kDrawToolBar, kSelectorBar,
                    kStitchTypeToolBar, kColorsBar}) {
         ASSERT_NE(frame_->Bar(id), nullptr) << id;
         EXPECT_EQ(frame_->Bar(id)->objectName(), QString::number(id));
@@ -322,8 +323,8 @@ TEST_F(FrameTest, StepsGoOnlyWhereTheyMay) {
 
     // The picture step needs a picture.
     doc_->m_pPicture = nullptr;
-    EXPECT_FALSE(frame_->Commands().State(ID_STEP_PICTURE).enabled);
-    EXPECT_TRUE(frame_->Commands().State(ID_STEP_SETTINGS).enabled);
+    EXPECT_FALSE(frame_->Commands().State(kStepPicture).enabled);
+    EXPECT_TRUE(frame_->Commands().State(kStepSettings).enabled);
 }
 
 std::vector<int> ButtonIds(const CMyDialogBar &bar) {
@@ -351,7 +352,7 @@ TEST_F(FrameTest, SkinnedBarsGetTheirButtonsWhenTheyFirstShow) {
     EXPECT_TRUE(frame_->StepBar().Buttons().empty());
     context_.Options().winInterface = kSkinnedLook;
     frame_->UpdateInterface();
-    EXPECT_TRUE(frame_->Bar(kTaskBarBar)->isVisible());
+    EXPECT_TRUE(frame_->Bar(kTaskBar)->isVisible());
     EXPECT_EQ(ButtonIds(frame_->TaskBar()), task);
     EXPECT_EQ(ButtonIds(frame_->StepBar()), step);
 }
@@ -366,7 +367,7 @@ TEST_F(FrameTest, StatusTextAndAutosaveNotice) {
 
 TEST_F(FrameTest, BarButtonsFollowTheDocumentAfterAChange) {
     Open(kStandardLook, Content::Chart);
-    QAction *zoomIn = frame_->Commands().FindAction(32866);
+    QAction *zoomIn = frame_->Commands().FindAction(kZoomIn);
     ASSERT_NE(zoomIn, nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(zoomIn->isEnabled());
@@ -389,7 +390,7 @@ TEST_F(FrameTest, StatusBarFollowsTheMouseAndTheZoom) {
     QApplication::processEvents();
     EXPECT_EQ(bar.ZoomText(), QStringLiteral("  50%"));
     EXPECT_EQ(bar.PaneText(), App().LoadString(kIdlePromptString)) << "the view's pane has no prompt";
-    ASSERT_TRUE(frame_->Commands().Run(32866));
+    ASSERT_TRUE(frame_->Commands().Run(kZoomIn));
     // The commands' idle pass first, then the status bar's.
     QApplication::processEvents();
     QApplication::processEvents();
@@ -409,29 +410,29 @@ TEST_F(FrameTest, ZoomCommandsZoomTheView) {
         return static_cast<double>(numerator) / denominator;
     };
     CommandTable &commands = frame_->Commands();
-    ASSERT_TRUE(commands.Run(32864));
+    ASSERT_TRUE(commands.Run(kActualSize));
     EXPECT_DOUBLE_EQ(scale(), 1.0);
-    ASSERT_TRUE(commands.Run(32866));
+    ASSERT_TRUE(commands.Run(kZoomIn));
     EXPECT_GT(scale(), 1.0);
-    ASSERT_TRUE(commands.Run(32865));
+    ASSERT_TRUE(commands.Run(kZoomOut));
     EXPECT_DOUBLE_EQ(scale(), 1.0);
-    ASSERT_TRUE(commands.Run(32865));
+    ASSERT_TRUE(commands.Run(kZoomOut));
     EXPECT_LT(scale(), 1.0);
     view.ActualSize();
     view.FitInWindow();
     const double fitted = scale();
     view.ActualSize();
-    ASSERT_TRUE(commands.Run(33134));
+    ASSERT_TRUE(commands.Run(kFitInWindow));
     EXPECT_DOUBLE_EQ(scale(), fitted);
 }
 
 TEST_F(FrameTest, SkinnedBarButtonsFollowTheirRules) {
     Open(kSkinnedLook, Content::Chart);
-    QPushButton &undo = frame_->StepBar().FixedButton(57643);
+    QPushButton &undo = frame_->StepBar().FixedButton(kUndo);
     QApplication::processEvents();
     EXPECT_FALSE(undo.isEnabled()); // no row yet
     bool canUndo = true;
-    frame_->Commands().Register(57643, {.run = [](int) {}, .enabled = [&](int) { return canUndo; }});
+    frame_->Commands().Register(kUndo, {.run = [](int) {}, .enabled = [&](int) { return canUndo; }});
     QApplication::processEvents();
     EXPECT_TRUE(undo.isEnabled());
     canUndo = false;

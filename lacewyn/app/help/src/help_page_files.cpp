@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/help/help_page_files.h>
 
 #include <lacewyn/appcontext.h>
@@ -67,7 +68,7 @@ std::map<int, CommandHelp> ProgramCommands(const std::vector<MenuSection> &secti
 QString ContentsTitle(const std::vector<MenuSection> &sections) {
     for (const MenuSection &section : sections)
         for (const CommandHelp &command : section.commands)
-            if (command.id == kCmdHelpTopics)
+            if (command.id == kHelpTopics)
                 return command.text;
     return QString();
 }

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/help/help_requests.h>
 
 #include <lacewyn/commands/command_table.h>
@@ -48,7 +49,7 @@ bool IsSkinnedBar(const QWidget &widget) {
 } // namespace
 
 std::optional<int> FilterHelpRequest(unsigned data) {
-    for (int bar : {kTaskBarBar, kStepBarBar, kStatusBarBar})
+    for (int bar : {kTaskBar, kStepBar, kStatusBar})
         if (data == kHelpControlBase + static_cast<unsigned>(bar))
             return std::nullopt;
     if (data == ResourceRequest(kMainFrameResource))
@@ -165,12 +166,12 @@ void RegisterHelpCommands(CommandTable &table, ContextHelp &help, std::function<
     const CommandRow::Rule enabled = [installed = std::move(installed)](int) { return installed(); };
     const CommandRow::Handler enterMode = [&help](int) { help.Enter(); };
     const CommandRow::Handler contents = [&help](int) { help.Request(ResourceRequest(kMainFrameResource)); };
-    table.Register(kCmdContextHelpButton, {.run = enterMode, .enabled = enabled});
-    table.Register(ID_CONTEXT_HELP, {.run = enterMode, .enabled = enabled});
-    table.Register(ID_HELP,
+    table.Register(kContextHelpButton, {.run = enterMode, .enabled = enabled});
+    table.Register(kContextHelp, {.run = enterMode, .enabled = enabled});
+    table.Register(kHelp,
                    {.run = [&help](int) { help.Request(HelpRequestForActiveWindow()); }, .enabled = enabled});
-    table.Register(kCmdHelpTopics, {.run = contents, .enabled = enabled});
-    table.Register(ID_DEFAULT_HELP, {.run = contents, .enabled = enabled});
+    table.Register(kHelpTopics, {.run = contents, .enabled = enabled});
+    table.Register(kDefaultHelp, {.run = contents, .enabled = enabled});
 }
 
 } // namespace lacewyn

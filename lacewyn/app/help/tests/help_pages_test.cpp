@@ -3,6 +3,7 @@
 #include "testing/fusion_application.h"
 #include "testing/test_appcontext.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/help/help_page_files.h>
@@ -117,20 +118,21 @@ TEST(HelpPages, ADialogsPageHoldsItsTitleAndTheTextsItShows) {
 
 TEST(HelpPages, TheContentsListEveryMenuCommandWithItsKeysAndPrompt) {
     const StringLookup strings = [](int id) {
-        return id == 57600 ? QStringLiteral("Create a new project\nNew") : QString();
+        return id == kNewProject ? QStringLiteral("Create a new project\nNew") : QString();
     };
     const std::vector<MenuSection> sections = MenuIndex(MainMenu(), strings);
     std::map<QString, std::map<int, CommandHelp>> byTitle;
     for (const MenuSection &section : sections)
         for (const CommandHelp &command : section.commands)
             byTitle[section.title][command.id] = command;
-    const CommandHelp &create = byTitle[QStringLiteral("File")][57600];
+    const CommandHelp &create = byTitle[QStringLiteral("File")][kNewProject];
     EXPECT_EQ(create.text, QStringLiteral("New Project"));
     EXPECT_EQ(create.keys, QStringLiteral("Ctrl+N"));
     EXPECT_EQ(create.prompt, QStringLiteral("Create a new project"));
     EXPECT_EQ(create.tip, QStringLiteral("New"));
-    EXPECT_EQ(byTitle[QStringLiteral("File > Get Picture")][32771].text, QStringLiteral("Disk..."));
-    EXPECT_EQ(byTitle[QStringLiteral("Help")][57667].text, QStringLiteral("Help Topics"));
+    EXPECT_EQ(byTitle[QStringLiteral("File > Get Picture")][kPictureFromDisk].text,
+              QStringLiteral("Disk..."));
+    EXPECT_EQ(byTitle[QStringLiteral("Help")][kHelpTopics].text, QStringLiteral("Help Topics"));
 
     std::set<int> listed;
     for (const auto &[title, commands] : byTitle)
@@ -145,12 +147,12 @@ TEST(HelpPages, TheContentsListEveryMenuCommandWithItsKeysAndPrompt) {
 }
 
 TEST(HelpPages, TheFolderHoldsTheContentsAndAPageForEveryCommandAndDialog) {
-    TestAppContext app(kStandardLook, {{57600, QStringLiteral("Create a new project\nNew")}});
+    TestAppContext app(kStandardLook, {{kNewProject, QStringLiteral("Create a new project\nNew")}});
     ScopedApp current(app);
     const QString folder = app.RootPath() + QStringLiteral("/help/");
     const std::optional<std::vector<int>> written = WriteHelpPages(folder);
     ASSERT_TRUE(written.has_value());
-    for (int id : {0, 57600, 32798, 32788, 129, 383, 406})
+    for (int id : {0, kNewProject, kContextHelpButton, kStepStart, 129, 383, 406})
         EXPECT_NE(std::ranges::find(*written, id), written->end()) << id;
     for (int id : *written)
         EXPECT_TRUE(QFile::exists(folder + HelpPageName(id))) << id;

@@ -2,6 +2,7 @@
 // about, the keys, and the help commands.
 #include "testing/test_appcontext.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/dialogkit/dialog_bar.h>
 #include <lacewyn/dialogkit/help_dialog.h>
@@ -26,15 +27,15 @@ TEST(HelpRequests, TheFrameFilterDropsBarsAndNamesPages) {
         unsigned data;
         std::optional<int> helpId;
     } cases[] = {
-        {kHelpControlBase + kTaskBarBar, std::nullopt},
-        {kHelpControlBase + kStepBarBar, std::nullopt},
-        {kHelpControlBase + kStatusBarBar, std::nullopt},
+        {kHelpControlBase + kTaskBar, std::nullopt},
+        {kHelpControlBase + kStepBar, std::nullopt},
+        {kHelpControlBase + kStatusBar, std::nullopt},
         {kHelpControlBase + 1102, std::nullopt}, // any other control
         {0x30001, std::nullopt},
         {0x7FFFF, std::nullopt},
         {kHelpResourceBase + 102, 0}, // the main frame: the contents
         {kHelpResourceBase + 129, 129},
-        {kHelpCommandBase + 57600, 57600},
+        {kHelpCommandBase + kNewProject, kNewProject},
         {0, 0},
     };
     for (const auto &c : cases)
@@ -53,29 +54,29 @@ TEST_F(HelpClickTest, AClickAsksAboutTheCommandDialogOrBarUnderIt) {
     CTmHelpDlg dialog(129);
     auto *inDialog = new QPushButton(QStringLiteral("OK"), &dialog);
     CMyDialogBar bar(&frame);
-    SetControlId(&bar, kStepBarBar);
+    SetControlId(&bar, kStepBar);
     auto *help = new QPushButton(&bar);
-    SetControlId(help, kCmdContextHelpButton);
+    SetControlId(help, kContextHelpButton);
     QMenu menu;
     QAction *create = menu.addAction(QStringLiteral("New Project"));
-    create->setData(57600);
+    create->setData(kNewProject);
     menu.adjustSize();
 
     EXPECT_EQ(HelpRequestAt(inDialog, {}), kHelpResourceBase + 129);
     EXPECT_EQ(HelpRequestAt(&dialog, {}), kHelpResourceBase + 129);
-    EXPECT_EQ(HelpRequestAt(help, {}), kHelpCommandBase + kCmdContextHelpButton);
-    EXPECT_EQ(HelpRequestAt(&bar, {}), kHelpControlBase + kStepBarBar);
+    EXPECT_EQ(HelpRequestAt(help, {}), kHelpCommandBase + kContextHelpButton);
+    EXPECT_EQ(HelpRequestAt(&bar, {}), kHelpControlBase + kStepBar);
     EXPECT_EQ(HelpRequestAt(&frame, {}), kHelpResourceBase + kMainFrameResource);
     EXPECT_EQ(HelpRequestAt(&menu, menu.mapToGlobal(menu.actionGeometry(create).center())),
-              kHelpCommandBase + 57600);
+              kHelpCommandBase + kNewProject);
 }
 
 TEST_F(HelpClickTest, ContextHelpModeShowsTheHelpOfTheNextClick) {
     QWidget frame;
     auto *step = new CMyDialogBar(&frame);
-    SetControlId(step, kStepBarBar);
+    SetControlId(step, kStepBar);
     auto *button = new QPushButton(step);
-    SetControlId(button, 32821);
+    SetControlId(button, kCanvasSettings);
     auto *view = new QWidget(&frame);
     frame.resize(200, 200);
     step->setGeometry(0, 0, 200, 40);
@@ -100,7 +101,7 @@ TEST_F(HelpClickTest, ContextHelpModeShowsTheHelpOfTheNextClick) {
     QTest::keyClick(view, Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_TRUE(help.Active());
     QTest::mouseClick(view, Qt::LeftButton);
-    EXPECT_EQ(shown, (std::vector<int>{32821, 0, 0}));
+    EXPECT_EQ(shown, (std::vector<int>{kCanvasSettings, 0, 0}));
 }
 
 TEST_F(HelpClickTest, HelpCommandsAreEnabledWhilePagesExist) {
@@ -110,17 +111,17 @@ TEST_F(HelpClickTest, HelpCommandsAreEnabledWhilePagesExist) {
     ContextHelp help(frame, [&](int id) { shown.push_back(id); });
     bool installed = false;
     RegisterHelpCommands(table, help, [&] { return installed; });
-    for (int id : {kCmdContextHelpButton, ID_CONTEXT_HELP, ID_HELP, kCmdHelpTopics, ID_DEFAULT_HELP})
+    for (int id : {kContextHelpButton, kContextHelp, kHelp, kHelpTopics, kDefaultHelp})
         EXPECT_FALSE(table.State(id).enabled) << id;
     installed = true;
-    EXPECT_TRUE(table.Run(kCmdHelpTopics));
-    EXPECT_TRUE(table.Run(ID_DEFAULT_HELP));
-    EXPECT_TRUE(table.Run(ID_HELP)); // no dialog is active: the main frame's help, the contents
+    EXPECT_TRUE(table.Run(kHelpTopics));
+    EXPECT_TRUE(table.Run(kDefaultHelp));
+    EXPECT_TRUE(table.Run(kHelp)); // no dialog is active: the main frame's help, the contents
     EXPECT_EQ(shown, (std::vector<int>{0, 0, 0}));
-    EXPECT_TRUE(table.Run(kCmdContextHelpButton));
+    EXPECT_TRUE(table.Run(kContextHelpButton));
     EXPECT_TRUE(help.Active());
     QTest::keyClick(&frame, Qt::Key_Escape);
-    EXPECT_TRUE(table.Run(ID_CONTEXT_HELP));
+    EXPECT_TRUE(table.Run(kContextHelp));
     EXPECT_TRUE(help.Active());
 }
 

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/palettes/layers_palette.h>
 #include <lacewyn/palettes/palette_frame.h>
 #include <lacewyn/palettes/palette_texts.h>
@@ -20,11 +21,11 @@
 namespace lacewyn {
 
 const std::array<LayerMenuItem, 5> LayerMenuItems = {{
-    {33122, "&Show/hide object/layer"},
-    {33121, "&Delete object/layer"},
-    {33123, "Object/layer &Up"},
-    {33124, "Object/layer Do&wn"},
-    {33125, "&Convert text object"},
+    {kLayerShowHide, "&Show/hide object/layer"},
+    {kLayerDelete, "&Delete object/layer"},
+    {kLayerUp, "Object/layer &Up"},
+    {kLayerDown, "Object/layer Do&wn"},
+    {kLayerConvertText, "&Convert text object"},
 }};
 
 CLayersWnd::CLayersWnd(CLacewyn40Doc &doc, QWidget *parent) : QAbstractScrollArea(parent), doc_(doc) {

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/palettes/navigator_math.h>
 #include <lacewyn/palettes/navigator_pal.h>
 #include <lacewyn/palettes/palette_frame.h>
@@ -175,8 +176,8 @@ CNavigatorPal::CNavigatorPal(CLacewyn40Doc *doc, PaletteFrame &frame, bool *open
         button->setGeometry(units.Rect(x, 145, 30, 14));
         button->setAutoDefault(false);
     }
-    connect(zoomIn_, &QPushButton::clicked, this, [this] { frame_.SendCommand(ID_VIEW_ZOOMIN); });
-    connect(zoomOut_, &QPushButton::clicked, this, [this] { frame_.SendCommand(ID_VIEW_ZOOMOUT); });
+    connect(zoomIn_, &QPushButton::clicked, this, [this] { frame_.SendCommand(kZoomIn); });
+    connect(zoomOut_, &QPushButton::clicked, this, [this] { frame_.SendCommand(kZoomOut); });
     connect(actualSize_, &QPushButton::clicked, this, [this] {
         if (doc_)
             doc_->ZoomViewsToActualSize();

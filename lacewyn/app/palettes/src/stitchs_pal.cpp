@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/palettes/palette_frame.h>
 #include <lacewyn/palettes/stitchs_pal.h>
 
@@ -11,31 +12,31 @@ namespace lacewyn {
 
 // Kind 13's prompt misnames it "bottom right"; its row carries the right text and no prompt id.
 const std::array<PictureButtonRow, 25> StitchTypeButtonTable = {{
-    {1307, 249, 0, 33141, "Full stitch"},
-    {1308, 253, 1, 33142, "1/2 stitch left"},
-    {1309, 258, 2, 33143, "1/2 stitch right"},
-    {1310, 262, 3, 33144, "2/4 stitch top"},
-    {1311, 264, 4, 33145, "2/4 stitch right"},
-    {1312, 265, 5, 33146, "2/4 stitch bottom"},
-    {1313, 267, 6, 33147, "2/4 stitch left"},
-    {1314, 290, 7, 33148, "1/4 stitch top left"},
-    {1315, 291, 8, 33149, "1/4 stitch top right"},
-    {1316, 292, 9, 33150, "1/4 stitch bottom left"},
-    {1317, 293, 10, 33151, "1/4 stitch bottom right"},
-    {1318, 207, 11, 33152, "3/4 stitch top right"},
-    {1319, 202, 12, 33153, "3/4 stitch bottom right"},
+    {1307, 249, 0, kStitchBarFirst, "Full stitch"},
+    {1308, 253, 1, kStitchBarFirst + 1, "1/2 stitch left"},
+    {1309, 258, 2, kStitchBarFirst + 2, "1/2 stitch right"},
+    {1310, 262, 3, kStitchBarFirst + 3, "2/4 stitch top"},
+    {1311, 264, 4, kStitchBarFirst + 4, "2/4 stitch right"},
+    {1312, 265, 5, kStitchBarFirst + 5, "2/4 stitch bottom"},
+    {1313, 267, 6, kStitchBarFirst + 6, "2/4 stitch left"},
+    {1314, 290, 7, kStitchBarFirst + 7, "1/4 stitch top left"},
+    {1315, 291, 8, kStitchBarFirst + 8, "1/4 stitch top right"},
+    {1316, 292, 9, kStitchBarFirst + 9, "1/4 stitch bottom left"},
+    {1317, 293, 10, kStitchBarFirst + 10, "1/4 stitch bottom right"},
+    {1318, 207, 11, kStitchBarFirst + 11, "3/4 stitch top right"},
+    {1319, 202, 12, kStitchBarFirst + 12, "3/4 stitch bottom right"},
     {1320, 205, 13, 0, "3/4 stitch bottom left"},
-    {1321, 200, 14, 33155, "3/4 stitch top left"},
-    {1322, 311, 15, 33156, "1/2 stitch top"},
-    {1323, 310, 16, 33157, "1/2 stitch bottom"},
-    {1324, 309, 17, 33158, "2/2 stitch horizontal"},
-    {1325, 341, 18, 33159, "1/2 stitch vertical left"},
-    {1326, 340, 19, 33160, "1/2 stitch vertical right"},
-    {1327, 312, 20, 33161, "2/2 stitch vertical"},
-    {1328, 349, 21, 33162, "V stitch/nV stitch"},
-    {1329, 347, 22, 33163, "V stitch left"},
-    {1330, 348, 23, 33164, "V stitch fliped"},
-    {1331, 346, 24, 33165, "V stitch right"},
+    {1321, 200, 14, kStitchBarFirst + 14, "3/4 stitch top left"},
+    {1322, 311, 15, kStitchBarFirst + 15, "1/2 stitch top"},
+    {1323, 310, 16, kStitchBarFirst + 16, "1/2 stitch bottom"},
+    {1324, 309, 17, kStitchBarFirst + 17, "2/2 stitch horizontal"},
+    {1325, 341, 18, kStitchBarFirst + 18, "1/2 stitch vertical left"},
+    {1326, 340, 19, kStitchBarFirst + 19, "1/2 stitch vertical right"},
+    {1327, 312, 20, kStitchBarFirst + 20, "2/2 stitch vertical"},
+    {1328, 349, 21, kStitchBarFirst + 21, "V stitch/nV stitch"},
+    {1329, 347, 22, kStitchBarFirst + 22, "V stitch left"},
+    {1330, 348, 23, kStitchBarFirst + 23, "V stitch fliped"},
+    {1331, 346, 24, kStitchBarFirst + 24, "V stitch right"},
 }};
 
 namespace {

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/palettes/palette_frame.h>
 #include <lacewyn/palettes/tools_pal.h>
 
@@ -11,26 +12,26 @@
 namespace lacewyn {
 
 const std::array<PictureButtonRow, 20> ToolButtonTable = {{
-    {1226, 360, 0, 33138, "Set move layers mode"},
-    {1238, 358, 1, 32840, "Pen Tool"},
-    {1239, 356, 2, 32841, "Line Tool"},
-    {1240, 357, 3, 32842, "Rectangle Tool"},
-    {1241, 374, 4, 33112, "Filled Rectangle Tool"},
-    {1242, 355, 5, 32843, "Ellipse Tool"},
-    {1243, 373, 6, 33113, "Filled Ellipse Tool"},
-    {1244, 351, 19, 32828, "Add text"},
-    {1255, 379, 18, 33118, "French Knot Tool"},
-    {1245, 399, 20, 33133, "Paint with motif"},
-    {1246, 359, 9, 32886, "Draw backstitch"},
-    {1247, 352, 10, 33115, "Draw short backstitch"},
-    {1248, 353, 11, 33114, "Draw double backstitch"},
-    {1249, 354, 12, 33116, "Draw short double backstitch"},
-    {1250, 366, 13, 32888, "Change thread"},
-    {1251, 365, 14, 32892, "Eraser"},
-    {1252, 364, 15, 32893, "Delete Backstitch"},
-    {1253, 363, 17, 32897, "Clear selected thread"},
-    {1254, 380, 16, 33119, "Delete French Knot"},
-    {1256, 368, 7, 32849, "Pick color from stitchwork"},
+    {1226, 360, 0, kMoveLayers, "Set move layers mode"},
+    {1238, 358, 1, kPen, "Pen Tool"},
+    {1239, 356, 2, kLine, "Line Tool"},
+    {1240, 357, 3, kRectangle, "Rectangle Tool"},
+    {1241, 374, 4, kFilledRectangle, "Filled Rectangle Tool"},
+    {1242, 355, 5, kEllipse, "Ellipse Tool"},
+    {1243, 373, 6, kFilledEllipse, "Filled Ellipse Tool"},
+    {1244, 351, 19, kAddText, "Add text"},
+    {1255, 379, 18, kFrenchKnot, "French Knot Tool"},
+    {1245, 399, 20, kMotifBrush, "Paint with motif"},
+    {1246, 359, 9, kBackstitch, "Draw backstitch"},
+    {1247, 352, 10, kShortBackstitch, "Draw short backstitch"},
+    {1248, 353, 11, kDoubleBackstitch, "Draw double backstitch"},
+    {1249, 354, 12, kShortDoubleBackstitch, "Draw short double backstitch"},
+    {1250, 366, 13, kChangeThread, "Change thread"},
+    {1251, 365, 14, kEraser, "Eraser"},
+    {1252, 364, 15, kBackstitchEraser, "Delete Backstitch"},
+    {1253, 363, 17, kThread, "Clear selected thread"},
+    {1254, 380, 16, kFrenchKnotEraser, "Delete French Knot"},
+    {1256, 368, 7, kPickColor, "Pick color from stitchwork"},
 }};
 
 namespace {
@@ -84,7 +85,7 @@ void CToolsPal::OnToolButton(int buttonId) {
         return;
     if (row->code == kMotifBrushTool) {
         if (buttons_->button(kMotifBrushButton)->isChecked())
-            frame_.SendCommand(ID_MOTIF_BRUSH);
+            frame_.SendCommand(kMotifBrush);
         // The motif choice sets the tool only when a motif was chosen; show what it left.
         if (doc_)
             SetCurrent(doc_->m_nTool);

@@ -2,6 +2,7 @@
 
 #include <lacewyn/colourui/one_symbol.h>
 #include <lacewyn/colourui/sel_color.h>
+#include <lacewyn/command_ids.h>
 #include <lacewyn/dialogkit/dialog_buttons.h>
 #include <lacewyn/palettes/colors_pal.h>
 
@@ -193,7 +194,7 @@ TEST_F(PaletteTest, ColorsPaletteSwallowsEscAndKeepsTheMainWindowShortcuts) {
     EXPECT_TRUE(open);
     EXPECT_EQ(frame.escapes, 1);
     QTest::keyClick(palette, Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(frame.commands, std::vector<int>{ID_EDIT_SELECT_INVERT});
+    EXPECT_EQ(frame.commands, std::vector<int>{kSelectInvert});
 }
 
 TEST(LowestUnusedSymbol, SkipsUsedAndOutOfRangeSymbols) {

@@ -1,5 +1,6 @@
 #include "palette_test_support.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/palettes/layers_palette.h>
 
@@ -131,7 +132,7 @@ TEST_F(LayersPaletteTest, RightClickSendsTheChosenLayerCommandToTheMainWindow) {
     QTest::mouseClick(palette->List().viewport(), Qt::RightButton, {}, QPoint(40, 10));
     EXPECT_EQ(shown, QStringList({"&Show/hide object/layer", "&Delete object/layer", "Object/layer &Up",
                                   "Object/layer Do&wn", "&Convert text object"}));
-    EXPECT_EQ(frame.commands, std::vector<int>{33123});
+    EXPECT_EQ(frame.commands, std::vector<int>{kLayerUp});
 
     palette->SetMenuRunner([](QMenu &, QPoint) { return 0; }); // dismissed
     QTest::mouseClick(palette, Qt::RightButton, {}, QPoint(3, 3));

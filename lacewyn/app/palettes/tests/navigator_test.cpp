@@ -1,5 +1,6 @@
 #include "palette_test_support.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/dialogkit/dialog_buttons.h>
 #include <lacewyn/palettes/navigator_math.h>
 #include <lacewyn/palettes/navigator_pal.h>
@@ -172,7 +173,7 @@ TEST_F(NavigatorDragTest, APressOutsideTheFrameDoesNothing) {
 TEST_F(NavigatorDragTest, ZoomButtonsSendTheirCommands) {
     palette->Button(1287).click();
     palette->Button(1289).click();
-    EXPECT_EQ(frame.commands, (std::vector<int>{ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT}));
+    EXPECT_EQ(frame.commands, (std::vector<int>{kZoomIn, kZoomOut}));
     EXPECT_EQ(palette->Button(1288).toolTip(), "Press to set 1:1 view");
     EXPECT_EQ(Wnd().toolTip(), "Drag and drop black rectangle to navigate");
 }

@@ -1,4 +1,5 @@
 #include "palette_test_support.h"
+#include <lacewyn/command_ids.h>
 
 #include "testing/fusion_application.h"
 
@@ -18,7 +19,7 @@ FakePaletteFrame::FakePaletteFrame() : escape(new QAction(&main)), selectInvert(
     main.addAction(escape);
     main.addAction(selectInvert);
     QObject::connect(escape, &QAction::triggered, [this] { ++escapes; });
-    QObject::connect(selectInvert, &QAction::triggered, [this] { SendCommand(ID_EDIT_SELECT_INVERT); });
+    QObject::connect(selectInvert, &QAction::triggered, [this] { SendCommand(kSelectInvert); });
     main.setGeometry(0, 0, 640, 480);
 }
 

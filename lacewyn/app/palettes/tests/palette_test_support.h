@@ -17,8 +17,6 @@
 
 namespace lacewyn::test {
 
-inline constexpr int ID_EDIT_SELECT_INVERT = 32783;
-
 class FakeView : public NavigatorView {
 public:
     std::optional<QRect> CanvasClientRect() const override { return canvas; }

@@ -1,5 +1,6 @@
 #include "palette_test_support.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/palettes/stitchs_pal.h>
 #include <lacewyn/palettes/tools_pal.h>
 
@@ -78,7 +79,7 @@ TEST_F(StitchToolsPaletteTest, MotifButtonSendsTheCommandOnceAndShowsTheToolLeft
     auto *palette = new CToolsPal(doc.get(), frame, &toolsOpen, &frame.main);
     palette->show();
     palette->Buttons().button(1245)->click(); // the motif choice is cancelled: no tool change
-    EXPECT_EQ(frame.commands, std::vector<int>{ID_MOTIF_BRUSH});
+    EXPECT_EQ(frame.commands, std::vector<int>{kMotifBrush});
     EXPECT_TRUE(frame.activeTools.empty());
     EXPECT_EQ(doc->m_nTool, 1);
     EXPECT_EQ(Checked(palette->Buttons()), std::vector<int>{1238});
@@ -124,7 +125,7 @@ TEST_F(StitchToolsPaletteTest, EscIsSwallowedAndTheMainWindowShortcutsStayLive) 
     EXPECT_EQ(frame.escapes, 1);
 
     QTest::keyClick(palette, Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(frame.commands, std::vector<int>{ID_EDIT_SELECT_INVERT});
+    EXPECT_EQ(frame.commands, std::vector<int>{kSelectInvert});
 
     // Without a main-window action Esc still neither closes the palette nor ends it.
     frame.main.removeAction(frame.escape);

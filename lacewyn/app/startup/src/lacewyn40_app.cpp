@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/startup/lacewyn40_app.h>
 
 #include <lacewyn/commands/files/project_documents.h>
@@ -97,7 +98,7 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
     const int hideStartDialog =
         context_.Settings().GetProfileInt(QStringLiteral("WIZARD"), QStringLiteral("SHOWONSTART"), 0);
     if (pictureToImport_.isEmpty() && hideStartDialog == 0 && !projectFromCommandLine_)
-        frame_->SendCommand(kCmdStartWizard);
+        frame_->SendCommand(kWizard);
     if (env_.startUpdateCheck)
         env_.startUpdateCheck(&frame_->Window());
     startupUnfinished_ = false;

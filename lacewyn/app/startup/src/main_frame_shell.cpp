@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/startup/main_frame_shell.h>
 
 #include <lacewyn/appcontext.h>
@@ -63,12 +64,12 @@ void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &comma
                             return commands.State(command).checked;
                         })
                                                                 : CommandRow::Rule()});
-    table.Register(CLacewyn40App::kCmdExit, {.run = [&app](int) { app.ExitCommand(true); }});
+    table.Register(kExit, {.run = [&app](int) { app.ExitCommand(true); }});
 }
 
 void RegisterPublishPdf(CMainFrame &frame) {
     frame.Commands().Register(
-        kCmdPublishPdf, {.run = [&frame](int) {
+        kPublishPdf, {.run = [&frame](int) {
             if (CLacewyn40Doc *doc = frame.Document())
                 OnPublishPdf(*doc, [](QDialog &dialog) { return dialog.exec() == QDialog::Accepted; });
         }});

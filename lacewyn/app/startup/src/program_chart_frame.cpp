@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/startup/program_chart_frame.h>
 
 #include <lacewyn/appcontext.h>
@@ -98,11 +99,11 @@ void ProgramChartFrame::SetPictureMode(bool on) {
 }
 
 void ProgramChartFrame::RunPrepareCommand() {
-    frame_.Commands().Run(kCmdPrepare);
+    frame_.Commands().Run(kPrepare);
 }
 
 void ProgramChartFrame::RunStartEditingCommand() {
-    frame_.Commands().Run(kCmdStartEditing);
+    frame_.Commands().Run(kStartEditing);
 }
 
 bool ProgramChartFrame::SaveModified() {

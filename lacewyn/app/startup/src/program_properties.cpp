@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/startup/program_properties.h>
 
 #include <lacewyn/commands/command_table.h>
@@ -32,7 +33,7 @@ void ProgramPropertiesDialogs::ShowStitchworkInfo(const StitchworkInfo &info) {
 }
 
 void RegisterPropertiesCommand(CommandTable &table, CLacewyn40Doc &doc, QWidget &parent) {
-    table.Register(ID_PROPERTIES, {.run = [&doc, &parent](int) {
+    table.Register(kProperties, {.run = [&doc, &parent](int) {
                        ProgramPropertiesDialogs dialogs(&parent);
                        OnProperties(doc, dialogs);
                    }});

@@ -2,6 +2,7 @@
 // and open project, the projects folder prompts and the sample disc.
 #include "startup_test_support.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/project/project_file.h>
@@ -55,8 +56,8 @@ struct LookCase {
 
 TEST_F(ApplicationCommandsTest, MenuAndGraphicBarsAreNeverBothOff) {
     const LookCase cases[] = {
-        {ID_SHOW_MENU, 1, 0, 0, 1},     {ID_SHOW_MENU, 1, 1, 0, 1},     {ID_SHOW_MENU, 0, 1, 1, 1},
-        {ID_SHOW_GRAPHICS, 0, 1, 1, 0}, {ID_SHOW_GRAPHICS, 1, 1, 1, 0}, {ID_SHOW_GRAPHICS, 1, 0, 1, 1},
+        {kShowMenu, 1, 0, 0, 1},     {kShowMenu, 1, 1, 0, 1},     {kShowMenu, 0, 1, 1, 1},
+        {kShowGraphics, 0, 1, 1, 0}, {kShowGraphics, 1, 1, 1, 0}, {kShowGraphics, 1, 0, 1, 1},
     };
     for (const LookCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << " " << c.menu << c.graph);
@@ -71,12 +72,12 @@ TEST_F(ApplicationCommandsTest, MenuAndGraphicBarsAreNeverBothOff) {
 }
 
 TEST_F(ApplicationCommandsTest, TheStandardLookGreysTheSkinnedLookOptions) {
-    for (int command : {ID_SHOW_MENU, ID_USE_ANIMATIONS, ID_SHOW_GRAPHICS})
+    for (int command : {kShowMenu, kUseAnimations, kShowGraphics})
         EXPECT_TRUE(commands_->State(command).enabled) << command;
-    EXPECT_TRUE(commands_->Execute(ID_STANDARD_WINDOWS));
+    EXPECT_TRUE(commands_->Execute(kStandardWindows));
     EXPECT_EQ(Options().winInterface, kStandardLook);
-    EXPECT_TRUE(commands_->State(ID_STANDARD_WINDOWS).checked);
-    for (int command : {ID_SHOW_MENU, ID_USE_ANIMATIONS, ID_SHOW_GRAPHICS}) {
+    EXPECT_TRUE(commands_->State(kStandardWindows).checked);
+    for (int command : {kShowMenu, kUseAnimations, kShowGraphics}) {
         EXPECT_FALSE(commands_->State(command).enabled) << command;
         EXPECT_FALSE(commands_->Execute(command)) << command;
     }
@@ -84,9 +85,9 @@ TEST_F(ApplicationCommandsTest, TheStandardLookGreysTheSkinnedLookOptions) {
 
 TEST_F(ApplicationCommandsTest, TogglesFlipTheirOptionAndCheckMark) {
     const std::pair<int, int AppOptions::*> toggles[] = {
-        {ID_AUTO_SAVE, &AppOptions::autosave},
-        {ID_FAST_MOVE, &AppOptions::fastMove},
-        {ID_USE_ANIMATIONS, &AppOptions::animation},
+        {kAutoSave, &AppOptions::autosave},
+        {kFastMove, &AppOptions::fastMove},
+        {kUseAnimations, &AppOptions::animation},
     };
     for (const auto &[command, member] : toggles) {
         const int before = Options().*member;
@@ -98,15 +99,14 @@ TEST_F(ApplicationCommandsTest, TogglesFlipTheirOptionAndCheckMark) {
 
 TEST_F(ApplicationCommandsTest, CommandsWhoseDialogsAreMissingAreDisabled) {
     ApplicationCommands bare(*app_, {});
-    for (int command :
-         {ID_OPTIONS, ID_COLOR_CORRECTION, ID_BRANDS_MANAGER, ID_GRAPHIC_MODE, ID_CHECK_UPDATES})
+    for (int command : {kOptions, kColorCorrection, kBrandsManager, kGraphicMode, kCheckUpdates})
         EXPECT_FALSE(bare.Execute(command)) << command;
     EXPECT_TRUE(AppCommandServices::Program().about != nullptr);
 }
 
 TEST_F(ApplicationCommandsTest, GraphicModeYesWritesAtOnceAndRestartsOnlyOnceTheExitProceeds) {
     AnswerNextMessageBox(QMessageBox::Yes);
-    EXPECT_TRUE(commands_->Execute(ID_GRAPHIC_MODE));
+    EXPECT_TRUE(commands_->Execute(kGraphicMode));
     EXPECT_EQ(Options().graphicMode, 0);
     EXPECT_EQ(StoredGraphicMode(), "0");
     EXPECT_TRUE(app_->ExitRequested());
@@ -119,7 +119,7 @@ TEST_F(ApplicationCommandsTest, GraphicModeYesWritesAtOnceAndRestartsOnlyOnceThe
 TEST_F(ApplicationCommandsTest, GraphicModeYesWithTheExitRefusedActsAsNo) {
     frame_->saveModifiedAnswer = false;
     AnswerNextMessageBox(QMessageBox::Yes);
-    EXPECT_TRUE(commands_->Execute(ID_GRAPHIC_MODE));
+    EXPECT_TRUE(commands_->Execute(kGraphicMode));
     EXPECT_EQ(Options().graphicMode, 0);
     EXPECT_FALSE(app_->ExitRequested());
     app_->ExitInstance();
@@ -128,10 +128,10 @@ TEST_F(ApplicationCommandsTest, GraphicModeYesWithTheExitRefusedActsAsNo) {
 
 TEST_F(ApplicationCommandsTest, GraphicModeNoKeepsTheModeForTheExitAndCancelChangesNothing) {
     AnswerNextMessageBox(QMessageBox::Cancel);
-    commands_->Execute(ID_GRAPHIC_MODE);
+    commands_->Execute(kGraphicMode);
     EXPECT_EQ(Options().graphicMode, 1);
     AnswerNextMessageBox(QMessageBox::No);
-    commands_->Execute(ID_GRAPHIC_MODE);
+    commands_->Execute(kGraphicMode);
     EXPECT_EQ(Options().graphicMode, 0);
     EXPECT_EQ(StoredGraphicMode(), "");
     EXPECT_FALSE(app_->ExitRequested());
@@ -144,11 +144,11 @@ TEST_F(ApplicationCommandsTest, NewProjectRunsTheGridWizardOnlyOnANewDocument) {
     app_->Document()->SetPathName(root_.filePath("old.cse"));
     app_->Document()->SetModifiedFlag(true);
     frame_->saveModifiedAnswer = false;
-    EXPECT_TRUE(commands_->Execute(ID_FILE_NEW));
+    EXPECT_TRUE(commands_->Execute(kNewProject));
     EXPECT_EQ(wizards_, 0);
     EXPECT_EQ(app_->Document()->GetPathName(), root_.filePath("old.cse"));
     frame_->saveModifiedAnswer = true;
-    EXPECT_TRUE(commands_->Execute(ID_FILE_NEW));
+    EXPECT_TRUE(commands_->Execute(kNewProject));
     EXPECT_EQ(wizards_, 1);
     EXPECT_TRUE(app_->Document()->GetPathName().isEmpty());
     EXPECT_FALSE(app_->Document()->IsModified());
@@ -157,7 +157,7 @@ TEST_F(ApplicationCommandsTest, NewProjectRunsTheGridWizardOnlyOnANewDocument) {
 TEST_F(ApplicationCommandsTest, OpeningAProjectMovesTheProjectsFolderAndCancelKeepsIt) {
     const QString projects = context_->ProjectsFolder();
     chosenFile_.reset();
-    EXPECT_TRUE(commands_->Execute(ID_FILE_OPEN));
+    EXPECT_TRUE(commands_->Execute(kOpenProject));
     EXPECT_EQ(context_->ProjectsFolder(), projects);
     ASSERT_EQ(dialogFolders_.size(), 1);
     EXPECT_EQ(dialogFolders_.first(), projects);

@@ -4,6 +4,7 @@
 
 #include <lacewyn/colourui/brand_manager_dlg.h>
 #include <lacewyn/colourui/colour_ui_services.h>
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/dialogs/floss_prop_dlg.h>
@@ -13,8 +14,8 @@
 #include <lacewyn/startup/program_colour_ui.h>
 
 #include <QFileInfo>
-#include <QPrinter>
 #include <QLineEdit>
+#include <QPrinter>
 
 namespace lacewyn::test {
 namespace {
@@ -73,14 +74,14 @@ TEST_F(ProgramColourUiTest, ABrandPrintsThroughThePrintCommands) {
 
 TEST_F(ProgramColourUiTest, BrandsManagerIsEnabledAndOpensItsDialog) {
     CMainFrame &frame = StartProgram({"-nologo"});
-    EXPECT_TRUE(frame.Commands().State(ID_BRANDS_MANAGER).enabled);
+    EXPECT_TRUE(frame.Commands().State(kBrandsManager).enabled);
     bool opened = false;
     OnNextModal([&opened](QWidget &modal) {
         ASSERT_NE(qobject_cast<CBrandManagerDlg *>(&modal), nullptr);
         opened = true;
         qobject_cast<QDialog *>(&modal)->reject();
     });
-    EXPECT_TRUE(frame.Commands().Run(ID_BRANDS_MANAGER));
+    EXPECT_TRUE(frame.Commands().Run(kBrandsManager));
     EXPECT_TRUE(opened);
     Finish();
 }

@@ -1,6 +1,7 @@
 // The program's own dialogs behind the look question and the application commands.
 #include "startup_test_support.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/dialogs/colors_cor_dlg.h>
 #include <lacewyn/dialogs/interface_dlg.h>
@@ -53,10 +54,10 @@ TEST_F(ProgramCommandDialogsTest, ColourCorrectionStoresTheDialogsValueOnOk) {
         dialog->FactorSpin().setValue(80);
         dialog->accept();
     });
-    EXPECT_TRUE(commands_->Execute(ID_COLOR_CORRECTION));
+    EXPECT_TRUE(commands_->Execute(kColorCorrection));
     EXPECT_EQ(context_->Options().colorCorrectionPercent, 80);
     OnNextModal([](QWidget &modal) { qobject_cast<QDialog *>(&modal)->reject(); });
-    EXPECT_TRUE(commands_->Execute(ID_COLOR_CORRECTION));
+    EXPECT_TRUE(commands_->Execute(kColorCorrection));
     EXPECT_EQ(context_->Options().colorCorrectionPercent, 80);
 }
 
@@ -69,14 +70,14 @@ TEST_F(ProgramCommandDialogsTest, GraphicModeOffersTheTwoSkinsAndAsksToRestart) 
         AnswerNextMessageBox(QMessageBox::No);
         dialog->accept();
     });
-    EXPECT_TRUE(commands_->Execute(ID_GRAPHIC_MODE));
+    EXPECT_TRUE(commands_->Execute(kGraphicMode));
     EXPECT_EQ(context_->Options().graphicMode, 0);
     EXPECT_FALSE(app_->ExitRequested());
 }
 
 TEST_F(ProgramCommandDialogsTest, EveryCommandWithALandedDialogIsEnabled) {
-    for (int id : {ID_APP_ABOUT, ID_OPTIONS, ID_COLOR_CORRECTION, ID_BRANDS_MANAGER, ID_GRAPHIC_MODE,
-                   ID_CHECK_UPDATES, ID_FILE_NEW, ID_FILE_OPEN})
+    for (int id : {kAbout, kOptions, kColorCorrection, kBrandsManager, kGraphicMode, kCheckUpdates,
+                   kNewProject, kOpenProject})
         EXPECT_TRUE(commands_->State(id).enabled) << id;
 }
 

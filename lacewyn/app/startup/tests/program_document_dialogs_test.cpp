@@ -3,6 +3,7 @@
 // which keep the floss the user chose.
 #include "program_frame_test.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_command_ids.h>
 #include <lacewyn/commands/settings/settings_command_ids.h>
@@ -53,7 +54,7 @@ TEST_F(ProgramDocumentDialogsTest, AStrokeKeepsTheChosenFloss) {
 }
 
 TEST_F(ProgramDocumentDialogsTest, TheTextToolOpensAddTextAndTakesItsOptionsBack) {
-    CMainFrame &frame = StartWithTool(settings_commands::ID_TEXT);
+    CMainFrame &frame = StartWithTool(kAddText);
     CLacewyn40Doc &doc = *app_->Document();
     doc.m_params.backstitchText = 0;
     OnNextModal([&doc, &frame](QWidget &modal) {
@@ -75,7 +76,7 @@ TEST_F(ProgramDocumentDialogsTest, TheTextToolOpensAddTextAndTakesItsOptionsBack
 }
 
 TEST_F(ProgramDocumentDialogsTest, TheStitchInfoToolShowsTheCell) {
-    CMainFrame &frame = StartWithTool(settings_commands::ID_STITCH_INFO);
+    CMainFrame &frame = StartWithTool(kStitchInfo);
     bool shown = false;
     OnNextModal([&shown](QWidget &modal) {
         auto *dialog = qobject_cast<CStitchInfoDlg *>(&modal);
@@ -107,13 +108,13 @@ TEST_F(ProgramDocumentDialogsTest, PropertiesShowsTheDialogOfWhatTheDocumentHold
             doc.m_pPicture = WAPtr(new KvWA2000::WA(WA_RGB, 40, 24, nullptr, false));
         if (c.chart)
             Chart(doc);
-        EXPECT_TRUE(frame.Commands().State(ID_PROPERTIES).enabled);
+        EXPECT_TRUE(frame.Commands().State(kProperties).enabled);
         const QMetaObject *shown = nullptr;
         OnNextModal([&shown](QWidget &modal) {
             shown = modal.metaObject();
             qobject_cast<QDialog *>(&modal)->reject();
         });
-        EXPECT_TRUE(frame.Commands().Run(ID_PROPERTIES));
+        EXPECT_TRUE(frame.Commands().Run(kProperties));
         EXPECT_EQ(shown, c.dialog);
         doc.SetModifiedFlag(false);
         Finish();

@@ -2,6 +2,7 @@
 // editing tools reach the running program, and a press on the chart reaches the tools.
 #include "program_frame_test.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_command_ids.h>
 #include <lacewyn/commands/print/print_command_set.h>
@@ -31,13 +32,13 @@ using ProgramWiringTest = ProgramFrameTest;
 TEST_F(ProgramWiringTest, DocumentCommandsAndPublishFollowTheChart) {
     CMainFrame &frame = StartProgram();
     CommandTable &table = frame.Commands();
-    for (int id : {document_commands::ID_SELECT_ALL, ID_EDIT_UNDO, ID_PEN_ROUND, kCmdPublishPdf})
+    for (int id : {kSelectAll, kUndo, kPenRound, kPublishPdf})
         EXPECT_TRUE(table.State(id).present) << id;
-    EXPECT_FALSE(table.State(kCmdPublishPdf).enabled);
+    EXPECT_FALSE(table.State(kPublishPdf).enabled);
 
     Chart(*app_->Document());
-    EXPECT_TRUE(table.State(kCmdPublishPdf).enabled);
-    EXPECT_TRUE(table.Run(document_commands::ID_SELECT_ALL));
+    EXPECT_TRUE(table.State(kPublishPdf).enabled);
+    EXPECT_TRUE(table.Run(kSelectAll));
     EXPECT_NE(app_->Document()->m_selection, nullptr);
     Finish();
 }
@@ -45,26 +46,27 @@ TEST_F(ProgramWiringTest, DocumentCommandsAndPublishFollowTheChart) {
 TEST_F(ProgramWiringTest, ClipboardAndLayerCommandsReachTheChart) {
     CMainFrame &frame = StartProgram();
     CommandTable &table = frame.Commands();
-    for (int id : {57634, 57635, 57637, 33128, 33129, 33132, 33133, 33176, 33177, 33127, 33131, 33121, 33122,
-                   33123, 33124, 33125, 33136, 33137})
+    for (int id : {kCopy, kCut, kPaste, kLayerViaCopy, kLayerViaCut, kSelectionByBlackwork, kMotifBrush,
+                   kSaveAsBlackwork, kSaveAsMotif, kLayerNew, kLayerDuplicate, kLayerDelete, kLayerShowHide,
+                   kLayerUp, kLayerDown, kLayerConvertText, kLayerResize, kLayerRotate})
         EXPECT_TRUE(table.State(id).present) << id;
     Chart(*app_->Document());
-    EXPECT_TRUE(table.Run(document_commands::ID_SELECT_ALL));
-    EXPECT_TRUE(table.Run(33128)); // Via Copy
+    EXPECT_TRUE(table.Run(kSelectAll));
+    EXPECT_TRUE(table.Run(kLayerViaCopy)); // Via Copy
     EXPECT_EQ(app_->Document()->GetLayerCount(), 2);
-    EXPECT_TRUE(table.State(33136).enabled) << "the Resize dialog is part of the program";
+    EXPECT_TRUE(table.State(kLayerResize).enabled) << "the Resize dialog is part of the program";
     Finish();
 }
 
 TEST_F(ProgramWiringTest, PrintCommandsFollowTheChart) {
     CMainFrame &frame = StartProgram();
     CommandTable &table = frame.Commands();
-    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_PRINT_MENU, ID_FILE_PRINT_SETUP, ID_PRINT_BRAND,
-                   ID_PRINT_TO_FILE, ID_PRINT_KEY_TO_FILE, 32779, 32775})
+    for (int id : {kPrint, kPrintPreview, kPrintPopup, kPrintSetup, kPrintBrand, kPrintToFile,
+                   kPrintKeyToFile, kPrintStitchPattern, kPrintColorKey})
         EXPECT_TRUE(table.State(id).present) << id;
-    EXPECT_FALSE(table.State(ID_PRINT_MENU).enabled);
+    EXPECT_FALSE(table.State(kPrintPopup).enabled);
     Chart(*app_->Document());
-    EXPECT_TRUE(table.State(ID_PRINT_MENU).enabled);
+    EXPECT_TRUE(table.State(kPrintPopup).enabled);
     Finish();
 }
 
@@ -123,9 +125,9 @@ TEST_F(ProgramWiringTest, WorkflowStepsEditThePictureAndReturnToTheChart) {
     doc.m_pPicture = WAPtr(new KvWA2000::WA(WA_RGB, 40, 24, nullptr, false));
     doc.m_nPictureOrigin = 1;
 
-    ASSERT_TRUE(frame.Commands().Run(ID_STEP_PICTURE));
+    ASSERT_TRUE(frame.Commands().Run(kStepPicture));
     EXPECT_TRUE(doc.m_bPictureEditing);
-    ASSERT_TRUE(frame.Commands().Run(ID_STEP_STITCH));
+    ASSERT_TRUE(frame.Commands().Run(kStepStitch));
     EXPECT_FALSE(doc.m_bPictureEditing);
     EXPECT_FALSE(doc.m_pEditedPicture);
     EXPECT_EQ(doc.m_nDisplayMode, DISPLAY_STITCHES) << "the Stitch step shows the chart";

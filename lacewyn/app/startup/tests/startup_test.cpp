@@ -4,6 +4,7 @@
 
 #include "lacewyn_test_paths.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/files/registry_picture_input.h>
@@ -43,7 +44,6 @@
 namespace lacewyn::test {
 namespace {
 
-constexpr int kStartWizard = 32883;
 const QByteArray kStandardProfile = "; kept as written\n[INTERFACE]\nWININTERFACE = 1\n[PRINT]\nFIT=0\n";
 
 bool Sent(const TestFrame *frame, int command) {
@@ -97,7 +97,7 @@ TEST_F(StartupTest, ACompleteStartShowsTheFrameAndOffersTheStartDialog) {
     EXPECT_TRUE(frame_->visibleAtTaskBar);
     EXPECT_TRUE(frame_->isMaximized());
     EXPECT_GE(frame_->interfaceUpdates, 1);
-    EXPECT_TRUE(Sent(frame_, kStartWizard));
+    EXPECT_TRUE(Sent(frame_, kWizard));
     EXPECT_TRUE(QDir(context_->Folders().brand).exists());
     EXPECT_EQ(context_->Options().printFit, 1);
 }
@@ -105,7 +105,7 @@ TEST_F(StartupTest, ACompleteStartShowsTheFrameAndOffersTheStartDialog) {
 TEST_F(StartupTest, TheStartDialogSwitchedOffIsNotShown) {
     WriteProfile("[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n");
     ASSERT_TRUE(Start());
-    EXPECT_FALSE(Sent(frame_, kStartWizard));
+    EXPECT_FALSE(Sent(frame_, kWizard));
 }
 
 // Records whether the frame was up whenever the document asked its views to update.
@@ -140,7 +140,7 @@ TEST_F(StartupTest, APictureArgumentIsImportedIntoANewProjectOnceTheFrameShows) 
     EXPECT_TRUE(doc.GetPathName().isEmpty());
     ASSERT_TRUE(doc.m_pPicture);
     EXPECT_EQ(doc.m_strPicturePath, picture);
-    EXPECT_FALSE(Sent(frame_, kStartWizard));
+    EXPECT_FALSE(Sent(frame_, kWizard));
     ASSERT_FALSE(ui.frameVisible.empty());
     EXPECT_TRUE(ui.frameVisible.back());
 }
@@ -153,7 +153,7 @@ TEST_F(StartupTest, AProjectArgumentInUpperCaseIsOpened) {
     EXPECT_EQ(app_->Document()->GetPathName(), project);
     EXPECT_EQ(app_->Document()->GetTitle(), "p.CSE");
     EXPECT_FALSE(app_->Document()->IsModified());
-    EXPECT_FALSE(Sent(frame_, kStartWizard));
+    EXPECT_FALSE(Sent(frame_, kWizard));
     EXPECT_TRUE(app_->PictureToImport().isEmpty());
 }
 
@@ -257,12 +257,12 @@ TEST_F(StartupTest, TheProgramFrameCarriesTheApplicationCommands) {
     CommandTable &table = frame->Commands();
     for (int id : ApplicationCommands::Ids())
         EXPECT_TRUE(table.State(id).present) << id;
-    EXPECT_FALSE(table.State(ID_SHOW_MENU).enabled);
-    EXPECT_TRUE(table.State(ID_STANDARD_WINDOWS).checked);
-    EXPECT_FALSE(table.State(ID_AUTO_SAVE).checked);
-    EXPECT_TRUE(table.Run(ID_AUTO_SAVE));
+    EXPECT_FALSE(table.State(kShowMenu).enabled);
+    EXPECT_TRUE(table.State(kStandardWindows).checked);
+    EXPECT_FALSE(table.State(kAutoSave).checked);
+    EXPECT_TRUE(table.Run(kAutoSave));
     EXPECT_EQ(context_->Options().autosave, 1);
-    EXPECT_TRUE(table.State(ID_AUTO_SAVE).checked);
+    EXPECT_TRUE(table.State(kAutoSave).checked);
     // The close button runs the orderly exit; nothing is modified, so nothing is asked.
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(app_->ExitRequested());
@@ -310,7 +310,7 @@ TEST_F(StartupTest, HelpShowsThePageOfItsIdOrTheContents) {
     env_.makeFrame = StartupEnvironment::Program().makeFrame;
     ASSERT_TRUE(Start({"-nologo"}));
     CommandTable &table = qobject_cast<CMainFrame *>(app_->MainWindow())->Commands();
-    EXPECT_FALSE(table.State(kCmdHelpTopics).enabled);
+    EXPECT_FALSE(table.State(kHelpTopics).enabled);
     App().ShowHelp(0);
     EXPECT_EQ(app_->Help()->Window(), nullptr);
 
@@ -318,7 +318,7 @@ TEST_F(StartupTest, HelpShowsThePageOfItsIdOrTheContents) {
     QDir().mkpath(help);
     WriteAll(help + QStringLiteral("index.html"), "<html><head><title>Contents</title></head></html>");
     WriteAll(help + QStringLiteral("406.html"), "<html><head><title>Navigator</title></head></html>");
-    EXPECT_TRUE(table.State(kCmdHelpTopics).enabled);
+    EXPECT_TRUE(table.State(kHelpTopics).enabled);
     const struct {
         int helpId;
         const char *title;
@@ -329,7 +329,7 @@ TEST_F(StartupTest, HelpShowsThePageOfItsIdOrTheContents) {
         EXPECT_TRUE(app_->Help()->Window()->isVisible());
         EXPECT_EQ(app_->Help()->Window()->windowTitle(), QString::fromLatin1(c.title)) << c.helpId;
     }
-    EXPECT_TRUE(table.Run(kCmdHelpTopics));
+    EXPECT_TRUE(table.Run(kHelpTopics));
     EXPECT_EQ(app_->Help()->Window()->windowTitle(), QStringLiteral("Contents"));
 }
 

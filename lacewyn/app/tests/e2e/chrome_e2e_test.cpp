@@ -2,6 +2,7 @@
 // that open inside the main window clear of each other, and a title naming the project.
 #include "program_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/view/view_commands.h>
 #include <lacewyn/document/project/project_file.h>
 #include <lacewyn/frame/frame_ids.h>
@@ -20,9 +21,6 @@
 namespace lacewyn::e2e {
 namespace {
 
-constexpr int kCmdStartPictureEditing = 32855;
-constexpr int kCmdLayersPalette = 33117;
-
 class ChromeTest : public ProgramTest {
 protected:
     // A picture opened and converted, so that the chart's bars and palettes are up.
@@ -35,8 +33,8 @@ protected:
         OpenPicture(WritePicture(QStringLiteral("chart.png"), picture));
         ASSERT_TRUE(Document().m_pPicture);
         if (Document().m_bPictureEditing)
-            ASSERT_TRUE(RunCommand(kCmdFinishPictureEditing));
-        ASSERT_TRUE(RunCommand(view_commands::ID_SYMBOL_CHART));
+            ASSERT_TRUE(RunCommand(kFinishEditing));
+        ASSERT_TRUE(RunCommand(kSymbolChart));
         ASSERT_TRUE(Document().m_pStitchImage);
         Settle();
     }
@@ -67,7 +65,7 @@ TEST_F(ChromeTest, EveryToolOfTheToolsPaletteShowsItsOwnPicture) {
     ASSERT_TRUE(StartProgram({QStringLiteral("-nologo")}, kSkinnedLook));
     OpenChart();
     if (!Frame().findChild<CToolsPal *>())
-        ASSERT_TRUE(RunCommand(ID_TOOLS_PALETTE));
+        ASSERT_TRUE(RunCommand(kViewToolsPalette));
     Settle();
     const auto *tools = Frame().findChild<CToolsPal *>();
     ASSERT_NE(tools, nullptr);
@@ -104,7 +102,7 @@ TEST_F(ChromeTest, EveryButtonOfTheStandardToolBarsShowsItsOwnPicture) {
     };
     for (int id : {kMainToolBar, kDrawToolBar, kStitchTypeToolBar})
         expectPictures(id);
-    ASSERT_TRUE(RunCommand(kCmdStartPictureEditing)); // it shows the picture tool bar
+    ASSERT_TRUE(RunCommand(kStartEditing)); // it shows the picture tool bar
     Settle();
     expectPictures(kPictureToolBar);
 }
@@ -113,7 +111,7 @@ TEST_F(ChromeTest, PalettesOpenInsideTheMainWindowClearOfEachOther) {
     ASSERT_TRUE(StartProgram({QStringLiteral("-nologo")}, kSkinnedLook));
     OpenChart();
     if (OpenPalettes().size() < 2)
-        ASSERT_TRUE(RunCommand(kCmdLayersPalette));
+        ASSERT_TRUE(RunCommand(kViewLayersPalette));
     Settle();
     const std::vector<FloatingPalette *> open = OpenPalettes();
     ASSERT_GE(open.size(), 2u);

@@ -6,6 +6,7 @@
 #include <lacewyn/colourui/great_sel_color_button.h>
 #include <lacewyn/colourui/sel_color.h>
 #include <lacewyn/colourui/sel_color_dlg.h>
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_command_ids.h>
@@ -33,8 +34,6 @@
 namespace lacewyn::e2e {
 namespace {
 
-constexpr int kSelectColor = 32838;
-
 void Press(QWidget &dialog, int controlId) {
     auto *button = dialog.findChild<QAbstractButton *>(QString::number(controlId));
     ASSERT_NE(button, nullptr) << "no control " << controlId;
@@ -61,10 +60,10 @@ protected:
         // A new picture is open for editing: the graphical look's Stitch step makes the chart, the
         // standard look's Finish Editing and Prepare do.
         if (Context().Options().winInterface == kSkinnedLook) {
-            ASSERT_TRUE(RunCommand(ID_STEP_STITCH));
+            ASSERT_TRUE(RunCommand(kStepStitch));
         } else {
-            ASSERT_TRUE(RunCommand(picture_commands::ID_FINISH_EDITING));
-            ASSERT_TRUE(RunCommand(document_commands::ID_PREPARE));
+            ASSERT_TRUE(RunCommand(kFinishEditing));
+            ASSERT_TRUE(RunCommand(kPrepare));
         }
         ASSERT_TRUE(Document().m_pStitchImage) << "the picture was not converted";
         ASSERT_GE(Document().m_params.FlossCount(), 4);
@@ -113,7 +112,7 @@ protected:
                 Reject(modal);
             },
             "lacewyn::CColors");
-        EXPECT_TRUE(RunCommand(settings_commands::ID_FLOSS_COLORS));
+        EXPECT_TRUE(RunCommand(kFlossColors));
     }
 
     int FlossOfCell(int column, int row) const {
@@ -192,7 +191,7 @@ TEST_F(ColourTest, FlossColorsButtonsOpenTheirDialogs) {
                 Reject(dialog);
             },
             "lacewyn::CColors");
-        EXPECT_TRUE(RunCommand(settings_commands::ID_FLOSS_COLORS));
+        EXPECT_TRUE(RunCommand(kFlossColors));
     }
     EXPECT_TRUE(Frame().isVisible());
 }
@@ -242,7 +241,7 @@ TEST_F(ColourTest, SelectColorRefusesThe256thFloss) {
 
 TEST_F(ColourTest, BrandsManagerOpensWithItsFlossProperties) {
     ASSERT_TRUE(StartProgram());
-    EXPECT_TRUE(Frame().Commands().State(ID_BRANDS_MANAGER).enabled);
+    EXPECT_TRUE(Frame().Commands().State(kBrandsManager).enabled);
     NextModal floss([](QWidget &dialog) { Reject(dialog); }, "lacewyn::CFlossPropDlg");
     NextModal brands(
         [](QWidget &modal) {
@@ -250,7 +249,7 @@ TEST_F(ColourTest, BrandsManagerOpensWithItsFlossProperties) {
             Reject(modal);
         },
         "lacewyn::CBrandManagerDlg");
-    EXPECT_TRUE(RunCommand(ID_BRANDS_MANAGER));
+    EXPECT_TRUE(RunCommand(kBrandsManager));
     EXPECT_TRUE(Frame().isVisible());
 }
 
@@ -260,14 +259,14 @@ TEST_F(ColourTest, TheTextToolAndStitchInfoOpenTheirDialogsOnTheChart) {
     const int layers = Document().GetLayerCount();
     {
         NextModal text([](QWidget &dialog) { Reject(dialog); }, "lacewyn::CAddTextDlg");
-        ASSERT_TRUE(RunCommand(settings_commands::ID_TEXT));
+        ASSERT_TRUE(RunCommand(kAddText));
         Click({4, 4});
     }
     EXPECT_EQ(Document().GetLayerCount(), layers) << "a cancelled text leaves no layer";
     {
         NextModal info([](QWidget &dialog) { QMetaObject::invokeMethod(&dialog, "accept"); },
                        "lacewyn::CStitchInfoDlg");
-        ASSERT_TRUE(RunCommand(settings_commands::ID_STITCH_INFO));
+        ASSERT_TRUE(RunCommand(kStitchInfo));
         Click({4, 4});
     }
     EXPECT_TRUE(Frame().isVisible());
@@ -277,17 +276,17 @@ TEST_F(ColourTest, PropertiesShowsThePictureAndTheStitchworkInfo) {
     ASSERT_TRUE(StartProgram());
     {
         NextModal about([](QWidget &dialog) { Reject(dialog); }, "lacewyn::CAboutDlg");
-        EXPECT_TRUE(RunCommand(ID_PROPERTIES));
+        EXPECT_TRUE(RunCommand(kProperties));
     }
     ASSERT_NO_FATAL_FAILURE(OpenChart());
     {
         NextModal stitchwork([](QWidget &dialog) { Reject(dialog); }, "lacewyn::CSWInfoDlg");
-        EXPECT_TRUE(RunCommand(ID_PROPERTIES));
+        EXPECT_TRUE(RunCommand(kProperties));
     }
-    ASSERT_TRUE(RunCommand(view_commands::ID_INITIAL_PICTURE));
+    ASSERT_TRUE(RunCommand(kInitialPicture));
     {
         NextModal picture([](QWidget &dialog) { Reject(dialog); }, "lacewyn::CImageInfoDlg");
-        EXPECT_TRUE(RunCommand(ID_PROPERTIES));
+        EXPECT_TRUE(RunCommand(kProperties));
     }
     EXPECT_TRUE(Frame().isVisible());
 }

@@ -2,6 +2,7 @@
 // and the program runs on with its document as it was.
 #include "program_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@ namespace {
 
 // No command of the program has this id.
 constexpr int kFailingCommand = 40999;
-constexpr int kCmdFitInWindow = 33134;
 
 class FailureTest : public ProgramTest {
 protected:
@@ -36,7 +36,7 @@ protected:
         EXPECT_EQ(Document().m_pPicture.get(), picture_);
         EXPECT_EQ(Document().IsModified(), modified_);
         EXPECT_EQ(Document().m_strPicturePath, TestFile(QStringLiteral("kept.png")));
-        EXPECT_TRUE(RunCommand(kCmdFitInWindow)) << "the program takes commands again";
+        EXPECT_TRUE(RunCommand(kFitInWindow)) << "the program takes commands again";
     }
 
     const void *picture_ = nullptr;

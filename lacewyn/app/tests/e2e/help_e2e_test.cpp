@@ -3,6 +3,7 @@
 #include "program_fixture.h"
 
 #include <lacewyn/colourui/picture_combos.h>
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/settings/settings_command_ids.h>
 #include <lacewyn/dialogkit/dialog_bar.h>
@@ -44,8 +45,8 @@ protected:
 
 TEST_F(HelpTest, HelpTopicsOpensTheContentsMadeFromTheMenus) {
     ASSERT_TRUE(StartProgram());
-    ASSERT_TRUE(Frame().Commands().State(kCmdHelpTopics).enabled) << "the build installs the help pages";
-    ASSERT_TRUE(RunCommand(kCmdHelpTopics));
+    ASSERT_TRUE(Frame().Commands().State(kHelpTopics).enabled) << "the build installs the help pages";
+    ASSERT_TRUE(RunCommand(kHelpTopics));
     EXPECT_EQ(HelpTitle(), QStringLiteral("Help Topics"));
     const QString contents = HelpWindow().toPlainText();
     for (const char *text : {"New Project", "Ctrl+N", "Converting Options...", "Help Topics"})
@@ -65,7 +66,7 @@ TEST_F(HelpTest, F1InADialogShowsThatDialogsPage) {
             QMetaObject::invokeMethod(&modal, "reject");
         },
         "lacewyn::CCanvasDlg");
-    ASSERT_TRUE(RunCommand(settings_commands::ID_CANVAS));
+    ASSERT_TRUE(RunCommand(kCanvasSettings));
     Settle();
     EXPECT_TRUE(press.Answered());
 }
@@ -76,10 +77,10 @@ TEST_F(HelpTest, TheContextHelpButtonShowsThePageOfWhatIsClickedNext) {
     for (QToolBar *bar : Frame().findChildren<QToolBar *>())
         if (bar->isVisible())
             for (QAction *action : bar->actions())
-                if (action->data().toInt() == kCmdNewProject)
+                if (action->data().toInt() == kNewProject)
                     create = qobject_cast<QToolButton *>(bar->widgetForAction(action));
     ASSERT_NE(create, nullptr) << "the standard look's main tool bar offers New";
-    ASSERT_TRUE(RunCommand(kCmdContextHelpButton));
+    ASSERT_TRUE(RunCommand(kContextHelpButton));
     QSignalSpy ran(&Frame().Commands(), &CommandTable::commandRan);
     QTest::mouseClick(create, Qt::LeftButton);
     Settle();
@@ -136,7 +137,7 @@ TEST_F(HelpTest, TheCanvasDialogShowsTheKitsCanvasCombos) {
             QMetaObject::invokeMethod(&modal, "reject");
         },
         "lacewyn::CCanvasDlg");
-    ASSERT_TRUE(RunCommand(settings_commands::ID_CANVAS));
+    ASSERT_TRUE(RunCommand(kCanvasSettings));
     Settle();
     EXPECT_TRUE(look.Answered());
 }
@@ -154,7 +155,7 @@ TEST_F(HelpTest, HandDrawingCannotBeChosenWithoutAFilter) {
             QMetaObject::invokeMethod(&modal, "reject");
         },
         "lacewyn::CConvertOptDlg");
-    ASSERT_TRUE(RunCommand(settings_commands::ID_CONVERTING_OPTIONS));
+    ASSERT_TRUE(RunCommand(kConvertingOptions));
     Settle();
     EXPECT_TRUE(look.Answered());
 }

@@ -2,6 +2,7 @@
 
 #include "lacewyn_test_paths.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/services/profile_store.h>
 #include <lacewyn/startup/program_application.h>
@@ -21,8 +22,6 @@
 namespace lacewyn::e2e {
 namespace {
 
-constexpr int kCmdLoadPicture = 32771;
-constexpr int kCmdOpenProject = 57601;
 // How often a pending answer looks for its dialog.
 constexpr int kModalPollMs = 10;
 
@@ -188,12 +187,12 @@ void ProgramTest::Settle() {
 
 void ProgramTest::OpenPicture(const QString &path) {
     NextModal answer([path](QWidget &modal) { AnswerFileDialog(modal, path); }, "QFileDialog");
-    EXPECT_TRUE(RunCommand(kCmdLoadPicture)) << "Load Picture is disabled";
+    EXPECT_TRUE(RunCommand(kPictureFromDisk)) << "Load Picture is disabled";
 }
 
 void ProgramTest::OpenProject(const QString &path) {
     NextModal answer([path](QWidget &modal) { AnswerFileDialog(modal, path); }, "QFileDialog");
-    EXPECT_TRUE(RunCommand(kCmdOpenProject)) << "Open Project is disabled";
+    EXPECT_TRUE(RunCommand(kOpenProject)) << "Open Project is disabled";
 }
 
 QImage ProgramTest::GrabView() const {

@@ -6,7 +6,7 @@
 //   TEST_F(ProgramTest, SomethingTheUserDoes) {
 //       StartProgram();
 //       OpenPicture(WritePicture("quadrants.png", image));
-//       EXPECT_TRUE(RunCommand(32800));
+//       EXPECT_TRUE(RunCommand(kRotatePopup));
 //       const QImage shown = GrabView();
 //   }
 #include <lacewyn/appcontext.h>
@@ -35,10 +35,6 @@ class ProgramApplication;
 } // namespace lacewyn
 
 namespace lacewyn::e2e {
-
-// Commands several cases run.
-inline constexpr int kCmdNewProject = 57600;
-inline constexpr int kCmdFinishPictureEditing = 32856;
 
 // The program's file in the build, beside its INI file, libraries, brands and font.
 QString ProgramPath();

@@ -39,7 +39,8 @@ FROM_CALLERS = re.compile(r"from the callers of (\w+)(?: \(argument (\d+)\))?( i
 FIELD = re.compile(r"field (\d+) of the (\w+) tables")
 CONSTANT = re.compile(
     r"(?:#define\s+(\w+)\s+\(?(\d+)\)?\s*$)|(?:\bconstexpr\s+(?:int|unsigned|UINT|uint32_t|long)\s+(\w+)\s*=\s*(\d+)\s*;)"
-    r"|(?:^\s*(\w+)\s*=\s*(\d+)\s*,?\s*(?://.*)?$)",
+    r"|(?:^\s*(\w+)\s*=\s*(\d+)\s*,?\s*(?://.*)?$)"
+    r"|(?:\bX\((\w+),\s*(\d+)\))",
     re.M,
 )
 TABLE = re.compile(r"\b(?:constexpr|const)\s+[\w:<>, ]+?\s+(\w+)\s*(?:\[\s*\w*\s*\])?\s*=?\s*\{([^{}]*)\}\s*;", re.M)
@@ -96,7 +97,7 @@ class Constants:
     def learn(self, path, code):
         own = self.by_file.setdefault(path, {})
         for m in CONSTANT.finditer(code):
-            name, value = next((m.group(i), m.group(i + 1)) for i in (1, 3, 5) if m.group(i))
+            name, value = next((m.group(i), m.group(i + 1)) for i in (1, 3, 5, 7) if m.group(i))
             own[name] = int(value)
             self.everywhere.setdefault(name, set()).add(int(value))
         tables = self.tables_by_file.setdefault(path, {})

@@ -3,6 +3,7 @@
 // names, one line each.
 #include "program_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/startup/lacewyn40_app.h>
 #include <lacewyn/startup/main_frame_shell.h>
@@ -28,7 +29,7 @@ struct ServiceNotBuilt {
 // and leaves this table and the README's list together.
 constexpr char kScanner[] = "Acquiring pictures from scanners and cameras (no SANE acquisition yet).";
 constexpr char kCameraCards[] = "Reading pictures from camera memory cards.";
-constexpr char kStartWizard[] = "The start wizard.";
+constexpr char kWizard[] = "The start wizard.";
 constexpr char kLibrary[] =
     "The stored blackwork and motif library dialogs (Selection by Blackwork, Motif Brush, "
     "Border, Save Selection As Blackwork or Motif).";
@@ -36,7 +37,7 @@ constexpr char kSharpenSmooth[] = "The Sharpen and Smooth picture operations.";
 constexpr ServiceNotBuilt kServicesNotBuilt[] = {
     {"twain-acquisition", "", kScanner},
     {"camera-cards", "", kCameraCards},
-    {"start-wizard", "", kStartWizard},
+    {"start-wizard", "", kWizard},
     {"piece-chooser", "", kLibrary},
     {"piece-save-name", "", kLibrary},
     {"picture-operation", "sharpen", kSharpenSmooth},

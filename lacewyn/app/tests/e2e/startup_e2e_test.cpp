@@ -2,6 +2,7 @@
 // picture and a project opened through their commands and file dialogs.
 #include "program_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/dialogs/interface_dlg.h>
 #include <lacewyn/document/project/project_file.h>
@@ -32,7 +33,7 @@ TEST_F(ProgramTest, TheFirstStartAsksForTheLookAndShowsTheMainWindowInIt) {
         EXPECT_TRUE(Frame().windowTitle().contains(QStringLiteral("Lacewyn")))
             << Frame().windowTitle().toStdString();
         EXPECT_TRUE(View().isVisible());
-        EXPECT_TRUE(Frame().Commands().State(kCmdNewProject).enabled);
+        EXPECT_TRUE(Frame().Commands().State(kNewProject).enabled);
         EndProgram();
     }
 }

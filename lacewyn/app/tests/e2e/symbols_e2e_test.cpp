@@ -2,6 +2,7 @@
 // the reader's message while the program runs on.
 #include "program_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/view/lacewyn40_view.h>
@@ -18,8 +19,6 @@
 
 namespace lacewyn::e2e {
 namespace {
-
-constexpr int kCmdSymbolChart = 32836;
 
 // Four flat colours, one per quarter.
 QImage Quadrants() {
@@ -79,8 +78,8 @@ TEST_F(ProgramTest, TheSymbolChartDrawsItsCellsInTheSymbolFont) {
     Context().Options().symbolsAsDigits = 0;
     OpenPicture(WritePicture(QStringLiteral("stripes.png"), Stripes()));
     // A picture opened from the menu is edited first.
-    ASSERT_TRUE(RunCommand(kCmdFinishPictureEditing));
-    ASSERT_TRUE(RunCommand(kCmdSymbolChart));
+    ASSERT_TRUE(RunCommand(kFinishEditing));
+    ASSERT_TRUE(RunCommand(kSymbolChart));
     ASSERT_TRUE(Document().m_pStitchImage);
     View().ActualSize();
     const QImage shown = GrabView();

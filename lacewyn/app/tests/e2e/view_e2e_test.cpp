@@ -4,6 +4,7 @@
 // where the initial zoom puts it, from its top left, with scroll bars.
 #include "program_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/document/project/project_file.h>
@@ -18,8 +19,6 @@
 
 namespace lacewyn::e2e {
 namespace {
-
-constexpr int kCmdRotateRight = 32802;
 
 // The quadrants' colours: top left, top right, bottom left, bottom right.
 using QuadrantColours = std::array<QRgb, 4>;
@@ -67,7 +66,7 @@ TEST_F(ViewTest, APictureIsShownUprightInTheInitialPicture) {
     ASSERT_TRUE(StartProgram());
     OpenPicture(WritePicture(QStringLiteral("quadrants.png"), QuadrantPicture({256, 192})));
     // The standard look starts editing the new picture; finishing without an edit shows it as it came.
-    ASSERT_TRUE(RunCommand(kCmdFinishPictureEditing));
+    ASSERT_TRUE(RunCommand(kFinishEditing));
     ASSERT_EQ(Document().m_nDisplayMode, DISPLAY_PICTURE);
     ASSERT_FALSE(Document().m_bPictureEditing);
     ExpectShown({256, 192}, kUpright);
@@ -77,7 +76,7 @@ TEST_F(ViewTest, APictureTurnedWhileEditingIsShownTurned) {
     ASSERT_TRUE(StartProgram());
     OpenPicture(WritePicture(QStringLiteral("quadrants.png"), QuadrantPicture({256, 192})));
     ASSERT_TRUE(Document().m_bPictureEditing);
-    ASSERT_TRUE(RunCommand(kCmdRotateRight));
+    ASSERT_TRUE(RunCommand(kRotateRight90));
     ExpectShown({192, 256}, kTurnedRight);
 }
 

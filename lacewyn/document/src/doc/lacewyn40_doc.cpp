@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
 #include "work_area_refs.h"
@@ -115,7 +116,7 @@ void CLacewyn40Doc::AutoSave() {
         return;
     }
     Ui().MessageBoxId(IDS_AUTOSAVE_NO_NAME, MB_OK);
-    Ui().SendCommand(ID_FILE_SAVE);
+    Ui().SendCommand(kSaveProject);
 }
 
 } // namespace lacewyn

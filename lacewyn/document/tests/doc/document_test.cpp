@@ -1,4 +1,5 @@
 #include "doc_fixtures.h"
+#include <lacewyn/command_ids.h>
 
 #include <QDir>
 
@@ -229,7 +230,7 @@ TEST_F(DocumentTest, AutoSave) {
     doc->SetModifiedFlag();
     doc->AutoSave();
     EXPECT_EQ(ui.messages, std::vector<int>{IDS_AUTOSAVE_NO_NAME});
-    EXPECT_EQ(ui.commands, std::vector<int>{ID_FILE_SAVE});
+    EXPECT_EQ(ui.commands, std::vector<int>{kSaveProject});
     EXPECT_TRUE(ui.saved.isEmpty());
 
     doc->SetPathName("/tmp/chart.cse");

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/application/application_commands.h>
 
 #include <lacewyn/document/doc/lacewyn40_doc.h>
@@ -41,10 +42,10 @@ ApplicationCommands::ApplicationCommands(CLacewyn40App &app, AppCommandServices 
     : app_(app), services_(std::move(services)) {}
 
 const std::vector<int> &ApplicationCommands::Ids() {
-    static const std::vector<int> ids{
-        ID_APP_ABOUT,        ID_OPTIONS,   ID_SHOW_MENU, ID_USE_ANIMATIONS,   ID_SHOW_GRAPHICS,
-        ID_STANDARD_WINDOWS, ID_AUTO_SAVE, ID_FAST_MOVE, ID_COLOR_CORRECTION, ID_BRANDS_MANAGER,
-        ID_GRAPHIC_MODE,     ID_FILE_NEW,  ID_FILE_OPEN, ID_CHECK_UPDATES};
+    static const std::vector<int> ids{kAbout,           kOptions,         kShowMenu,    kUseAnimations,
+                                      kShowGraphics,    kStandardWindows, kAutoSave,    kFastMove,
+                                      kColorCorrection, kBrandsManager,   kGraphicMode, kNewProject,
+                                      kOpenProject,     kCheckUpdates};
     return ids;
 }
 
@@ -58,20 +59,20 @@ AppCommandState ApplicationCommands::State(int id) const {
         std::optional<bool> checked; // none: not a check item
     };
     const Rule rules[] = {
-        {ID_SHOW_MENU, skinned, options.menu != 0},
-        {ID_USE_ANIMATIONS, skinned, options.animation != 0},
-        {ID_SHOW_GRAPHICS, skinned, options.graph != 0},
-        {ID_STANDARD_WINDOWS, true, options.winInterface != 0},
-        {ID_AUTO_SAVE, true, options.autosave != 0},
-        {ID_FAST_MOVE, true, options.fastMove != 0},
-        {ID_APP_ABOUT, static_cast<bool>(services_.about), {}},
-        {ID_OPTIONS, static_cast<bool>(services_.generalOptions), {}},
-        {ID_COLOR_CORRECTION, static_cast<bool>(services_.colorCorrection), {}},
-        {ID_BRANDS_MANAGER, static_cast<bool>(services_.brandManager), {}},
-        {ID_GRAPHIC_MODE, static_cast<bool>(services_.graphicMode), {}},
-        {ID_FILE_NEW, document, {}},
-        {ID_FILE_OPEN, document, {}},
-        {ID_CHECK_UPDATES, static_cast<bool>(services_.checkForUpdates), {}},
+        {kShowMenu, skinned, options.menu != 0},
+        {kUseAnimations, skinned, options.animation != 0},
+        {kShowGraphics, skinned, options.graph != 0},
+        {kStandardWindows, true, options.winInterface != 0},
+        {kAutoSave, true, options.autosave != 0},
+        {kFastMove, true, options.fastMove != 0},
+        {kAbout, static_cast<bool>(services_.about), {}},
+        {kOptions, static_cast<bool>(services_.generalOptions), {}},
+        {kColorCorrection, static_cast<bool>(services_.colorCorrection), {}},
+        {kBrandsManager, static_cast<bool>(services_.brandManager), {}},
+        {kGraphicMode, static_cast<bool>(services_.graphicMode), {}},
+        {kNewProject, document, {}},
+        {kOpenProject, document, {}},
+        {kCheckUpdates, static_cast<bool>(services_.checkForUpdates), {}},
     };
     for (const Rule &rule : rules)
         if (rule.id == id)
@@ -84,48 +85,48 @@ bool ApplicationCommands::Execute(int id) {
         return false;
     AppOptions &options = app_.Context().Options();
     switch (id) {
-    case ID_APP_ABOUT:
+    case kAbout:
         services_.about(Parent());
         break;
-    case ID_OPTIONS:
+    case kOptions:
         services_.generalOptions(
             Parent(), [this] { app_.UpdateInterface(); }, [this] { app_.UpdateRulers(); });
         break;
-    case ID_SHOW_MENU:
+    case kShowMenu:
         ToggleLook(options.menu, &options.graph);
         break;
-    case ID_USE_ANIMATIONS:
+    case kUseAnimations:
         ToggleLook(options.animation, nullptr);
         break;
-    case ID_SHOW_GRAPHICS:
+    case kShowGraphics:
         ToggleLook(options.graph, &options.menu);
         break;
-    case ID_STANDARD_WINDOWS:
+    case kStandardWindows:
         ToggleLook(options.winInterface, nullptr);
         break;
-    case ID_AUTO_SAVE:
+    case kAutoSave:
         options.autosave = options.autosave ? 0 : 1;
         break;
-    case ID_FAST_MOVE:
+    case kFastMove:
         options.fastMove = options.fastMove ? 0 : 1;
         break;
-    case ID_COLOR_CORRECTION:
+    case kColorCorrection:
         if (const auto percent = services_.colorCorrection(Parent(), options.colorCorrectionPercent))
             options.colorCorrectionPercent = *percent;
         break;
-    case ID_BRANDS_MANAGER:
+    case kBrandsManager:
         services_.brandManager(Parent());
         break;
-    case ID_GRAPHIC_MODE:
+    case kGraphicMode:
         OnGraphicMode();
         break;
-    case ID_FILE_NEW:
+    case kNewProject:
         OnFileNew();
         break;
-    case ID_FILE_OPEN:
+    case kOpenProject:
         OnFileOpen();
         break;
-    case ID_CHECK_UPDATES:
+    case kCheckUpdates:
         services_.checkForUpdates();
         break;
     default:

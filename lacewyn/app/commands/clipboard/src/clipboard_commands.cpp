@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/clipboard/clipboard_commands.h>
 
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
@@ -31,9 +32,11 @@ ClipboardCommands::ClipboardCommands(CLacewyn40Doc &doc, ChartTools &tools,
       m_fileOps(&platform::FileOps::System()) {}
 
 const std::vector<int> &ClipboardCommands::CommandIds() {
-    static const std::vector<int> ids{ID_EDIT_COPY,      ID_EDIT_CUT,          ID_EDIT_PASTE,
-                                      ID_LAYER_VIA_COPY, ID_LAYER_VIA_CUT,     ID_SELECTION_BY_BLACKWORK,
-                                      ID_MOTIF_BRUSH,    ID_SAVE_AS_BLACKWORK, ID_SAVE_AS_MOTIF};
+    static const std::vector<int> ids{kCopy,        kCut,
+                                      kPaste,       kLayerViaCopy,
+                                      kLayerViaCut, kSelectionByBlackwork,
+                                      kMotifBrush,  kSaveAsBlackwork,
+                                      kSaveAsMotif};
     return ids;
 }
 
@@ -43,24 +46,24 @@ bool ClipboardCommands::Run(int id) {
 
 void ClipboardCommands::RunUnguarded(int id) {
     switch (id) {
-    case ID_EDIT_COPY:
+    case kCopy:
         Copy();
         return;
-    case ID_EDIT_CUT:
+    case kCut:
         return Cut();
-    case ID_EDIT_PASTE:
+    case kPaste:
         return Paste();
-    case ID_LAYER_VIA_COPY:
+    case kLayerViaCopy:
         return LayerViaCopy();
-    case ID_LAYER_VIA_CUT:
+    case kLayerViaCut:
         return LayerViaCut();
-    case ID_SAVE_AS_BLACKWORK:
+    case kSaveAsBlackwork:
         return SaveSelectionAs(PieceLibrary::Blackwork);
-    case ID_SAVE_AS_MOTIF:
+    case kSaveAsMotif:
         return SaveSelectionAs(PieceLibrary::Motif);
-    case ID_SELECTION_BY_BLACKWORK:
+    case kSelectionByBlackwork:
         return SelectionByBlackwork();
-    case ID_MOTIF_BRUSH:
+    case kMotifBrush:
         return MotifBrush();
     default:
         return;

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
 #include <lacewyn/commands/clipboard/clipboard_commands.h>
 #include <lacewyn/commands/clipboard/piece_services.h>
@@ -12,9 +13,9 @@ void RegisterClipboardCommands(CommandTable &table, ClipboardCommands &commands,
                                const ServiceRegistry &services) {
     for (int id : ClipboardCommands::CommandIds()) {
         CommandRow row{.run = [&commands](int command) { commands.Run(command); }};
-        if (id == ID_SELECTION_BY_BLACKWORK || id == ID_MOTIF_BRUSH)
+        if (id == kSelectionByBlackwork || id == kMotifBrush)
             row.service = services.GateFor<PieceChooserService>();
-        else if (id == ID_SAVE_AS_BLACKWORK || id == ID_SAVE_AS_MOTIF)
+        else if (id == kSaveAsBlackwork || id == kSaveAsMotif)
             row.service = services.GateFor<PieceSaveNameService>();
         table.Register(id, std::move(row));
     }

@@ -1,5 +1,6 @@
 #include "clipboard_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/accelerator_table.h>
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
 #include <lacewyn/commands/command_table.h>
@@ -30,7 +31,7 @@ TEST_F(ClipboardCommandsTest, CopyPutsExactlyTheSelectionBlobOnTheClipboard) {
     doc->WriteSelectionAsProject(buffer);
     ASSERT_FALSE(expected.isEmpty());
 
-    EXPECT_TRUE(commands->Run(ID_EDIT_COPY));
+    EXPECT_TRUE(commands->Run(kCopy));
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->formats(), QStringList{QStringLiteral("VXStitchPtrn30")});
@@ -41,8 +42,8 @@ TEST_F(ClipboardCommandsTest, CopyPutsExactlyTheSelectionBlobOnTheClipboard) {
 TEST_F(ClipboardCommandsTest, PasteWithTheSelectionLiesExactlyOverTheCopiedCells) {
     OpenWithSelection();
     const int layers = doc->GetLayerCount();
-    commands->Run(ID_EDIT_COPY);
-    commands->Run(ID_EDIT_PASTE);
+    commands->Run(kCopy);
+    commands->Run(kPaste);
     ASSERT_EQ(doc->GetLayerCount(), layers + 1);
     EXPECT_EQ(doc->GetCurrentLayerIndex(), layers);
     EXPECT_EQ(Last().position, QPoint(5, 4));
@@ -57,9 +58,9 @@ TEST_F(ClipboardCommandsTest, PasteWithTheSelectionLiesExactlyOverTheCopiedCells
 
 TEST_F(ClipboardCommandsTest, PasteWithoutASelectionCentresThePiece) {
     OpenWithSelection();
-    commands->Run(ID_EDIT_COPY);
-    documentCommands->Run(document_commands::ID_SELECT_NONE);
-    commands->Run(ID_EDIT_PASTE);
+    commands->Run(kCopy);
+    documentCommands->Run(kSelectNone);
+    commands->Run(kPaste);
     EXPECT_EQ(Last().position, QPoint((kColumns - 4) / 2, (kRows - 3) / 2));
     EXPECT_EQ(UndoDepth(*doc), 1);
 }
@@ -79,8 +80,8 @@ TEST_F(ClipboardCommandsTest, PiecesLargerThanTheChartAreScaledDownPerAxis) {
         source->SetSelection(all);
         DeleteFragment(all);
         PutOnClipboard(WriteSelectionBlob(*source));
-        documentCommands->Run(document_commands::ID_SELECT_NONE);
-        commands->Run(ID_EDIT_PASTE);
+        documentCommands->Run(kSelectNone);
+        commands->Run(kPaste);
         EXPECT_EQ(Last().scaleX, c.scaleX) << c.width << "x" << c.height;
         EXPECT_EQ(Last().scaleY, c.scaleY) << c.width << "x" << c.height;
         EXPECT_TRUE(doc->ChartRect().contains(Last().GetRect())) << c.width << "x" << c.height;
@@ -93,7 +94,7 @@ TEST_F(ClipboardCommandsTest, PasteWithoutThePrivateFormatDoesNothing) {
     text->setText(QStringLiteral("not a chart"));
     QGuiApplication::clipboard()->setMimeData(text.release());
     const int layers = doc->GetLayerCount();
-    commands->Run(ID_EDIT_PASTE);
+    commands->Run(kPaste);
     EXPECT_EQ(doc->GetLayerCount(), layers);
     EXPECT_TRUE(ui.texts.isEmpty());
 }
@@ -101,7 +102,7 @@ TEST_F(ClipboardCommandsTest, PasteWithoutThePrivateFormatDoesNothing) {
 TEST_F(ClipboardCommandsTest, CutWithoutASelectionAsksForOneAndLeavesTheClipboard) {
     Open();
     PutOnClipboard("earlier");
-    commands->Run(ID_EDIT_CUT);
+    commands->Run(kCut);
     EXPECT_EQ(ui.messages, std::vector<int>{document_commands::IDS_SELECT_REGION_FIRST});
     EXPECT_EQ(ClipboardBlob(), QByteArray("earlier"));
     EXPECT_EQ(UndoDepth(*doc), 0);
@@ -110,7 +111,7 @@ TEST_F(ClipboardCommandsTest, CutWithoutASelectionAsksForOneAndLeavesTheClipboar
 TEST_F(ClipboardCommandsTest, CutCopiesThenClearsTheSelectedCells) {
     OpenWithSelection();
     const QByteArray blob = WriteSelectionBlob(*doc);
-    commands->Run(ID_EDIT_CUT);
+    commands->Run(kCut);
     EXPECT_EQ(ClipboardBlob(), blob);
     const auto cells = StitchedCells(doc->m_layers[0]->first);
     for (int y = 4; y < 7; ++y)
@@ -125,7 +126,7 @@ TEST_F(ClipboardCommandsTest, CutClearsNothingWhenNothingReachedTheClipboard) {
     Select(kColumns + 2, 2, 3, 3); // wholly outside the chart: an empty blob
     PutOnClipboard("earlier");
     const auto before = StitchedCells(doc->m_layers[0]->first);
-    commands->Run(ID_EDIT_CUT);
+    commands->Run(kCut);
     EXPECT_EQ(ClipboardBlob(), QByteArray("earlier"));
     EXPECT_EQ(StitchedCells(doc->m_layers[0]->first), before);
     EXPECT_EQ(UndoDepth(*doc), 0);
@@ -136,7 +137,7 @@ TEST_F(ClipboardCommandsTest, LayerViaCopyAndViaCut) {
         int id;
         int snapshots;
         bool cleared;
-    } const cases[] = {{ID_LAYER_VIA_COPY, 1, false}, {ID_LAYER_VIA_CUT, 2, true}};
+    } const cases[] = {{kLayerViaCopy, 1, false}, {kLayerViaCut, 2, true}};
     for (const Case &c : cases) {
         OpenWithSelection();
         const auto selected = StitchedCells(doc->m_pStitchImage);
@@ -156,8 +157,8 @@ TEST_F(ClipboardCommandsTest, LayerViaCopyAndViaCut) {
 
 TEST_F(ClipboardCommandsTest, LayerViaCopyWithoutASelectionDoesNothing) {
     Open();
-    commands->Run(ID_LAYER_VIA_COPY);
-    commands->Run(ID_LAYER_VIA_CUT);
+    commands->Run(kLayerViaCopy);
+    commands->Run(kLayerViaCut);
     EXPECT_EQ(doc->GetLayerCount(), 3);
     EXPECT_EQ(UndoDepth(*doc), 0);
 }
@@ -170,16 +171,16 @@ TEST_F(ClipboardCommandsTest, KeysAreTheExplicitListsOfTheAcceleratorTable) {
     BindAccelerators(table, window);
     const auto keys = [&](int id) { return table.FindAction(id)->shortcuts(); };
     using Keys = QList<QKeySequence>;
-    EXPECT_EQ(keys(ID_EDIT_COPY),
+    EXPECT_EQ(keys(kCopy),
               (Keys{QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}));
-    EXPECT_EQ(keys(ID_EDIT_CUT),
+    EXPECT_EQ(keys(kCut),
               (Keys{QKeySequence(Qt::SHIFT | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_X)}));
-    EXPECT_EQ(keys(ID_EDIT_PASTE),
+    EXPECT_EQ(keys(kPaste),
               (Keys{QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}));
     // The table's action runs the command.
     StitchBase(QRect(0, 0, 4, 4));
     Select(0, 0, 2, 2);
-    table.FindAction(ID_EDIT_COPY)->trigger();
+    table.FindAction(kCopy)->trigger();
     EXPECT_EQ(ClipboardBlob(), WriteSelectionBlob(*doc));
 }
 

@@ -1,5 +1,6 @@
 #include "clipboard_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
 #include <lacewyn/commands/clipboard/piece_library.h>
 #include <lacewyn/commands/command_table.h>
@@ -18,8 +19,7 @@ namespace {
 using namespace testing_support;
 using namespace clipboard_commands;
 
-constexpr int kLibraryCommands[] = {ID_SELECTION_BY_BLACKWORK, ID_MOTIF_BRUSH, ID_SAVE_AS_BLACKWORK,
-                                    ID_SAVE_AS_MOTIF};
+constexpr int kLibraryCommands[] = {kSelectionByBlackwork, kMotifBrush, kSaveAsBlackwork, kSaveAsMotif};
 
 class RenameFails : public platform::FileOps {
 public:
@@ -65,8 +65,8 @@ TEST_F(StoredPieceTest, LibraryCommandsFollowTheirDialogServices) {
     for (int id : kLibraryCommands)
         EXPECT_TRUE(table.State(id).enabled) << id;
     services.Withdraw<PieceSaveNameService>();
-    EXPECT_TRUE(table.State(ID_MOTIF_BRUSH).enabled);
-    EXPECT_FALSE(table.State(ID_SAVE_AS_MOTIF).enabled);
+    EXPECT_TRUE(table.State(kMotifBrush).enabled);
+    EXPECT_FALSE(table.State(kSaveAsMotif).enabled);
 }
 
 TEST_F(StoredPieceTest, SaveSelectionAsWritesTheBlobUnderThePerUserRoot) {
@@ -75,8 +75,8 @@ TEST_F(StoredPieceTest, SaveSelectionAsWritesTheBlobUnderThePerUserRoot) {
         PieceLibrary library;
         const char *folder;
         int title;
-    } const cases[] = {{ID_SAVE_AS_BLACKWORK, PieceLibrary::Blackwork, "Blackworks/", IDS_SAVE_BLACKWORK},
-                       {ID_SAVE_AS_MOTIF, PieceLibrary::Motif, "Motifs/", IDS_SAVE_MOTIF}};
+    } const cases[] = {{kSaveAsBlackwork, PieceLibrary::Blackwork, "Blackworks/", IDS_SAVE_BLACKWORK},
+                       {kSaveAsMotif, PieceLibrary::Motif, "Motifs/", IDS_SAVE_MOTIF}};
     OpenWithServices();
     StitchBase(QRect(0, 0, 6, 6));
     Select(1, 1, 3, 2);
@@ -110,7 +110,7 @@ TEST_F(StoredPieceTest, AFailedSaveLeavesTheExistingPieceAsItWas) {
     RenameFails failing;
     commands->SetFileOps(failing);
     saveName->answer = QStringLiteral("Flowers/rose.cse");
-    commands->Run(ID_SAVE_AS_MOTIF);
+    commands->Run(kSaveAsMotif);
     EXPECT_EQ(ui.texts.size(), 1);
     QFile existing(folder + QStringLiteral("rose.cse"));
     existing.open(QIODevice::ReadOnly);
@@ -121,27 +121,27 @@ TEST_F(StoredPieceTest, AFailedSaveLeavesTheExistingPieceAsItWas) {
 TEST_F(StoredPieceTest, SaveSelectionAsRefusesCancelOutsideTheLibraryAndNoSelection) {
     OpenWithServices();
     StitchBase(QRect(0, 0, 6, 6));
-    commands->Run(ID_SAVE_AS_BLACKWORK); // no selection: no question
+    commands->Run(kSaveAsBlackwork); // no selection: no question
     EXPECT_FALSE(saveName->askedLibrary.has_value());
     Select(1, 1, 3, 2);
     saveName->answer.reset(); // cancelled
-    commands->Run(ID_SAVE_AS_BLACKWORK);
+    commands->Run(kSaveAsBlackwork);
     EXPECT_FALSE(QDir(PieceLibraryWriteRoot(PieceLibrary::Blackwork)).exists());
     saveName->answer = QStringLiteral("../../escaped.cse");
-    commands->Run(ID_SAVE_AS_BLACKWORK);
+    commands->Run(kSaveAsBlackwork);
     EXPECT_EQ(ui.texts.size(), 1);
     EXPECT_FALSE(QFile::exists(PieceLibraryWriteRoot(PieceLibrary::Blackwork) + saveName->answer.value()));
     // In picture editing the selection is in picture pixels.
     doc->m_bPictureEditing = 1;
     saveName->askedLibrary.reset();
-    commands->Run(ID_SAVE_AS_BLACKWORK);
+    commands->Run(kSaveAsBlackwork);
     EXPECT_FALSE(saveName->askedLibrary.has_value());
 }
 
 TEST_F(StoredPieceTest, SelectionByBlackworkReadsTheUserRootFirst) {
     OpenWithServices();
     chooser->answer = ChosenPiece{WriteMotif(App().Folders().userData + QStringLiteral("piece.cse")), 1};
-    commands->Run(ID_SELECTION_BY_BLACKWORK);
+    commands->Run(kSelectionByBlackwork);
     ASSERT_EQ(chooser->asked.size(), 1u);
     EXPECT_EQ(chooser->asked[0].library, PieceLibrary::Blackwork);
     EXPECT_EQ(chooser->asked[0].titleId, IDS_SELECT_BLACKWORK);
@@ -150,7 +150,7 @@ TEST_F(StoredPieceTest, SelectionByBlackworkReadsTheUserRootFirst) {
                            App().Folders().program + QStringLiteral("Blackworks/")}));
     EXPECT_EQ(UndoDepth(*doc), 1);
     chooser->answer.reset();
-    commands->Run(ID_SELECTION_BY_BLACKWORK);
+    commands->Run(kSelectionByBlackwork);
     EXPECT_EQ(UndoDepth(*doc), 1);
 }
 
@@ -164,7 +164,7 @@ TEST_F(StoredPieceTest, MotifBrushChoosesTheStampToolWithItsCursor) {
         doc->SetCurrentLayer(c.currentLayer);
         const QString path = WriteMotif(App().Folders().userData + QStringLiteral("motif.cse"));
         chooser->answer = ChosenPiece{path, 2};
-        commands->Run(ID_MOTIF_BRUSH);
+        commands->Run(kMotifBrush);
         EXPECT_EQ(chooser->asked.back().titleId, IDS_SELECT_MOTIF);
         EXPECT_EQ(chooser->asked.back().roots.first(), App().Folders().userData + QStringLiteral("Motifs/"));
         EXPECT_EQ(doc->m_nTool, kMotifBrushTool);
@@ -184,8 +184,8 @@ TEST_F(StoredPieceTest, MotifBrushOnAnUnreadableFileChangesNothing) {
     OpenWithServices();
     const QString good = WriteMotif(App().Folders().userData + QStringLiteral("good.cse"));
     chooser->answer = ChosenPiece{good, 0};
-    commands->Run(ID_MOTIF_BRUSH);
-    documentCommands->Run(32840); // the pen
+    commands->Run(kMotifBrush);
+    documentCommands->Run(kPen); // the pen
     const QString bad = App().Folders().userData + QStringLiteral("bad.cse");
     {
         QFile file(bad);
@@ -194,7 +194,7 @@ TEST_F(StoredPieceTest, MotifBrushOnAnUnreadableFileChangesNothing) {
     }
     for (const QString &path : {bad, App().Folders().userData + QStringLiteral("missing.cse")}) {
         chooser->answer = ChosenPiece{path, 1};
-        commands->Run(ID_MOTIF_BRUSH);
+        commands->Run(kMotifBrush);
         EXPECT_EQ(doc->m_nTool, TOOL_PEN) << path.toStdString();
         EXPECT_EQ(doc->m_strMotifPath, good);
         EXPECT_EQ(tools->Motif().width, 3);
@@ -206,12 +206,12 @@ TEST_F(StoredPieceTest, MotifBrushOnAnUnreadableFileChangesNothing) {
 TEST_F(StoredPieceTest, MotifBrushWithoutACurrentLayerOrAChoiceDoesNothing) {
     OpenWithServices();
     chooser->answer.reset();
-    commands->Run(ID_MOTIF_BRUSH);
+    commands->Run(kMotifBrush);
     EXPECT_EQ(doc->m_nTool, 0);
     for (auto &layer : doc->m_layers)
         layer->current = 0;
     chooser->answer = ChosenPiece{WriteMotif(App().Folders().userData + QStringLiteral("m.cse")), 0};
-    commands->Run(ID_MOTIF_BRUSH);
+    commands->Run(kMotifBrush);
     EXPECT_EQ(doc->m_nTool, 0);
     EXPECT_TRUE(doc->m_strMotifPath.isEmpty());
 }

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/accelerator_table.h>
 
 #include <lacewyn/commands/command_table.h>
@@ -16,27 +17,27 @@ constexpr Qt::KeyboardModifier Shift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifier Alt = Qt::AltModifier;
 
 const std::array kAccelerators{
-    Accelerator{Qt::Key_Plus, 32866},            // Zoom In, by the typed character
-    Accelerator{Qt::Key_Minus, 32865},           // Zoom Out, likewise
-    Accelerator{Ctrl | Qt::Key_A, 32781},        // Select All
-    Accelerator{Ctrl | Qt::Key_C, 57634},        // Copy
-    Accelerator{Ctrl | Qt::Key_I, 32783},        // Select Invert (never Paste Picture)
-    Accelerator{Ctrl | Qt::Key_N, 57600},        // New Project
-    Accelerator{Ctrl | Qt::Key_O, 57601},        // Open Project
-    Accelerator{Ctrl | Qt::Key_P, 32784},        // Paste Picture
-    Accelerator{Ctrl | Qt::Key_R, 32782},        // Select None
-    Accelerator{Ctrl | Qt::Key_S, 57603},        // Save Project
-    Accelerator{Ctrl | Qt::Key_V, 57637},        // Paste
-    Accelerator{Alt | Qt::Key_Backspace, 57643}, // Undo
-    Accelerator{Shift | Qt::Key_Delete, 57635},  // Cut
-    Accelerator{Qt::Key_Escape, 33179},          // ends the current editing tool
-    Accelerator{Qt::Key_F6, 57680},              // next pane
-    Accelerator{Shift | Qt::Key_F6, 57681},      // previous pane
-    Accelerator{Ctrl | Qt::Key_Insert, 57634},   // Copy
-    Accelerator{Shift | Qt::Key_Insert, 57637},  // Paste
-    Accelerator{Ctrl | Qt::Key_X, 57635},        // Cut
-    Accelerator{Ctrl | Qt::Key_Y, 57644},        // Redo
-    Accelerator{Ctrl | Qt::Key_Z, 57643},        // Undo
+    Accelerator{Qt::Key_Plus, kZoomIn},   // by the typed character
+    Accelerator{Qt::Key_Minus, kZoomOut}, // likewise
+    Accelerator{Ctrl | Qt::Key_A, kSelectAll},
+    Accelerator{Ctrl | Qt::Key_C, kCopy},
+    Accelerator{Ctrl | Qt::Key_I, kSelectInvert}, // never Paste Picture
+    Accelerator{Ctrl | Qt::Key_N, kNewProject},
+    Accelerator{Ctrl | Qt::Key_O, kOpenProject},
+    Accelerator{Ctrl | Qt::Key_P, kPastePicture},
+    Accelerator{Ctrl | Qt::Key_R, kSelectNone},
+    Accelerator{Ctrl | Qt::Key_S, kSaveProject},
+    Accelerator{Ctrl | Qt::Key_V, kPaste},
+    Accelerator{Alt | Qt::Key_Backspace, kUndo},
+    Accelerator{Shift | Qt::Key_Delete, kCut},
+    Accelerator{Qt::Key_Escape, kEndTool},
+    Accelerator{Qt::Key_F6, kNextPane},
+    Accelerator{Shift | Qt::Key_F6, kPreviousPane},
+    Accelerator{Ctrl | Qt::Key_Insert, kCopy},
+    Accelerator{Shift | Qt::Key_Insert, kPaste},
+    Accelerator{Ctrl | Qt::Key_X, kCut},
+    Accelerator{Ctrl | Qt::Key_Y, kRedo},
+    Accelerator{Ctrl | Qt::Key_Z, kUndo},
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/accelerator_table.h>
 #include <lacewyn/commands/command_table.h>
 
@@ -42,7 +43,7 @@ TEST(AcceleratorTable, NoKeyIsBoundTwice) {
 TEST(AcceleratorTable, CtrlISendsSelectInvertOnly) {
     KeyedWindow keyed;
     QTest::keyClick(&keyed.window, Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(keyed.sent, (std::vector<int>{32783}));
+    EXPECT_EQ(keyed.sent, (std::vector<int>{kSelectInvert}));
 }
 
 TEST(AcceleratorTable, KeysSendTheirCommands) {
@@ -51,12 +52,12 @@ TEST(AcceleratorTable, KeysSendTheirCommands) {
         Qt::KeyboardModifiers modifiers;
         int command;
     } cases[] = {
-        {Qt::Key_P, Qt::ControlModifier, 32784},   {Qt::Key_Insert, Qt::ControlModifier, 57634},
-        {Qt::Key_C, Qt::ControlModifier, 57634},   {Qt::Key_Backspace, Qt::AltModifier, 57643},
-        {Qt::Key_Z, Qt::ControlModifier, 57643},   {Qt::Key_Escape, Qt::NoModifier, 33179},
-        {Qt::Key_F6, Qt::ShiftModifier, 57681},    {Qt::Key_Plus, Qt::NoModifier, 32866},
-        {Qt::Key_Plus, Qt::KeypadModifier, 32866}, {Qt::Key_Minus, Qt::KeypadModifier, 32865},
-        {Qt::Key_Minus, Qt::NoModifier, 32865},    {Qt::Key_Delete, Qt::ShiftModifier, 57635},
+        {Qt::Key_P, Qt::ControlModifier, kPastePicture}, {Qt::Key_Insert, Qt::ControlModifier, kCopy},
+        {Qt::Key_C, Qt::ControlModifier, kCopy},         {Qt::Key_Backspace, Qt::AltModifier, kUndo},
+        {Qt::Key_Z, Qt::ControlModifier, kUndo},         {Qt::Key_Escape, Qt::NoModifier, kEndTool},
+        {Qt::Key_F6, Qt::ShiftModifier, kPreviousPane},  {Qt::Key_Plus, Qt::NoModifier, kZoomIn},
+        {Qt::Key_Plus, Qt::KeypadModifier, kZoomIn},     {Qt::Key_Minus, Qt::KeypadModifier, kZoomOut},
+        {Qt::Key_Minus, Qt::NoModifier, kZoomOut},       {Qt::Key_Delete, Qt::ShiftModifier, kCut},
     };
     for (const auto &c : cases) {
         KeyedWindow keyed;
@@ -71,21 +72,21 @@ TEST(AcceleratorTable, KeyOfADisabledCommandRunsNothing) {
     QMainWindow window;
     CommandTable table(&window);
     std::vector<int> sent;
-    table.Register(57603,
+    table.Register(kSaveProject,
                    {.run = [&](int id) { sent.push_back(id); }, .enabled = [&](int) { return allowed; }});
     BindAccelerators(table, window);
     window.show();
     window.activateWindow();
     QCoreApplication::processEvents();
     // Even an action that a stale pass left enabled asks the rule again.
-    table.FindAction(57603)->setEnabled(true);
+    table.FindAction(kSaveProject)->setEnabled(true);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(sent.empty());
 
     allowed = true;
     table.UpdateAll();
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(sent, (std::vector<int>{57603}));
+    EXPECT_EQ(sent, (std::vector<int>{kSaveProject}));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 
 #include <QAction>
@@ -41,61 +42,61 @@ protected:
 };
 
 TEST_F(RuleBookTest, RowWithoutRulesTakesTheBooks) {
-    book->answers[32840] = {.covered = true, .enabled = false, .checkable = true, .checked = true};
-    table.Register(32840, RunOnly());
-    CommandState state = table.State(32840);
+    book->answers[kPen] = {.covered = true, .enabled = false, .checkable = true, .checked = true};
+    table.Register(kPen, RunOnly());
+    CommandState state = table.State(kPen);
     EXPECT_TRUE(state.present);
     EXPECT_FALSE(state.enabled);
     EXPECT_TRUE(state.checkable);
     EXPECT_TRUE(state.checked);
-    EXPECT_FALSE(table.Run(32840)); // the dispatcher asks the book again
+    EXPECT_FALSE(table.Run(kPen)); // the dispatcher asks the book again
     EXPECT_TRUE(ran.empty());
 
-    book->answers[32840].enabled = true;
-    EXPECT_TRUE(table.Run(32840));
-    EXPECT_EQ(ran, std::vector<int>{32840});
+    book->answers[kPen].enabled = true;
+    EXPECT_TRUE(table.Run(kPen));
+    EXPECT_EQ(ran, std::vector<int>{kPen});
 }
 
 TEST_F(RuleBookTest, RowsOwnRulesWin) {
-    book->answers[32781] = {.covered = true, .enabled = false, .checkable = true, .checked = true};
+    book->answers[kSelectAll] = {.covered = true, .enabled = false, .checkable = true, .checked = true};
     table.Register(
-        32781,
+        kSelectAll,
         {.run = [](int) {}, .enabled = [](int) { return true; }, .checked = [](int) { return false; }});
-    const CommandState state = table.State(32781);
+    const CommandState state = table.State(kSelectAll);
     EXPECT_TRUE(state.enabled);
     EXPECT_FALSE(state.checked);
 }
 
 TEST_F(RuleBookTest, ServedCommandNeedsItsRowsGate) {
-    book->answers[32771] = {.covered = true, .needsService = true};
-    book->answers[32844] = {.covered = true, .needsService = true};
+    book->answers[kPictureFromDisk] = {.covered = true, .needsService = true};
+    book->answers[kSavePictureAs] = {.covered = true, .needsService = true};
     bool present = false;
-    table.Register(32771, RunOnly());
-    table.Register(32844, {.run = [](int) {}, .service = [&] { return present; }});
-    EXPECT_FALSE(table.State(32771).enabled); // no gate brought: the piece cannot be there
-    EXPECT_FALSE(table.Run(32771));
-    EXPECT_FALSE(table.State(32844).enabled);
+    table.Register(kPictureFromDisk, RunOnly());
+    table.Register(kSavePictureAs, {.run = [](int) {}, .service = [&] { return present; }});
+    EXPECT_FALSE(table.State(kPictureFromDisk).enabled); // no gate brought: the piece cannot be there
+    EXPECT_FALSE(table.Run(kPictureFromDisk));
+    EXPECT_FALSE(table.State(kSavePictureAs).enabled);
     present = true;
-    EXPECT_TRUE(table.State(32844).enabled);
-    EXPECT_TRUE(table.State(32844).present);
+    EXPECT_TRUE(table.State(kSavePictureAs).enabled);
+    EXPECT_TRUE(table.State(kSavePictureAs).present);
 }
 
 TEST_F(RuleBookTest, IdsTheBookDoesNotCoverStayEnabled) {
-    table.Register(33054, RunOnly());
-    const CommandState state = table.State(33054);
+    table.Register(kCanvasBackground, RunOnly());
+    const CommandState state = table.State(kCanvasBackground);
     EXPECT_TRUE(state.enabled);
     EXPECT_FALSE(state.checkable);
 }
 
 TEST_F(RuleBookTest, EachPassReadsTheFactsOnce) {
-    for (int id = 32870; id <= 32879; ++id) {
+    for (int id = kPenWidth1; id <= kPenWidth10; ++id) {
         book->answers[id] = {.covered = true};
         table.Register(id, RunOnly());
         table.Action(id);
     }
     QMenu menu;
     QMenu *sub = menu.addMenu(QStringLiteral("&Pen"));
-    for (int id = 32870; id <= 32879; ++id)
+    for (int id = kPenWidth1; id <= kPenWidth10; ++id)
         sub->addAction(table.FindAction(id));
     table.WatchMenu(menu);
     QCoreApplication::processEvents();
@@ -107,7 +108,7 @@ TEST_F(RuleBookTest, EachPassReadsTheFactsOnce) {
     emit menu.aboutToShow();
     EXPECT_EQ(book->passes, std::vector<CommandRuleBook::Pass>{CommandRuleBook::Pass::Menu});
     book->passes.clear();
-    table.Run(32871);
+    table.Run(kPenWidth2);
     EXPECT_EQ(book->passes.front(), CommandRuleBook::Pass::Single);
 }
 

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 
 #include <QAction>
@@ -37,35 +38,35 @@ struct FakeCommand {
 TEST(CommandTable, RuleIsCheckedAgainBeforeTheCommandRuns) {
     CommandTable table;
     FakeCommand command;
-    table.Register(32773, command.Row());
-    QAction *action = table.Action(32773, QStringLiteral("&Select..."));
+    table.Register(kSelect, command.Row());
+    QAction *action = table.Action(kSelect, QStringLiteral("&Select..."));
     ASSERT_TRUE(action->isEnabled());
 
     // The state changed after the action was last updated: the stale action must not run it.
     command.enabled = false;
     action->trigger();
     EXPECT_TRUE(command.ran.empty());
-    EXPECT_FALSE(table.Run(32773));
+    EXPECT_FALSE(table.Run(kSelect));
 
     command.enabled = true;
-    EXPECT_TRUE(table.Run(32773));
-    EXPECT_EQ(command.ran, (std::vector<int>{32773}));
+    EXPECT_TRUE(table.Run(kSelect));
+    EXPECT_EQ(command.ran, (std::vector<int>{kSelect}));
 }
 
 TEST(CommandTable, MenuIsUpdatedWhenAboutToShow) {
     CommandTable table;
     FakeCommand command;
-    table.Register(32781, command.Row(true));
+    table.Register(kSelectAll, command.Row(true));
     QMenu menu;
     QMenu *sub = menu.addMenu(QStringLiteral("&Edit"));
-    sub->addAction(table.Action(32781, QStringLiteral("Select All")));
+    sub->addAction(table.Action(kSelectAll, QStringLiteral("Select All")));
     table.WatchMenu(menu);
 
     command.enabled = false;
     command.checked = true;
     emit menu.aboutToShow();
-    EXPECT_FALSE(table.FindAction(32781)->isEnabled());
-    EXPECT_TRUE(table.FindAction(32781)->isChecked());
+    EXPECT_FALSE(table.FindAction(kSelectAll)->isEnabled());
+    EXPECT_TRUE(table.FindAction(kSelectAll)->isChecked());
 }
 
 TEST(CommandTable, BarButtonsFollowOnePassAfterACommand) {
@@ -80,10 +81,10 @@ TEST(CommandTable, BarButtonsFollowOnePassAfterACommand) {
 
     // The command changes what another command's rule sees; the pass after it shows that.
     toggle.ran.clear();
-    table.Register(33181, {.run = [&](int) { other.enabled = false; }});
+    table.Register(kSelectorBarItem, {.run = [&](int) { other.enabled = false; }});
     QCoreApplication::processEvents();
     ASSERT_TRUE(table.FindAction(426)->isEnabled());
-    EXPECT_TRUE(table.Run(33181));
+    EXPECT_TRUE(table.Run(kSelectorBarItem));
     EXPECT_TRUE(table.FindAction(426)->isEnabled()); // not yet: the pass is coalesced
     EXPECT_TRUE(table.UpdatePending());
     QCoreApplication::processEvents();
@@ -94,13 +95,13 @@ TEST(CommandTable, BarButtonsFollowOnePassAfterACommand) {
 TEST(CommandTable, ScheduledUpdatesCoalesceIntoOnePass) {
     CommandTable table;
     int asked = 0;
-    table.Register(32792, {.run = [](int) {},
-                           .enabled =
-                               [&](int) {
-                                   ++asked;
-                                   return true;
-                               }});
-    table.Action(32792);
+    table.Register(kStepPicture, {.run = [](int) {},
+                                  .enabled =
+                                      [&](int) {
+                                          ++asked;
+                                          return true;
+                                      }});
+    table.Action(kStepPicture);
     QCoreApplication::processEvents();
     asked = 0;
     for (int i = 0; i < 5; ++i)
@@ -113,37 +114,37 @@ TEST(CommandTable, AbsentServiceDisablesItsCommand) {
     CommandTable table;
     FakeCommand command;
     command.checked = true;
-    table.Register(33105, command.Row(true, true));
+    table.Register(kPrintPopup, command.Row(true, true));
     command.serviceUp = false;
-    const CommandState state = table.State(33105);
+    const CommandState state = table.State(kPrintPopup);
     EXPECT_TRUE(state.present);
     EXPECT_FALSE(state.enabled);
     EXPECT_FALSE(state.checked);
-    EXPECT_FALSE(table.Run(33105));
+    EXPECT_FALSE(table.Run(kPrintPopup));
     EXPECT_TRUE(command.ran.empty());
 
     command.serviceUp = true;
-    EXPECT_TRUE(table.State(33105).enabled);
-    EXPECT_TRUE(table.State(33105).checked);
+    EXPECT_TRUE(table.State(kPrintPopup).enabled);
+    EXPECT_TRUE(table.State(kPrintPopup).checked);
 }
 
 TEST(CommandTable, CommandWithoutHandlerOrRowIsShownDisabled) {
     CommandTable table;
-    table.Register(32793, {});
-    QAction *landedLater = table.Action(32793, QStringLiteral("Use &Scanner"));
-    QAction *noRow = table.Action(32859, QStringLiteral("Use &Camera"));
+    table.Register(kPictureFromScanner, {});
+    QAction *landedLater = table.Action(kPictureFromScanner, QStringLiteral("Use &Scanner"));
+    QAction *noRow = table.Action(kPictureFromCamera, QStringLiteral("Use &Camera"));
     EXPECT_FALSE(landedLater->isEnabled());
     EXPECT_FALSE(noRow->isEnabled());
-    EXPECT_TRUE(table.State(32793).present);
-    EXPECT_FALSE(table.State(32859).present);
-    EXPECT_FALSE(table.Run(32859));
+    EXPECT_TRUE(table.State(kPictureFromScanner).present);
+    EXPECT_FALSE(table.State(kPictureFromCamera).present);
+    EXPECT_FALSE(table.Run(kPictureFromCamera));
 }
 
 TEST(CommandTable, TriggerNeverKeepsQtsToggledCheck) {
     CommandTable table;
     FakeCommand command;
-    table.Register(33181, command.Row(true));
-    QAction *action = table.Action(33181);
+    table.Register(kSelectorBarItem, command.Row(true));
+    QAction *action = table.Action(kSelectorBarItem);
     ASSERT_TRUE(action->isCheckable());
     ASSERT_FALSE(action->isChecked());
     action->trigger(); // Qt toggles the check; the rule still says unchecked
@@ -158,13 +159,13 @@ TEST(CommandTable, TriggerNeverKeepsQtsToggledCheck) {
 TEST(CommandTable, RangeRowServesEveryIdWithItsOwnId) {
     CommandTable table;
     FakeCommand units;
-    table.RegisterRange(32846, 32848, units.Row());
-    EXPECT_FALSE(table.Has(32845));
-    EXPECT_TRUE(table.Has(32847));
-    EXPECT_FALSE(table.Has(32849));
-    table.Run(32848);
-    table.Run(32846);
-    EXPECT_EQ(units.ran, (std::vector<int>{32848, 32846}));
+    table.RegisterRange(kMeasureInCentimetres, kMeasureInStitches, units.Row());
+    EXPECT_FALSE(table.Has(kRulers));
+    EXPECT_TRUE(table.Has(kMeasureInInches));
+    EXPECT_FALSE(table.Has(kPickColor));
+    table.Run(kMeasureInStitches);
+    table.Run(kMeasureInCentimetres);
+    EXPECT_EQ(units.ran, (std::vector<int>{kMeasureInStitches, kMeasureInCentimetres}));
 }
 
 TEST(CommandTable, OverlappingOrReversedRowsAreRefused) {
@@ -183,12 +184,12 @@ TEST(CommandTable, OverlappingOrReversedRowsAreRefused) {
 
 TEST(CommandTable, OneActionPerIdKeepsItsFirstText) {
     CommandTable table;
-    QAction *first = table.Action(57600, QStringLiteral("&New Project"));
-    QAction *again = table.Action(57600, QStringLiteral("New"));
+    QAction *first = table.Action(kNewProject, QStringLiteral("&New Project"));
+    QAction *again = table.Action(kNewProject, QStringLiteral("New"));
     EXPECT_EQ(first, again);
     EXPECT_EQ(first->text(), QStringLiteral("&New Project"));
-    EXPECT_EQ(first->data().toInt(), 57600);
-    EXPECT_EQ(table.FindAction(57601), nullptr);
+    EXPECT_EQ(first->data().toInt(), kNewProject);
+    EXPECT_EQ(table.FindAction(kOpenProject), nullptr);
 }
 
 TEST(CommandTable, HandlerMayRegisterRowsWhileRunning) {
@@ -206,9 +207,9 @@ TEST(CommandTable, HandlerMayRegisterRowsWhileRunning) {
 
 TEST(CommandTable, HandlerMayDestroyTheTable) {
     auto table = std::make_unique<CommandTable>();
-    table->Register(57665, {.run = [&](int) { table.reset(); }});
-    table->Action(57665); // after a handler, Run gives the action its state back
-    EXPECT_TRUE(table->Run(57665));
+    table->Register(kExit, {.run = [&](int) { table.reset(); }});
+    table->Action(kExit); // after a handler, Run gives the action its state back
+    EXPECT_TRUE(table->Run(kExit));
     EXPECT_EQ(table, nullptr);
 }
 

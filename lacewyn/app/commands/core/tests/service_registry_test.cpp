@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/service_registry.h>
 
@@ -46,15 +47,15 @@ TEST(ServiceRegistry, GateDisablesTheCommandUntilTheServiceArrives) {
     ServiceRegistry registry;
     CommandTable table;
     int ran = 0;
-    table.Register(32844, {.run = [&](int) { ++ran; }, .service = registry.GateFor<OtherService>()});
+    table.Register(kSavePictureAs, {.run = [&](int) { ++ran; }, .service = registry.GateFor<OtherService>()});
 
-    EXPECT_FALSE(table.State(32844).enabled);
-    EXPECT_FALSE(table.Run(32844));
+    EXPECT_FALSE(table.State(kSavePictureAs).enabled);
+    EXPECT_FALSE(table.Run(kSavePictureAs));
     EXPECT_EQ(ran, 0);
 
     registry.Provide(std::make_shared<OtherService>());
-    EXPECT_TRUE(table.State(32844).enabled);
-    EXPECT_TRUE(table.Run(32844));
+    EXPECT_TRUE(table.State(kSavePictureAs).enabled);
+    EXPECT_TRUE(table.Run(kSavePictureAs));
     EXPECT_EQ(ran, 1);
 }
 

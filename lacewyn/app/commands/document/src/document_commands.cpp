@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/document/document_commands.h>
 
 #include <lacewyn/appcontext.h>
@@ -38,12 +39,12 @@ const std::vector<int> &DocumentCommands::CommandIds() {
         std::vector<int> out;
         for (const ToolCommand &c : kToolCommands)
             out.push_back(c.id);
-        for (int id = ID_PEN_WIDTH_1; id <= ID_PEN_WIDTH_10; ++id)
+        for (int id = kPenWidth1; id <= kPenWidth10; ++id)
             out.push_back(id);
-        for (int id : {ID_MOVE_LAYERS, ID_ESC_PRESSED, ID_PEN_ROUND, ID_PEN_SQUARE, ID_PEN_SIZE_MENU,
-                       ID_PEN_SHAPE_MENU, ID_AS_DIGITS, ID_AS_SYMBOLS, ID_CANVAS_BACKGROUND, ID_PREPARE,
-                       ID_SELECT_ALL, ID_SELECT_NONE, ID_SELECT_INVERT, ID_CLEAR_SELECTION, ID_FILL_SELECTION,
-                       ID_EDIT_UNDO, ID_EDIT_REDO, ID_CONTINUE_WIZARD, ID_FLATTEN_IMAGE})
+        for (int id :
+             {kMoveLayers, kEndTool, kPenRound, kPenSquare, kPenSizeMenu, kPenShapeMenu, kShowAsDigits,
+              kShowAsSymbols, kCanvasBackground, kPrepare, kSelectAll, kSelectNone, kSelectInvert,
+              kClearSelection, kFillSelection, kUndo, kRedo, kContinueWizard, kFlattenImage})
             out.push_back(id);
         return out;
     }();
@@ -77,47 +78,47 @@ void RunShowingFailures(CLacewyn40Doc &doc, const std::function<void()> &handler
 void DocumentCommands::RunUnguarded(int id) {
     if (const int tool = ToolOfCommand(id); tool >= 0)
         return ChooseTool(tool);
-    if (id >= ID_PEN_WIDTH_1 && id <= ID_PEN_WIDTH_10)
-        return SetPenWidth(id - ID_PEN_WIDTH_1 + 1);
+    if (id >= kPenWidth1 && id <= kPenWidth10)
+        return SetPenWidth(id - kPenWidth1 + 1);
     switch (id) {
-    case ID_MOVE_LAYERS:
-    case ID_ESC_PRESSED:
+    case kMoveLayers:
+    case kEndTool:
         return EndTool();
-    case ID_PEN_ROUND:
+    case kPenRound:
         return SetPenShape(1);
-    case ID_PEN_SQUARE:
+    case kPenSquare:
         return SetPenShape(0);
-    case ID_PEN_SIZE_MENU:
+    case kPenSizeMenu:
         return PopUpMenu(IDR_PEN_SIZE_MENU);
-    case ID_PEN_SHAPE_MENU:
+    case kPenShapeMenu:
         return PopUpMenu(IDR_PEN_SHAPE_MENU);
-    case ID_AS_DIGITS:
+    case kShowAsDigits:
         return SetSymbolMode(1);
-    case ID_AS_SYMBOLS:
+    case kShowAsSymbols:
         return SetSymbolMode(0);
-    case ID_CANVAS_BACKGROUND:
+    case kCanvasBackground:
         return ChooseCanvasBackground();
-    case ID_PREPARE:
+    case kPrepare:
         return Prepare();
-    case ID_SELECT_ALL:
+    case kSelectAll:
         return SelectAll();
-    case ID_SELECT_NONE:
+    case kSelectNone:
         return SelectNone();
-    case ID_SELECT_INVERT:
+    case kSelectInvert:
         return SelectInvert();
-    case ID_CLEAR_SELECTION:
+    case kClearSelection:
         return ClearSelection();
-    case ID_FILL_SELECTION:
+    case kFillSelection:
         return FillSelection();
-    case ID_EDIT_UNDO:
+    case kUndo:
         return Undo();
-    case ID_EDIT_REDO:
+    case kRedo:
         return Redo();
-    case ID_CONTINUE_WIZARD:
+    case kContinueWizard:
         if (m_continueWizard)
             m_continueWizard();
         return;
-    case ID_FLATTEN_IMAGE:
+    case kFlattenImage:
         return FlattenImage();
     default:
         return;
@@ -279,7 +280,7 @@ std::optional<DocumentCommandState> DocumentCommands::Update(int id) const {
     ReadCommandFacts({.doc = &m_doc}, facts);
     const CommandRuleAnswer answer = AnswerCommandRule(FindDocumentCommandRule(id), facts, id);
     // The wizard's continuation is the only command of the group an optional piece serves.
-    const bool served = !answer.needsService || (id == ID_CONTINUE_WIZARD && CanContinueWizard());
+    const bool served = !answer.needsService || (id == kContinueWizard && CanContinueWizard());
     return DocumentCommandState{answer.enabled && served, answer.checked && served};
 }
 

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_command_ids.h>
 #include <lacewyn/commands/document/document_commands.h>
@@ -9,7 +10,7 @@ using namespace document_commands;
 void RegisterDocumentCommands(CommandTable &table, DocumentCommands &commands) {
     for (int id : DocumentCommands::CommandIds()) {
         CommandRow row{.run = [&commands](int command) { commands.Run(command); }};
-        if (id == ID_CONTINUE_WIZARD)
+        if (id == kContinueWizard)
             row.service = [&commands] { return commands.CanContinueWizard(); };
         table.Register(id, std::move(row));
     }

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/files/file_commands.h>
 
 #include <lacewyn/appcontext.h>
@@ -69,14 +70,9 @@ FileCommands::~FileCommands() {
 }
 
 const std::vector<int> &FileCommands::Ids() {
-    static const std::vector<int> ids{ID_SAVE_PROJECT,
-                                      ID_SAVE_PROJECT_AS,
-                                      ID_PICTURE_FROM_DISK,
-                                      ID_PICTURE_FROM_SCANNER,
-                                      ID_PICTURE_FROM_OTHER_TWAIN,
-                                      ID_PICTURE_FROM_CAMERA,
-                                      ID_TWAIN_SETTINGS,
-                                      ID_PASTE_PICTURE};
+    static const std::vector<int> ids{kSaveProject,        kSaveProjectAs,         kPictureFromDisk,
+                                      kPictureFromScanner, kPictureFromOtherTwain, kPictureFromCamera,
+                                      kTwainSettings,      kPastePicture};
     return ids;
 }
 
@@ -90,21 +86,21 @@ bool FileCommands::Run(int id) {
 
 void FileCommands::RunUnguarded(int id) {
     switch (id) {
-    case ID_SAVE_PROJECT:
+    case kSaveProject:
         return Save();
-    case ID_SAVE_PROJECT_AS:
+    case kSaveProjectAs:
         return SaveAs();
-    case ID_PICTURE_FROM_DISK:
+    case kPictureFromDisk:
         return OpenPictureFromDisk();
-    case ID_PICTURE_FROM_SCANNER:
+    case kPictureFromScanner:
         return AcquireFromTwain(true);
-    case ID_PICTURE_FROM_OTHER_TWAIN:
+    case kPictureFromOtherTwain:
         return AcquireFromTwain(false);
-    case ID_PICTURE_FROM_CAMERA:
+    case kPictureFromCamera:
         return OpenPictureFromCamera();
-    case ID_TWAIN_SETTINGS:
+    case kTwainSettings:
         return TwainSettings();
-    case ID_PASTE_PICTURE:
+    case kPastePicture:
         return PastePicture();
     default:
         return;
@@ -183,7 +179,7 @@ int FileCommands::AcceptPicture(const QByteArray &dib, const QString &fileToDele
             return;
         taken = 1;
         if (doc_.m_bContinueWizard && host_.postCommand)
-            host_.postCommand(ID_CONTINUE_WIZARD);
+            host_.postCommand(kContinueWizard);
     });
     return taken;
 }
@@ -207,7 +203,7 @@ bool FileCommands::TakePicture(WAPtr picture, int origin) {
     doc_.UpdateAllViews();
     doc_.ZoomViewsToHalf();
     if (doc_.IsStandardLook())
-        doc_.Ui().SendCommand(ID_START_EDITING);
+        doc_.Ui().SendCommand(kStartEditing);
     else
         doc_.GoToStep(kPictureStep);
     if (App().Options().palettesNavigator)

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/files/acquisition_services.h>
 #include <lacewyn/commands/files/file_command_ids.h>
@@ -13,14 +14,14 @@ namespace {
 
 CommandRow::Gate GateOf(int id, const ServiceRegistry &services) {
     switch (id) {
-    case ID_PICTURE_FROM_DISK:
+    case kPictureFromDisk:
         return services.GateFor<PictureFileService>();
-    case ID_PICTURE_FROM_SCANNER:
-    case ID_PICTURE_FROM_OTHER_TWAIN:
+    case kPictureFromScanner:
+    case kPictureFromOtherTwain:
         return services.GateFor<TwainAcquisitionService>();
-    case ID_PICTURE_FROM_CAMERA:
+    case kPictureFromCamera:
         return services.GateFor<CameraCardService>();
-    case ID_TWAIN_SETTINGS:
+    case kTwainSettings:
         return services.GateFor<TwainSettingsService>();
     default:
         return {};

@@ -2,6 +2,7 @@
 // event owns.
 #include "doc/doc_fixtures.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/files/file_command_ids.h>
 #include <lacewyn/commands/files/file_commands.h>
 #include <lacewyn/commands/service_registry.h>
@@ -129,7 +130,7 @@ TEST_F(AcceptPictureTest, ABottomUpDibBecomesTheScannedPictureAndItsFileGoes) {
         EXPECT_FALSE(QFile::exists(temporary));
     }
     // The standard look starts editing the picture at once; no wizard was waiting.
-    EXPECT_EQ(ui.commands.back(), ID_START_EDITING);
+    EXPECT_EQ(ui.commands.back(), kStartEditing);
     EXPECT_TRUE(posted.empty());
 }
 
@@ -166,7 +167,7 @@ TEST_F(AcceptPictureTest, CancellingTheSaveQuestionKeepsTheProjectAndRemovesTheF
 TEST_F(AcceptPictureTest, AWaitingWizardIsContinuedAfterThePicture) {
     doc->m_bContinueWizard = 1;
     EXPECT_EQ(commands->AcceptPicture(PackedDib({}, Asymmetric), QString()), 1);
-    EXPECT_EQ(posted, std::vector<int>{ID_CONTINUE_WIZARD});
+    EXPECT_EQ(posted, std::vector<int>{kContinueWizard});
 }
 
 } // namespace

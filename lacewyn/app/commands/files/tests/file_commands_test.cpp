@@ -2,6 +2,7 @@
 #include "fake_services.h"
 #include "view_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/files/file_command_ids.h>
 #include <lacewyn/commands/files/file_commands.h>
@@ -57,8 +58,8 @@ protected:
     int saveQuestions = 0;
 };
 
-constexpr int kGated[] = {ID_PICTURE_FROM_DISK, ID_PICTURE_FROM_SCANNER, ID_PICTURE_FROM_OTHER_TWAIN,
-                          ID_PICTURE_FROM_CAMERA, ID_TWAIN_SETTINGS};
+constexpr int kGated[] = {kPictureFromDisk, kPictureFromScanner, kPictureFromOtherTwain, kPictureFromCamera,
+                          kTwainSettings};
 
 TEST_F(FileCommandsTest, GatedCommandsArePresentAndDisabledUntilTheirServiceComes) {
     CommandTable table;
@@ -80,15 +81,15 @@ TEST_F(FileCommandsTest, GatedCommandsArePresentAndDisabledUntilTheirServiceCome
             EXPECT_FALSE(table.State(id).enabled) << id;
             EXPECT_FALSE(table.Run(id)) << id;
         }
-        for (int id : {ID_SAVE_PROJECT, ID_SAVE_PROJECT_AS, ID_PASTE_PICTURE})
+        for (int id : {kSaveProject, kSaveProjectAs, kPastePicture})
             EXPECT_TRUE(table.State(id).present) << id;
     }
     const std::pair<std::function<void()>, std::vector<int>> arrivals[] = {
-        {[this] { services.Provide<PictureFileService>(files); }, {ID_PICTURE_FROM_DISK}},
+        {[this] { services.Provide<PictureFileService>(files); }, {kPictureFromDisk}},
         {[this] { services.Provide<TwainAcquisitionService>(twain); },
-         {ID_PICTURE_FROM_SCANNER, ID_PICTURE_FROM_OTHER_TWAIN}},
-        {[this] { services.Provide<CameraCardService>(cards); }, {ID_PICTURE_FROM_CAMERA}},
-        {[this] { services.Provide<TwainSettingsService>(settings); }, {ID_TWAIN_SETTINGS}},
+         {kPictureFromScanner, kPictureFromOtherTwain}},
+        {[this] { services.Provide<CameraCardService>(cards); }, {kPictureFromCamera}},
+        {[this] { services.Provide<TwainSettingsService>(settings); }, {kTwainSettings}},
     };
     std::set<int> enabled;
     for (const auto &[arrive, ids] : arrivals) {
@@ -98,7 +99,7 @@ TEST_F(FileCommandsTest, GatedCommandsArePresentAndDisabledUntilTheirServiceCome
             EXPECT_EQ(table.State(id).enabled, enabled.count(id) == 1) << id;
     }
     services.Withdraw<CameraCardService>();
-    EXPECT_FALSE(table.State(ID_PICTURE_FROM_CAMERA).enabled);
+    EXPECT_FALSE(table.State(kPictureFromCamera).enabled);
 }
 
 TEST_F(FileCommandsTest, DiskOpensTheFileDialogInTheSavedFolderWithEveryFormat) {
@@ -108,7 +109,7 @@ TEST_F(FileCommandsTest, DiskOpensTheFileDialogInTheSavedFolderWithEveryFormat) 
     files->picture = WAPtr(MakePicture(4, 3, [](int x, int y) { return std::array{x, y, 9}; }));
     files->openAnswer = QStringLiteral("/photos/new/tulip.jpg");
 
-    EXPECT_TRUE(commands->Run(ID_PICTURE_FROM_DISK));
+    EXPECT_TRUE(commands->Run(kPictureFromDisk));
 
     EXPECT_EQ(files->folders, QStringList{QStringLiteral("/photos/")});
     ASSERT_EQ(files->filters.size(), 1);
@@ -150,7 +151,7 @@ TEST_P(TwainAcquisition, AcquiresFromTheProfilesSourceOrAsksForOne) {
     const TwainCase &c = GetParam();
     ProvideAll();
     const QString key =
-        c.command == ID_PICTURE_FROM_SCANNER ? QStringLiteral("SCANNER") : QStringLiteral("OTHER");
+        c.command == kPictureFromScanner ? QStringLiteral("SCANNER") : QStringLiteral("OTHER");
     twain->sources = {c.installed.toStdString()};
     SetTwainProfile(key, c.inProfile);
     settings->accept = c.dialogOk;
@@ -170,7 +171,7 @@ TEST_P(TwainAcquisition, AcquiresFromTheProfilesSourceOrAsksForOne) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TwainAcquisition,
                          ::testing::Values(TwainCase{"InstalledScannerStartsAtOnce",
-                                                     ID_PICTURE_FROM_SCANNER,
+                                                     kPictureFromScanner,
                                                      "Acme Flatbed",
                                                      "Acme Flatbed",
                                                      false,
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwainAcquisition,
                                                      {"Acme Flatbed"},
                                                      "before"},
                                            TwainCase{"UnknownScannerAsksAndCancelStops",
-                                                     ID_PICTURE_FROM_SCANNER,
+                                                     kPictureFromScanner,
                                                      "Acme Flatbed",
                                                      "Gone",
                                                      false,
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwainAcquisition,
                                                      {},
                                                      "before"},
                                            TwainCase{"ChosenScannerStartsAndIsRecorded",
-                                                     ID_PICTURE_FROM_SCANNER,
+                                                     kPictureFromScanner,
                                                      "Acme Flatbed",
                                                      "",
                                                      true,
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwainAcquisition,
                                                      {"Acme Flatbed"},
                                                      "Acme Flatbed"},
                                            TwainCase{"OtherSourceAsksInItsOwnMode",
-                                                     ID_PICTURE_FROM_OTHER_TWAIN,
+                                                     kPictureFromOtherTwain,
                                                      "Acme Cam",
                                                      "Gone",
                                                      true,
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwainAcquisition,
                                                      {"Acme Cam"},
                                                      "Acme Cam"},
                                            TwainCase{"AChoiceThatIsNotInstalledStartsNothing",
-                                                     ID_PICTURE_FROM_OTHER_TWAIN,
+                                                     kPictureFromOtherTwain,
                                                      "Acme Cam",
                                                      "",
                                                      true,
@@ -221,20 +222,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwainAcquisition,
 TEST_F(FileCommandsTest, CameraOpensTheCardsFolderOnlyWhenOneIsFound) {
     ProvideAll();
     doc->m_bContinueWizard = 1;
-    commands->Run(ID_PICTURE_FROM_CAMERA);
+    commands->Run(kPictureFromCamera);
     EXPECT_EQ(cards->searches, 1);
     EXPECT_TRUE(files->folders.isEmpty());
     EXPECT_EQ(doc->m_bContinueWizard, 0);
 
     cards->folder = QStringLiteral("/media/card/DCIM");
-    commands->Run(ID_PICTURE_FROM_CAMERA);
+    commands->Run(kPictureFromCamera);
     EXPECT_EQ(files->folders, QStringList{cards->folder});
     EXPECT_FALSE(doc->m_pPicture); // the dialog was cancelled
 }
 
 TEST_F(FileCommandsTest, TwainSettingsOpenWithoutParentInTheOptionsMode) {
     ProvideAll();
-    commands->Run(ID_TWAIN_SETTINGS);
+    commands->Run(kTwainSettings);
     EXPECT_EQ(settings->modes, std::vector<int>{-1});
     EXPECT_EQ(settings->parents, std::vector<QWidget *>{nullptr});
 }
@@ -247,7 +248,7 @@ TEST_F(FileCommandsTest, PastePictureTakesTheClipboardsPictureForEditing) {
     QGuiApplication::clipboard()->setImage(image);
     doc->SetPathName(QStringLiteral("/projects/empty.cse"));
 
-    EXPECT_TRUE(commands->Run(ID_PASTE_PICTURE));
+    EXPECT_TRUE(commands->Run(kPastePicture));
 
     ASSERT_TRUE(doc->m_pPicture);
     EXPECT_EQ(doc->m_pPicture->GetW(), 64);
@@ -260,7 +261,7 @@ TEST_F(FileCommandsTest, PastePictureTakesTheClipboardsPictureForEditing) {
     EXPECT_EQ(doc->m_nDisplayMode, DISPLAY_PICTURE);
     EXPECT_TRUE(doc->GetPathName().isEmpty());
     EXPECT_EQ(saveQuestions, 0); // nothing to lose
-    EXPECT_EQ(ui.commands, std::vector<int>{ID_START_EDITING});
+    EXPECT_EQ(ui.commands, std::vector<int>{kStartEditing});
 }
 
 TEST_F(FileCommandsTest, PastePictureAsksFirstAndCancelKeepsTheProject) {
@@ -269,7 +270,7 @@ TEST_F(FileCommandsTest, PastePictureAsksFirstAndCancelKeepsTheProject) {
     MakeCommands();
     QGuiApplication::clipboard()->setImage(QImage(8, 8, QImage::Format_RGB32));
     saveAnswer = false;
-    commands->Run(ID_PASTE_PICTURE);
+    commands->Run(kPastePicture);
     EXPECT_EQ(saveQuestions, 1);
     EXPECT_TRUE(doc->m_pStitchImage);
     EXPECT_FALSE(doc->m_pPicture);
@@ -277,7 +278,7 @@ TEST_F(FileCommandsTest, PastePictureAsksFirstAndCancelKeepsTheProject) {
 
     // Text alone is no picture: nothing is asked.
     QGuiApplication::clipboard()->setText(QStringLiteral("rose"));
-    commands->Run(ID_PASTE_PICTURE);
+    commands->Run(kPastePicture);
     EXPECT_EQ(saveQuestions, 1);
 }
 

@@ -8,6 +8,7 @@
 #include "lacewyn_test_paths.h"
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/application/application_commands.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/document/document_command_ids.h>
@@ -35,7 +36,6 @@ namespace lacewyn::test {
 namespace {
 
 using namespace file_commands;
-using document_commands::ID_EDIT_UNDO;
 
 QImage Picture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -100,23 +100,23 @@ TEST_F(ProgramFilesTest, StartUpProvidesWhatTheProgramHasAndGatesTheRest) {
 
     CommandTable &table = window.Commands();
     table.UpdateAll();
-    for (int id : {ID_PICTURE_FROM_DISK, ID_TWAIN_SETTINGS, ID_SAVE_PROJECT, ID_SAVE_PROJECT_AS})
+    for (int id : {kPictureFromDisk, kTwainSettings, kSaveProject, kSaveProjectAs})
         EXPECT_TRUE(table.State(id).enabled) << id;
     // Their menu items stay, disabled.
-    for (int id : {ID_PICTURE_FROM_SCANNER, ID_PICTURE_FROM_CAMERA}) {
+    for (int id : {kPictureFromScanner, kPictureFromCamera}) {
         QAction *action = table.FindAction(id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_TRUE(action->isVisible()) << id;
         EXPECT_FALSE(action->isEnabled()) << id;
     }
-    EXPECT_FALSE(table.State(ID_PICTURE_FROM_OTHER_TWAIN).enabled);
+    EXPECT_FALSE(table.State(kPictureFromOtherTwain).enabled);
 
     // With sources, the acquisition commands follow their row: off while a source is enabled.
     auto twain = std::make_shared<testing_support::FakeTwain>();
     services.Provide<TwainAcquisitionService>(twain);
-    EXPECT_TRUE(table.State(ID_PICTURE_FROM_SCANNER).enabled);
+    EXPECT_TRUE(table.State(kPictureFromScanner).enabled);
     twain->enabled = true;
-    for (int id : {ID_PICTURE_FROM_SCANNER, ID_PICTURE_FROM_OTHER_TWAIN, ID_TWAIN_SETTINGS})
+    for (int id : {kPictureFromScanner, kPictureFromOtherTwain, kTwainSettings})
         EXPECT_FALSE(table.State(id).enabled) << id;
     EXPECT_EQ(Doc().m_pInput != nullptr, true);
     Finish();
@@ -157,11 +157,11 @@ TEST_F(ProgramFilesTest, APastedPictureIsEditedChartedSavedAndOpenedAgainUnchang
     CommandTable &table = window.Commands();
     QApplication::clipboard()->clear();
     table.UpdateAll();
-    EXPECT_FALSE(table.State(ID_PASTE_PICTURE).enabled);
+    EXPECT_FALSE(table.State(kPastePicture).enabled);
     QApplication::clipboard()->setImage(Picture(64, 48));
-    EXPECT_TRUE(table.State(ID_PASTE_PICTURE).enabled);
+    EXPECT_TRUE(table.State(kPastePicture).enabled);
 
-    Trigger(ID_PASTE_PICTURE);
+    Trigger(kPastePicture);
     ASSERT_TRUE(Doc().m_pPicture);
     const WAPtr original = Doc().m_pPicture;
     EXPECT_EQ(Doc().m_nPictureOrigin, PICTURE_FROM_CLIPBOARD);
@@ -173,10 +173,10 @@ TEST_F(ProgramFilesTest, APastedPictureIsEditedChartedSavedAndOpenedAgainUnchang
 
     auto operation = std::make_shared<testing_support::FakeOperation>(Brighter);
     shell->Services().Provide<PictureOperationService>(operation, "lighter");
-    Trigger(picture_commands::ID_LIGHTER);
-    Trigger(picture_commands::ID_LIGHTER);
-    Trigger(ID_EDIT_UNDO);
-    Trigger(picture_commands::ID_FINISH_EDITING);
+    Trigger(kLighter);
+    Trigger(kLighter);
+    Trigger(kUndo);
+    Trigger(kFinishEditing);
     EXPECT_EQ(operation->inputs.size(), 2u);
     EXPECT_FALSE(Doc().m_bPictureEditing);
     ASSERT_TRUE(Doc().m_pStitchImage);
@@ -186,7 +186,7 @@ TEST_F(ProgramFilesTest, APastedPictureIsEditedChartedSavedAndOpenedAgainUnchang
     EXPECT_EQ(testing_support::ChartCells(Doc()), testing_support::ChartCells(direct));
 
     fileAnswer = root_.filePath(QStringLiteral("pasted.cse"));
-    Trigger(ID_SAVE_PROJECT_AS);
+    Trigger(kSaveProjectAs);
     EXPECT_EQ(opens, std::vector<bool>{false});
     EXPECT_EQ(Doc().GetPathName(), fileAnswer);
     lacewyn::Profile &profile = app_->Context().Settings();
@@ -198,10 +198,10 @@ TEST_F(ProgramFilesTest, APastedPictureIsEditedChartedSavedAndOpenedAgainUnchang
     const FlossArray flosses = Doc().m_params.flosses;
     const int layers = Doc().GetLayerCount();
 
-    Trigger(ID_FILE_NEW);
+    Trigger(kNewProject);
     EXPECT_FALSE(Doc().m_pPicture);
     EXPECT_FALSE(Doc().m_pStitchImage);
-    Trigger(ID_FILE_OPEN);
+    Trigger(kOpenProject);
     ASSERT_TRUE(Doc().m_pPicture);
     EXPECT_EQ(testing_support::PixelsOf(*Doc().m_pPicture), picture);
     EXPECT_EQ(testing_support::ChartCells(Doc()), cells);
@@ -224,10 +224,10 @@ TEST_F(ProgramFilesTest, OpeningAChartedProjectInTheGraphicalLookGoesToTheStitch
     QObject::connect(&window.Commands(), &CommandTable::commandRan, [&ran](int id) { ran.push_back(id); });
     fileAnswer = path;
 
-    Trigger(ID_FILE_OPEN);
+    Trigger(kOpenProject);
 
     EXPECT_EQ(Doc().GetPathName(), path);
-    EXPECT_NE(std::find(ran.begin(), ran.end(), ID_STEP_STITCH), ran.end());
+    EXPECT_NE(std::find(ran.begin(), ran.end(), kStepStitch), ran.end());
     Finish();
 }
 

@@ -2,6 +2,7 @@
 // name Save As proposes and what a save remembers.
 #include "doc/doc_fixtures.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/files/file_command_ids.h>
 #include <lacewyn/commands/files/file_commands.h>
 #include <lacewyn/commands/files/project_documents.h>
@@ -101,17 +102,17 @@ TEST_F(ProjectDocumentsTest, AFailedSaveKeepsTheOldFilePathAndModifiedFlag) {
         Fault fault;
         int command;
     } cases[] = {
-        {"no room for the temporary", Fault::Create, ID_SAVE_PROJECT},
-        {"disk full while writing", Fault::Write, ID_SAVE_PROJECT},
-        {"sync fails", Fault::Sync, ID_SAVE_PROJECT},
-        {"rename fails", Fault::Rename, ID_SAVE_PROJECT},
+        {"no room for the temporary", Fault::Create, kSaveProject},
+        {"disk full while writing", Fault::Write, kSaveProject},
+        {"sync fails", Fault::Sync, kSaveProject},
+        {"rename fails", Fault::Rename, kSaveProject},
         // Save As over the user's existing project must not delete it either.
-        {"save as over an existing project", Fault::Write, ID_SAVE_PROJECT_AS},
+        {"save as over an existing project", Fault::Write, kSaveProjectAs},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString before = QStringLiteral("/elsewhere/old.cse");
-        doc->SetPathName(c.command == ID_SAVE_PROJECT ? existing : before);
+        doc->SetPathName(c.command == kSaveProject ? existing : before);
         doc->SetModifiedFlag(true);
         answer = existing;
         const size_t shown = t.app.ShownMessages().size();
@@ -121,7 +122,7 @@ TEST_F(ProjectDocumentsTest, AFailedSaveKeepsTheOldFilePathAndModifiedFlag) {
 
         EXPECT_EQ(ReadAll(existing), existingBytes);
         EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("rose.cse")});
-        EXPECT_EQ(doc->GetPathName(), c.command == ID_SAVE_PROJECT ? existing : before);
+        EXPECT_EQ(doc->GetPathName(), c.command == kSaveProject ? existing : before);
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(t.app.ShownMessages().size(), shown + 1);
         EXPECT_TRUE(Wizard(QStringLiteral("LASTPROJECT")).isEmpty());
@@ -134,7 +135,7 @@ TEST_F(ProjectDocumentsTest, SavingIntoAReadOnlyFolderKeepsTheOldFile) {
     {
         const platform::testing::ReadOnlyFolder readOnly(QFile::encodeName(folder.path()).toStdString());
         ASSERT_EQ(readOnly.Failure(), "");
-        Commands()->Run(ID_SAVE_PROJECT);
+        Commands()->Run(kSaveProject);
     }
     EXPECT_EQ(ReadAll(existing), existingBytes);
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("rose.cse")});
@@ -147,7 +148,7 @@ TEST_F(ProjectDocumentsTest, SaveAsProposesTheTitleAndRemembersTheProject) {
     doc->SetModifiedFlag(true);
     answer = folder.filePath(QStringLiteral("garden.cse"));
 
-    Commands()->Run(ID_SAVE_PROJECT);
+    Commands()->Run(kSaveProject);
 
     EXPECT_EQ(proposed, QStringList{QStringLiteral("Rose.cse")});
     EXPECT_EQ(doc->GetPathName(), answer);
@@ -162,7 +163,7 @@ TEST_F(ProjectDocumentsTest, SaveAsProposesTheTitleAndRemembersTheProject) {
 TEST_F(ProjectDocumentsTest, SaveAsProposesThePathAndCancelChangesNothing) {
     doc->SetPathName(existing);
     doc->SetModifiedFlag(true);
-    Commands()->Run(ID_SAVE_PROJECT_AS);
+    Commands()->Run(kSaveProjectAs);
     EXPECT_EQ(proposed, QStringList{existing});
     EXPECT_EQ(ReadAll(existing), existingBytes);
     EXPECT_TRUE(doc->IsModified());

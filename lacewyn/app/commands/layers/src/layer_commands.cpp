@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/layers/layer_commands.h>
 
 #include <lacewyn/commands/clipboard/group_command.h>
@@ -14,9 +15,8 @@ LayerCommands::LayerCommands(CLacewyn40Doc &doc, const ServiceRegistry &services
     : m_doc(doc), m_services(services) {}
 
 const std::vector<int> &LayerCommands::CommandIds() {
-    static const std::vector<int> ids{ID_LAYER_NEW,          ID_LAYER_DUPLICATE, ID_LAYER_SHOW_HIDE,
-                                      ID_LAYER_DELETE,       ID_LAYER_UP,        ID_LAYER_DOWN,
-                                      ID_LAYER_CONVERT_TEXT, ID_LAYER_RESIZE,    ID_LAYER_ROTATE};
+    static const std::vector<int> ids{kLayerNew,  kLayerDuplicate,   kLayerShowHide, kLayerDelete, kLayerUp,
+                                      kLayerDown, kLayerConvertText, kLayerResize,   kLayerRotate};
     return ids;
 }
 
@@ -26,23 +26,23 @@ bool LayerCommands::Run(int id) {
 
 void LayerCommands::RunUnguarded(int id) {
     switch (id) {
-    case ID_LAYER_NEW:
+    case kLayerNew:
         return NewLayer();
-    case ID_LAYER_DUPLICATE:
+    case kLayerDuplicate:
         return Duplicate();
-    case ID_LAYER_SHOW_HIDE:
+    case kLayerShowHide:
         return ShowHide();
-    case ID_LAYER_DELETE:
+    case kLayerDelete:
         return Delete();
-    case ID_LAYER_UP:
+    case kLayerUp:
         return Up();
-    case ID_LAYER_DOWN:
+    case kLayerDown:
         return Down();
-    case ID_LAYER_CONVERT_TEXT:
+    case kLayerConvertText:
         return ConvertText();
-    case ID_LAYER_RESIZE:
+    case kLayerResize:
         return Resize();
-    case ID_LAYER_ROTATE:
+    case kLayerRotate:
         return Rotate();
     default:
         return;

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/layers/layer_command_ids.h>
 #include <lacewyn/commands/layers/layer_commands.h>
@@ -11,7 +12,7 @@ using namespace layer_commands;
 void RegisterLayerCommands(CommandTable &table, LayerCommands &commands, const ServiceRegistry &services) {
     for (int id : LayerCommands::CommandIds()) {
         CommandRow row{.run = [&commands](int command) { commands.Run(command); }};
-        if (id == ID_LAYER_RESIZE || id == ID_LAYER_ROTATE)
+        if (id == kLayerResize || id == kLayerRotate)
             row.service = services.GateFor<LayerPrompts>();
         table.Register(id, std::move(row));
     }

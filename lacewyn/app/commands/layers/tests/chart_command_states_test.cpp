@@ -2,6 +2,7 @@
 // them: their rows bring only handlers and the gates of the dialogs that serve them.
 #include "state_fixtures.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
 #include <lacewyn/commands/clipboard/clipboard_commands.h>
 #include <lacewyn/commands/clipboard/piece_services.h>
@@ -27,8 +28,8 @@ using namespace testing_support;
 using namespace clipboard_commands;
 using namespace layer_commands;
 
-constexpr int kGated[] = {ID_SELECTION_BY_BLACKWORK, ID_MOTIF_BRUSH,  ID_SAVE_AS_BLACKWORK,
-                          ID_SAVE_AS_MOTIF,          ID_LAYER_RESIZE, ID_LAYER_ROTATE};
+constexpr int kGated[] = {kSelectionByBlackwork, kMotifBrush,  kSaveAsBlackwork,
+                          kSaveAsMotif,          kLayerResize, kLayerRotate};
 
 struct NoChooser : PieceChooserService {
     std::optional<ChosenPiece> Choose(PieceLibrary, const QStringList &, int, QWidget *) override {
@@ -112,7 +113,7 @@ TEST_F(ChartCommandStatesTest, WithTheirDialogsEveryCommandFollowsItsRowAndFlips
         std::vector<int> ids = ClipboardCommands::CommandIds();
         ids.insert(ids.end(), LayerCommands::CommandIds().begin(), LayerCommands::CommandIds().end());
         for (int id : ids) {
-            if (id == ID_EDIT_PASTE)
+            if (id == kPaste)
                 continue; // the clipboard's own test
             const CommandState got = table->State(id);
             EXPECT_EQ(got.enabled, Enabled(facts, id)) << state.name << " " << id;
@@ -129,13 +130,13 @@ TEST_F(ChartCommandStatesTest, PasteFollowsTheClipboardWithOrWithoutASelection) 
     Wire(*doc);
     QClipboard *board = QGuiApplication::clipboard();
     board->setMimeData(SelectionMimeData("piece").release());
-    EXPECT_TRUE(table->State(ID_EDIT_PASTE).enabled) << "no selection: the piece is centred";
+    EXPECT_TRUE(table->State(kPaste).enabled) << "no selection: the piece is centred";
     auto picture = std::make_unique<QMimeData>();
     picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
     board->setMimeData(picture.release());
-    EXPECT_FALSE(table->State(ID_EDIT_PASTE).enabled);
+    EXPECT_FALSE(table->State(kPaste).enabled);
     board->clear();
-    EXPECT_FALSE(table->State(ID_EDIT_PASTE).enabled);
+    EXPECT_FALSE(table->State(kPaste).enabled);
 }
 
 TEST_F(ChartCommandStatesTest, AStaleCopyIsRefusedBeforeItRuns) {
@@ -143,10 +144,10 @@ TEST_F(ChartCommandStatesTest, AStaleCopyIsRefusedBeforeItRuns) {
     Select(*doc);
     Wire(*doc);
     QGuiApplication::clipboard()->setMimeData(SelectionMimeData("earlier").release());
-    ASSERT_TRUE(table->State(ID_EDIT_COPY).enabled);
+    ASSERT_TRUE(table->State(kCopy).enabled);
     doc->SetSelection(nullptr); // the selection went between the pass and the key
-    EXPECT_FALSE(table->Run(ID_EDIT_COPY));
-    EXPECT_FALSE(table->Run(ID_EDIT_CUT));
+    EXPECT_FALSE(table->Run(kCopy));
+    EXPECT_FALSE(table->Run(kCut));
     EXPECT_EQ(ClipboardBlob(), QByteArray("earlier"));
 }
 
@@ -155,7 +156,7 @@ TEST_F(ChartCommandStatesTest, UpAndDownWithoutACurrentLayerAreOfferedAndDoNothi
     doc->SetModifiedFlag(false);
     const CLayer *order[] = {doc->GetLayer(0), doc->GetLayer(1), doc->GetLayer(2)};
     Wire(*doc);
-    for (int id : {ID_LAYER_UP, ID_LAYER_DOWN}) {
+    for (int id : {kLayerUp, kLayerDown}) {
         EXPECT_TRUE(table->State(id).enabled) << id;
         EXPECT_TRUE(table->Run(id)) << id;
     }
@@ -165,11 +166,11 @@ TEST_F(ChartCommandStatesTest, UpAndDownWithoutACurrentLayerAreOfferedAndDoNothi
 
     auto last = Layers(2, 2);
     Wire(*last);
-    EXPECT_FALSE(table->State(ID_LAYER_UP).enabled);
+    EXPECT_FALSE(table->State(kLayerUp).enabled);
     auto first = Layers(2, 1);
     Wire(*first);
-    EXPECT_FALSE(table->State(ID_LAYER_DOWN).enabled);
-    EXPECT_TRUE(table->State(ID_LAYER_UP).enabled);
+    EXPECT_FALSE(table->State(kLayerDown).enabled);
+    EXPECT_TRUE(table->State(kLayerUp).enabled);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "view_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/layers/layer_command_ids.h>
 #include <lacewyn/commands/layers/layer_commands.h>
@@ -96,26 +97,26 @@ TEST_F(LayerCommandsTest, EachCommandChangesTheLayersAsItShould) {
         int snapshots;
         bool modified;
     } const cases[] = {
-        {"new", ID_LAYER_NEW, 1, {}, {}, "BAT+", 3, 1, true},
-        {"duplicate", ID_LAYER_DUPLICATE, 1, {}, {}, "BAT+", 3, 1, true},
-        {"duplicate without a current layer", ID_LAYER_DUPLICATE, -1, {}, {}, "BAT", -1, 0, false},
-        {"hide", ID_LAYER_SHOW_HIDE, 1, {}, {}, "BAT", 1, 0, true},
-        {"hide the base layer", ID_LAYER_SHOW_HIDE, 0, {}, {}, "BAT", 0, 0, false},
-        {"delete", ID_LAYER_DELETE, 2, {}, {}, "BA", 1, 1, true},
-        {"delete the base layer", ID_LAYER_DELETE, 0, {}, {}, "BAT", 0, 0, false},
-        {"up", ID_LAYER_UP, 1, {}, {}, "BTA", 2, 0, true},
-        {"up on the last", ID_LAYER_UP, 2, {}, {}, "BAT", 2, 0, false},
-        {"up on the base", ID_LAYER_UP, 0, {}, {}, "BAT", 0, 0, false},
-        {"up without a current layer", ID_LAYER_UP, -1, {}, {}, "BAT", -1, 0, false},
-        {"down", ID_LAYER_DOWN, 2, {}, {}, "BTA", 1, 0, true},
-        {"down on layer 1", ID_LAYER_DOWN, 1, {}, {}, "BAT", 1, 0, false},
-        {"down without a current layer", ID_LAYER_DOWN, -1, {}, {}, "BAT", -1, 0, false},
-        {"convert text", ID_LAYER_CONVERT_TEXT, 2, {}, {}, "BAT", 2, 0, true},
-        {"convert a normal layer", ID_LAYER_CONVERT_TEXT, 1, {}, {}, "BAT", 1, 0, false},
-        {"resize", ID_LAYER_RESIZE, 1, QSize(4, 6), {}, "BAT", 1, 1, true},
-        {"resize cancelled", ID_LAYER_RESIZE, 1, {}, {}, "BAT", 1, 0, false},
-        {"rotate", ID_LAYER_ROTATE, 1, {}, LayerRotation{90, true}, "BAT", 1, 1, true},
-        {"rotate cancelled", ID_LAYER_ROTATE, 1, {}, {}, "BAT", 1, 0, false},
+        {"new", kLayerNew, 1, {}, {}, "BAT+", 3, 1, true},
+        {"duplicate", kLayerDuplicate, 1, {}, {}, "BAT+", 3, 1, true},
+        {"duplicate without a current layer", kLayerDuplicate, -1, {}, {}, "BAT", -1, 0, false},
+        {"hide", kLayerShowHide, 1, {}, {}, "BAT", 1, 0, true},
+        {"hide the base layer", kLayerShowHide, 0, {}, {}, "BAT", 0, 0, false},
+        {"delete", kLayerDelete, 2, {}, {}, "BA", 1, 1, true},
+        {"delete the base layer", kLayerDelete, 0, {}, {}, "BAT", 0, 0, false},
+        {"up", kLayerUp, 1, {}, {}, "BTA", 2, 0, true},
+        {"up on the last", kLayerUp, 2, {}, {}, "BAT", 2, 0, false},
+        {"up on the base", kLayerUp, 0, {}, {}, "BAT", 0, 0, false},
+        {"up without a current layer", kLayerUp, -1, {}, {}, "BAT", -1, 0, false},
+        {"down", kLayerDown, 2, {}, {}, "BTA", 1, 0, true},
+        {"down on layer 1", kLayerDown, 1, {}, {}, "BAT", 1, 0, false},
+        {"down without a current layer", kLayerDown, -1, {}, {}, "BAT", -1, 0, false},
+        {"convert text", kLayerConvertText, 2, {}, {}, "BAT", 2, 0, true},
+        {"convert a normal layer", kLayerConvertText, 1, {}, {}, "BAT", 1, 0, false},
+        {"resize", kLayerResize, 1, QSize(4, 6), {}, "BAT", 1, 1, true},
+        {"resize cancelled", kLayerResize, 1, {}, {}, "BAT", 1, 0, false},
+        {"rotate", kLayerRotate, 1, {}, LayerRotation{90, true}, "BAT", 1, 1, true},
+        {"rotate cancelled", kLayerRotate, 1, {}, {}, "BAT", 1, 0, false},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -132,24 +133,24 @@ TEST_F(LayerCommandsTest, EachCommandChangesTheLayersAsItShould) {
 
 TEST_F(LayerCommandsTest, WhatTheCommandsChangeOnTheLayer) {
     MakeCurrent(1);
-    commands->Run(ID_LAYER_DUPLICATE);
+    commands->Run(kLayerDuplicate);
     EXPECT_EQ(doc->m_layers[3]->position, QPoint(17, 1));
     EXPECT_EQ(StitchedCells(doc->m_layers[3]->first), StitchedCells(doc->m_layers[1]->first));
     EXPECT_EQ(doc->m_bChartEdited, 1);
 
     MakeCurrent(1);
-    commands->Run(ID_LAYER_SHOW_HIDE);
+    commands->Run(kLayerShowHide);
     EXPECT_EQ(doc->m_layers[1]->visible, 0);
-    commands->Run(ID_LAYER_SHOW_HIDE);
+    commands->Run(kLayerShowHide);
     EXPECT_EQ(doc->m_layers[1]->visible, 1);
 
     MakeCurrent(2);
-    commands->Run(ID_LAYER_CONVERT_TEXT);
+    commands->Run(kLayerConvertText);
     EXPECT_EQ(doc->m_layers[2]->textLayer, 0);
 
     MakeCurrent(1);
     prompts.size = QSize(4, 6);
-    commands->Run(ID_LAYER_RESIZE);
+    commands->Run(kLayerResize);
     EXPECT_EQ(prompts.offered, QSize(8, 4));
     EXPECT_EQ(doc->m_layers[1]->GridWidth(), 4);
     EXPECT_EQ(doc->m_layers[1]->GridHeight(), 6);
@@ -167,7 +168,7 @@ TEST_F(LayerCommandsTest, RotateTurnsRightAsThreeSixtyLessTheAngle) {
         expected.Rotate(c.applied);
         MakeCurrent(1);
         prompts.rotation = c.rotation;
-        commands->Run(ID_LAYER_ROTATE);
+        commands->Run(kLayerRotate);
         const CLayer &turned = *doc->m_layers[1];
         ASSERT_EQ(turned.GridWidth(), expected.GridWidth()) << c.applied;
         ASSERT_EQ(turned.GridHeight(), expected.GridHeight()) << c.applied;
@@ -178,7 +179,7 @@ TEST_F(LayerCommandsTest, RotateTurnsRightAsThreeSixtyLessTheAngle) {
 TEST_F(LayerCommandsTest, ADuplicateAtTheRightEdgeIsComposedOnlyInsideTheChart) {
     MakeCurrent(1);
     const WAPtr before(new KvWA2000::WA(*doc->m_pStitchImage, false));
-    commands->Run(ID_LAYER_DUPLICATE);
+    commands->Run(kLayerDuplicate);
     const QRect clipped = QRect(17, 1, 8, 4) & doc->ChartRect();
     ASSERT_EQ(clipped, QRect(17, 1, 3, 4));
     for (int y = 0; y < 12; ++y)
@@ -195,10 +196,10 @@ TEST_F(LayerCommandsTest, ADuplicateAtTheRightEdgeIsComposedOnlyInsideTheChart) 
 
 TEST_F(LayerCommandsTest, UndoTakesBackOnlyTheCommandsThatPushedASnapshot) {
     MakeCurrent(1);
-    commands->Run(ID_LAYER_NEW);
+    commands->Run(kLayerNew);
     doc->SetCurrentLayer(1);
-    commands->Run(ID_LAYER_UP);
-    commands->Run(ID_LAYER_SHOW_HIDE);
+    commands->Run(kLayerUp);
+    commands->Run(kLayerShowHide);
     EXPECT_EQ(Order(), "BTA+");
     doc->Undo();
     EXPECT_EQ(doc->GetLayerCount(), 3);
@@ -210,17 +211,17 @@ TEST_F(LayerCommandsTest, RowsRunTheCommandsAndResizeAndRotateNeedTheDialogs) {
     MakeCurrent(1);
     for (int id : LayerCommands::CommandIds())
         EXPECT_TRUE(table.State(id).enabled) << id;
-    EXPECT_TRUE(table.Run(ID_LAYER_UP));
+    EXPECT_TRUE(table.Run(kLayerUp));
     EXPECT_EQ(Order(), "BTA");
-    EXPECT_FALSE(commands->Run(32840));
+    EXPECT_FALSE(commands->Run(kPen));
     services.Withdraw<LayerPrompts>();
-    EXPECT_FALSE(table.State(ID_LAYER_RESIZE).enabled);
-    EXPECT_FALSE(table.State(ID_LAYER_ROTATE).enabled);
+    EXPECT_FALSE(table.State(kLayerResize).enabled);
+    EXPECT_FALSE(table.State(kLayerRotate).enabled);
     prompts.size = QSize(3, 3);
-    commands->Run(ID_LAYER_RESIZE); // a stale call does nothing without the dialogs
+    commands->Run(kLayerResize); // a stale call does nothing without the dialogs
     EXPECT_EQ(UndoDepth(*doc), 0);
     ProvideLayerDialogs(services, nullptr);
-    EXPECT_TRUE(table.State(ID_LAYER_RESIZE).enabled);
+    EXPECT_TRUE(table.State(kLayerResize).enabled);
 }
 
 // Ends the modal dialog that opens next, with OK or Cancel.

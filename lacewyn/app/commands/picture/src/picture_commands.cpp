@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/picture/picture_commands.h>
 
 #include <lacewyn/appcontext.h>
@@ -24,9 +25,8 @@ PictureCommands::PictureCommands(CLacewyn40Doc &doc, const ServiceRegistry &serv
 
 const std::vector<int> &PictureCommands::CommandIds() {
     static const std::vector<int> ids = [] {
-        std::vector<int> out{ID_START_EDITING, ID_EDIT_INITIAL_IMAGE, ID_FINISH_EDITING,
-                             ID_RESET_PICTURE, ID_ROTATE_POPUP,       ID_FILTER_POPUP,
-                             ID_SIZE_POPUP,    ID_SAVE_PICTURE_AS,    ID_REMOVE_PICTURE};
+        std::vector<int> out{kStartEditing, kEditInitialImage, kFinishEditing, kResetPicture, kRotatePopup,
+                             kFilterPopup,  kSizePopup,        kSavePictureAs, kRemovePicture};
         for (const PictureOperation &operation : PictureOperations())
             out.push_back(operation.id);
         return out;
@@ -36,11 +36,11 @@ const std::vector<int> &PictureCommands::CommandIds() {
 
 int PictureCommands::PopupSubmenu(int id) {
     switch (id) {
-    case ID_ROTATE_POPUP:
+    case kRotatePopup:
         return 0;
-    case ID_FILTER_POPUP:
+    case kFilterPopup:
         return 1;
-    case ID_SIZE_POPUP:
+    case kSizePopup:
         return 2;
     default:
         return -1;
@@ -61,22 +61,22 @@ void PictureCommands::RunUnguarded(int id) {
         return;
     }
     switch (id) {
-    case ID_START_EDITING:
+    case kStartEditing:
         return StartEditing();
-    case ID_EDIT_INITIAL_IMAGE:
+    case kEditInitialImage:
         return ToggleEditing();
-    case ID_FINISH_EDITING:
+    case kFinishEditing:
         return FinishEditing();
-    case ID_RESET_PICTURE:
+    case kResetPicture:
         return Reset();
-    case ID_ROTATE_POPUP:
-    case ID_FILTER_POPUP:
-    case ID_SIZE_POPUP:
+    case kRotatePopup:
+    case kFilterPopup:
+    case kSizePopup:
         // The "Filter" and "Size" menus end at the cursor.
-        return PopUp(PopupSubmenu(id), id != ID_ROTATE_POPUP);
-    case ID_SAVE_PICTURE_AS:
+        return PopUp(PopupSubmenu(id), id != kRotatePopup);
+    case kSavePictureAs:
         return SavePictureAs();
-    case ID_REMOVE_PICTURE:
+    case kRemovePicture:
         return RemovePicture();
     default:
         return;

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/picture/picture_command_ids.h>
 #include <lacewyn/commands/picture/picture_operation_service.h>
 
@@ -7,23 +8,23 @@ using namespace picture_commands;
 
 const std::vector<PictureOperation> &PictureOperations() {
     static const std::vector<PictureOperation> operations = {
-        {ID_ROTATE_LEFT_90, "rotate-left-90"},
-        {ID_ROTATE_RIGHT_90, "rotate-right-90"},
-        {ID_ROTATE_BY_DEGREE, "rotate-by-degree"},
-        {ID_FLIP_HORIZONTAL, "flip-horizontal"},
-        {ID_FLIP_VERTICAL, "flip-vertical"},
-        {ID_FLIP_BOTH, "flip-both"},
-        {ID_CROP, "crop"},
-        {ID_RESIZE, "resize"},
-        {ID_LIGHTER, "lighter"},
-        {ID_DARKER, "darker"},
-        {ID_MORE_CONTRAST, "more-contrast"},
-        {ID_LESS_CONTRAST, "less-contrast"},
-        {ID_SHARPEN, "sharpen"},
-        {ID_SMOOTH, "smooth"},
-        {ID_SMART_TUNE, "smart-tune"},
-        {ID_POSTERIZE, "posterize"},
-        {ID_REDUCE_COLORS, "reduce-colors"},
+        {kRotateLeft90, "rotate-left-90"},
+        {kRotateRight90, "rotate-right-90"},
+        {kRotateByDegree, "rotate-by-degree"},
+        {kFlipHorizontal, "flip-horizontal"},
+        {kFlipVertical, "flip-vertical"},
+        {kFlipBoth, "flip-both"},
+        {kCrop, "crop"},
+        {kResizePicture, "resize"},
+        {kLighter, "lighter"},
+        {kDarker, "darker"},
+        {kMoreContrast, "more-contrast"},
+        {kLessContrast, "less-contrast"},
+        {kSharpen, "sharpen"},
+        {kSmooth, "smooth"},
+        {kSmartTune, "smart-tune"},
+        {kPosterize, "posterize"},
+        {kReduceColors, "reduce-colors"},
     };
     return operations;
 }

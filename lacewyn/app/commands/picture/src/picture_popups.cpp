@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/picture/picture_popups.h>
 
 #include <lacewyn/commands/command_table.h>
@@ -11,24 +12,24 @@ using namespace picture_commands;
 
 const std::vector<PictureMenuItem> &PicturePopupItems(int submenu) {
     static const std::vector<PictureMenuItem> menus[] = {
-        {{ID_ROTATE_LEFT_90, "&Left 90"},
-         {ID_ROTATE_RIGHT_90, "&Right 90"},
-         {ID_ROTATE_BY_DEGREE, "By &Degree..."},
+        {{kRotateLeft90, "&Left 90"},
+         {kRotateRight90, "&Right 90"},
+         {kRotateByDegree, "By &Degree..."},
          {},
-         {ID_FLIP_HORIZONTAL, "Flip &Horizontal"},
-         {ID_FLIP_VERTICAL, "Flip &Vertical"},
-         {ID_FLIP_BOTH, "Flip &Both"}},
-        {{ID_LIGHTER, "&Lighter"},
-         {ID_DARKER, "&Darker"},
-         {ID_MORE_CONTRAST, "More &Contrast"},
-         {ID_LESS_CONTRAST, "Less C&ontrast"},
-         {ID_SHARPEN, "Sha&rpen"},
-         {ID_SMOOTH, "Smoot&h"},
+         {kFlipHorizontal, "Flip &Horizontal"},
+         {kFlipVertical, "Flip &Vertical"},
+         {kFlipBoth, "Flip &Both"}},
+        {{kLighter, "&Lighter"},
+         {kDarker, "&Darker"},
+         {kMoreContrast, "More &Contrast"},
+         {kLessContrast, "Less C&ontrast"},
+         {kSharpen, "Sha&rpen"},
+         {kSmooth, "Smoot&h"},
          {},
-         {ID_SMART_TUNE, "&Smart Tune..."},
-         {ID_POSTERIZE, "&Posterize..."},
-         {ID_REDUCE_COLORS, "Red&uce Colors..."}},
-        {{ID_CROP, "&Crop to Selection"}, {ID_RESIZE, "Re&size..."}},
+         {kSmartTune, "&Smart Tune..."},
+         {kPosterize, "&Posterize..."},
+         {kReduceColors, "Red&uce Colors..."}},
+        {{kCrop, "&Crop to Selection"}, {kResizePicture, "Re&size..."}},
     };
     static const std::vector<PictureMenuItem> none;
     return submenu >= 0 && submenu < static_cast<int>(std::size(menus)) ? menus[submenu] : none;

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/files/picture_file_service.h>
 #include <lacewyn/commands/picture/picture_command_ids.h>
@@ -36,7 +37,7 @@ void RegisterPictureCommands(CommandTable &table, PictureCommands &commands,
             row.service = services.GateFor<PictureOperationService>(operation->key);
         else if (const int submenu = PictureCommands::PopupSubmenu(id); submenu >= 0)
             row.service = PopupGate(services, submenu);
-        else if (id == ID_SAVE_PICTURE_AS)
+        else if (id == kSavePictureAs)
             row.service = services.GateFor<PictureFileService>();
         table.Register(id, std::move(row));
     }

@@ -3,6 +3,7 @@
 #include "picture_test_fixture.h"
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/picture/picture_command_ids.h>
 #include <lacewyn/commands/picture/picture_popups.h>
 #include <lacewyn/picture/picture_adjust.h>
@@ -28,7 +29,7 @@ WAPtr Lighter(const WAPtr &picture) {
 class PictureCommandsTest : public PictureDocTest {
 protected:
     void StartEditing() {
-        ASSERT_TRUE(table->Run(ID_START_EDITING));
+        ASSERT_TRUE(table->Run(kStartEditing));
         ASSERT_TRUE(doc->m_bPictureEditing);
     }
 };
@@ -52,10 +53,10 @@ TEST_F(PictureCommandsTest, FinishReconvertsFromThePictureLeftAfterUndoOnlyAfter
         ui.answer = c.answer;
 
         StartEditing();
-        ASSERT_TRUE(table->Run(ID_LIGHTER));
-        ASSERT_TRUE(table->Run(ID_LIGHTER));
+        ASSERT_TRUE(table->Run(kLighter));
+        ASSERT_TRUE(table->Run(kLighter));
         doc->UndoPicture();
-        ASSERT_TRUE(table->Run(ID_FINISH_EDITING));
+        ASSERT_TRUE(table->Run(kFinishEditing));
 
         EXPECT_EQ(ui.messages, std::vector<int>{IDS_RECONVERT_WARNING});
         EXPECT_FALSE(doc->m_bPictureEditing);
@@ -81,8 +82,8 @@ TEST_F(PictureCommandsTest, AnInjectedOperationReplacesTheEditedPictureAndKeepsI
     StartEditing();
     const std::vector<uint8_t> before = PixelsOf(*doc->m_pEditedPicture);
     const KvWA2000::WA *first = doc->m_pEditedPicture.get();
-    ASSERT_TRUE(table->Run(ID_FLIP_BOTH));
-    ASSERT_TRUE(table->Run(ID_FLIP_BOTH));
+    ASSERT_TRUE(table->Run(kFlipBoth));
+    ASSERT_TRUE(table->Run(kFlipBoth));
     ASSERT_EQ(flip->inputs.size(), 2u);
     EXPECT_EQ(flip->inputs[0], first);
     EXPECT_EQ(flip->selections[0], nullptr);
@@ -98,7 +99,7 @@ TEST_F(PictureCommandsTest, ANullResultChangesNothing) {
     auto cancelled = Inject("resize");
     StartEditing();
     Inject("darker", [](const KvWA2000::WA &) { return GreyPicture(); });
-    ASSERT_TRUE(table->Run(ID_DARKER));
+    ASSERT_TRUE(table->Run(kDarker));
     const KvWA2000::WA *edited = doc->m_pEditedPicture.get();
     const KvWA2000::WA *undone = doc->m_pictureUndo[0].get();
     doc->UndoPicture();
@@ -106,7 +107,7 @@ TEST_F(PictureCommandsTest, ANullResultChangesNothing) {
     edited = doc->m_pEditedPicture.get();
     undone = doc->m_pictureUndo[0].get();
     const int updates = ui.viewUpdates;
-    ASSERT_TRUE(table->Run(ID_RESIZE));
+    ASSERT_TRUE(table->Run(kResizePicture));
     EXPECT_EQ(cancelled->inputs.size(), 1u);
     EXPECT_EQ(doc->m_pEditedPicture.get(), edited);
     EXPECT_EQ(doc->m_pictureUndo[0].get(), undone);
@@ -129,7 +130,7 @@ TEST_F(PictureCommandsTest, CropWorksOnTheDocumentsSelection) {
     StartEditing();
     const VXRect box{2, 1, 5, 4};
     doc->m_selection = CreateRectFrg(&box, 0);
-    ASSERT_TRUE(table->Run(ID_CROP));
+    ASSERT_TRUE(table->Run(kCrop));
     EXPECT_EQ(doc->m_pEditedPicture->GetW(), 5);
     EXPECT_EQ(doc->m_pEditedPicture->GetH(), 4);
     EXPECT_EQ(PictureUndoDepth(), 1);
@@ -140,7 +141,7 @@ TEST_F(PictureCommandsTest, AFailingOperationIsToldAndChangesNothing) {
     Inject("smart-tune", [](const KvWA2000::WA &) -> WAPtr { throw std::bad_alloc(); });
     StartEditing();
     const KvWA2000::WA *edited = doc->m_pEditedPicture.get();
-    EXPECT_TRUE(table->Run(ID_SMART_TUNE));
+    EXPECT_TRUE(table->Run(kSmartTune));
     EXPECT_EQ(ui.texts.size(), 1);
     EXPECT_EQ(doc->m_pEditedPicture.get(), edited);
     EXPECT_EQ(PictureUndoDepth(), 0);
@@ -153,18 +154,18 @@ TEST_F(PictureCommandsTest, ResetRestoresThePictureAndAFollowingFinishAsksNothin
     ui.answer = IDYES;
     const std::vector<uint8_t> chart = ChartCells(*doc), picture = PixelsOf(*doc->m_pPicture);
     StartEditing();
-    table->Run(ID_LIGHTER);
-    table->Run(ID_ROTATE_LEFT_90);
+    table->Run(kLighter);
+    table->Run(kRotateLeft90);
     doc->UndoPicture();
     doc->m_nDisplayMode = DISPLAY_STITCHES;
-    ASSERT_TRUE(table->Run(ID_RESET_PICTURE));
+    ASSERT_TRUE(table->Run(kResetPicture));
     EXPECT_TRUE(doc->m_bPictureEditing);
     EXPECT_EQ(PixelsOf(*doc->m_pEditedPicture), picture);
     EXPECT_EQ(PictureUndoDepth(), 0);
     EXPECT_FALSE(doc->m_pictureRedo[0]);
     EXPECT_EQ(doc->m_nDisplayMode, DISPLAY_PICTURE);
 
-    ASSERT_TRUE(table->Run(ID_FINISH_EDITING));
+    ASSERT_TRUE(table->Run(kFinishEditing));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ChartCells(*doc), chart);
     EXPECT_EQ(UndoDepth(*doc), 0);
@@ -176,9 +177,9 @@ TEST_F(PictureCommandsTest, RemovePictureWhileEditingOffersTheReconversionFirst)
     doc->m_bChartEdited = 1;
     ui.answer = IDYES;
     StartEditing();
-    table->Run(ID_DARKER);
+    table->Run(kDarker);
     const std::vector<uint8_t> darkerChart = ChartOf(doc->m_pEditedPicture);
-    ASSERT_TRUE(table->Run(ID_REMOVE_PICTURE));
+    ASSERT_TRUE(table->Run(kRemovePicture));
     EXPECT_EQ(ui.messages, std::vector<int>{IDS_RECONVERT_WARNING});
     EXPECT_FALSE(doc->m_bPictureEditing);
     EXPECT_FALSE(doc->m_pPicture);
@@ -196,13 +197,13 @@ TEST_F(PictureCommandsTest, RemovePictureWithoutAChartStillMarksTheProjectChange
     doc->m_pSecondPlane = nullptr;
     doc->RemoveAllLayers();
     doc->SetModifiedFlag(false);
-    ASSERT_TRUE(table->Run(ID_REMOVE_PICTURE));
+    ASSERT_TRUE(table->Run(kRemovePicture));
     EXPECT_FALSE(doc->m_pPicture);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(UndoDepth(*doc), 0);
 
     doc->SetModifiedFlag(false);
-    EXPECT_FALSE(table->State(ID_REMOVE_PICTURE).enabled);
+    EXPECT_FALSE(table->State(kRemovePicture).enabled);
     commands->RemovePicture();
     EXPECT_FALSE(doc->IsModified()) << "without a picture nothing happens";
 }
@@ -212,18 +213,18 @@ TEST_F(PictureCommandsTest, TheToggleStartsAndFinishesEditingAtThePictureStep) {
     frame.stitchMode = true;
     const VXRect box{0, 0, 2, 2};
     doc->m_selection = CreateRectFrg(&box, 0);
-    ASSERT_TRUE(table->Run(ID_EDIT_INITIAL_IMAGE));
+    ASSERT_TRUE(table->Run(kEditInitialImage));
     EXPECT_TRUE(doc->m_bPictureEditing);
     EXPECT_EQ(doc->m_selection, nullptr) << "the pending selection ends first";
     EXPECT_EQ(frame.steps, std::vector<int>{kPictureStep});
-    ASSERT_TRUE(table->Run(ID_EDIT_INITIAL_IMAGE));
+    ASSERT_TRUE(table->Run(kEditInitialImage));
     EXPECT_FALSE(doc->m_bPictureEditing);
     EXPECT_FALSE(doc->m_pEditedPicture);
 }
 
 // Every command the registry serves: the operations, the pop-ups and Save Picture As.
 std::vector<int> ServedIds() {
-    std::vector<int> ids{ID_ROTATE_POPUP, ID_FILTER_POPUP, ID_SIZE_POPUP, ID_SAVE_PICTURE_AS};
+    std::vector<int> ids{kRotatePopup, kFilterPopup, kSizePopup, kSavePictureAs};
     for (const PictureOperation &operation : PictureOperations())
         ids.push_back(operation.id);
     return ids;
@@ -238,9 +239,9 @@ TEST_F(PictureCommandsTest, WithoutServicesTheServedCommandsAreDisabledInEverySt
         }
     };
     check("picture and chart");
-    table->Run(ID_START_EDITING);
+    table->Run(kStartEditing);
     check("picture editing");
-    table->Run(ID_FINISH_EDITING);
+    table->Run(kFinishEditing);
     doc->m_pPicture = nullptr;
     check("chart only");
 }
@@ -248,34 +249,34 @@ TEST_F(PictureCommandsTest, WithoutServicesTheServedCommandsAreDisabledInEverySt
 TEST_F(PictureCommandsTest, ServicesEnableTheirCommandsByTheirRows) {
     ProvidePictureServices(registry);
     registry.Provide<PictureFileService>(std::make_shared<ProgramPictureFiles>());
-    const auto library = [](int id) { return id != ID_SHARPEN && id != ID_SMOOTH; };
+    const auto library = [](int id) { return id != kSharpen && id != kSmooth; };
     // Outside picture editing only Save Picture As (of the project picture) may run.
     for (int id : ServedIds())
-        EXPECT_EQ(table->State(id).enabled, id == ID_SAVE_PICTURE_AS) << id;
-    table->Run(ID_START_EDITING);
+        EXPECT_EQ(table->State(id).enabled, id == kSavePictureAs) << id;
+    table->Run(kStartEditing);
     for (int id : ServedIds())
         EXPECT_EQ(table->State(id).enabled, library(id)) << id;
     Inject("sharpen");
-    EXPECT_TRUE(table->State(ID_SHARPEN).enabled);
+    EXPECT_TRUE(table->State(kSharpen).enabled);
 
     // A pop-up is served while any of its items is.
     for (const PictureOperation &operation : PictureOperations())
         registry.Withdraw<PictureOperationService>(operation.key);
     Inject("resize");
-    EXPECT_FALSE(table->State(ID_ROTATE_POPUP).enabled);
-    EXPECT_FALSE(table->State(ID_FILTER_POPUP).enabled);
-    EXPECT_TRUE(table->State(ID_SIZE_POPUP).enabled);
+    EXPECT_FALSE(table->State(kRotatePopup).enabled);
+    EXPECT_FALSE(table->State(kFilterPopup).enabled);
+    EXPECT_TRUE(table->State(kSizePopup).enabled);
 }
 
 TEST_F(PictureCommandsTest, TheModeCommandsFollowTheirRows) {
-    EXPECT_TRUE(table->State(ID_START_EDITING).enabled);
-    EXPECT_FALSE(table->State(ID_FINISH_EDITING).enabled);
-    EXPECT_FALSE(table->State(ID_EDIT_INITIAL_IMAGE).checked);
-    table->Run(ID_START_EDITING);
-    EXPECT_FALSE(table->State(ID_START_EDITING).enabled);
-    EXPECT_TRUE(table->State(ID_FINISH_EDITING).enabled);
-    EXPECT_TRUE(table->State(ID_EDIT_INITIAL_IMAGE).checked);
-    EXPECT_FALSE(table->State(ID_RESET_PICTURE).enabled) << "nothing to reset yet";
+    EXPECT_TRUE(table->State(kStartEditing).enabled);
+    EXPECT_FALSE(table->State(kFinishEditing).enabled);
+    EXPECT_FALSE(table->State(kEditInitialImage).checked);
+    table->Run(kStartEditing);
+    EXPECT_FALSE(table->State(kStartEditing).enabled);
+    EXPECT_TRUE(table->State(kFinishEditing).enabled);
+    EXPECT_TRUE(table->State(kEditInitialImage).checked);
+    EXPECT_FALSE(table->State(kResetPicture).enabled) << "nothing to reset yet";
 }
 
 TEST_F(PictureCommandsTest, PopupsOpenTheirSubmenusAtTheCursorAndRunTheChoiceOnce) {
@@ -283,11 +284,11 @@ TEST_F(PictureCommandsTest, PopupsOpenTheirSubmenusAtTheCursorAndRunTheChoiceOnc
     Inject("darker");
     Inject("crop");
     StartEditing();
-    popupAnswer = ID_FLIP_HORIZONTAL;
-    ASSERT_TRUE(table->Run(ID_ROTATE_POPUP));
+    popupAnswer = kFlipHorizontal;
+    ASSERT_TRUE(table->Run(kRotatePopup));
     popupAnswer = 0;
-    ASSERT_TRUE(table->Run(ID_FILTER_POPUP));
-    ASSERT_TRUE(table->Run(ID_SIZE_POPUP));
+    ASSERT_TRUE(table->Run(kFilterPopup));
+    ASSERT_TRUE(table->Run(kSizePopup));
     ASSERT_EQ(popups.size(), 3u);
     const std::pair<int, bool> expected[] = {{0, false}, {1, true}, {2, true}};
     for (size_t n = 0; n < 3; ++n) {

@@ -2,6 +2,7 @@
 // the registry after an update pass, and triggering them edits the document.
 #include "picture_test_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/picture/picture_command_ids.h>
 #include <lacewyn/commands/view/frame_command_states.h>
 #include <lacewyn/dialogkit/splash_wnd.h>
@@ -43,19 +44,19 @@ protected:
 
 TEST_F(PictureFrameTest, MenuActionsFollowTheRegistryAndEditThePicture) {
     auto lighter = Inject("lighter", [](const KvWA2000::WA &) { return GreyPicture(); });
-    EXPECT_FALSE(UpdatedAction(ID_LIGHTER).isEnabled()) << "not editing the picture";
-    UpdatedAction(ID_START_EDITING).trigger();
+    EXPECT_FALSE(UpdatedAction(kLighter).isEnabled()) << "not editing the picture";
+    UpdatedAction(kStartEditing).trigger();
     ASSERT_TRUE(doc->m_bPictureEditing);
-    EXPECT_FALSE(UpdatedAction(ID_SAVE_PICTURE_AS).isEnabled()) << "no picture files";
-    ASSERT_TRUE(UpdatedAction(ID_LIGHTER).isEnabled());
-    UpdatedAction(ID_LIGHTER).trigger();
-    UpdatedAction(ID_LIGHTER).trigger();
+    EXPECT_FALSE(UpdatedAction(kSavePictureAs).isEnabled()) << "no picture files";
+    ASSERT_TRUE(UpdatedAction(kLighter).isEnabled());
+    UpdatedAction(kLighter).trigger();
+    UpdatedAction(kLighter).trigger();
     EXPECT_EQ(lighter->inputs.size(), 2u);
     EXPECT_EQ(PictureUndoDepth(), 2);
 
     registry.Withdraw<PictureOperationService>("lighter");
-    EXPECT_FALSE(UpdatedAction(ID_LIGHTER).isEnabled());
-    UpdatedAction(ID_FINISH_EDITING).trigger();
+    EXPECT_FALSE(UpdatedAction(kLighter).isEnabled());
+    UpdatedAction(kFinishEditing).trigger();
     EXPECT_FALSE(doc->m_bPictureEditing);
 }
 

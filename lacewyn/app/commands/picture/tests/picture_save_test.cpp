@@ -3,6 +3,7 @@
 
 #include "picture_fixtures.h" // RunTool of the picture-file tests
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/picture/picture_command_ids.h>
 #include <lacewyn/picture/picture_adjust.h>
 #include <lacewyn/startup/program_picture_files.h>
@@ -58,15 +59,15 @@ protected:
 TEST_F(PictureSaveTest, WritesTheEditedPictureAsPngAndBmpThatImageMagickMatches) {
     ProvideLibrary("rotate-right-90");
     ProvideLibrary("lighter");
-    ASSERT_TRUE(table->Run(ID_START_EDITING));
-    table->Run(ID_ROTATE_RIGHT_90);
-    table->Run(ID_LIGHTER);
+    ASSERT_TRUE(table->Run(kStartEditing));
+    table->Run(kRotateRight90);
+    table->Run(kLighter);
     ASSERT_EQ(doc->m_pEditedPicture->GetW(), kHeight);
     const QString reference = Path("qt.png");
     ASSERT_TRUE(ImageOf(*doc->m_pEditedPicture).save(reference));
     for (const char *suffix : {"png", "bmp"}) {
         answer = Path(QStringLiteral("saved.") + suffix);
-        ASSERT_TRUE(table->Run(ID_SAVE_PICTURE_AS));
+        ASSERT_TRUE(table->Run(kSavePictureAs));
         QByteArray described;
         ASSERT_TRUE(RunTool("identify", {"-format", "%wx%h", answer}, &described)) << suffix;
         EXPECT_EQ(described, QByteArray("8x12")) << suffix;
@@ -82,17 +83,17 @@ TEST_F(PictureSaveTest, WritesTheEditedPictureAsPngAndBmpThatImageMagickMatches)
 
 TEST_F(PictureSaveTest, OutsideEditingTheProjectPictureIsSavedAndCancelWritesNothing) {
     answer = Path("project.png");
-    ASSERT_TRUE(table->Run(ID_SAVE_PICTURE_AS));
+    ASSERT_TRUE(table->Run(kSavePictureAs));
     const QImage saved(answer);
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB888), ImageOf(*doc->m_pPicture));
 
     answer.clear();
-    ASSERT_TRUE(table->Run(ID_SAVE_PICTURE_AS));
+    ASSERT_TRUE(table->Run(kSavePictureAs));
     EXPECT_EQ(files->questions, 2);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"project.png"});
 
     doc->m_pPicture = nullptr;
-    EXPECT_FALSE(table->State(ID_SAVE_PICTURE_AS).enabled);
+    EXPECT_FALSE(table->State(kSavePictureAs).enabled);
     commands->SavePictureAs();
     EXPECT_EQ(files->questions, 2) << "without a picture nothing is asked";
 }

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/print/print_command_set.h>
 #include <lacewyn/commands/print/print_site.h>
 
@@ -12,16 +13,16 @@ using namespace print;
 
 const std::vector<PrintModeCommand> &PrintModeCommands() {
     static const std::vector<PrintModeCommand> commands{
-        {33049, PRINT_SYMBOL_CHART, false, "S&ymbol Chart\tCtrl+P"},
-        {32779, PRINT_STITCH_PATTERN, false, "&Stitch Pattern"},
-        {33106, PRINT_COLOR_BLOCKS, false, "Color &blocks "},
-        {33107, PRINT_COLOR_BLOCKS_SYMBOLS, false, "Color b&locks + symbols "},
-        {32775, PRINT_COLOR_KEY, false, "Color &Key"},
-        {32862, PRINT_SYMBOL_CHART, true, "Symbol chart"},
-        {32861, PRINT_STITCH_PATTERN, true, "Stitch pattern"},
-        {33058, PRINT_COLOR_BLOCKS, true, "Color blocks "},
-        {33057, PRINT_COLOR_BLOCKS_SYMBOLS, true, "Color blocks + symbols "},
-        {32863, PRINT_COLOR_KEY, true, "Color key"},
+        {kPrintSymbolChart, PRINT_SYMBOL_CHART, false, "S&ymbol Chart\tCtrl+P"},
+        {kPrintStitchPattern, PRINT_STITCH_PATTERN, false, "&Stitch Pattern"},
+        {kPrintColorBlocks, PRINT_COLOR_BLOCKS, false, "Color &blocks "},
+        {kPrintColorBlocksSymbols, PRINT_COLOR_BLOCKS_SYMBOLS, false, "Color b&locks + symbols "},
+        {kPrintColorKey, PRINT_COLOR_KEY, false, "Color &Key"},
+        {kPreviewSymbolChart, PRINT_SYMBOL_CHART, true, "Symbol chart"},
+        {kPreviewStitchPattern, PRINT_STITCH_PATTERN, true, "Stitch pattern"},
+        {kPreviewColorBlocks, PRINT_COLOR_BLOCKS, true, "Color blocks "},
+        {kPreviewColorBlocksSymbols, PRINT_COLOR_BLOCKS_SYMBOLS, true, "Color blocks + symbols "},
+        {kPreviewColorKey, PRINT_COLOR_KEY, true, "Color key"},
     };
     return commands;
 }
@@ -32,14 +33,14 @@ namespace {
 // framework's ids, and the document's own print commands: the document's state rules cover these.
 bool DocumentRuleCovers(int id) {
     switch (id) {
-    case 32779:
-    case 32775:
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
-    case ID_FILE_PRINT_SETUP:
-    case ID_PRINT_BRAND:
-    case ID_PRINT_TO_FILE:
-    case ID_PRINT_KEY_TO_FILE:
+    case kPrintStitchPattern:
+    case kPrintColorKey:
+    case kPrint:
+    case kPrintPreview:
+    case kPrintSetup:
+    case kPrintBrand:
+    case kPrintToFile:
+    case kPrintKeyToFile:
         return true;
     default:
         return false;
@@ -93,13 +94,13 @@ void PrintCommandSet::Register(CommandTable &table) {
             else
                 driver_.Print(c.mode);
         });
-    row(ID_FILE_PRINT, [this](int) { driver_.Print(driver_.PrintMode()); });
-    row(ID_FILE_PRINT_PREVIEW, [this, &table](int) { ShowModeMenu(table, true); });
-    row(ID_PRINT_MENU, [this, &table](int) { ShowModeMenu(table, false); });
-    row(ID_FILE_PRINT_SETUP, [this](int) { commands_.OnPrintSetup(); });
-    row(ID_PRINT_BRAND, [this](int) { commands_.OnPrintBrand(); });
-    row(ID_PRINT_TO_FILE, [this](int) { commands_.OnPrintToFile(); });
-    row(ID_PRINT_KEY_TO_FILE, [this](int) { commands_.OnPrintColorKeyToFile(); });
+    row(kPrint, [this](int) { driver_.Print(driver_.PrintMode()); });
+    row(kPrintPreview, [this, &table](int) { ShowModeMenu(table, true); });
+    row(kPrintPopup, [this, &table](int) { ShowModeMenu(table, false); });
+    row(kPrintSetup, [this](int) { commands_.OnPrintSetup(); });
+    row(kPrintBrand, [this](int) { commands_.OnPrintBrand(); });
+    row(kPrintToFile, [this](int) { commands_.OnPrintToFile(); });
+    row(kPrintKeyToFile, [this](int) { commands_.OnPrintColorKeyToFile(); });
 }
 
 } // namespace lacewyn

@@ -1,6 +1,7 @@
 #include "fake_print_site.h"
 #include "support/print_fixtures.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/print/print_command_set.h>
 #include <lacewyn/commands/state/document_rule_book.h>
@@ -18,8 +19,10 @@ using namespace print;
 using namespace print::testing_support;
 using namespace print_site_testing;
 
-const std::vector<int> kPrintMenu{33049, 32779, 33106, 33107, 32775};
-const std::vector<int> kPreviewMenu{32862, 32861, 33058, 33057, 32863};
+const std::vector<int> kPrintMenu{kPrintSymbolChart, kPrintStitchPattern, kPrintColorBlocks,
+                                  kPrintColorBlocksSymbols, kPrintColorKey};
+const std::vector<int> kPreviewMenu{kPreviewSymbolChart, kPreviewStitchPattern, kPreviewColorBlocks,
+                                    kPreviewColorBlocksSymbols, kPreviewColorKey};
 
 class PrintCommandSetTest : public ::testing::Test {
 protected:
@@ -33,8 +36,8 @@ protected:
 };
 
 TEST_F(PrintCommandSetTest, EveryPrintCommandHasARow) {
-    std::vector<int> ids{ID_FILE_PRINT,  ID_FILE_PRINT_PREVIEW, ID_PRINT_MENU,       ID_FILE_PRINT_SETUP,
-                         ID_PRINT_BRAND, ID_PRINT_TO_FILE,      ID_PRINT_KEY_TO_FILE};
+    std::vector<int> ids{kPrint,      kPrintPreview, kPrintPopup,    kPrintSetup,
+                         kPrintBrand, kPrintToFile,  kPrintKeyToFile};
     ids.insert(ids.end(), kPrintMenu.begin(), kPrintMenu.end());
     ids.insert(ids.end(), kPreviewMenu.begin(), kPreviewMenu.end());
     for (int id : ids) {
@@ -54,16 +57,11 @@ TEST_F(PrintCommandSetTest, DocumentRulesGiveTheStatesOfTheDocumentsPrintCommand
         bool withoutChart; // no stitch image
     };
     const Case cases[] = {
-        {ID_FILE_PRINT, true, true, false},
-        {ID_FILE_PRINT_PREVIEW, true, true, false},
-        {ID_PRINT_KEY_TO_FILE, true, true, false},
-        {32779, true, true, false},
-        {32775, true, true, false},
-        {ID_PRINT_TO_FILE, true, false, false},
-        {ID_FILE_PRINT_SETUP, true, true, true},
-        {ID_PRINT_BRAND, true, true, true},
-        {ID_PRINT_MENU, true, true, false},
-        {33049, true, true, false},
+        {kPrint, true, true, false},          {kPrintPreview, true, true, false},
+        {kPrintKeyToFile, true, true, false}, {kPrintStitchPattern, true, true, false},
+        {kPrintColorKey, true, true, false},  {kPrintToFile, true, false, false},
+        {kPrintSetup, true, true, true},      {kPrintBrand, true, true, true},
+        {kPrintPopup, true, true, false},     {kPrintSymbolChart, true, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
@@ -79,13 +77,15 @@ TEST_F(PrintCommandSetTest, DocumentRulesGiveTheStatesOfTheDocumentsPrintCommand
         EXPECT_FALSE(table.State(c.id).checkable);
     }
     // A disabled command does not run, from a stale menu either.
-    EXPECT_FALSE(table.Run(ID_FILE_PRINT_PREVIEW));
+    EXPECT_FALSE(table.Run(kPrintPreview));
     EXPECT_TRUE(site.popups.empty());
 }
 
 TEST_F(PrintCommandSetTest, ViewPrintCommandsNeedAChart) {
     doc->m_pStitchImage = WAPtr();
-    for (int id : {33049, 33106, 33107, 32862, 32861, 33058, 33057, 32863, ID_PRINT_MENU}) {
+    for (int id : {kPrintSymbolChart, kPrintColorBlocks, kPrintColorBlocksSymbols, kPreviewSymbolChart,
+                   kPreviewStitchPattern, kPreviewColorBlocks, kPreviewColorBlocksSymbols, kPreviewColorKey,
+                   kPrintPopup}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(table.State(id).enabled);
         EXPECT_FALSE(table.Run(id));
@@ -95,8 +95,8 @@ TEST_F(PrintCommandSetTest, ViewPrintCommandsNeedAChart) {
 }
 
 TEST_F(PrintCommandSetTest, PreviewMenuChoosesTheModeThatPrintThenPrints) {
-    site.popupChoice = 32863;
-    ASSERT_TRUE(table.Run(ID_FILE_PRINT_PREVIEW));
+    site.popupChoice = kPreviewColorKey;
+    ASSERT_TRUE(table.Run(kPrintPreview));
     ASSERT_EQ(site.popups.size(), 1u);
     EXPECT_EQ(site.popups[0], kPreviewMenu);
     ASSERT_EQ(site.previews.size(), 1u);
@@ -104,15 +104,15 @@ TEST_F(PrintCommandSetTest, PreviewMenuChoosesTheModeThatPrintThenPrints) {
     EXPECT_EQ(commands.Driver().PrintMode(), PRINT_COLOR_KEY);
 
     // The framework's print command prints what was previewed.
-    ASSERT_TRUE(table.Run(ID_FILE_PRINT));
+    ASSERT_TRUE(table.Run(kPrint));
     EXPECT_EQ(PdfPages(site.JobPath()), doc->CountColors(1));
 }
 
 TEST_F(PrintCommandSetTest, PrintMenuListsThePrintModes) {
-    site.popupChoice = 33107;
+    site.popupChoice = kPrintColorBlocksSymbols;
     app.app.Options().printFit = 2;
     site.edit = [](QDialog &dialog) { static_cast<CPrintRangeDlg &>(dialog).AllButton()->click(); };
-    ASSERT_TRUE(table.Run(ID_PRINT_MENU));
+    ASSERT_TRUE(table.Run(kPrintPopup));
     ASSERT_EQ(site.popups.size(), 1u);
     EXPECT_EQ(site.popups[0], kPrintMenu);
     EXPECT_EQ(commands.Driver().PrintMode(), PRINT_COLOR_BLOCKS_SYMBOLS);
@@ -125,9 +125,12 @@ TEST_F(PrintCommandSetTest, ModeCommandsPrintAndPreviewTheirMode) {
         int mode;
         bool preview;
     };
-    for (const Case c : {Case{32779, PRINT_STITCH_PATTERN, false}, Case{32775, PRINT_COLOR_KEY, false},
-                         Case{33049, PRINT_SYMBOL_CHART, false}, Case{33106, PRINT_COLOR_BLOCKS, false},
-                         Case{32861, PRINT_STITCH_PATTERN, true}, Case{33058, PRINT_COLOR_BLOCKS, true}}) {
+    for (const Case c :
+         {Case{kPrintStitchPattern, PRINT_STITCH_PATTERN, false},
+          Case{kPrintColorKey, PRINT_COLOR_KEY, false}, Case{kPrintSymbolChart, PRINT_SYMBOL_CHART, false},
+          Case{kPrintColorBlocks, PRINT_COLOR_BLOCKS, false},
+          Case{kPreviewStitchPattern, PRINT_STITCH_PATTERN, true},
+          Case{kPreviewColorBlocks, PRINT_COLOR_BLOCKS, true}}) {
         SCOPED_TRACE(c.id);
         const size_t previews = site.previews.size();
         const int printers = site.printersAsked;
@@ -142,12 +145,12 @@ TEST_F(PrintCommandSetTest, DocumentPrintCommandsRunTheirDialogs) {
     const QString brand = app.app.Folders().brand + "Some.dat";
     CFlossBrand(SaturatedFlosses(40), QStringLiteral("Some")).Write(brand);
     site.pressOk = true;
-    ASSERT_TRUE(table.Run(ID_FILE_PRINT_SETUP));
-    ASSERT_TRUE(table.Run(ID_PRINT_BRAND));
+    ASSERT_TRUE(table.Run(kPrintSetup));
+    ASSERT_TRUE(table.Run(kPrintBrand));
     EXPECT_EQ(PdfPages(site.JobPath()), 2);
     EXPECT_EQ(doc->m_print.printedBrand, brand);
-    ASSERT_TRUE(table.Run(ID_PRINT_TO_FILE));
-    ASSERT_TRUE(table.Run(ID_PRINT_KEY_TO_FILE));
+    ASSERT_TRUE(table.Run(kPrintToFile));
+    ASSERT_TRUE(table.Run(kPrintKeyToFile));
     EXPECT_EQ(site.dialogs, (std::vector<QString>{"lacewyn::CNumPagesDlg", "lacewyn::CPrintBrandDlg",
                                                   "lacewyn::CPrintToFile", "lacewyn::CPrintToFile"}));
     EXPECT_EQ(site.written.size(), 2u);

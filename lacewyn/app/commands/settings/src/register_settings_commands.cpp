@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/clipboard/piece_services.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/files/picture_file_service.h>
@@ -13,16 +14,16 @@ void RegisterSettingsCommands(CommandTable &table, SettingsCommands &commands,
                               const ServiceRegistry &services) {
     const CommandRow::Handler run = [&commands](int id) { commands.Run(id); };
     for (int id : SettingsCommands::CommandIds()) {
-        if (id > ID_STITCH_BAR_FIRST && id <= ID_STITCH_BAR_LAST)
+        if (id > kStitchBarFirst && id <= kStitchBarLast)
             continue;
-        if (id == ID_STITCH_BAR_FIRST) {
-            table.RegisterRange(ID_STITCH_BAR_FIRST, ID_STITCH_BAR_LAST, {.run = run});
+        if (id == kStitchBarFirst) {
+            table.RegisterRange(kStitchBarFirst, kStitchBarLast, {.run = run});
             continue;
         }
         CommandRow row{.run = run};
-        if (id == ID_INSERT_PICTURE)
+        if (id == kInsertPicture)
             row.service = services.GateFor<PictureFileService>();
-        else if (id == ID_BORDER)
+        else if (id == kBorder)
             row.service = services.GateFor<PieceChooserService>();
         table.Register(id, std::move(row));
     }

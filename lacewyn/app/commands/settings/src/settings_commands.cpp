@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/settings/settings_commands.h>
 
 #include <lacewyn/appcontext.h>
@@ -20,12 +21,11 @@ SettingsCommands::SettingsCommands(CLacewyn40Doc &doc, ChartTools &tools, Settin
 
 const std::vector<int> &SettingsCommands::CommandIds() {
     static const std::vector<int> ids = [] {
-        std::vector<int> out{ID_SORT_SYMBOLS,       ID_BORDER,         ID_FLOSS_COLORS,  ID_POPUP_CLEAR,
-                             ID_POPUP_DRAW,         ID_POPUP_FILL,     ID_POPUP_DISPLAY, ID_POPUP_VIEW,
-                             ID_CONVERTING_OPTIONS, ID_STITCH_INFO,    ID_TEXT,          ID_INSERT_PICTURE,
-                             ID_INSERT_PROJECT,     ID_TYPE_OF_STITCH, ID_SELECT_TYPE,   ID_SELECT_COLOR,
-                             ID_CHANGE_SYMBOL,      ID_SIZE,           ID_CANVAS};
-        for (int id = ID_STITCH_BAR_FIRST; id <= ID_STITCH_BAR_LAST; ++id)
+        std::vector<int> out{kSortSymbols, kBorder,        kFlossColors,   kClearPopup,        kDrawPopup,
+                             kFillPopup,   kDisplayPopup,  kViewPopup,     kConvertingOptions, kStitchInfo,
+                             kAddText,     kInsertPicture, kInsertProject, kTypeOfStitch,      kSelectType,
+                             kSelectColor, kChangeSymbol,  kChartSize,     kCanvasSettings};
+        for (int id = kStitchBarFirst; id <= kStitchBarLast; ++id)
             out.push_back(id);
         return out;
     }();
@@ -41,46 +41,46 @@ bool SettingsCommands::Run(int id) {
 }
 
 void SettingsCommands::RunUnguarded(int id) {
-    if (id >= ID_STITCH_BAR_FIRST && id <= ID_STITCH_BAR_LAST)
-        return SetDrawingStitch(id - ID_STITCH_BAR_FIRST);
+    if (id >= kStitchBarFirst && id <= kStitchBarLast)
+        return SetDrawingStitch(id - kStitchBarFirst);
     switch (id) {
-    case ID_SORT_SYMBOLS:
+    case kSortSymbols:
         return SortSymbols();
-    case ID_BORDER:
+    case kBorder:
         return AddBorder();
-    case ID_FLOSS_COLORS:
+    case kFlossColors:
         return EditFlossColors();
-    case ID_POPUP_CLEAR:
+    case kClearPopup:
         return PopUpMenu(IDR_CLEAR_MENU);
-    case ID_POPUP_DRAW:
+    case kDrawPopup:
         return PopUpMenu(IDR_DRAW_MENU);
-    case ID_POPUP_FILL:
+    case kFillPopup:
         return PopUpMenu(IDR_FILL_MENU);
-    case ID_POPUP_DISPLAY:
+    case kDisplayPopup:
         return PopUpMenu(IDR_DISPLAY_MENU);
-    case ID_POPUP_VIEW:
+    case kViewPopup:
         return PopUpMenu(IDR_VIEW_MENU);
-    case ID_CONVERTING_OPTIONS:
+    case kConvertingOptions:
         return ConvertingOptions();
-    case ID_STITCH_INFO:
+    case kStitchInfo:
         return ChooseTool(kStitchInfoTool);
-    case ID_TEXT:
+    case kAddText:
         return ChooseTool(kTextTool);
-    case ID_INSERT_PICTURE:
+    case kInsertPicture:
         return InsertPicture();
-    case ID_INSERT_PROJECT:
+    case kInsertProject:
         return InsertProject();
-    case ID_TYPE_OF_STITCH:
+    case kTypeOfStitch:
         return TypeOfStitch();
-    case ID_SELECT_TYPE:
+    case kSelectType:
         return SelectType();
-    case ID_SELECT_COLOR:
+    case kSelectColor:
         return SelectColor();
-    case ID_CHANGE_SYMBOL:
+    case kChangeSymbol:
         return ChangeSymbol();
-    case ID_SIZE:
+    case kChartSize:
         return CanvasSize();
-    case ID_CANVAS:
+    case kCanvasSettings:
         return Canvas();
     default:
         return;

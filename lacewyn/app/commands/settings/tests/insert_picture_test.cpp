@@ -1,5 +1,6 @@
 #include "settings_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/settings/insert_picture.h>
 
 namespace lacewyn {
@@ -63,7 +64,7 @@ protected:
 TEST_F(InsertPictureTest, PictureLandsUprightFromTheBottomRow) {
     Open();
     Select({4, 5, 3, 2});
-    Trigger(ID_INSERT_PICTURE);
+    Trigger(kInsertPicture);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
             EXPECT_EQ(Floss(4 + x, 5 + y), x + 3 * y) << x << "," << y;
@@ -80,7 +81,7 @@ TEST_F(InsertPictureTest, PictureLandsUprightFromTheBottomRow) {
 TEST_F(InsertPictureTest, WithoutCtrlThePictureIsStretchedOverTheBox) {
     Open();
     Select({2, 1, 12, 4});
-    Trigger(ID_INSERT_PICTURE);
+    Trigger(kInsertPicture);
     EXPECT_FALSE(commands->KeepInsertProportions());
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 12; ++x)
@@ -92,7 +93,7 @@ TEST_F(InsertPictureTest, CtrlKeepsProportionsWithEqualBandsLeftAndRight) {
         Open();
         answering.modifiers = Qt::ControlModifier;
         Select({2, 1, width, 4});
-        Trigger(ID_INSERT_PICTURE);
+        Trigger(kInsertPicture);
         EXPECT_TRUE(commands->KeepInsertProportions());
         int left = 0, right = 0;
         for (int x = 0; x < width && Floss(2 + x, 1) < 0; ++x)
@@ -113,7 +114,7 @@ TEST_F(InsertPictureTest, CtrlPressedOnlyAfterTheDialogStillKeepsProportions) {
     Select({2, 1, 12, 4});
     // The keys are read again once the picture is read.
     files->beforeAnswer = [this] { answering.modifiers = Qt::ControlModifier; };
-    Trigger(ID_INSERT_PICTURE);
+    Trigger(kInsertPicture);
     EXPECT_TRUE(commands->KeepInsertProportions());
     EXPECT_LT(Floss(2, 1), 0);
     EXPECT_EQ(Floss(5, 1), 0);
@@ -122,7 +123,7 @@ TEST_F(InsertPictureTest, CtrlPressedOnlyAfterTheDialogStillKeepsProportions) {
 TEST_F(InsertPictureTest, InvertedSelectionFillsExactlyTheCellsOutsideTheShape) {
     Open(true);
     Select({5, 3, 4, 5}, true);
-    Trigger(ID_INSERT_PICTURE);
+    Trigger(kInsertPicture);
     int outside = 0;
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < kColumns; ++x) {
@@ -141,7 +142,7 @@ TEST_F(InsertPictureTest, WritesTheBaseLayerWhenAnotherLayerIsCurrent) {
     doc->SetCurrentLayer(kScaledLayer);
     const auto scaledBefore = StitchedCells(doc->m_layers[kScaledLayer]->first);
     Select({0, 0, 3, 2});
-    Trigger(ID_INSERT_PICTURE);
+    Trigger(kInsertPicture);
     EXPECT_EQ(Floss(0, 0), 0);
     EXPECT_EQ(Floss(2, 1), 5);
     EXPECT_EQ(StitchedCells(doc->m_layers[kScaledLayer]->first), scaledBefore);
@@ -158,7 +159,7 @@ TEST_F(InsertPictureTest, UnreadableOrCancelledFileChangesNothing) {
         else
             files->picture = nullptr;
         const auto before = StitchedCells(doc->m_layers[0]->first);
-        Trigger(ID_INSERT_PICTURE);
+        Trigger(kInsertPicture);
         EXPECT_EQ(StitchedCells(doc->m_layers[0]->first), before);
         EXPECT_EQ(UndoDepth(*doc), 0);
         EXPECT_FALSE(doc->m_bChartEdited);
@@ -168,7 +169,7 @@ TEST_F(InsertPictureTest, UnreadableOrCancelledFileChangesNothing) {
 
 TEST_F(InsertPictureTest, WithoutASelectionAsksForOneFirst) {
     Open();
-    Trigger(ID_INSERT_PICTURE);
+    Trigger(kInsertPicture);
     EXPECT_EQ(answering.messages, std::vector<int>{IDS_SELECT_REGION_FIRST});
     EXPECT_TRUE(files->filters.isEmpty());
     EXPECT_EQ(UndoDepth(*doc), 0);
@@ -179,7 +180,7 @@ TEST_F(InsertPictureTest, OffersEveryReadFormatStartingInTheSaveFolder) {
     t.app.Settings().WriteProfileString(QStringLiteral("MAIN"), QStringLiteral("SAVEFOLDER"),
                                         QStringLiteral("/home/pictures/"));
     Select({0, 0, 3, 2});
-    Trigger(ID_INSERT_PICTURE);
+    Trigger(kInsertPicture);
     ASSERT_EQ(files->filters.size(), 1);
     EXPECT_EQ(files->folders, QStringList{QStringLiteral("/home/pictures/")});
     EXPECT_TRUE(
@@ -192,11 +193,11 @@ TEST_F(InsertPictureTest, WithoutPictureFilesTheCommandIsDisabled) {
     Open();
     services.Withdraw<PictureFileService>();
     table->UpdateAll();
-    EXPECT_TRUE(table->State(ID_INSERT_PICTURE).present);
-    EXPECT_FALSE(table->Action(ID_INSERT_PICTURE)->isEnabled());
+    EXPECT_TRUE(table->State(kInsertPicture).present);
+    EXPECT_FALSE(table->Action(kInsertPicture)->isEnabled());
     services.Provide(files);
     table->UpdateAll();
-    EXPECT_TRUE(table->Action(ID_INSERT_PICTURE)->isEnabled());
+    EXPECT_TRUE(table->Action(kInsertPicture)->isEnabled());
 }
 
 } // namespace

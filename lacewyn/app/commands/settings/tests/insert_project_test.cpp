@@ -1,5 +1,6 @@
 #include "settings_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/document/project/project_file.h>
 
 #include <QTemporaryDir>
@@ -56,7 +57,7 @@ TEST_F(InsertProjectTest, InsertProjectAddsTheProjectAsANewCurrentLayer) {
     Open();
     prompts.projectFile = Motif();
     const int layers = doc->GetLayerCount();
-    Trigger(ID_INSERT_PROJECT);
+    Trigger(kInsertProject);
     ASSERT_EQ(doc->GetLayerCount(), layers + 1);
     EXPECT_EQ(doc->GetCurrentLayerIndex(), layers);
     EXPECT_EQ(UndoDepth(*doc), 1);
@@ -66,14 +67,14 @@ TEST_F(InsertProjectTest, InsertProjectAddsTheProjectAsANewCurrentLayer) {
 TEST_F(InsertProjectTest, InsertProjectCancelledDoesNothing) {
     Open();
     const int layers = doc->GetLayerCount();
-    Trigger(ID_INSERT_PROJECT);
+    Trigger(kInsertProject);
     EXPECT_EQ(doc->GetLayerCount(), layers);
     EXPECT_EQ(UndoDepth(*doc), 0);
 }
 
 // Border loads before it pushes its snapshot, so neither command touches the history.
 TEST_F(InsertProjectTest, DamagedProjectsShowTheReadErrorAndChangeNothing) {
-    for (const int command : {ID_INSERT_PROJECT, ID_BORDER})
+    for (const int command : {kInsertProject, kBorder})
         for (int which = 0; which < 4; ++which) {
             SCOPED_TRACE(::testing::Message() << command << " file " << which);
             Open();
@@ -96,7 +97,7 @@ TEST_F(InsertProjectTest, BorderAppendsABorderLayerAroundTheChart) {
     Open();
     chooser->choice = ChosenPiece{Motif(), 1};
     const int layers = doc->GetLayerCount();
-    Trigger(ID_BORDER);
+    Trigger(kBorder);
     EXPECT_EQ(chooser->titles, std::vector<int>{IDS_SELECT_BORDER});
     EXPECT_EQ(chooser->libraries, std::vector<PieceLibrary>{PieceLibrary::Motif});
     EXPECT_EQ(chooser->rootLists, QStringList{PieceLibraryReadRoots(PieceLibrary::Motif).join(u'|')});
@@ -116,12 +117,12 @@ TEST_F(InsertProjectTest, BorderNeedsTheChooserAndAChoice) {
     Open();
     services.Withdraw<PieceChooserService>();
     table->UpdateAll();
-    EXPECT_FALSE(table->Action(ID_BORDER)->isEnabled());
+    EXPECT_FALSE(table->Action(kBorder)->isEnabled());
     services.Provide(chooser);
     const int layers = doc->GetLayerCount();
-    Trigger(ID_BORDER); // cancelled
+    Trigger(kBorder); // cancelled
     chooser->choice = ChosenPiece{};
-    Trigger(ID_BORDER); // no file chosen
+    Trigger(kBorder); // no file chosen
     EXPECT_EQ(doc->GetLayerCount(), layers);
     EXPECT_EQ(UndoDepth(*doc), 0);
 }

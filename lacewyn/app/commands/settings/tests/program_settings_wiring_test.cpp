@@ -2,6 +2,7 @@
 // bar included, and Border waits for the piece chooser.
 #include "program_frame_test.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/clipboard/piece_services.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/settings/settings_command_ids.h>
@@ -38,7 +39,7 @@ TEST_F(ProgramSettingsWiringTest, TheFramesActionsRunTheSettingsCommands) {
     // No piece chooser is part of the program yet: Border stays visible and disabled.
     auto *shell = dynamic_cast<MainFrameShell *>(app_->Frame());
     ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(table.State(ID_BORDER).enabled, shell->Services().Has<PieceChooserService>());
+    EXPECT_EQ(table.State(kBorder).enabled, shell->Services().Has<PieceChooserService>());
     Finish();
 }
 

@@ -1,5 +1,6 @@
 #include "settings_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/document/document_popups.h>
 #include <lacewyn/render/tools/edit_tool.h>
 
@@ -15,37 +16,37 @@ TEST_F(SettingsCommandsTest, EveryCommandHasOneRowAndOthersAreNotOurs) {
     Open();
     for (int id : SettingsCommands::CommandIds())
         EXPECT_TRUE(table->State(id).present) << id;
-    EXPECT_FALSE(commands->Run(32840));
-    EXPECT_FALSE(table->Has(32840));
+    EXPECT_FALSE(commands->Run(kPen));
+    EXPECT_FALSE(table->Has(kPen));
 }
 
 TEST_F(SettingsCommandsTest, TaskBarButtonsPopUpTheirMenusAndRunTheChoice) {
     Open();
-    const std::pair<int, int> buttons[] = {{ID_POPUP_CLEAR, IDR_CLEAR_MENU},
-                                           {ID_POPUP_DRAW, IDR_DRAW_MENU},
-                                           {ID_POPUP_FILL, IDR_FILL_MENU},
-                                           {ID_POPUP_DISPLAY, IDR_DISPLAY_MENU},
-                                           {ID_POPUP_VIEW, IDR_VIEW_MENU}};
+    const std::pair<int, int> buttons[] = {{kClearPopup, IDR_CLEAR_MENU},
+                                           {kDrawPopup, IDR_DRAW_MENU},
+                                           {kFillPopup, IDR_FILL_MENU},
+                                           {kDisplayPopup, IDR_DISPLAY_MENU},
+                                           {kViewPopup, IDR_VIEW_MENU}};
     for (const auto &[button, menu] : buttons)
         Trigger(button);
     EXPECT_EQ(answering.menus, (std::vector<int>{256, 151, 254, 125, 203}));
     EXPECT_TRUE(answering.commands.empty());
     // A command of this group runs here; any other goes to the main window.
     answering.menuAnswer = 33150;
-    Trigger(ID_POPUP_DRAW);
+    Trigger(kDrawPopup);
     EXPECT_EQ(doc->m_params.drawStitch, 9);
-    answering.menuAnswer = 32840;
-    Trigger(ID_POPUP_DRAW);
-    EXPECT_EQ(answering.commands, std::vector<int>{32840});
+    answering.menuAnswer = kPen;
+    Trigger(kDrawPopup);
+    EXPECT_EQ(answering.commands, std::vector<int>{kPen});
 }
 
 TEST(SettingsPopups, MenusHoldTheirItemsAndTheDrawMenuItsSubMenus) {
     testing_support::WidgetApp app;
     const std::pair<int, std::vector<int>> menus[] = {
-        {256, {32891, 32892, 32893, 33119, 32897}},
-        {254, {32887, 32888, 33132}},
-        {125, {32834, 32835, 32836, 32869, 33056}},
-        {203, {32835, 32836, 32869, 33056}},
+        {256, {kClearSelection, kEraser, kBackstitchEraser, kFrenchKnotEraser, kThread}},
+        {254, {kFillSelection, kChangeThread, kSelectionByBlackwork}},
+        {125, {kInitialPicture, kStitchPattern, kSymbolChart, kColorBlocks, kColorBlocksSymbols}},
+        {203, {kStitchPattern, kSymbolChart, kColorBlocks, kColorBlocksSymbols}},
     };
     for (const auto &[id, commands] : menus) {
         std::vector<int> ids;
@@ -66,13 +67,13 @@ TEST(SettingsPopups, MenusHoldTheirItemsAndTheDrawMenuItsSubMenus) {
     }
     EXPECT_EQ(subMenus, (std::vector<QString>{"Pen Width", "Pen Shape"}));
     EXPECT_EQ(separators, 3);
-    EXPECT_EQ(draw->actions().front()->data().toInt(), 32840);
+    EXPECT_EQ(draw->actions().front()->data().toInt(), kPen);
 }
 
 TEST_F(SettingsCommandsTest, StitchInfoAndTextChooseTheirToolAndChosenTwiceReturnToNone) {
     Open();
     for (const auto &[command, tool] :
-         {std::pair{ID_STITCH_INFO, TOOL_STITCH_INFO}, std::pair{ID_TEXT, TOOL_TEXT}}) {
+         {std::pair{kStitchInfo, TOOL_STITCH_INFO}, std::pair{kAddText, TOOL_TEXT}}) {
         Trigger(command);
         EXPECT_EQ(doc->m_nTool, tool);
         Trigger(command);
@@ -83,12 +84,12 @@ TEST_F(SettingsCommandsTest, StitchInfoAndTextChooseTheirToolAndChosenTwiceRetur
 TEST_F(SettingsCommandsTest, FlossColorsTakesTheListViewOnlyOnOk) {
     Open();
     prompts.chosenListView = 0;
-    Trigger(ID_FLOSS_COLORS);
+    Trigger(kFlossColors);
     EXPECT_EQ(App().Options().colorsSelectionListView, 1);
     prompts.flossColorsOk = true;
-    Trigger(ID_FLOSS_COLORS);
+    Trigger(kFlossColors);
     EXPECT_EQ(App().Options().colorsSelectionListView, 0);
-    Trigger(ID_CONVERTING_OPTIONS);
+    Trigger(kConvertingOptions);
     EXPECT_EQ(prompts.convertingOptions, 1);
 }
 

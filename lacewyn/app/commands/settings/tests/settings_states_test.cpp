@@ -2,6 +2,7 @@
 // and the gates of their services.
 #include "settings_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/state/document_rule_book.h>
 
 namespace lacewyn {
@@ -22,25 +23,25 @@ protected:
 
 TEST_F(SettingsStatesTest, PictureEditingAndAbsentServicesDisableTheirCommands) {
     Open();
-    for (int id : {ID_INSERT_PICTURE, ID_BORDER, ID_SELECT_COLOR, ID_CHANGE_SYMBOL, ID_SORT_SYMBOLS, ID_SIZE,
-                   ID_CANVAS, ID_TYPE_OF_STITCH, ID_POPUP_DRAW})
+    for (int id : {kInsertPicture, kBorder, kSelectColor, kChangeSymbol, kSortSymbols, kChartSize,
+                   kCanvasSettings, kTypeOfStitch, kDrawPopup})
         EXPECT_TRUE(Enabled(id)) << id;
     doc->m_bPictureEditing = 1;
-    for (int id : {ID_INSERT_PICTURE, ID_BORDER, ID_SELECT_COLOR, ID_SIZE, ID_CANVAS, ID_TYPE_OF_STITCH})
+    for (int id : {kInsertPicture, kBorder, kSelectColor, kChartSize, kCanvasSettings, kTypeOfStitch})
         EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_TRUE(Enabled(ID_SORT_SYMBOLS));
+    EXPECT_TRUE(Enabled(kSortSymbols));
     doc->m_bPictureEditing = 0;
     services.Withdraw<PictureFileService>();
     services.Withdraw<PieceChooserService>();
-    EXPECT_FALSE(Enabled(ID_INSERT_PICTURE));
-    EXPECT_FALSE(Enabled(ID_BORDER));
-    EXPECT_TRUE(table->State(ID_BORDER).present);
+    EXPECT_FALSE(Enabled(kInsertPicture));
+    EXPECT_FALSE(Enabled(kBorder));
+    EXPECT_TRUE(table->State(kBorder).present);
 }
 
 TEST_F(SettingsStatesTest, TheStitchBarChecksTheDrawingKind) {
     Open();
     Trigger(33150);
-    for (int id = ID_STITCH_BAR_FIRST; id <= ID_STITCH_BAR_LAST; ++id) {
+    for (int id = kStitchBarFirst; id <= kStitchBarLast; ++id) {
         const CommandState state = table->State(id);
         EXPECT_TRUE(state.enabled);
         EXPECT_EQ(state.checked, id == 33150) << id;

@@ -1,5 +1,6 @@
 #include "project/fake_chart_frame.h"
 #include "settings_fixture.h"
+#include <lacewyn/command_ids.h>
 
 namespace lacewyn {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(SettingsTableTest, TypeOfStitchUnchangedLeavesProfileAndHistoryAlone) {
     doc->m_params.WriteSettings();
     const QByteArray before = ProfileBytes();
     prompts.stitchKind = 2;
-    Trigger(ID_TYPE_OF_STITCH);
+    Trigger(kTypeOfStitch);
     EXPECT_EQ(prompts.offeredKinds, std::vector<int>{2});
     EXPECT_EQ(ProfileBytes(), before);
     EXPECT_EQ(UndoDepth(*doc), 0);
@@ -46,7 +47,7 @@ TEST_F(SettingsTableTest, TypeOfStitchChangedStoresWritesAndAppliesTheKind) {
     Open();
     SetCell(doc->m_layers[0]->first, 1, 1, {2, 0, 0});
     prompts.stitchKind = 16;
-    Trigger(ID_TYPE_OF_STITCH);
+    Trigger(kTypeOfStitch);
     EXPECT_EQ(doc->m_params.stitchKind, 16);
     EXPECT_EQ(ProfileInt("STITCHMETHOD"), 16);
     EXPECT_EQ(UndoDepth(*doc), 1);
@@ -59,7 +60,7 @@ TEST_F(SettingsTableTest, TypeOfStitchChangedStoresWritesAndAppliesTheKind) {
 TEST_F(SettingsTableTest, TypeOfStitchCancelledDoesNothing) {
     Open();
     const QByteArray before = ProfileBytes();
-    Trigger(ID_TYPE_OF_STITCH);
+    Trigger(kTypeOfStitch);
     EXPECT_EQ(ProfileBytes(), before);
     EXPECT_EQ(UndoDepth(*doc), 0);
 }
@@ -70,7 +71,7 @@ TEST_F(SettingsTableTest, SelectTypeAndTheStitchBarSetTheDrawingKindWithoutASnap
     doc->m_params.drawStitch = 4;
     std::vector<int> shownInPalette;
     commands->SetStitchPaletteCurrent([&](int kind) { shownInPalette.push_back(kind); });
-    Trigger(ID_SELECT_TYPE);
+    Trigger(kSelectType);
     EXPECT_EQ(shownInPalette, std::vector<int>{7});
     EXPECT_EQ(prompts.offeredKinds, std::vector<int>{4});
     EXPECT_EQ(doc->m_params.drawStitch, 7);
@@ -78,9 +79,9 @@ TEST_F(SettingsTableTest, SelectTypeAndTheStitchBarSetTheDrawingKindWithoutASnap
     Trigger(33150);
     EXPECT_EQ(doc->m_params.drawStitch, 9);
     EXPECT_EQ(ProfileInt("DRAWSTITCH"), 9);
-    Trigger(ID_STITCH_BAR_FIRST);
+    Trigger(kStitchBarFirst);
     EXPECT_EQ(doc->m_params.drawStitch, 0);
-    Trigger(ID_STITCH_BAR_LAST);
+    Trigger(kStitchBarLast);
     EXPECT_EQ(doc->m_params.drawStitch, 24);
     EXPECT_EQ(answering.currentColorUpdates, 4);
     EXPECT_EQ(UndoDepth(*doc), 0);
@@ -149,7 +150,7 @@ TEST_F(SettingsTableTest, SizeBranches) {
         doc->m_bChartEdited = c.edited;
         doc->m_nDisplayMode = c.displayMode;
         prompts.canvasSize = c.answer;
-        Trigger(ID_SIZE);
+        Trigger(kChartSize);
         EXPECT_EQ(UndoDepth(*doc), c.snapshot ? 1 : 0);
         EXPECT_EQ(doc->ChartRect().size(), c.chartAfter);
         if (c.chartAfter.isEmpty()) {
@@ -171,14 +172,14 @@ TEST_F(SettingsTableTest, SizeOffersPictureProportionsOnlyBeforeTheChartIsEdited
     doc->m_params.fabricDown = 500; // cells 16 wide, 32 high
     App().Options().rulersUnits = 2;
     GivePicture();
-    Trigger(ID_SIZE);
+    Trigger(kChartSize);
     EXPECT_TRUE(prompts.sizeRequest.hasPicture);
     EXPECT_EQ(prompts.sizeRequest.propWidth, 40 * 32);
     EXPECT_EQ(prompts.sizeRequest.propHeight, 24 * 16);
     EXPECT_EQ(prompts.sizeRequest.units, 1);
     EXPECT_EQ(prompts.sizeRequest.margins, doc->m_params.margins);
     doc->m_bChartEdited = 1;
-    Trigger(ID_SIZE);
+    Trigger(kChartSize);
     EXPECT_FALSE(prompts.sizeRequest.hasPicture);
     EXPECT_EQ(prompts.sizeRequest.propWidth, doc->m_params.canvasWidth);
     EXPECT_EQ(prompts.sizeRequest.margins, (std::array<int, 4>{}));
@@ -209,7 +210,7 @@ TEST_F(SettingsTableTest, CanvasChanges) {
         c.change(answer);
         prompts.canvas = answer;
         const int viewUpdates = answering.viewUpdates;
-        Trigger(ID_CANVAS);
+        Trigger(kCanvasSettings);
         doc->m_pFrame = nullptr;
         EXPECT_EQ(UndoDepth(*doc), c.snapshot ? 1 : 0);
         EXPECT_EQ(frame.layouts, c.layouts);
@@ -232,7 +233,7 @@ TEST_F(SettingsTableTest, SymbolDialogNeverMarksSymbolsFrom250Up) {
     for (size_t i = 0; i < std::size(symbols); ++i)
         doc->m_params.flosses[i].symbol = symbols[i];
     doc->m_params.currentFloss = 1;
-    Trigger(ID_CHANGE_SYMBOL);
+    Trigger(kChangeSymbol);
     std::array<int, SymbolRequest::kFlagCount> expected{};
     expected[0] = expected[249] = 1;
     EXPECT_EQ(prompts.symbolRequest.usedFlags, expected);
@@ -247,7 +248,7 @@ TEST_F(SettingsTableTest, SymbolChangeMarksTheProjectModifiedWithoutASnapshot) {
     doc->m_params.currentFloss = 2;
     prompts.symbolFor = 77;
     const int viewUpdates = answering.viewUpdates;
-    Trigger(ID_CHANGE_SYMBOL);
+    Trigger(kChangeSymbol);
     EXPECT_EQ(doc->m_params.flosses[2].symbol, 77);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(UndoDepth(*doc), 0);
@@ -261,7 +262,7 @@ TEST_F(SettingsTableTest, SortSymbolsMarksTheProjectModifiedWithoutASnapshot) {
         doc->m_params.flosses[i].symbol = static_cast<int>(i);
     doc->m_params.flosses[0] = CFlossColor{"B", {}, "White", 1, 0, 255, 255, 255};
     doc->m_params.flosses[1] = CFlossColor{"B", {}, "Black", 2, 1, 0, 0, 0};
-    Trigger(ID_SORT_SYMBOLS);
+    Trigger(kSortSymbols);
     EXPECT_NE(doc->m_params.flosses[0].symbol, 0);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(UndoDepth(*doc), 0);
@@ -275,7 +276,7 @@ TEST_F(SettingsTableTest, SelectColorAppliesTheDialogsParameters) {
         params.currentFloss = params.FlossCount() - 1;
     };
     const int count = doc->m_params.FlossCount();
-    Trigger(ID_SELECT_COLOR);
+    Trigger(kSelectColor);
     EXPECT_EQ(doc->m_params.FlossCount(), count + 1);
     EXPECT_EQ(doc->m_params.currentFloss, count);
     EXPECT_EQ(ProfileInt("CURCOLOR"), count);
@@ -287,7 +288,7 @@ TEST_F(SettingsTableTest, SelectColorAppliesTheDialogsParameters) {
 TEST_F(SettingsTableTest, SelectColorCancelledChangesNothing) {
     Open();
     const CStitchParams before = doc->m_params;
-    Trigger(ID_SELECT_COLOR);
+    Trigger(kSelectColor);
     EXPECT_TRUE(doc->m_params == before);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(App().Options().colorsSelectionListView, 1);

@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/state/command_rules.h>
 
 #include <algorithm>
@@ -81,94 +82,86 @@ constexpr uint64_t kAlways = 0;
 
 std::vector<CommandRule> BuildRules() {
     RuleBuilder b;
-    // Drawing tools, checked while their tool is in use: Move Layers (also with no tool), Pen,
-    // Line, Rectangle, Filled Rectangle, Ellipse, Filled Ellipse, Pick Color, Backstitch, Short,
-    // Double and Short Double Backstitch, Eraser, Back Stitch and French Knot erasers, French
-    // Knot, Text.
-    b.Ids({33138}, kDraw, ByFacts(kMoveToolInUse));
-    b.Valued({{32840, 1},
-              {32841, 2},
-              {32842, 3},
-              {33112, 4},
-              {32843, 5},
-              {33113, 6},
-              {32849, 7},
-              {32886, 9},
-              {33115, 10},
-              {33114, 11},
-              {33116, 12},
-              {32892, 14},
-              {32893, 15},
-              {33119, 16},
-              {33118, 18},
-              {32828, 19}},
+    // Drawing tools, checked while their tool is in use (Move Layers also with no tool).
+    b.Ids({kMoveLayers}, kDraw, ByFacts(kMoveToolInUse));
+    b.Valued({{kPen, 1},
+              {kLine, 2},
+              {kRectangle, 3},
+              {kFilledRectangle, 4},
+              {kEllipse, 5},
+              {kFilledEllipse, 6},
+              {kPickColor, 7},
+              {kBackstitch, 9},
+              {kShortBackstitch, 10},
+              {kDoubleBackstitch, 11},
+              {kShortDoubleBackstitch, 12},
+              {kEraser, 14},
+              {kBackstitchEraser, 15},
+              {kFrenchKnotEraser, 16},
+              {kFrenchKnot, 18},
+              {kAddText, 19}},
              kDraw, ByField(kToolField));
-    b.Valued({{32888, 13}}, kChart | kNotPictureEditing, ByField(kToolField));    // Change Thread
-    b.Valued({{32897, 17}}, kChart, ByField(kToolField));                         // Thread
-    b.Valued({{33133, 20}}, kCurrentPlain | kDraw, ByField(kToolField), kServed); // Motif Brush
-    // Clear, Draw, Fill, Stitch Info, Insert Project, Select Type; Insert Picture.
-    b.Ids({32831, 32830, 32832, 32850, 33059, 32839}, kDraw);
-    b.Ids({32829}, kDraw, kNever, kServed);
-    b.Ids({57634, 57635}, kDraw | kSelection); // Copy, Cut
+    b.Valued({{kChangeThread, 13}}, kChart | kNotPictureEditing, ByField(kToolField));
+    b.Valued({{kThread, 17}}, kChart, ByField(kToolField));
+    b.Valued({{kMotifBrush, 20}}, kCurrentPlain | kDraw, ByField(kToolField), kServed);
+    b.Ids({kClearPopup, kDrawPopup, kFillPopup, kStitchInfo, kInsertProject, kSelectType}, kDraw);
+    b.Ids({kInsertPicture}, kDraw, kNever, kServed);
+    b.Ids({kCopy, kCut}, kDraw | kSelection);
     // Paste centres the piece when there is no selection, so it does not need one.
-    b.Ids({57637}, kDraw | kClipboardPattern);
-    b.Ids({32784}, kClipboardImage); // Paste Picture
-    // Prepare, Floss Colors, Type of Stitch, Size, Canvas.
-    b.Ids({32857, 32820, 32837, 32823, 32821}, kNotPictureEditing);
-    b.Ids({33135}, kChart | kNotPictureEditing, kNever, kServed);        // Border
-    b.Ids({33127}, kChart | kNotPictureEditing);                         // Object/layer
-    b.Ids({32838, 33055}, kFlossesChosen | kNotPictureEditing | kChart); // Select Color, the symbol button
-    b.Ids({33060}, kFlossesChosen);                                      // Sort Symbols by Lightness
-    // Crop, Darker, Filter, Flips, Rotations, Contrast, Lighter, Resize, Sharpen, Smart Tune,
-    // Smooth; Posterize, Reduce Colors: each served by its own picture operation.
-    b.Row(32800, 32817, 0, kPictureEditing, kNever, kServed);
-    b.Ids({32884, 32885}, kPictureEditing, kNever, kServed);
-    b.Ids({32856}, kPictureEditing);                    // Finish Picture Editing
-    b.Ids({33098}, kPicture, ByFacts(kPictureEditing)); // the Edit initial image button
-    b.Ids({32855}, kPicture | kNotPictureEditing);      // Start Editing
-    b.Ids({33053, 33126}, kPicture);                    // Remove Picture, Converting Options
-    b.Ids({57643}, kCanUndo);
-    b.Ids({57644}, kCanRedo);
-    b.Ids({32818}, kPictureEditing | kPictureUndo);   // Reset
-    b.Ids({32844}, kSavablePicture, kNever, kServed); // Save Picture As
-    b.Ids({32781}, kSelectable);                      // Select All
-    b.Ids({32783, 32782}, kSelection);                // Select Invert, Select None
+    b.Ids({kPaste}, kDraw | kClipboardPattern);
+    b.Ids({kPastePicture}, kClipboardImage);
+    b.Ids({kPrepare, kFlossColors, kTypeOfStitch, kChartSize, kCanvasSettings}, kNotPictureEditing);
+    b.Ids({kBorder}, kChart | kNotPictureEditing, kNever, kServed);
+    b.Ids({kLayerNew}, kChart | kNotPictureEditing);
+    b.Ids({kSelectColor, kChangeSymbol}, kFlossesChosen | kNotPictureEditing | kChart);
+    b.Ids({kSortSymbols}, kFlossesChosen);
+    // The picture operations and their pop-ups: each served by its own picture operation.
+    b.Row(kRotatePopup, kSizePopup, 0, kPictureEditing, kNever, kServed);
+    b.Ids({kPosterize, kReduceColors}, kPictureEditing, kNever, kServed);
+    b.Ids({kFinishEditing}, kPictureEditing);
+    b.Ids({kEditInitialImage}, kPicture, ByFacts(kPictureEditing)); // the Edit initial image button
+    b.Ids({kStartEditing}, kPicture | kNotPictureEditing);
+    b.Ids({kRemovePicture, kConvertingOptions}, kPicture);
+    b.Ids({kUndo}, kCanUndo);
+    b.Ids({kRedo}, kCanRedo);
+    b.Ids({kResetPicture}, kPictureEditing | kPictureUndo);
+    b.Ids({kSavePictureAs}, kSavablePicture, kNever, kServed);
+    b.Ids({kSelectAll}, kSelectable);
+    b.Ids({kSelectInvert, kSelectNone}, kSelection);
     // Selections in picture-editing mode are in picture pixels: never apply them to chart cells.
-    b.Ids({32887}, kSelection | kNotPictureEditing);                  // Fill Selection
-    b.Ids({33132}, kSelection | kNotPictureEditing, kNever, kServed); // Selection by Blackwork
-    b.Ids({32891}, kChart | kSelection | kChartMode);                 // Clear Selection
-    b.Ids({33176, 33177}, kSelection | kChart | kNotPictureEditing, kNever, kServed); // Save Selection As
-    b.Ids({33128, 33129}, kSelection | kChart | kNotPictureEditing);                  // Via Copy, Via Cut
-    // Scanner, Digital Camera, the TWAIN button, TWAIN.
-    b.Ids({32793, 32859, 32860, 32858}, kNoTwainSource, kNever, kServed);
-    // Print, Print Preview, Print Color Key to File, print Stitch Pattern and Color Key.
-    b.Ids({57607, 57609, 33063, 32779, 32775}, kChart);
-    b.Ids({33190, 33062}, kChart | kChartMode);                           // Publish to PDF, Print to File
-    b.Ids({33130}, kManyLayers | kNotPictureEditing | kChart);            // Flatten Image
-    b.Ids({33125}, kCurrentText);                                         // Convert text object
-    b.Ids({33121}, kAboveBase);                                           // Delete object/layer
-    b.Ids({33124}, kCanMoveDown);                                         // Object/layer Down
-    b.Ids({33123}, kCanMoveUp);                                           // Object/layer Up
-    b.Ids({33131}, kCurrentLayer | kNotPictureEditing | kChart);          // Duplicate
-    b.Ids({33136, 33137}, kCurrentPlain, kNever, kServed);                // object Resize, Rotate
-    b.Ids({33122}, kAboveBase, ByFacts(kCurrentVisible));                 // Show/hide object/layer
-    b.Row(32870, 32879, 1, kAlways, ByField(kPenWidthField, 1));          // pen widths 1 to 10
-    b.Valued({{32880, 1}, {32881, 0}}, kAlways, ByField(kPenShapeField)); // Round, Square
-    b.Ids({32894}, kAlways, ByFacts(kAsDigits));
-    b.Ids({32895}, kAlways, ByFacts(kAsSymbols));
-    b.Ids({32867}, kAlways);                                      // Properties
-    b.Valued({{32834, 0}}, kPicture, ByField(kDisplayModeField)); // Initial Picture
-    // Symbol Chart, Stitch Pattern, Color Blocks, Color Blocks + Symbols.
-    b.Valued({{32836, 1}, {32835, 2}, {32869, 3}, {33056, 4}}, kNotPictureEditing,
-             ByField(kDisplayModeField));
-    b.Ids({32889}, kChart, ByFacts(Shown(Palette::Colors)));
-    b.Ids({32890}, kChart, ByFacts(Shown(Palette::StitchTypes)));
-    b.Ids({33110}, kChart, ByFacts(Shown(Palette::Tools)));
-    b.Ids({33117}, kChart, ByFacts(Shown(Palette::Layers)));
-    b.Ids({32896}, kNavigable, ByFacts(Shown(Palette::Navigator)));
-    b.Row(33141, 33165, 0, kAlways, ByField(kDrawStitchField, 1)); // the stitch-type bar
-    // No rule of their own, but served by optional pieces: Disk, Wizard, ContinueWizard.
-    b.Ids({32771, 32883, 33109}, kAlways, kNever, kServed);
+    b.Ids({kFillSelection}, kSelection | kNotPictureEditing);
+    b.Ids({kSelectionByBlackwork}, kSelection | kNotPictureEditing, kNever, kServed);
+    b.Ids({kClearSelection}, kChart | kSelection | kChartMode);
+    b.Ids({kSaveAsBlackwork, kSaveAsMotif}, kSelection | kChart | kNotPictureEditing, kNever, kServed);
+    b.Ids({kLayerViaCopy, kLayerViaCut}, kSelection | kChart | kNotPictureEditing);
+    b.Ids({kPictureFromScanner, kPictureFromCamera, kPictureFromOtherTwain, kTwainSettings}, kNoTwainSource,
+          kNever, kServed);
+    b.Ids({kPrint, kPrintPreview, kPrintKeyToFile, kPrintStitchPattern, kPrintColorKey}, kChart);
+    b.Ids({kPublishPdf, kPrintToFile}, kChart | kChartMode);
+    b.Ids({kFlattenImage}, kManyLayers | kNotPictureEditing | kChart);
+    b.Ids({kLayerConvertText}, kCurrentText);
+    b.Ids({kLayerDelete}, kAboveBase);
+    b.Ids({kLayerDown}, kCanMoveDown);
+    b.Ids({kLayerUp}, kCanMoveUp);
+    b.Ids({kLayerDuplicate}, kCurrentLayer | kNotPictureEditing | kChart);
+    b.Ids({kLayerResize, kLayerRotate}, kCurrentPlain, kNever, kServed);
+    b.Ids({kLayerShowHide}, kAboveBase, ByFacts(kCurrentVisible));
+    b.Row(kPenWidth1, kPenWidth10, 1, kAlways, ByField(kPenWidthField, 1));
+    b.Valued({{kPenRound, 1}, {kPenSquare, 0}}, kAlways, ByField(kPenShapeField));
+    b.Ids({kShowAsDigits}, kAlways, ByFacts(kAsDigits));
+    b.Ids({kShowAsSymbols}, kAlways, ByFacts(kAsSymbols));
+    b.Ids({kProperties}, kAlways);
+    b.Valued({{kInitialPicture, 0}}, kPicture, ByField(kDisplayModeField));
+    b.Valued({{kSymbolChart, 1}, {kStitchPattern, 2}, {kColorBlocks, 3}, {kColorBlocksSymbols, 4}},
+             kNotPictureEditing, ByField(kDisplayModeField));
+    b.Ids({kViewColorPalette}, kChart, ByFacts(Shown(Palette::Colors)));
+    b.Ids({kViewStitchTypePalette}, kChart, ByFacts(Shown(Palette::StitchTypes)));
+    b.Ids({kViewToolsPalette}, kChart, ByFacts(Shown(Palette::Tools)));
+    b.Ids({kViewLayersPalette}, kChart, ByFacts(Shown(Palette::Layers)));
+    b.Ids({kViewNavigator}, kNavigable, ByFacts(Shown(Palette::Navigator)));
+    b.Row(kStitchBarFirst, kStitchBarLast, 0, kAlways, ByField(kDrawStitchField, 1));
+    // No rule of their own, but served by optional pieces.
+    b.Ids({kPictureFromDisk, kWizard, kContinueWizard}, kAlways, kNever, kServed);
     return std::move(b).Sorted();
 }
 

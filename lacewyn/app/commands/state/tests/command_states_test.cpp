@@ -1,6 +1,7 @@
 // The document commands' rules over documents in the states they tell apart.
 #include "state_fixtures.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/document/project/project_file.h>
 #include <lacewyn/render/tools/edit_tool.h>
 
@@ -14,9 +15,24 @@ namespace {
 
 using namespace testing_support;
 
-constexpr int kFirstPictureCommand = 32800, kLastPictureCommand = 32817;
-const std::set<int> kDrawingTools{33138, 32840, 32841, 32842, 33112, 32843, 33113, 32849, 32886,
-                                  33115, 33114, 33116, 32892, 32893, 33119, 33118, 32828};
+constexpr int kFirstPictureCommand = kRotatePopup, kLastPictureCommand = kSizePopup;
+const std::set<int> kDrawingTools{kMoveLayers,
+                                  kPen,
+                                  kLine,
+                                  kRectangle,
+                                  kFilledRectangle,
+                                  kEllipse,
+                                  kFilledEllipse,
+                                  kPickColor,
+                                  kBackstitch,
+                                  kShortBackstitch,
+                                  kDoubleBackstitch,
+                                  kShortDoubleBackstitch,
+                                  kEraser,
+                                  kBackstitchEraser,
+                                  kFrenchKnotEraser,
+                                  kFrenchKnot,
+                                  kAddText};
 
 // Every id the table covers.
 std::vector<int> CoveredIds() {
@@ -37,16 +53,21 @@ TEST_F(CommandStatesTest, WithoutContentOnlyTheContentFreeCommandsAreEnabled) {
     const auto doc = Empty();
     CommandFacts facts = FactsOf(doc.get());
     facts.clipboardImage = true;
-    const std::set<int> settingsAndModes{32857, 32820, 32837, 32823, 32821, 32836, 32835, 32869, 33056};
-    const std::set<int> twain{32793, 32859, 32860, 32858};
-    const std::set<int> alwaysOrWithoutRule{32880, 32881, 32894, 32895, 32867, 32771, 32883, 33109};
+    const std::set<int> settingsAndModes{kPrepare,       kFlossColors,    kTypeOfStitch,
+                                         kChartSize,     kCanvasSettings, kSymbolChart,
+                                         kStitchPattern, kColorBlocks,    kColorBlocksSymbols};
+    const std::set<int> twain{kPictureFromScanner, kPictureFromCamera, kPictureFromOtherTwain,
+                              kTwainSettings};
+    const std::set<int> alwaysOrWithoutRule{kPenRound,   kPenSquare,       kShowAsDigits, kShowAsSymbols,
+                                            kProperties, kPictureFromDisk, kWizard,       kContinueWizard};
     for (int id : CoveredIds()) {
         const bool expected = settingsAndModes.count(id) || twain.count(id) ||
-                              alwaysOrWithoutRule.count(id) || id == 32784 || InRange(id, 32870, 32879) ||
-                              InRange(id, 33141, 33165);
+                              alwaysOrWithoutRule.count(id) || id == kPastePicture ||
+                              InRange(id, kPenWidth1, kPenWidth10) ||
+                              InRange(id, kStitchBarFirst, kStitchBarLast);
         EXPECT_EQ(Enabled(facts, id), expected) << id;
     }
-    const CommandRuleAnswer canvas = AnswerOf(facts, 33054); // no rule
+    const CommandRuleAnswer canvas = AnswerOf(facts, kCanvasBackground); // no rule
     EXPECT_FALSE(canvas.covered);
     EXPECT_TRUE(canvas.enabled);
 }
@@ -58,7 +79,7 @@ TEST_F(CommandStatesTest, PictureEditingSwapsToolsForPictureCommandsAndItsHistor
     CommandFacts facts = FactsOf(doc.get());
     for (int id : kDrawingTools)
         EXPECT_TRUE(Enabled(facts, id)) << id;
-    EXPECT_FALSE(Enabled(facts, 32856));
+    EXPECT_FALSE(Enabled(facts, kFinishEditing));
 
     doc = PictureEditing();
     doc->PushUndo();
@@ -67,14 +88,14 @@ TEST_F(CommandStatesTest, PictureEditingSwapsToolsForPictureCommandsAndItsHistor
         EXPECT_FALSE(Enabled(facts, id)) << id;
     for (int id = kFirstPictureCommand; id <= kLastPictureCommand; ++id)
         EXPECT_TRUE(Enabled(facts, id)) << id;
-    for (int id : {32884, 32885, 32856, 32818})
+    for (int id : {kPosterize, kReduceColors, kFinishEditing, kResetPicture})
         EXPECT_TRUE(Enabled(facts, id)) << id;
-    EXPECT_TRUE(Enabled(facts, 57643));  // the picture history has a step
-    EXPECT_FALSE(Enabled(facts, 57644)); // the picture's redo is empty
+    EXPECT_TRUE(Enabled(facts, kUndo));  // the picture history has a step
+    EXPECT_FALSE(Enabled(facts, kRedo)); // the picture's redo is empty
     doc->ClearPictureUndo();
     facts = FactsOf(doc.get());
-    EXPECT_FALSE(Enabled(facts, 57643)); // the chart's history does not count
-    EXPECT_FALSE(Enabled(facts, 32818));
+    EXPECT_FALSE(Enabled(facts, kUndo)); // the chart's history does not count
+    EXPECT_FALSE(Enabled(facts, kResetPicture));
 }
 
 TEST_F(CommandStatesTest, LayerCommandsByTheCurrentLayersPlace) {
@@ -92,11 +113,11 @@ TEST_F(CommandStatesTest, LayerCommandsByTheCurrentLayersPlace) {
         const auto doc = Layers(c.extra, c.current);
         const CommandFacts facts = FactsOf(doc.get());
         SCOPED_TRACE(testing::Message() << c.extra << " extra, current " << c.current);
-        EXPECT_EQ(Enabled(facts, 33121), c.remove);
-        EXPECT_EQ(Enabled(facts, 33124), c.down);
-        EXPECT_EQ(Enabled(facts, 33123), c.up);
-        EXPECT_EQ(Enabled(facts, 33122), c.showHide);
-        EXPECT_EQ(Checked(facts, 33122), c.shown);
+        EXPECT_EQ(Enabled(facts, kLayerDelete), c.remove);
+        EXPECT_EQ(Enabled(facts, kLayerDown), c.down);
+        EXPECT_EQ(Enabled(facts, kLayerUp), c.up);
+        EXPECT_EQ(Enabled(facts, kLayerShowHide), c.showHide);
+        EXPECT_EQ(Checked(facts, kLayerShowHide), c.shown);
     }
 }
 
@@ -105,32 +126,33 @@ TEST_F(CommandStatesTest, PasteNeedsThePatternFormatPastePictureAPicture) {
     Select(*doc);
     CommandFacts facts = FactsOf(doc.get());
     facts.clipboardImage = true;
-    EXPECT_FALSE(Enabled(facts, 57637));
-    EXPECT_TRUE(Enabled(facts, 32784));
+    EXPECT_FALSE(Enabled(facts, kPaste));
+    EXPECT_TRUE(Enabled(facts, kPastePicture));
     facts.clipboardImage = false;
     facts.clipboardPattern = true;
-    EXPECT_TRUE(Enabled(facts, 57637));
-    EXPECT_FALSE(Enabled(facts, 32784));
+    EXPECT_TRUE(Enabled(facts, kPaste));
+    EXPECT_FALSE(Enabled(facts, kPastePicture));
     // Without a selection the piece is centred, so the selection is not needed.
     doc->SetSelection(nullptr);
     facts = FactsOf(doc.get());
     facts.clipboardPattern = true;
-    EXPECT_TRUE(Enabled(facts, 57637));
+    EXPECT_TRUE(Enabled(facts, kPaste));
     // A picture pastes even without a project.
     const auto empty = Empty();
     facts = FactsOf(empty.get());
     facts.clipboardImage = true;
-    EXPECT_TRUE(Enabled(facts, 32784));
-    EXPECT_FALSE(Enabled(facts, 57637));
+    EXPECT_TRUE(Enabled(facts, kPastePicture));
+    EXPECT_FALSE(Enabled(facts, kPaste));
 }
 
 TEST_F(CommandStatesTest, SelectionCommandsOnChartCellsStayOffInPictureEditing) {
     auto doc = PictureEditing();
     Select(*doc);
     const CommandFacts facts = FactsOf(doc.get());
-    for (int id : {32887, 33132, 33176, 33177, 33128, 33129})
+    for (int id :
+         {kFillSelection, kSelectionByBlackwork, kSaveAsBlackwork, kSaveAsMotif, kLayerViaCopy, kLayerViaCut})
         EXPECT_FALSE(Enabled(facts, id)) << id;
-    for (int id : {32782, 32783})
+    for (int id : {kSelectNone, kSelectInvert})
         EXPECT_TRUE(Enabled(facts, id)) << id;
 }
 
@@ -142,8 +164,8 @@ TEST_F(CommandStatesTest, ValuedChecksMarkExactlyTheMatchingItem) {
         int CommandFacts::*fact;
         int value0; // the fact's value for the first id
     } ranges[] = {
-        {32870, 32879, &CommandFacts::penWidth, 1},
-        {33141, 33165, &CommandFacts::drawStitch, 0},
+        {kPenWidth1, kPenWidth10, &CommandFacts::penWidth, 1},
+        {kStitchBarFirst, kStitchBarLast, &CommandFacts::drawStitch, 0},
     };
     for (const auto &r : ranges)
         for (int id = r.first; id <= r.last; ++id) {
@@ -151,16 +173,36 @@ TEST_F(CommandStatesTest, ValuedChecksMarkExactlyTheMatchingItem) {
             for (int other = r.first; other <= r.last; ++other)
                 EXPECT_EQ(Checked(facts, other), other == id) << id << " " << other;
         }
-    const std::map<int, int> tools{{33138, 0},  {32840, 1},  {32841, 2},  {32842, 3},  {33112, 4},
-                                   {32843, 5},  {33113, 6},  {32849, 7},  {32886, 9},  {33115, 10},
-                                   {33114, 11}, {33116, 12}, {32888, 13}, {32892, 14}, {32893, 15},
-                                   {33119, 16}, {32897, 17}, {33118, 18}, {32828, 19}, {33133, 20}};
+    const std::map<int, int> tools{{kMoveLayers, 0},
+                                   {kPen, 1},
+                                   {kLine, 2},
+                                   {kRectangle, 3},
+                                   {kFilledRectangle, 4},
+                                   {kEllipse, 5},
+                                   {kFilledEllipse, 6},
+                                   {kPickColor, 7},
+                                   {kBackstitch, 9},
+                                   {kShortBackstitch, 10},
+                                   {kDoubleBackstitch, 11},
+                                   {kShortDoubleBackstitch, 12},
+                                   {kChangeThread, 13},
+                                   {kEraser, 14},
+                                   {kBackstitchEraser, 15},
+                                   {kFrenchKnotEraser, 16},
+                                   {kThread, 17},
+                                   {kFrenchKnot, 18},
+                                   {kAddText, 19},
+                                   {kMotifBrush, 20}};
     for (int tool = 0; tool <= TOOL_NEUTRAL; ++tool) {
         facts.tool = tool;
         for (const auto &[id, code] : tools)
-            EXPECT_EQ(Checked(facts, id), code == tool || (id == 33138 && tool == TOOL_NEUTRAL)) << id;
+            EXPECT_EQ(Checked(facts, id), code == tool || (id == kMoveLayers && tool == TOOL_NEUTRAL)) << id;
     }
-    const std::map<int, int> modes{{32834, 0}, {32836, 1}, {32835, 2}, {32869, 3}, {33056, 4}};
+    const std::map<int, int> modes{{kInitialPicture, 0},
+                                   {kSymbolChart, 1},
+                                   {kStitchPattern, 2},
+                                   {kColorBlocks, 3},
+                                   {kColorBlocksSymbols, 4}};
     for (int mode = 0; mode <= 4; ++mode) {
         facts.displayMode = mode;
         for (const auto &[id, m] : modes)
@@ -168,11 +210,11 @@ TEST_F(CommandStatesTest, ValuedChecksMarkExactlyTheMatchingItem) {
     }
     for (int shape : {0, 1}) {
         facts.penShape = shape;
-        EXPECT_EQ(Checked(facts, 32880), shape == 1);
-        EXPECT_EQ(Checked(facts, 32881), shape == 0);
+        EXPECT_EQ(Checked(facts, kPenRound), shape == 1);
+        EXPECT_EQ(Checked(facts, kPenSquare), shape == 0);
         facts.asDigits = shape == 1;
-        EXPECT_EQ(Checked(facts, 32894), shape == 1);
-        EXPECT_EQ(Checked(facts, 32895), shape == 0);
+        EXPECT_EQ(Checked(facts, kShowAsDigits), shape == 1);
+        EXPECT_EQ(Checked(facts, kShowAsSymbols), shape == 0);
     }
 }
 
@@ -273,13 +315,18 @@ TEST_P(FixtureStatesTest, EveryRuleFlipsAndReadingChangesNothing) {
     }
     // Only the rows that are always enabled never change.
     for (const auto &[id, values] : enabled) {
-        const bool always = InRange(id, 32870, 32881) || InRange(id, 33141, 33165) ||
-                            std::set<int>{32894, 32895, 32867, 32771, 32883, 33109}.count(id);
+        const bool always = InRange(id, kPenWidth1, kPenSquare) ||
+                            InRange(id, kStitchBarFirst, kStitchBarLast) ||
+                            std::set<int>{kShowAsDigits,    kShowAsSymbols, kProperties,
+                                          kPictureFromDisk, kWizard,        kContinueWizard}
+                                .count(id);
         EXPECT_EQ(values.size(), always ? 1u : 2u) << id;
     }
     // The checks that follow the document, the frame and the palettes; the valued checks (tool,
     // pen, mode, stitch kind) are swept on their own.
-    for (int id : {33098, 33122, 32889, 32890, 33110, 33117, 32896, 32834, 32836, 32880, 32881, 32840, 33138})
+    for (int id : {kEditInitialImage, kLayerShowHide, kViewColorPalette, kViewStitchTypePalette,
+                   kViewToolsPalette, kViewLayersPalette, kViewNavigator, kInitialPicture, kSymbolChart,
+                   kPenRound, kPenSquare, kPen, kMoveLayers})
         EXPECT_EQ(checked[id].size(), 2u) << id;
 }
 

@@ -3,6 +3,7 @@
 #include "state_fixtures.h"
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/commands/state/clipboard_formats.h>
@@ -75,14 +76,14 @@ TEST_F(RuleBookTest, ClipboardFlagsFollowItsChanges) {
 TEST_F(RuleBookTest, OnlyAnOpeningMenuAsksTheClipboard) {
     const auto doc = Layers(0, 0);
     Install(*doc);
-    table.Register(57637, {.run = [this](int id) { ran.push_back(id); }});
+    table.Register(kPaste, {.run = [this](int id) { ran.push_back(id); }});
     QMenu menu;
-    menu.addAction(table.Action(57637, QStringLiteral("&Paste\tCtrl+V")));
+    menu.addAction(table.Action(kPaste, QStringLiteral("&Paste\tCtrl+V")));
     table.WatchMenu(menu);
     const int asked = clipboard->Queries();
     for (int i = 0; i < 3; ++i)
         table.UpdateAll();
-    table.State(57637);
+    table.State(kPaste);
     EXPECT_EQ(clipboard->Queries(), asked);
     emit menu.aboutToShow();
     EXPECT_EQ(clipboard->Queries(), asked + 1);
@@ -91,8 +92,8 @@ TEST_F(RuleBookTest, OnlyAnOpeningMenuAsksTheClipboard) {
 TEST_F(RuleBookTest, AStaleShortcutNeverPastesWhatTheClipboardNoLongerHolds) {
     const auto doc = Layers(0, 0);
     Install(*doc);
-    table.Register(57637, {.run = [this](int id) { ran.push_back(id); }});
-    QAction *paste = table.Action(57637);
+    table.Register(kPaste, {.run = [this](int id) { ran.push_back(id); }});
+    QAction *paste = table.Action(kPaste);
     PutPattern();
     table.UpdateAll();
     ASSERT_TRUE(paste->isEnabled());
@@ -102,7 +103,7 @@ TEST_F(RuleBookTest, AStaleShortcutNeverPastesWhatTheClipboardNoLongerHolds) {
     EXPECT_TRUE(ran.empty());
     PutPattern();
     paste->trigger();
-    EXPECT_EQ(ran, std::vector<int>{57637});
+    EXPECT_EQ(ran, std::vector<int>{kPaste});
 }
 
 TEST_F(RuleBookTest, ServedCommandsAreDisabledWithoutTheirPieceAndFollowTheirRowsWithIt) {
@@ -146,15 +147,15 @@ TEST_F(RuleBookTest, AWholePassGivesEveryActionTheStateItsCommandHasAlone) {
     for (const CommandRule &rule : DocumentCommandRules())
         for (int id = rule.first; id <= rule.last; ++id)
             ids.push_back(id);
-    ids.push_back(33054); // no rule in the book
-    ids.push_back(33055); // the book's rule, and its row's own
+    ids.push_back(kCanvasBackground); // no rule in the book
+    ids.push_back(kChangeSymbol);     // the book's rule, and its row's own
     for (const auto &doc : docs) {
         Install(*doc);
         for (int id : ids) {
             if (table.Has(id))
                 continue;
             CommandRow row{.run = [](int) {}};
-            if (id == 33055)
+            if (id == kChangeSymbol)
                 row.enabled = [&doc](int) { return doc->m_selection != nullptr; };
             else if (const CommandRule *rule = FindDocumentCommandRule(id); rule && rule->served)
                 row.service = registry.GateFor<FakeService>();

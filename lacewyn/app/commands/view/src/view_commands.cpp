@@ -1,3 +1,4 @@
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/view/view_commands.h>
 
 #include <lacewyn/appcontext.h>
@@ -23,9 +24,9 @@ struct PaletteCommand {
     Palette palette;
 };
 constexpr PaletteCommand kPaletteCommands[] = {
-    {ID_COLOR_PALETTE, Palette::Colors}, {ID_STITCH_TYPE_PALETTE, Palette::StitchTypes},
-    {ID_TOOLS_PALETTE, Palette::Tools},  {ID_LAYERS_PALETTE, Palette::Layers},
-    {ID_NAVIGATOR, Palette::Navigator},
+    {kViewColorPalette, Palette::Colors}, {kViewStitchTypePalette, Palette::StitchTypes},
+    {kViewToolsPalette, Palette::Tools},  {kViewLayersPalette, Palette::Layers},
+    {kViewNavigator, Palette::Navigator},
 };
 
 // The standard look docks these three in the main frame instead of floating them.
@@ -67,15 +68,15 @@ void ViewCommands::ShowDisplayMode(int id) {
     // An ordinary switch: views at 1:1 when it crosses between picture and chart, nothing when
     // the mode is already shown.
     switch (id) {
-    case ID_INITIAL_PICTURE:
+    case kInitialPicture:
         return doc_.ShowInitialPicture(0, 0);
-    case ID_SYMBOL_CHART:
+    case kSymbolChart:
         return doc_.ShowSymbolChart(0, 0);
-    case ID_STITCH_PATTERN:
+    case kStitchPattern:
         return doc_.ShowStitchPattern(0, 0);
-    case ID_COLOR_BLOCKS:
+    case kColorBlocks:
         return doc_.ShowColorBlocks(0, 0);
-    case ID_COLOR_BLOCKS_SYMBOLS:
+    case kColorBlocksSymbols:
         return doc_.ShowColorBlocksWithSymbols(0, 0);
     default:
         throw std::invalid_argument("command " + std::to_string(id) + " is not a display mode");
@@ -117,8 +118,7 @@ void ViewCommands::RunWizard(StartWizardService &wizard) {
 }
 
 void RegisterViewCommands(CommandTable &table, ViewCommands &commands, const ServiceRegistry &services) {
-    for (int id :
-         {ID_INITIAL_PICTURE, ID_SYMBOL_CHART, ID_STITCH_PATTERN, ID_COLOR_BLOCKS, ID_COLOR_BLOCKS_SYMBOLS})
+    for (int id : {kInitialPicture, kSymbolChart, kStitchPattern, kColorBlocks, kColorBlocksSymbols})
         table.Register(id, {.run = [&commands](int command) {
                            RunShowingFailures(commands.Document(),
                                               [&] { commands.ShowDisplayMode(command); });
@@ -129,13 +129,13 @@ void RegisterViewCommands(CommandTable &table, ViewCommands &commands, const Ser
                                commands.TogglePalette(ViewCommands::PaletteOf(command));
                            });
                        }});
-    table.Register(ID_WIZARD, {.run =
-                                   [&commands, &services](int) {
-                                       if (StartWizardService *wizard = services.Find<StartWizardService>())
-                                           RunShowingFailures(commands.Document(),
-                                                              [&] { commands.RunWizard(*wizard); });
-                                   },
-                               .service = services.GateFor<StartWizardService>()});
+    table.Register(kWizard, {.run =
+                                 [&commands, &services](int) {
+                                     if (StartWizardService *wizard = services.Find<StartWizardService>())
+                                         RunShowingFailures(commands.Document(),
+                                                            [&] { commands.RunWizard(*wizard); });
+                                 },
+                             .service = services.GateFor<StartWizardService>()});
 }
 
 } // namespace lacewyn

@@ -2,6 +2,7 @@
 // commands' rule book, real floating palette windows and the standard look's bars.
 #include "state_fixtures.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/commands/state/document_rule_book.h>
@@ -96,11 +97,11 @@ struct PaletteCase {
     bool docked; // a bar of the main frame in the standard look
 };
 const PaletteCase kPalettes[] = {
-    {ID_COLOR_PALETTE, Palette::Colors, &AppOptions::palettesColors, true},
-    {ID_STITCH_TYPE_PALETTE, Palette::StitchTypes, &AppOptions::palettesStitches, true},
-    {ID_TOOLS_PALETTE, Palette::Tools, &AppOptions::palettesTools, true},
-    {ID_LAYERS_PALETTE, Palette::Layers, &AppOptions::palettesLayers, false},
-    {ID_NAVIGATOR, Palette::Navigator, &AppOptions::palettesNavigator, false},
+    {kViewColorPalette, Palette::Colors, &AppOptions::palettesColors, true},
+    {kViewStitchTypePalette, Palette::StitchTypes, &AppOptions::palettesStitches, true},
+    {kViewToolsPalette, Palette::Tools, &AppOptions::palettesTools, true},
+    {kViewLayersPalette, Palette::Layers, &AppOptions::palettesLayers, false},
+    {kViewNavigator, Palette::Navigator, &AppOptions::palettesNavigator, false},
 };
 
 TEST_P(ViewCommandsTest, PaletteCommandsToggleBarsOrWindowsAndTheirKeys) {
@@ -128,13 +129,13 @@ TEST_P(ViewCommandsTest, PaletteCommandsToggleBarsOrWindowsAndTheirKeys) {
 TEST_P(ViewCommandsTest, ClosingAPalettesWindowLetsTheCommandOpenItAgain) {
     SetLook(GetParam());
     Open(Layers(0, 0));
-    ASSERT_TRUE(table.Run(ID_LAYERS_PALETTE));
+    ASSERT_TRUE(table.Run(kViewLayersPalette));
     FloatingPalette *window = frame.host.Window(Palette::Layers);
     ASSERT_NE(window, nullptr);
     window->close(); // the window's own close box
     EXPECT_FALSE(frame.host.IsOpen(Palette::Layers));
-    EXPECT_FALSE(table.State(ID_LAYERS_PALETTE).checked);
-    ASSERT_TRUE(table.Run(ID_LAYERS_PALETTE));
+    EXPECT_FALSE(table.State(kViewLayersPalette).checked);
+    ASSERT_TRUE(table.Run(kViewLayersPalette));
     EXPECT_TRUE(frame.host.IsOpen(Palette::Layers));
     EXPECT_EQ(App().Options().palettesLayers, 1);
 }
@@ -143,8 +144,8 @@ TEST_P(ViewCommandsTest, PaletteCommandsNeedAChart) {
     SetLook(GetParam());
     Open(PictureOnly());
     for (const PaletteCase &c : kPalettes)
-        EXPECT_EQ(table.State(c.id).enabled, c.id == ID_NAVIGATOR) << c.id;
-    EXPECT_FALSE(table.Run(ID_LAYERS_PALETTE));
+        EXPECT_EQ(table.State(c.id).enabled, c.id == kViewNavigator) << c.id;
+    EXPECT_FALSE(table.Run(kViewLayersPalette));
     EXPECT_FALSE(frame.host.IsOpen(Palette::Layers));
 }
 
@@ -159,11 +160,11 @@ TEST_F(DisplayAndWizardTest, DisplayModeCommandsSwitchAndCheckTheirMode) {
     auto chart = Layers(0, 0);
     chart->m_pPicture = SmallPicture();
     Open(std::move(chart));
-    const std::pair<int, int> modes[] = {{ID_SYMBOL_CHART, DISPLAY_SYMBOLS},
-                                         {ID_COLOR_BLOCKS, DISPLAY_BLOCKS},
-                                         {ID_COLOR_BLOCKS_SYMBOLS, DISPLAY_BLOCKS_SYMBOLS},
-                                         {ID_INITIAL_PICTURE, DISPLAY_PICTURE},
-                                         {ID_STITCH_PATTERN, DISPLAY_STITCHES}};
+    const std::pair<int, int> modes[] = {{kSymbolChart, DISPLAY_SYMBOLS},
+                                         {kColorBlocks, DISPLAY_BLOCKS},
+                                         {kColorBlocksSymbols, DISPLAY_BLOCKS_SYMBOLS},
+                                         {kInitialPicture, DISPLAY_PICTURE},
+                                         {kStitchPattern, DISPLAY_STITCHES}};
     for (const auto &[id, mode] : modes) {
         ASSERT_TRUE(table.Run(id)) << id;
         EXPECT_EQ(doc->m_nDisplayMode, mode);
@@ -171,17 +172,17 @@ TEST_F(DisplayAndWizardTest, DisplayModeCommandsSwitchAndCheckTheirMode) {
             EXPECT_EQ(table.State(other).checked, other == id) << other;
     }
     doc->m_bPictureEditing = 1;
-    EXPECT_FALSE(table.Run(ID_SYMBOL_CHART));
+    EXPECT_FALSE(table.Run(kSymbolChart));
     EXPECT_EQ(doc->m_nDisplayMode, DISPLAY_STITCHES);
 }
 
 TEST_F(DisplayAndWizardTest, WizardWithoutTheStartDialogIsShownDisabled) {
     Open(Layers(0, 0));
-    const CommandState state = table.State(ID_WIZARD);
+    const CommandState state = table.State(kWizard);
     EXPECT_TRUE(state.present);
     EXPECT_FALSE(state.enabled);
     services.Provide<StartWizardService>(wizard);
-    EXPECT_TRUE(table.State(ID_WIZARD).enabled);
+    EXPECT_TRUE(table.State(kWizard).enabled);
 }
 
 TEST_F(DisplayAndWizardTest, CancelAtTheSaveQuestionKeepsTheProjectUntouched) {
@@ -191,7 +192,7 @@ TEST_F(DisplayAndWizardTest, CancelAtTheSaveQuestionKeepsTheProjectUntouched) {
     doc->SetTitle(QStringLiteral("rose.xsp"));
     doc->SetModifiedFlag(true);
     saveAnswer = false;
-    ASSERT_TRUE(table.Run(ID_WIZARD));
+    ASSERT_TRUE(table.Run(kWizard));
     EXPECT_TRUE(wizard->flagDuringRuns.empty());
     EXPECT_EQ(doc->GetLayerCount(), 3);
     EXPECT_TRUE(doc->IsModified());
@@ -214,7 +215,7 @@ TEST_F(DisplayAndWizardTest, WizardEmptiesRunsAgainWhileAskedAndReopensThePalett
         d.m_layers = std::move(chart->m_layers);
         d.m_pStitchImage = chart->m_pStitchImage;
     };
-    ASSERT_TRUE(table.Run(ID_WIZARD));
+    ASSERT_TRUE(table.Run(kWizard));
     EXPECT_EQ(wizard->flagDuringRuns, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(wizard->layersDuringRuns.front(), 0); // emptied before the dialog
     EXPECT_FALSE(startDialog);
@@ -228,7 +229,7 @@ TEST_F(DisplayAndWizardTest, AFailingStartDialogStillClearsTheFlag) {
     Open(Layers(0, 0));
     services.Provide<StartWizardService>(wizard);
     wizard->throwOnRun = true;
-    ASSERT_TRUE(table.Run(ID_WIZARD));
+    ASSERT_TRUE(table.Run(kWizard));
     EXPECT_EQ(wizard->flagDuringRuns, std::vector<bool>{true});
     EXPECT_FALSE(startDialog);
     EXPECT_EQ(ui.messages.size() + ui.texts.size(), 1u);

@@ -12,8 +12,7 @@ namespace lacewyn {
 
 inline constexpr int kSkinStatusBar = 337;
 inline constexpr int kIdlePromptString = 57345; // "Press F1 for help"
-inline constexpr int kStatusBarId = 59393;
-inline constexpr int kViewPaneId = 59648; // the pattern view
+inline constexpr int kViewPaneId = 59648;       // the pattern view
 
 class CTmStatusBar : public QStatusBar {
     Q_OBJECT

@@ -8,14 +8,7 @@ namespace lacewyn {
 
 class CMyToolButton;
 
-inline constexpr int kTaskBarId = 32785;
 inline constexpr int kTaskBarBackground = 208;
-inline constexpr int kColourSwatchId = 32838;
-inline constexpr int kStitchButtonId = 32839;
-inline constexpr int kPickColourId = 32849;
-inline constexpr int kSymbolButtonId = 33055;
-inline constexpr int kStepUpCommand = 32794;
-inline constexpr int kStepDownCommand = 32795;
 
 class CMyTaskBar : public CMyDialogBar {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #pragma once
 // The tool bar: the commands of the current step on its left, and eight small fixed buttons in
 // two rows on a picture of their own at its right end.
+#include <lacewyn/command_ids.h>
 #include <lacewyn/dialogkit/dialog_bar.h>
 
 #include <array>
@@ -9,14 +10,13 @@ namespace lacewyn {
 
 class CMyButton;
 
-inline constexpr int kToolBarId = 32786;
 inline constexpr int kToolBarBackground = 334;
 inline constexpr int kToolBarRightPart = 335;
 inline constexpr int kMissingButtonBitmap = 319;
 
 // The fixed buttons, in member order: Undo, Redo, Help, Options, Actual, Info, Zoom In, Zoom Out.
-inline constexpr std::array<int, 8> kToolBarFixedCommands = {57643, 57644, 32798, 32799,
-                                                             32864, 32867, 32866, 32865};
+inline constexpr std::array<int, 8> kToolBarFixedCommands = {
+    kUndo, kRedo, kContextHelpButton, kOptions, kActualSize, kProperties, kZoomIn, kZoomOut};
 
 class CMyToolBar : public CMyDialogBar {
     Q_OBJECT

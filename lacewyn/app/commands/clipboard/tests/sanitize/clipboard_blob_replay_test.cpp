@@ -3,6 +3,7 @@
 // a message, leaving the document's saved bytes, its layers and its undo depth as they were.
 #include "clipboard_fixture.h"
 
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
 
 #include <QDir>
@@ -23,7 +24,7 @@ protected:
         const int layers = doc->GetLayerCount(), depth = UndoDepth(*doc);
         const qsizetype messages = ui.texts.size();
         PutOnClipboard(blob);
-        EXPECT_TRUE(commands->Run(ID_EDIT_PASTE));
+        EXPECT_TRUE(commands->Run(kPaste));
         EXPECT_EQ(ui.texts.size(), messages + 1) << what;
         EXPECT_EQ(doc->GetLayerCount(), layers) << what;
         EXPECT_EQ(UndoDepth(*doc), depth) << what;
@@ -41,7 +42,7 @@ TEST_F(ClipboardBlobReplayTest, EveryTruncationOfABlobIsRefused) {
         ExpectRefused(blob.left(length), "length " + std::to_string(length));
     // The whole blob still pastes.
     PutOnClipboard(blob);
-    commands->Run(ID_EDIT_PASTE);
+    commands->Run(kPaste);
     EXPECT_EQ(doc->GetLayerCount(), 4);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// "&Properties..." (32867): the about box for an empty document, the picture info while the
+// "&Properties..." (kProperties): the about box for an empty document, the picture info while the
 // initial picture is shown, else the stitchwork info.
 #include <lacewyn/dialogs/sw_info_dlg.h>
 
@@ -10,8 +10,6 @@
 namespace lacewyn {
 
 class CLacewyn40Doc;
-
-inline constexpr int ID_PROPERTIES = 32867;
 
 // What the picture info dialog is given.
 struct PictureInfo {

@@ -22,7 +22,8 @@ enum class BarChange { Show, Hide };
 
 struct InterfacePlan {
     bool menuBar = false;
-    // The look's selection item: 33181 "Se&lector bar" or 32773 "&Select..."; the other is removed.
+    // The look's selection item: kSelectorBarItem "Se&lector bar" or kSelect "&Select..."; the other is
+    // removed.
     int selectionItem = 0;
     // Bars whose visibility the update sets; bars it leaves alone are absent.
     std::map<int, BarChange> bars;

@@ -28,7 +28,7 @@ const std::vector<MenuEntry> &MainMenu();
 void CreateMenuActions(CommandTable &table);
 
 // Fills bar with the main menu's pop-ups, each command as its table action; selectionItem
-// (33181 or 32773) is the look's selection item, placed where that look puts it. Every pop-up
+// (kSelectorBarItem or kSelect) is the look's selection item, placed where that look puts it. Every pop-up
 // is watched by the table.
 void BuildMainMenu(QMenuBar &bar, CommandTable &table, int selectionItem);
 

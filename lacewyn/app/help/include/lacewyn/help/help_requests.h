@@ -14,11 +14,6 @@ namespace lacewyn {
 
 class CommandTable;
 
-inline constexpr int kCmdContextHelpButton = 32798; // the step bar's "Help"
-inline constexpr int ID_CONTEXT_HELP = 57669;       // Shift+F1
-inline constexpr int ID_HELP = 57670;               // F1: help on the active window
-inline constexpr int ID_DEFAULT_HELP = 57671;       // the last resort: the contents
-
 // A request's data carries what it is about above one of these bases.
 inline constexpr unsigned kHelpCommandBase = 0x10000;
 inline constexpr unsigned kHelpResourceBase = 0x20000;
@@ -62,8 +57,8 @@ private:
     bool swallowRelease_ = false;
 };
 
-// Registers 32798 and 57669 (context-help mode), 57670 (help on the active window), 57667 and
-// 57671 (the contents); all are enabled while installed says pages exist.
+// Registers kContextHelpButton and kContextHelp (context-help mode), kHelp (help on the active
+// window), kHelpTopics and kDefaultHelp (the contents); all are enabled while installed says pages exist.
 void RegisterHelpCommands(CommandTable &table, ContextHelp &help, std::function<bool()> installed);
 
 } // namespace lacewyn

@@ -19,9 +19,6 @@ class CDlgButton;
 class CLacewyn40Doc;
 class PaletteFrame;
 
-inline constexpr int ID_VIEW_ZOOMIN = 32866;
-inline constexpr int ID_VIEW_ZOOMOUT = 32865;
-
 // Inverts the one-pixel outline of rect (right and bottom exclusive) in image; a second call
 // restores it exactly.
 void DrawXorFrame(QPainter &painter, const RECT &rect);

@@ -14,7 +14,6 @@ class PaletteFrame;
 extern const std::array<PictureButtonRow, 20> ToolButtonTable;
 
 inline constexpr int kMotifBrushButton = 1245;
-inline constexpr int ID_MOTIF_BRUSH = 33133;
 
 class __attribute__((visibility("default"))) CToolsPal : public FloatingPalette {
     Q_OBJECT

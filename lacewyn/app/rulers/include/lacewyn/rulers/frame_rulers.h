@@ -38,7 +38,7 @@ public:
     void Redraw();
     // Moves the marks to a point of the view's client area.
     void TrackMarks(int x, int y);
-    // The corner's menu of units: these actions (32846 to 32848).
+    // The corner's menu of units: these actions (kMeasureInCentimetres to kMeasureInStitches).
     void SetUnitActions(QList<QAction *> actions);
 
     const RulerMetrics &Metrics() const { return metrics_; }

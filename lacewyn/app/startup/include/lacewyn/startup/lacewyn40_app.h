@@ -77,7 +77,7 @@ public:
     int ExitInstance(int exitCode = 0);
     bool StartupFinished() const { return !startupUnfinished_; }
 
-    // The orderly exit (command 57665). interactive: the user may be asked to save; otherwise
+    // The orderly exit (kExit). interactive: the user may be asked to save; otherwise
     // open dialogs are closed and nothing is asked. Answers whether the exit proceeds.
     bool ExitCommand(bool interactive = true);
     bool ExitRequested() const { return exitRequested_; }
@@ -123,9 +123,6 @@ public:
     // Only the wait cursor shows the host's progress; it is never cancelled.
     bool ProgressDisplay(long long code, long long total, const QString &text) override;
     int ErrorMessageBox(QWidget *owner, const QString &text, const QString &caption) override;
-
-    static constexpr int kCmdExit = 57665;
-    static constexpr int kCmdStartWizard = 32883;
 
 private:
     bool HandleRegisterSwitch(const CommandLine &line);

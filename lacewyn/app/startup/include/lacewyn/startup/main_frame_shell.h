@@ -90,11 +90,9 @@ private:
     std::unique_ptr<ScopedColourUiServices> colourUiScope_;
 };
 
-// Registers every application command of commands, and the exit (57665), in table.
+// Registers every application command of commands, and the exit (kExit), in table.
 void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &commands, CLacewyn40App &app);
-// Registers Publish to PDF (33190); its state comes from the document commands' rule table.
+// Registers Publish to PDF; its state comes from the document commands' rule table.
 void RegisterPublishPdf(CMainFrame &frame);
-
-inline constexpr int kCmdPublishPdf = 33190;
 
 } // namespace lacewyn

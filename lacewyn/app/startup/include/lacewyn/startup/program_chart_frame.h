@@ -64,8 +64,4 @@ private:
     bool stitchMode_ = false;
 };
 
-// The commands the document runs through the frame in the standard look.
-inline constexpr int kCmdStartEditing = 32855;
-inline constexpr int kCmdPrepare = 32857;
-
 } // namespace lacewyn

@@ -27,7 +27,4 @@ private:
     QPointer<QTextBrowser> window_;
 };
 
-// Help Topics (57667): the contents page.
-inline constexpr int kCmdHelpTopics = 57667;
-
 } // namespace lacewyn

@@ -1,5 +1,5 @@
 #pragma once
-// "&Properties..." (32867) in the running program: the about box, the picture info or the
+// "&Properties..." (kProperties) in the running program: the about box, the picture info or the
 // stitchwork info, shown over the main window.
 #include <lacewyn/dialogs/properties_command.h>
 

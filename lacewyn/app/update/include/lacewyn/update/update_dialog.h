@@ -23,7 +23,6 @@ inline constexpr int kIdUpdateText = 1349;
 inline constexpr int kStrNoUpdatesFound = 55;
 inline constexpr int kStrCriticalUpdates = 64;
 inline constexpr int kStrCouldNotCheckUpdates = 30114;
-inline constexpr int kCmdCheckForUpdates = 33187;
 
 // Opens a web address; answers whether it was handed on.
 using UrlOpener = std::function<bool(const QUrl &)>;

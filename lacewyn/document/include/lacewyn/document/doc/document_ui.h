@@ -85,7 +85,7 @@ public:
     // The first view of the document, or null.
     virtual DocumentView *FirstView() = 0;
     virtual void UpdateAllViews() = 0;
-    // A command to the main window (for example Save, 57603).
+    // A command to the main window (for example kSaveProject).
     virtual void SendCommand(int commandId) = 0;
     // Saves the document to path as the framework does (project file, recent projects).
     virtual bool SaveDocument(const QString &path) = 0;

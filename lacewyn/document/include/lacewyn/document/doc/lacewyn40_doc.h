@@ -62,7 +62,6 @@ inline constexpr int kMotifBrushTool = 20;
 inline constexpr int IDS_RECONVERT_WARNING = 218;
 inline constexpr int IDS_AUTOSAVE_NO_NAME = 133;
 inline constexpr int IDS_DRAW_ON_TEXT_LAYER = 111;
-inline constexpr int ID_FILE_SAVE = 57603;
 
 using CellInfoBlock = std::array<uint8_t, kCellInfoBytes>;
 

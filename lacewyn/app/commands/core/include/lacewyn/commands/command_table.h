@@ -5,9 +5,9 @@
 // QActions of this table, so a command has exactly one state wherever it shows:
 //
 //   CommandTable table(frame);
-//   table.Register(32773, {.run = [&](int) { OnSelect(); },
+//   table.Register(kSelect, {.run = [&](int) { OnSelect(); },
 //                          .enabled = [&](int) { return CanSelect(); }});
-//   menu->addAction(table.Action(32773, QObject::tr("&Select...")));
+//   menu->addAction(table.Action(kSelect, QObject::tr("&Select...")));
 //   table.WatchMenu(*menu);
 //
 // Rules run again before a command runs (a stale menu or button never runs a disabled command)

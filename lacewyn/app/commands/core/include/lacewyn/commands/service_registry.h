@@ -10,7 +10,7 @@
 //       ...
 //   };
 //   registry.Provide<PictureFileService>(std::make_shared<QtPictureFiles>());
-//   table.Register(32844, {.run = ..., .service = registry.GateFor<PictureFileService>()});
+//   table.Register(kSavePictureAs, {.run = ..., .service = registry.GateFor<PictureFileService>()});
 //
 // Families of services (one entry per picture operation) use the key. Names, not RTTI, identify
 // the interfaces: the program's pieces live in several shared objects with hidden symbols.

@@ -1,8 +1,7 @@
 #pragma once
-// The document's print commands: "P&rint Setup..." (57606), "Print &Brand..." (33178),
-// "Print to &File..." (33062) and "Pr&int Color Key to File..." (33063). What they need of the
-// windows around them (running a dialog, writing a picture, printing through the view) comes
-// through a host.
+// The document's print commands: "P&rint Setup...", "Print &Brand...", "Print to &File..." and
+// "Pr&int Color Key to File...". What they need of the windows around them (running a dialog,
+// writing a picture, printing through the view) comes through a host.
 #include <QImage>
 #include <QString>
 
@@ -22,11 +21,6 @@ public:
     // Prints the brand's colour list through the document's view.
     virtual void PrintBrand(const QString &brandPath) = 0;
 };
-
-inline constexpr int ID_FILE_PRINT_SETUP = 57606;
-inline constexpr int ID_PRINT_BRAND = 33178;
-inline constexpr int ID_PRINT_TO_FILE = 33062;
-inline constexpr int ID_PRINT_KEY_TO_FILE = 33063;
 
 class PrintCommands {
 public:

@@ -1,5 +1,5 @@
 #pragma once
-// "Publish to PDF" (template 445) and its command, "Publish to PD&F..." (33190): which pages the
+// "Publish to PDF" (template 445) and its command, "Publish to PD&F..." (kPublishPdf): which pages the
 // PDF holds and how the chart pages are marked. Values go in and out through public members;
 // controls carry their template ids as object names.
 #include <lacewyn/dialogkit/help_dialog.h>
@@ -16,8 +16,6 @@ class QLineEdit;
 namespace lacewyn {
 
 class CLacewyn40Doc;
-
-inline constexpr int ID_FILE_PUBLISH_PDF = 33190;
 
 // The advanced print values ("Print info"), as the PRINT settings keep them.
 struct PrintAdvancedValues {

@@ -2,6 +2,7 @@
 // The application's own commands: options and looks, autosave, brands, graphic mode with
 // restart, new and open project, the update check and the about box; the file-name prompts
 // of the projects folder; and the search for the sample projects disc.
+
 #include <QString>
 #include <QStringList>
 
@@ -15,23 +16,6 @@ namespace lacewyn {
 
 class CLacewyn40App;
 class CLacewyn40Doc;
-
-enum AppCommandId : int {
-    ID_APP_ABOUT = 57664,
-    ID_OPTIONS = 32799,
-    ID_SHOW_MENU = 32853,
-    ID_USE_ANIMATIONS = 32852,
-    ID_SHOW_GRAPHICS = 32854,
-    ID_STANDARD_WINDOWS = 33066,
-    ID_AUTO_SAVE = 32882,
-    ID_FAST_MOVE = 33182,
-    ID_COLOR_CORRECTION = 33061,
-    ID_BRANDS_MANAGER = 33180,
-    ID_GRAPHIC_MODE = 33183,
-    ID_FILE_NEW = 57600,
-    ID_FILE_OPEN = 57601,
-    ID_CHECK_UPDATES = 33187,
-};
 
 // Prompt flags the callers pass (read-only box hidden, file must exist, prompt to overwrite).
 inline constexpr unsigned OFN_HIDEREADONLY = 0x4;

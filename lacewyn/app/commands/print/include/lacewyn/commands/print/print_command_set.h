@@ -21,10 +21,6 @@ class CLacewyn40View;
 class CommandTable;
 class ViewFrame;
 
-inline constexpr int ID_FILE_PRINT = 57607;
-inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
-inline constexpr int ID_PRINT_MENU = 33105;
-
 // A command that prints or previews in one mode.
 struct PrintModeCommand {
     int id;

@@ -4,7 +4,7 @@
 // from the one rule table.
 //
 //   table.SetRuleBook(std::make_unique<DocumentRuleBook>(CommandFactsSources{.doc = &doc, ...}));
-//   table.Register(57637, {.run = [&](int) { Paste(); }}); // its state comes from the table
+//   table.Register(kPaste, {.run = [&](int) { Paste(); }}); // its state comes from the table
 #include <lacewyn/commands/command_rule_book.h>
 #include <lacewyn/commands/state/clipboard_formats.h>
 #include <lacewyn/commands/state/command_facts.h>

@@ -10,8 +10,8 @@ namespace lacewyn {
 class CLacewyn40Doc;
 class CMainFrame;
 
-// The standard look's bar of the colours (424), stitch-type (33186) or tools (33068) palette;
-// 0 for the palettes that always float.
+// The standard look's bar of the colours (kColorsBar), stitch-type (kStitchTypeToolBar) or tools
+// (kDrawToolBar) palette; 0 for the palettes that always float.
 int PaletteBarId(Palette palette);
 // Whether the frame shows the palette's bar. A bar's visibility is "not hidden": a frame that was
 // never shown has no visible children yet.

@@ -13,19 +13,7 @@ class CommandTable;
 class ServiceRegistry;
 struct StartWizardService;
 
-namespace view_commands {
-inline constexpr int ID_INITIAL_PICTURE = 32834;
-inline constexpr int ID_SYMBOL_CHART = 32836;
-inline constexpr int ID_STITCH_PATTERN = 32835;
-inline constexpr int ID_COLOR_BLOCKS = 32869;
-inline constexpr int ID_COLOR_BLOCKS_SYMBOLS = 33056;
-inline constexpr int ID_COLOR_PALETTE = 32889;
-inline constexpr int ID_STITCH_TYPE_PALETTE = 32890;
-inline constexpr int ID_TOOLS_PALETTE = 33110;
-inline constexpr int ID_LAYERS_PALETTE = 33117;
-inline constexpr int ID_NAVIGATOR = 32896;
-inline constexpr int ID_WIZARD = 32883;
-} // namespace view_commands
+namespace view_commands {} // namespace view_commands
 
 // What the commands reach outside the document.
 struct ViewCommandHooks {
