@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace lacewyn {
+
 int GetNearestPaletteIndex(std::span<const PALETTEENTRY> palette, BYTE r, BYTE g, BYTE b) {
     int best = -1;
     int bestDistance = std::numeric_limits<int>::max();
@@ -70,3 +72,5 @@ int NearestPaletteSearch::Find(BYTE r, BYTE g, BYTE b) {
     lastIndex_ = best;
     return best;
 }
+
+} // namespace lacewyn

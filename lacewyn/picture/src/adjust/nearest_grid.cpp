@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace lacewyn {
+
 namespace {
 
 // Least and greatest squared distance along one axis from level p to the levels lo..hi.
@@ -70,3 +72,5 @@ int NearestGrid::Find(BYTE r, BYTE g, BYTE b) {
     lastIndex_ = best;
     return best;
 }
+
+} // namespace lacewyn

@@ -9,6 +9,8 @@
 
 #include <platform/win32/records.h>
 
+namespace lacewyn {
+
 class NearestGrid {
 public:
     explicit NearestGrid(std::span<const PALETTEENTRY> palette);
@@ -37,3 +39,5 @@ private:
     uint32_t lastColour_ = 0xFFFFFFFF;
     int lastIndex_ = -1;
 };
+
+} // namespace lacewyn

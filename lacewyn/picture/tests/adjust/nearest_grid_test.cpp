@@ -6,6 +6,8 @@
 #include "../../src/adjust/nearest_grid.h"
 #include "lacewyn/picture/nearest_palette.h"
 
+namespace lacewyn {
+
 namespace {
 
 struct GridCase {
@@ -53,3 +55,5 @@ TEST(NearestGrid, EmptyPaletteAnswersMinusOne) {
 }
 
 } // namespace
+
+} // namespace lacewyn

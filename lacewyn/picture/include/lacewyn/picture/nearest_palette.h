@@ -7,6 +7,8 @@
 
 #include <platform/win32/records.h>
 
+namespace lacewyn {
+
 // The plain scan; -1 for an empty palette.
 int GetNearestPaletteIndex(std::span<const PALETTEENTRY> palette, BYTE r, BYTE g, BYTE b);
 
@@ -32,3 +34,5 @@ private:
     uint32_t lastColour_ = 0xFFFFFFFF;
     int lastIndex_ = -1;
 };
+
+} // namespace lacewyn
