@@ -26,6 +26,9 @@
 namespace {
 
 using lacewyn::CLacewyn40Doc;
+using lacewyn::GetNearestPaletteIndex;
+using lacewyn::RESAMPLE_BILINEAR;
+using lacewyn::ResampleWA;
 using lacewyn::WAPtr;
 
 constexpr char kPhoto[] = "/usr/share/wallpapers/Path/contents/images/2560x1600.jpg";
@@ -304,9 +307,9 @@ Quality Measure(int flosses) {
     const auto palette = PaletteOf(*doc);
     const std::vector<int> ours = ChartOf(*doc);
 
-    WAPtr resampled(ResampleWA(ThePhoto().picture.get(), kTargetWidth, kTargetHeight, RESAMPLE_BILINEAR, 0,
-                               {}, nullptr, nullptr));
-    resampled->Release();
+    const WAPtr resampled(ResampleWA(ThePhoto().picture.get(), kTargetWidth, kTargetHeight, RESAMPLE_BILINEAR,
+                                     false, {}, nullptr, nullptr)
+                              .get());
     std::vector<double> resampledColours;
     std::vector<int> plainNearest;
     const auto access = resampled->GetReadAccess();

@@ -16,6 +16,12 @@
 
 namespace {
 
+using lacewyn::InitColorTables;
+using lacewyn::LAB16;
+using lacewyn::ResampleWA;
+using lacewyn::RGB16;
+using lacewyn::RgbToLab;
+
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
@@ -54,7 +60,7 @@ void BM_ResampleAndLabFloor(benchmark::State &state) {
     InitColorTables();
     Picture();
     for (auto _ : state) {
-        KvWA2000::WA *small = ResampleWA(Picture(), 320, 240, 1, 0, {}, nullptr, nullptr);
+        const lacewyn::OwnedWorkArea small = ResampleWA(Picture(), 320, 240, 1, false, {}, nullptr, nullptr);
         auto access = small->GetReadAccess();
         uint32_t sum = 0;
         for (int y = 0; y < small->GetH(); ++y) {
@@ -69,7 +75,6 @@ void BM_ResampleAndLabFloor(benchmark::State &state) {
         }
         benchmark::DoNotOptimize(sum);
         access = nullptr;
-        small->Release();
     }
 }
 

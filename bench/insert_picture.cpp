@@ -22,6 +22,7 @@
 namespace {
 
 using lacewyn::CLacewyn40Doc;
+using lacewyn::NearestPaletteSearch;
 using lacewyn::WAPtr;
 
 constexpr char kPhoto[] = "/usr/share/wallpapers/ColorfulCups/contents/images/2560x1600.jpg";

@@ -11,6 +11,9 @@
 
 namespace picture_adjust_bench {
 
+using lacewyn::NewWorkArea;
+using lacewyn::OwnedWorkArea;
+
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+using lacewyn::ApplyColourReduction;
+using lacewyn::OwnedWorkArea;
+
 void BM_Reduce(benchmark::State &state) {
     const KvWA2000::WA &picture = picture_adjust_bench::Picture();
     for (auto _ : state) {
@@ -24,11 +27,12 @@ BENCHMARK(BM_Reduce)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealT
 } // namespace
 
 // --write-reduced=N,FILE writes the picture reduced to N colours.
-void WriteReduced(const char *spec) {
-    const char *comma = std::strchr(spec, ',');
+void WriteReduced(const char *countAndFile) {
+    const char *comma = std::strchr(countAndFile, ',');
     if (!comma)
         return;
-    OwnedWorkArea result(ApplyColourReduction(&picture_adjust_bench::Picture(), nullptr, std::atoi(spec)));
+    OwnedWorkArea result(
+        ApplyColourReduction(&picture_adjust_bench::Picture(), nullptr, std::atoi(countAndFile)));
     if (result)
         picture_adjust_bench::WritePpm(*result, comma + 1);
 }

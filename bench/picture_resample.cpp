@@ -17,6 +17,11 @@
 
 namespace {
 
+using lacewyn::NewWorkArea;
+using lacewyn::OwnedWorkArea;
+using lacewyn::RESAMPLE_BILINEAR;
+using lacewyn::ResampleWA;
+
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
@@ -61,11 +66,10 @@ const Pictures &Source() {
 void BM_ResampleWA(benchmark::State &state) {
     const Pictures &source = Source();
     for (auto _ : state) {
-        KvWA2000::WA *out =
+        const OwnedWorkArea out =
             ResampleWA(source.wa.get(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                       RESAMPLE_BILINEAR, 0, {}, nullptr, nullptr);
-        benchmark::DoNotOptimize(out);
-        out->Release();
+                       RESAMPLE_BILINEAR, false, {}, nullptr, nullptr);
+        benchmark::DoNotOptimize(out.get());
     }
 }
 

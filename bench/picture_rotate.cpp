@@ -10,7 +10,7 @@ namespace {
 void BM_Rotate30(benchmark::State &state) {
     KvWA2000::WA &picture = const_cast<KvWA2000::WA &>(picture_adjust_bench::Picture());
     for (auto _ : state) {
-        Transform transform;
+        lacewyn::Transform transform;
         transform.SetSource(&picture, 0, 0, 0, 0, picture.GetW(), picture.GetH(), false, false);
         benchmark::DoNotOptimize(transform.Rotate(30, false));
     }

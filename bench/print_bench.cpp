@@ -5,6 +5,8 @@
 #include "../lacewyn/render/print/tests/support/print_fixtures.h"
 #include "process_time.h"
 
+#include <lacewyn/render/print/document_pages.h>
+
 #include <pelcodo/coder.h>
 #include <pelcodo/ostream.h>
 
@@ -62,13 +64,13 @@ QImage DrawPage(PageKind kind) {
     return RenderPage(kWidth, kHeight, [&](QPainter &dc) {
         switch (kind) {
         case PageKind::Symbols:
-            doc.DrawChartPage(dc, doc.m_pStitchImage.get(), 1, 1, kPage);
+            print::DrawChartPage(doc, dc, doc.m_pStitchImage.get(), 1, 1, kPage);
             break;
         case PageKind::Stitches:
-            doc.DrawChartPage(dc, doc.m_pStitchImage.get(), 1, 2, kPage);
+            print::DrawChartPage(doc, dc, doc.m_pStitchImage.get(), 1, 2, kPage);
             break;
         case PageKind::BlocksWithSymbols:
-            doc.DrawColorBlocksPage(dc, doc.m_pStitchImage.get(), 1, 1, kPage);
+            print::DrawColorBlocksPage(doc, dc, doc.m_pStitchImage.get(), 1, true, kPage);
             break;
         }
     });

@@ -4,7 +4,9 @@
 #include "../lacewyn/render/print/tests/support/print_fixtures.h"
 #include "process_time.h"
 
+#include <lacewyn/render/print/document_pages.h>
 #include <lacewyn/render/publish/pdf_pages.h>
+#include <lacewyn/render/publish/publish_pdf.h>
 
 #include <pelcodo/coder.h>
 #include <pelcodo/ostream.h>
@@ -57,12 +59,12 @@ int main() {
     ui.path = dir.filePath(QStringLiteral("bench.pdf"));
     doc->SetUi(&ui);
     const QImage page = publish::DrawPdfPage([&](QPainter &dc, const RECT &area) {
-        doc->DrawColorBlocksPage(dc, doc->m_pStitchImage.get(), 1, 1, area);
+        print::DrawColorBlocksPage(*doc, dc, doc->m_pStitchImage.get(), 1, true, area);
     });
     for (const int n : {1, 3}) {
         App().Options().printFit = n;
-        const int pages = 1 + n * n + doc->CountColors(1);
-        const double publish = BestOf(3, [&] { return doc->PublishPdf(true, true, true); });
+        const int pages = 1 + n * n + print::CountColors(*doc, true);
+        const double published = BestOf(3, [&] { return publish::PublishPdf(*doc, true, true, true); });
         const double encode = BestOf(3, [&] {
             size_t bytes = 0;
             for (int i = 0; i < pages; ++i)
@@ -71,7 +73,7 @@ int main() {
         });
         std::printf("publish %d x %d pages per side (%d pages): %.0f ms, encoding alone %.0f ms, ratio %.2f "
                     "(target <= 2.5)\n",
-                    n, n, pages, publish, encode, publish / encode);
+                    n, n, pages, published, encode, published / encode);
     }
     return 0;
 }

@@ -19,11 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     const std::span<const uint8_t> block(data, size);
     try {
-        const DibLayout layout = ReadPackedDib(block);
-        (void)ReadDibColourTable(block, layout);
-    } catch (const DibError &) {
+        const lacewyn::DibLayout layout = lacewyn::ReadPackedDib(block);
+        (void)lacewyn::ReadDibColourTable(block, layout);
+    } catch (const lacewyn::DibError &) {
     }
-    if (KvWA2000::WA *wa = DIBToWA(block))
-        wa->Release();
+    (void)lacewyn::DIBToWA(block);
     return 0;
 }

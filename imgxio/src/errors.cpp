@@ -17,7 +17,8 @@ namespace imgxio {
 
 namespace {
 
-// Texts of imgxio's codes 1..20 (index = code), as the user has always seen them.
+// Texts of imgxio's codes 1..20 (index = code), word for word as converters and their users know
+// them, mistakes included.
 constexpr std::array<const char *, 21> kTexts = {
     "",
     "Unexpected end of file %s",

@@ -10,6 +10,8 @@
 
 namespace {
 
+using lacewyn::CDib;
+
 // The size fitted into the box, keeping the aspect; a picture that fits keeps its size.
 QSize FitInto(QSize size, QSize box) {
     if (size.width() <= box.width() && size.height() <= box.height())

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace lacewyn {
+
 std::array<KDHISTOGRAMBOX, kKdMaxBoxes> HistogramBoxes{};
 
 int AddRowToHistogram4096(const uint8_t *row, int width, KDHISTOGRAMDATA *histogram) {
@@ -64,3 +66,5 @@ void PickPopularColors(KDHISTOGRAMDATA *histogram, LOGPALETTE *out, PALETTEENTRY
         out->palNumEntries = static_cast<WORD>(count);
     }
 }
+
+} // namespace lacewyn

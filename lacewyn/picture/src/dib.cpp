@@ -9,6 +9,8 @@
 #include "dib_block.h"
 #include "lacewyn/picture/dib_header.h"
 
+namespace lacewyn {
+
 namespace {
 
 const std::string kEightTabs(8, '\t');
@@ -109,3 +111,5 @@ int CDib::FlipVertical() {
         std::swap_ranges(bits + top * stride_, bits + (top + 1) * stride_, bits + bottom * stride_);
     return 1;
 }
+
+} // namespace lacewyn

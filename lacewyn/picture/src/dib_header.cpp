@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+namespace lacewyn {
+
 namespace {
 
 constexpr uint32_t kHeaderSize = 40;
@@ -128,3 +130,5 @@ std::vector<RGBQUAD> ReadDibColourTable(std::span<const uint8_t> header, const D
         std::memcpy(table.data(), header.data() + layout.tableOffset, table.size() * sizeof(RGBQUAD));
     return table;
 }
+
+} // namespace lacewyn

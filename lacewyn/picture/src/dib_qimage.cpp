@@ -9,6 +9,8 @@
 #include "lacewyn/picture/dib.h"
 #include "lacewyn/picture/dib_header.h"
 
+namespace lacewyn {
+
 namespace {
 
 int32_t PixelsPerMetre(int dotsPerMetre) {
@@ -99,3 +101,5 @@ bool CDib::Resize(int width, int height) {
     Adopt(std::move(block));
     return true;
 }
+
+} // namespace lacewyn

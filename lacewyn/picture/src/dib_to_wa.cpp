@@ -8,6 +8,8 @@
 #include "lacewyn/picture/dib_header.h"
 #include "lacewyn/picture/wa_create.h"
 
+namespace lacewyn {
+
 namespace {
 
 bool IsGreyRamp(const std::vector<RGBQUAD> &table) {
@@ -73,7 +75,7 @@ void CopyRows(std::span<const uint8_t> rows, const DibLayout &layout, KvWA2000::
 
 } // namespace
 
-KvWA2000::WA *DIBToWA(std::span<const uint8_t> packed) noexcept {
+OwnedWorkArea DIBToWA(std::span<const uint8_t> packed) noexcept {
     try {
         const DibLayout layout = ReadPackedDib(packed);
         const std::vector<RGBQUAD> table =
@@ -84,10 +86,12 @@ KvWA2000::WA *DIBToWA(std::span<const uint8_t> packed) noexcept {
         if (!wa)
             return nullptr;
         CopyRows(packed.subspan(layout.bitsOffset), layout, *wa);
-        return wa.release();
+        return wa;
     } catch (const DibError &) {
     } catch (const KvWA2000::Except &) {
     } catch (const std::bad_alloc &) {
     }
     return nullptr;
 }
+
+} // namespace lacewyn

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace lacewyn {
+
 class ExactDivider {
 public:
     ExactDivider(uint64_t divisor, uint64_t largestDividend) : divisor_(divisor) {
@@ -31,3 +33,5 @@ private:
     uint64_t multiplier_ = 0;
     int shift_ = 0;
 };
+
+} // namespace lacewyn

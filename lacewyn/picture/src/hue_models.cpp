@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+namespace lacewyn {
+
 namespace {
 
 constexpr int kSixth = 256;
@@ -165,3 +167,5 @@ void HsvOrHlsToRgb(int hue, int sat, int third, int *r, int *g, int *b) {
 HueModel CurrentHueModel() {
     return gLastModel.load(std::memory_order_relaxed);
 }
+
+} // namespace lacewyn

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace lacewyn {
+
 namespace {
 
 constexpr int64_t kSixth16 = 0x10000;
@@ -174,3 +176,5 @@ void HlsToRgbReal(int hue, int sat, int light, int *r, int *g, int *b) {
     *g = RealToLevel(RealHueLevel(h, m1, m2));
     *b = RealToLevel(RealHueLevel(h - 120, m1, m2));
 }
+
+} // namespace lacewyn

@@ -3,7 +3,9 @@
 #include "lacewyn/picture/hue_models.h"
 #include "lacewyn/picture/wa_create.h"
 
-KvWA2000::WA *HueSpectrumWA(int width, int height) {
+namespace lacewyn {
+
+OwnedWorkArea HueSpectrumWA(int width, int height) {
     OwnedWorkArea wa(NewWorkArea(WA_RGB, width, height, nullptr));
     if (!wa)
         return nullptr;
@@ -27,5 +29,7 @@ KvWA2000::WA *HueSpectrumWA(int width, int height) {
     } catch (const KvWA2000::Except &) {
         return nullptr;
     }
-    return wa.release();
+    return wa;
 }
+
+} // namespace lacewyn

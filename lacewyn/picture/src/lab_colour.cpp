@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+namespace lacewyn {
+
 namespace {
 
 using RealMatrix = std::array<std::array<double, 3>, 3>;
@@ -119,3 +121,5 @@ void LabToRgb(const LAB16 *in, RGB16 *out) {
     out->G = static_cast<uint16_t>(Clamp16(RowTimes(m[1], x, y, z)));
     out->B = static_cast<uint16_t>(Clamp16(RowTimes(m[2], x, y, z)));
 }
+
+} // namespace lacewyn

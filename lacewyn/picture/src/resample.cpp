@@ -5,6 +5,8 @@
 #include "lacewyn/picture/wa_create.h"
 #include "resample_rows.h"
 
+namespace lacewyn {
+
 namespace {
 
 int CopyRowByRow(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, RowProgress &progress) {
@@ -76,7 +78,7 @@ int ResampleWAInto(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, int 
     return 0;
 }
 
-KvWA2000::WA *ResampleWA(const KvWA2000::ReadWA *src, int width, int height, int method, int useCallback,
+OwnedWorkArea ResampleWA(const KvWA2000::ReadWA *src, int width, int height, int method, bool useCallback,
                          const ResampleProgress &callback, int *range, int *counter) {
     if (!src || width == 0 || height == 0)
         return nullptr;
@@ -95,10 +97,12 @@ KvWA2000::WA *ResampleWA(const KvWA2000::ReadWA *src, int width, int height, int
     const ResampleProgress &progress = useCallback && callback ? callback : kNoProgress;
     if (!ResampleWAInto(dst.get(), src, method, progress, counter, range, &cancelled))
         return nullptr;
-    return dst.release();
+    return dst;
 }
 
 int ResampleDoubling(KvWA2000::ReadWriteWA *, const KvWA2000::ReadWA *, const ResampleProgress &, int *,
                      int *, int *) {
     return 0;
 }
+
+} // namespace lacewyn

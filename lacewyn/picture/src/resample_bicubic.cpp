@@ -5,6 +5,8 @@
 #include "lacewyn/picture/resample.h"
 #include "resample_rows.h"
 
+namespace lacewyn {
+
 namespace {
 
 double CubicWeight(double d) {
@@ -89,3 +91,5 @@ int ResampleBicubic(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, con
     }
     return 1;
 }
+
+} // namespace lacewyn

@@ -3,6 +3,8 @@
 #include "lacewyn/picture/resample.h"
 #include "resample_rows.h"
 
+namespace lacewyn {
+
 namespace {
 
 // A position in sixteenths: the sample, its right (or lower) neighbour and the fraction. The
@@ -76,3 +78,5 @@ int ResampleBilinear(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src,
     }
     return 1;
 }
+
+} // namespace lacewyn

@@ -6,6 +6,8 @@
 #include "lacewyn/picture/resample.h"
 #include "resample_rows.h"
 
+namespace lacewyn {
+
 namespace {
 
 // An odd window of k samples centred on i × srcSize / dstSize (not on the block's centre), cut
@@ -137,3 +139,5 @@ int ResampleBoxReduce(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src,
     return layout.channels == 1 ? ReduceWithSums<1, false>(dst, src, kx, ky, progress)
                                 : ReduceWithSums<3, false>(dst, src, kx, ky, progress);
 }
+
+} // namespace lacewyn

@@ -4,6 +4,8 @@
 #include "lacewyn/picture/resample.h"
 #include "resample_rows.h"
 
+namespace lacewyn {
+
 namespace {
 
 // Source column of every destination column, computed once per call.
@@ -86,3 +88,5 @@ int ResampleNearest(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, con
     }
     return 1;
 }
+
+} // namespace lacewyn

@@ -1,5 +1,7 @@
 #include "resample_rows.h"
 
+namespace lacewyn {
+
 SourceRows::SourceRows(const KvWA2000::ReadWA &wa)
     : stride_(wa.GetBPLine()), bandSize_(wa.GetBandSize()), wa_(wa) {
     const int bands = (wa.GetH() + bandSize_ - 1) / bandSize_;
@@ -49,3 +51,5 @@ bool SampleLayoutOf(int type, SampleLayout *layout) {
         return false;
     }
 }
+
+} // namespace lacewyn

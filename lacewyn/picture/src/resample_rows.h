@@ -7,6 +7,8 @@
 
 #include "lacewyn/picture/resample.h"
 
+namespace lacewyn {
+
 // Random access to every source row. A kvwa access caches one band, so one access per band is
 // kept for the whole call and each band's rows stay put.
 class SourceRows {
@@ -62,3 +64,5 @@ inline void WriteSample(uint8_t *row, int index, bool wide, uint32_t value) {
         row[index] = static_cast<uint8_t>(value);
     }
 }
+
+} // namespace lacewyn

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace lacewyn {
+
 namespace {
 
 struct HistogramFixture : testing::Test {
@@ -64,3 +66,5 @@ TEST_F(HistogramFixture, PopularColoursTakeTheFullestBinsThenBinZero) {
 }
 
 } // namespace
+
+} // namespace lacewyn

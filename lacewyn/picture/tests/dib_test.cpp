@@ -9,6 +9,8 @@
 #include "lacewyn/picture/dib.h"
 #include "lacewyn/picture/dib_header.h"
 
+namespace lacewyn {
+
 namespace {
 
 const std::string kTabs(8, '\t');
@@ -125,3 +127,5 @@ TEST(CDib, ResizeStretchesIntoTwentyFourBits) {
 }
 
 } // namespace
+
+} // namespace lacewyn

@@ -5,6 +5,8 @@
 
 #include "../src/exact_divider.h"
 
+namespace lacewyn {
+
 namespace {
 
 // Window areas the box reducer makes: products of two odd factors.
@@ -45,3 +47,5 @@ TEST(ExactDivider, EqualsDivisionAtTheEdgesOfItsRange) {
 }
 
 } // namespace
+
+} // namespace lacewyn

@@ -2,6 +2,8 @@
 
 #include "lacewyn/picture/hue_models.h"
 
+namespace lacewyn {
+
 namespace {
 
 struct Triple {
@@ -209,3 +211,5 @@ TEST(RealMembers, RoundTripAColour) {
 }
 
 } // namespace
+
+} // namespace lacewyn

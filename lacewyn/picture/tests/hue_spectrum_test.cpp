@@ -3,6 +3,8 @@
 #include "lacewyn/picture/hue_spectrum.h"
 #include "picture_fixtures.h"
 
+namespace lacewyn {
+
 namespace {
 
 struct Rgb {
@@ -34,3 +36,5 @@ TEST(HueSpectrum, RefusesAnEmptySize) {
 }
 
 } // namespace
+
+} // namespace lacewyn

@@ -5,6 +5,8 @@
 
 #include "lacewyn/picture/lab_colour.h"
 
+namespace lacewyn {
+
 namespace {
 
 struct LabCase {
@@ -92,3 +94,5 @@ TEST(LabToRgb, NullPointersOnlyMakeTheTable) {
 }
 
 } // namespace
+
+} // namespace lacewyn

@@ -5,6 +5,8 @@
 
 #include "lacewyn/picture/nearest_palette.h"
 
+namespace lacewyn {
+
 namespace {
 
 TEST(NearestPalette, EmptyPaletteAnswersMinusOne) {
@@ -52,3 +54,5 @@ TEST(NearestPalette, RememberedAnswerFollowsTheColour) {
 }
 
 } // namespace
+
+} // namespace lacewyn

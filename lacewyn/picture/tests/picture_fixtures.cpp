@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace lacewyn {
+
 namespace {
 
 int SamplesPerPixel(int type) {
@@ -72,24 +74,24 @@ std::vector<uint8_t> RowBytes(const KvWA2000::ReadWA &wa, int y) {
     return {row, row + wa.GetBPLine()};
 }
 
-std::vector<uint8_t> BuildDib(const DibSpec &spec) {
-    const size_t stride = (static_cast<size_t>(spec.width) * spec.bits + 31) / 32 * 4;
+std::vector<uint8_t> BuildDib(const DibSpec &dib) {
+    const size_t stride = (static_cast<size_t>(dib.width) * dib.bits + 31) / 32 * 4;
     BITMAPINFOHEADER header{};
-    header.biSize = spec.headerSize;
-    header.biWidth = spec.width;
-    header.biHeight = spec.height;
+    header.biSize = dib.headerSize;
+    header.biWidth = dib.width;
+    header.biHeight = dib.height;
     header.biPlanes = 1;
-    header.biBitCount = static_cast<WORD>(spec.bits);
-    header.biCompression = spec.compression;
-    header.biClrUsed = spec.coloursUsed;
+    header.biBitCount = static_cast<WORD>(dib.bits);
+    header.biCompression = dib.compression;
+    header.biClrUsed = dib.coloursUsed;
     std::vector<uint8_t> block(sizeof header);
     std::memcpy(block.data(), &header, sizeof header);
-    for (uint32_t mask : spec.masks)
+    for (uint32_t mask : dib.masks)
         for (int i = 0; i < 4; ++i)
             block.push_back(static_cast<uint8_t>(mask >> (8 * i)));
-    for (const RGBQUAD &entry : spec.table)
+    for (const RGBQUAD &entry : dib.table)
         block.insert(block.end(), {entry.rgbBlue, entry.rgbGreen, entry.rgbRed, entry.rgbReserved});
-    for (const auto &row : spec.rows) {
+    for (const auto &row : dib.rows) {
         // A huge declared width gets its given bytes only: the block is meant to be short.
         std::vector<uint8_t> padded(std::min(stride, std::max<size_t>(row.size(), 1 << 16)));
         std::memcpy(padded.data(), row.data(), std::min(padded.size(), row.size()));
@@ -97,3 +99,5 @@ std::vector<uint8_t> BuildDib(const DibSpec &spec) {
     }
     return block;
 }
+
+} // namespace lacewyn

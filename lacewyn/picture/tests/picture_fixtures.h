@@ -8,6 +8,8 @@
 
 #include "lacewyn/picture/wa_create.h"
 
+namespace lacewyn {
+
 OwnedWorkArea MakeWorkArea(int type, int width, int height, const PALETTEENTRY *palette = nullptr);
 // Sets every sample: channel c of pixel (x, y) becomes value(x, y, c). 1- and 4-bit work areas
 // take one value per pixel.
@@ -43,4 +45,6 @@ private:
         return copy;
     }
 };
-std::vector<uint8_t> BuildDib(const DibSpec &spec);
+std::vector<uint8_t> BuildDib(const DibSpec &dib);
+
+} // namespace lacewyn

@@ -5,6 +5,8 @@
 #include "lacewyn/picture/resample.h"
 #include "picture_fixtures.h"
 
+namespace lacewyn {
+
 namespace {
 
 OwnedWorkArea Resampled(const KvWA2000::ReadWA &src, int width, int height, int method) {
@@ -201,3 +203,5 @@ TEST(ProductTable, HoldsProducts) {
 }
 
 } // namespace
+
+} // namespace lacewyn

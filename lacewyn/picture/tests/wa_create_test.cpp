@@ -2,6 +2,8 @@
 
 #include "lacewyn/picture/wa_create.h"
 
+namespace lacewyn {
+
 namespace {
 
 TEST(NewWorkArea, AnswersNullForSizesTheLibraryRefuses) {
@@ -10,14 +12,15 @@ TEST(NewWorkArea, AnswersNullForSizesTheLibraryRefuses) {
 }
 
 TEST(NewWorkArea, GivesTheCallerTheOnlyReference) {
-    KvWA2000::WA *wa = NewWorkArea(WA_RGB, 3, 2, nullptr);
+    const OwnedWorkArea wa = NewWorkArea(WA_RGB, 3, 2, nullptr);
     ASSERT_NE(wa, nullptr);
     EXPECT_FALSE(wa->IsShared());
     EXPECT_EQ(wa->GetW(), 3);
     OwnedWorkArea copy(NewWorkArea(*wa));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetH(), 2);
-    wa->Release();
 }
 
 } // namespace
+
+} // namespace lacewyn

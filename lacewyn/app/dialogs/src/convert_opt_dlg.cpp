@@ -34,7 +34,7 @@ void SetConvertSettings(const ConvertSettings &settings) {
 
 CConvertOptDlg::CConvertOptDlg(CLacewyn40Doc &doc, QWidget *parent)
     : CTmHelpDlg(kConvertOptDlgTemplate, parent), doc_(doc), before_(std::make_unique<CLacewyn40Doc>(doc)),
-      convert_([](CLacewyn40Doc &document) { document.ConvertPicture(0); }) {
+      convert_([](CLacewyn40Doc &document) { document.ConvertPicture(false); }) {
     setWindowTitle(QStringLiteral("Converting settings"));
     const QString captions[2] = {QStringLiteral("&Brightness(-100/100):"),
                                  QStringLiteral("&Contrast(-100/100):")};

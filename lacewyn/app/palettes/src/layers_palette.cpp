@@ -82,7 +82,7 @@ void CLayersWnd::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && index < doc_.GetLayerCount()) {
         if (const CLayer *layer = doc_.GetLayer(index)) {
             if (CLayer::HitVisibilityBox(Metrics(), index, point)) {
-                doc_.SetLayerVisible(index, layer->visible ? 0 : 1);
+                doc_.SetLayerVisible(index, !layer->visible);
             } else {
                 doc_.SetCurrentLayer(index);
                 viewport()->update();

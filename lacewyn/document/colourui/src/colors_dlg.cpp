@@ -429,7 +429,7 @@ void CColors::ApplyChanges() {
         params.currentBrandFloss = -1;
     }
     if (doc_->GetCanvasChangeMode() == 2) {
-        doc_->RematchLayerColors(old, 1);
+        doc_->RematchLayerColors(old, true);
     } else {
         if (!params.flossesChosen) {
             const int wanted = std::min(params.wantedColors, kMaxListFlosses);
@@ -440,10 +440,10 @@ void CColors::ApplyChanges() {
             if (!params.flossesChosen)
                 return;
         }
-        doc_->ConvertPicture(1);
+        doc_->ConvertPicture(true);
         if (!doc_->m_pStitchImage)
             return;
-        doc_->RematchLayerColors(old, 0);
+        doc_->RematchLayerColors(old, false);
     }
     params.WriteSettings();
     params.BuildStitchBitmaps();

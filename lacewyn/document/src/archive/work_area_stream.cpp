@@ -17,11 +17,14 @@ namespace {
 using KvWA2000::ReadWA;
 using KvWA2000::WA;
 
-// The compressor's version string the stream has always been written with.
+// The zlib version the stream format was made with; zlib checks only its major number, so every
+// 1.x library accepts it.
 constexpr char kZlibVersion[] = "1.0.4";
 constexpr int kPaletteBytes = 256 * 4;
 
-int BitsPerPixel(int type) { return WATypeBitsPerPixel(type); }
+int BitsPerPixel(int type) {
+    return WATypeBitsPerPixel(type);
+}
 
 bool IsPixelType(int type) {
     return BitsPerPixel(type) != 0;

@@ -28,7 +28,7 @@ void ScaleSquare(const uint8_t *source, int width, int height, int stride, uint8
 
 } // namespace
 
-const uint8_t *CLacewyn40Doc::GetCellBitmap(int floss, int unscaled, int kind, int floss1, int floss2,
+const uint8_t *CLacewyn40Doc::GetCellBitmap(int floss, bool unscaled, int kind, int floss1, int floss2,
                                             int floss3) {
     const StitchBitmaps &source = m_params.Bitmaps();
     auto block = [&](int index) -> const uint8_t * {
@@ -51,12 +51,12 @@ const uint8_t *CLacewyn40Doc::GetCellBitmap(int floss, int unscaled, int kind, i
     return scratch;
 }
 
-const uint8_t *CLacewyn40Doc::GetStitchMask(int kind, int unscaled) const {
+const uint8_t *CLacewyn40Doc::GetStitchMask(int kind, bool unscaled) const {
     const size_t index = static_cast<size_t>(kind & 0xFF) % kMaskSlots;
     return unscaled ? m_params.Bitmaps().masks[index].data() : m_stitchMasks[index].data();
 }
 
-const uint8_t *CLacewyn40Doc::GetCanvasBitmap(int unscaled) const {
+const uint8_t *CLacewyn40Doc::GetCanvasBitmap(bool unscaled) const {
     return unscaled ? m_params.Bitmaps().canvasTexture.data() : m_pCanvasDib.data();
 }
 

@@ -172,11 +172,9 @@ WAPtr CreateWAFromDib(std::span<const uint8_t> header, std::span<const uint8_t> 
     std::array<PALETTEENTRY, 256> palette{};
     for (size_t i = 0; i < source.table.size() && i < palette.size(); ++i)
         palette[i] = {source.table[i].rgbRed, source.table[i].rgbGreen, source.table[i].rgbBlue, 0};
-    KvWA2000::WA *created = NewWorkArea(type, source.width, source.height, palette.data());
-    if (!created)
+    const WAPtr wa(NewWorkArea(type, source.width, source.height, palette.data()).get());
+    if (!wa)
         return {};
-    WAPtr wa(created);
-    created->Release();
     wa->SetXRes(source.xDpi);
     wa->SetYRes(source.yDpi);
     const auto access = wa->GetAccess();

@@ -84,7 +84,7 @@ void CLacewyn40Doc::SetCanvasSize(int width, int height) {
     const int oldWidth = m_pStitchImage->GetW();
     const int oldHeight = m_pStitchImage->GetH();
     for (auto &layer : m_layers)
-        layer->Resize(oldWidth, oldHeight, width, height, 0);
+        layer->Resize(oldWidth, oldHeight, width, height, false);
     RebuildStitchImage();
 }
 

@@ -151,7 +151,7 @@ void CLacewyn40Doc::RemapCheckedColors(KvWA2000::WA &first, KvWA2000::WA &second
     flosses = m_params.flosses;
 }
 
-void CLacewyn40Doc::RematchLayerColors(const CStitchParams &old, int includeBase) {
+void CLacewyn40Doc::RematchLayerColors(const CStitchParams &old, bool includeBase) {
     platform::WaitCursor wait;
     for (size_t i = includeBase ? 0 : 1; i < m_layers.size(); ++i)
         m_layers[i]->RemapToFlosses(old, m_params);

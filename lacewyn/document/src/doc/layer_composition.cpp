@@ -62,7 +62,7 @@ void CLacewyn40Doc::RebuildStitchImage() {
     for (size_t i = 1; i < m_layers.size(); ++i) {
         const CLayer &layer = *m_layers[i];
         if (layer.visible && layer.first)
-            ComposeLayerInRect(layer, &m_params.flosses, ChartRect(), kIdentityColorMap, 1);
+            ComposeLayerInRect(layer, &m_params.flosses, ChartRect(), kIdentityColorMap, true);
     }
 }
 
@@ -106,12 +106,12 @@ void CLacewyn40Doc::ComposeLayersInRect(const QRect &rect) {
     for (size_t i = 1; i < m_layers.size(); ++i) {
         const CLayer &layer = *m_layers[i];
         if (layer.visible && layer.first && layer.GetRect().intersects(rect))
-            ComposeLayerInRect(layer, &m_params.flosses, rect, kIdentityColorMap, 1);
+            ComposeLayerInRect(layer, &m_params.flosses, rect, kIdentityColorMap, true);
     }
 }
 
 void CLacewyn40Doc::ComposeLayerInRect(const CLayer &layer, const FlossArray *flosses, const QRect &rect,
-                                       const ColorMap &map, int merge) {
+                                       const ColorMap &map, bool merge) {
     if (!m_pStitchImage || !m_pSecondPlane || !layer.first || !layer.second)
         return;
     const QRect area = layer.GetRect().intersected(rect).intersected(ChartRect());
@@ -141,7 +141,7 @@ void CLacewyn40Doc::ComposeLayerInRect(const CLayer &layer, const FlossArray *fl
                 if (layerColumn < 0 || layerColumn >= gridWidth)
                     continue;
                 ComposeCellBytes(toRow + 3 * c, toSecondRow + 3 * c, fromRow + 3 * layerColumn,
-                                 fromSecondRow + 3 * layerColumn, map, merge != 0);
+                                 fromSecondRow + 3 * layerColumn, map, merge);
             }
         }
     }

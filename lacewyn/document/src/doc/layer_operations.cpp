@@ -53,7 +53,7 @@ void CLacewyn40Doc::SwapLayerWithNext(int index) {
     AfterLayerChange();
 }
 
-void CLacewyn40Doc::SetLayerVisible(int index, int visible) {
+void CLacewyn40Doc::SetLayerVisible(int index, bool visible) {
     if (index < 1 || index >= GetLayerCount())
         return;
     m_layers[static_cast<size_t>(index)]->visible = visible;
@@ -75,7 +75,7 @@ void CLacewyn40Doc::DeleteLayer(int index) {
     AfterLayerChange();
 }
 
-int CLacewyn40Doc::InsertProject(CLacewyn40Doc &project, int atSelection) {
+int CLacewyn40Doc::InsertProject(CLacewyn40Doc &project, bool atSelection) {
     if (!m_pStitchImage || !project.m_pStitchImage || !project.m_pSecondPlane)
         return 0;
     if (!project.UsesOnlyItsFlosses()) {
@@ -106,7 +106,7 @@ int CLacewyn40Doc::InsertProject(CLacewyn40Doc &project, int atSelection) {
     // what a rebuild of every layer would.
     const CLayer &added = *layer;
     m_layers.push_back(std::move(layer));
-    ComposeLayerInRect(added, &m_params.flosses, added.GetRect(), kIdentityColorMap, 1);
+    ComposeLayerInRect(added, &m_params.flosses, added.GetRect(), kIdentityColorMap, true);
     SetCurrentLayer(GetLayerCount() - 1);
     UpdatePalettes();
     return 1;

@@ -20,8 +20,7 @@ namespace {
 constexpr int kResampleMethod = RESAMPLE_BILINEAR;
 
 WAPtr RgbCopy(const WAPtr &picture) {
-    OwnedWorkArea rgb = RgbCopyOf(picture.get());
-    return Adopt(rgb.release());
+    return Adopt(RgbCopyOf(picture.get()));
 }
 
 } // namespace
@@ -69,7 +68,7 @@ bool CLacewyn40Doc::ChooseFlossesFor(const WAPtr &prepared) {
     return m_params.flossesChosen != 0;
 }
 
-int CLacewyn40Doc::ConvertPicture(int quiet) {
+int CLacewyn40Doc::ConvertPicture(bool quiet) {
     platform::WaitCursor wait;
     WAPtr prepared;
     if (m_pPicture) {
@@ -90,12 +89,12 @@ int CLacewyn40Doc::ConvertPicture(int quiet) {
     if (!grid1 || !grid2)
         return 0;
     const QSize pictureSize = prepared ? QSize(prepared->GetW(), prepared->GetH()) : QSize();
-    const QRect target = ConversionTarget(m_params, GetCellSize(), pictureSize, m_bKeepProportions != 0);
+    const QRect target = ConversionTarget(m_params, GetCellSize(), pictureSize, m_bKeepProportions);
     if (prepared && target.width() >= 1 && target.height() >= 1) {
         WAPtr placed = prepared;
         if (pictureSize != target.size()) {
-            placed = Adopt(ResampleWA(prepared.get(), target.width(), target.height(), kResampleMethod, 0, {},
-                                      nullptr, nullptr));
+            placed = Adopt(ResampleWA(prepared.get(), target.width(), target.height(), kResampleMethod, false,
+                                      {}, nullptr, nullptr));
             if (!placed)
                 return 0;
         }
@@ -105,7 +104,7 @@ int CLacewyn40Doc::ConvertPicture(int quiet) {
         KvWA2000::ReadWriteWA::Copy(grid1.get(), POINT{target.left(), target.top()}, rgb.get(), POINT{0, 0},
                                     target.width(), target.height(), 12);
     }
-    MapPictureToFloss(*grid1, target, prepared ? 1 : 0);
+    MapPictureToFloss(*grid1, target, static_cast<bool>(prepared));
     {
         const auto access = grid2->GetAccess();
         for (int y = 0; y < height; ++y)
@@ -141,7 +140,7 @@ int CLacewyn40Doc::ConvertPicture(int quiet) {
     return 1;
 }
 
-int CLacewyn40Doc::MapPictureToFloss(KvWA2000::WA &grid, const QRect &target, int picturePresent) {
+int CLacewyn40Doc::MapPictureToFloss(KvWA2000::WA &grid, const QRect &target, bool picturePresent) {
     std::vector<PALETTEENTRY> palette;
     for (const CFlossColor &floss : m_params.flosses)
         palette.push_back({floss.red, floss.green, floss.blue, 0});

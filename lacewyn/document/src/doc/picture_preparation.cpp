@@ -34,10 +34,10 @@ PictureFilters DefaultPictureFilters() {
         return filter ? filter(picture) : nullptr;
     };
     filters.brightness = [](const KvWA2000::WA *picture, int step) {
-        return AddBrightnessWA(picture, nullptr, 1, step);
+        return AddBrightnessWA(picture, nullptr, 1, step).release();
     };
     filters.contrast = [](const KvWA2000::WA *picture, double amount) {
-        return StretchContrastWA(picture, nullptr, 1, amount);
+        return StretchContrastWA(picture, nullptr, 1, amount).release();
     };
     return filters;
 }

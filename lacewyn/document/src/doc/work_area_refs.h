@@ -1,6 +1,7 @@
 #pragma once
 // Reference helpers for the document's work areas.
 #include <lacewyn/document/archive/work_area_stream.h>
+#include <lacewyn/picture/wa_create.h>
 
 namespace lacewyn {
 
@@ -15,6 +16,11 @@ inline WAPtr Adopt(KvWA2000::WA *fresh) {
     if (fresh)
         fresh->Release();
     return held;
+}
+
+// The same for a work area held by its owning handle.
+inline WAPtr Adopt(const OwnedWorkArea &fresh) {
+    return WAPtr(fresh.get());
 }
 
 } // namespace lacewyn

@@ -45,12 +45,11 @@ KvWA2000::CPtr<ReadWA> PictureForCounting(const ReadWA &picture) {
     const int targetWidth = height < width ? 320 : 240;
     const int targetHeight = height < width ? 240 : 320;
     if (width > targetWidth && height > targetHeight) {
-        KvWA2000::WA *reduced = ResampleWA(&picture, targetWidth, targetHeight, 1, 0, {}, nullptr, nullptr);
+        const OwnedWorkArea reduced =
+            ResampleWA(&picture, targetWidth, targetHeight, 1, false, {}, nullptr, nullptr);
         if (!reduced)
             throw std::bad_alloc();
-        KvWA2000::CPtr<ReadWA> copy(reduced);
-        reduced->Release(); // ResampleWA's own reference
-        return copy;
+        return KvWA2000::CPtr<ReadWA>(reduced.get());
     }
     return KvWA2000::CPtr<ReadWA>(&picture);
 }

@@ -37,7 +37,7 @@ std::pair<WAPtr, WAPtr> Resample(const CLayer &layer, int width, int height, Sou
 
 } // namespace
 
-void CLayer::Resize(int oldWidth, int oldHeight, int newWidth, int newHeight, int keepPosition) {
+void CLayer::Resize(int oldWidth, int oldHeight, int newWidth, int newHeight, bool keepPosition) {
     if (oldWidth <= 0 || oldHeight <= 0 || newWidth <= 0 || newHeight <= 0)
         return;
     if (!keepPosition)

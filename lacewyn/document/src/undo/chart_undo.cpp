@@ -50,7 +50,6 @@ void CLacewyn40Doc::RestoreSnapshot(const CLacewyn40Doc &snapshot) {
         layers.push_back(std::make_unique<CLayer>(*layer));
     m_params = params;
 
-    m_pDragBitmap.reset();
     m_pPicture = std::move(picture);
     m_pStitchImage = std::move(stitchImage);
     m_pSecondPlane = std::move(secondPlane);

@@ -51,9 +51,9 @@ bool CLacewyn40Doc::IsStandardLook() const {
     return App().Options().winInterface != 0;
 }
 
-void CLacewyn40Doc::SetFramePictureMode(int on) {
+void CLacewyn40Doc::SetFramePictureMode(bool on) {
     if (m_pFrame)
-        m_pFrame->SetPictureMode(on != 0);
+        m_pFrame->SetPictureMode(on);
 }
 
 void CLacewyn40Doc::FinishPictureEditing() {
@@ -61,14 +61,14 @@ void CLacewyn40Doc::FinishPictureEditing() {
         return;
     if (IsStandardLook() && m_pFrame)
         m_pFrame->ShowPictureToolBar(false);
-    SetFramePictureMode(0);
+    SetFramePictureMode(false);
     m_bPictureEditing = 0;
     if (m_pictureUndo[0] && m_pEditedPicture && ConfirmReconvert()) {
         PushUndo();
         m_nDisplayMode = DISPLAY_PICTURE;
         UpdateAllViewLayouts();
         m_pPicture = SharedCopy(m_pEditedPicture);
-        ConvertPicture(0);
+        ConvertPicture(false);
         UpdatePalettes();
     }
     m_pEditedPicture = nullptr;

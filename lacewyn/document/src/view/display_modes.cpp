@@ -23,7 +23,7 @@ void SwitchToChartMode(CLacewyn40Doc &doc, int mode, bool zoomToHalf, bool force
     if (frame)
         frame->RedrawStepBar();
     if (!doc.m_pStitchImage)
-        doc.ConvertPicture(0);
+        doc.ConvertPicture(false);
     if (!doc.m_pStitchImage)
         return;
     doc.SetModifiedFlag();
@@ -50,23 +50,23 @@ bool layoutUpdateRunning = false;
 
 } // namespace
 
-void CLacewyn40Doc::ShowSymbolChart(int zoomToHalf, int force) {
+void CLacewyn40Doc::ShowSymbolChart(bool zoomToHalf, bool force) {
     SwitchToChartMode(*this, DISPLAY_SYMBOLS, zoomToHalf, force, ZoomRule::Reset);
 }
 
-void CLacewyn40Doc::ShowStitchPattern(int zoomToHalf, int force) {
+void CLacewyn40Doc::ShowStitchPattern(bool zoomToHalf, bool force) {
     SwitchToChartMode(*this, DISPLAY_STITCHES, zoomToHalf, force, ZoomRule::Reset);
 }
 
-void CLacewyn40Doc::ShowColorBlocks(int zoomToHalf, int force) {
+void CLacewyn40Doc::ShowColorBlocks(bool zoomToHalf, bool force) {
     SwitchToChartMode(*this, DISPLAY_BLOCKS, zoomToHalf, force, ZoomRule::Reset);
 }
 
-void CLacewyn40Doc::ShowColorBlocksWithSymbols(int, int force) {
+void CLacewyn40Doc::ShowColorBlocksWithSymbols(bool /*zoomToHalf*/, bool force) {
     SwitchToChartMode(*this, DISPLAY_BLOCKS_SYMBOLS, false, force, ZoomRule::Keep);
 }
 
-void CLacewyn40Doc::ShowInitialPicture(int, int) {
+void CLacewyn40Doc::ShowInitialPicture(bool /*zoomToHalf*/, bool /*force*/) {
     if (m_nDisplayMode == DISPLAY_PICTURE)
         return;
     if (m_pFrame)
@@ -136,10 +136,6 @@ void CLacewyn40Doc::LeaveStitchMode() {
 void CLacewyn40Doc::InvalidateViewRect(const QRect &rect) {
     if (m_pFrame)
         m_pFrame->RepaintViewRect(rect);
-}
-
-void CLacewyn40Doc::InvalidateObjectRect() {
-    InvalidateViewRect(QRect(QPoint(m_toolState[0], m_toolState[1]), QPoint(m_toolState[2], m_toolState[3])));
 }
 
 } // namespace lacewyn

@@ -55,10 +55,10 @@ void Append(QString &text, const QString &separator, const QString &part) {
 
 } // namespace
 
-int MirrorGridIndex(int a, int n) {
-    if (n <= 0)
-        return a;
-    return (a - 1) % n + n * (n - (a - 1) / n - 1) + 1;
+int MirrorGridIndex(int index, int side) {
+    if (side <= 0)
+        return index;
+    return (index - 1) % side + side * (side - (index - 1) / side - 1) + 1;
 }
 
 void CLacewyn40Doc::FormatPageHeader(QString &text, int page, int pages) const {

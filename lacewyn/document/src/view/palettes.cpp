@@ -11,7 +11,7 @@ namespace lacewyn {
 namespace {
 
 // Shows a floating palette that is not open, or destroys one that is.
-void ShowFloating(ChartFrame &frame, Palette palette, CLacewyn40Doc &doc, int show) {
+void ShowFloating(ChartFrame &frame, Palette palette, CLacewyn40Doc &doc, bool show) {
     if (show && !frame.IsOpen(palette))
         frame.ShowPalette(palette, doc);
     else if (!show && frame.IsOpen(palette))
@@ -20,7 +20,7 @@ void ShowFloating(ChartFrame &frame, Palette palette, CLacewyn40Doc &doc, int sh
 
 struct PaletteEntry {
     Palette palette;
-    void (CLacewyn40Doc::*show)(int);
+    void (CLacewyn40Doc::*show)(bool);
     int AppOptions::*keptOpen; // the PALETTES setting
 };
 
@@ -42,7 +42,7 @@ const PaletteEntry &EntryOf(Palette palette) {
 
 } // namespace
 
-void CLacewyn40Doc::ShowPalette(Palette palette, int show) {
+void CLacewyn40Doc::ShowPalette(Palette palette, bool show) {
     (this->*EntryOf(palette).show)(show);
 }
 
@@ -50,65 +50,65 @@ int &CLacewyn40Doc::PaletteKeptOpen(Palette palette) {
     return App().Options().*EntryOf(palette).keptOpen;
 }
 
-void CLacewyn40Doc::ShowColorsPalette(int show) {
+void CLacewyn40Doc::ShowColorsPalette(bool show) {
     if (!m_pFrame)
         return;
     if (IsStandardLook()) {
-        m_pFrame->ShowColorsBar(show != 0);
+        m_pFrame->ShowColorsBar(show);
         RefreshColors();
         return;
     }
     ShowFloating(*m_pFrame, Palette::Colors, *this, show);
 }
 
-void CLacewyn40Doc::ShowStitchTypePalette(int show) {
+void CLacewyn40Doc::ShowStitchTypePalette(bool show) {
     if (!m_pFrame)
         return;
     if (IsStandardLook()) {
-        m_pFrame->ShowStitchTypeToolBar(show != 0);
+        m_pFrame->ShowStitchTypeToolBar(show);
         RefreshColors();
         return;
     }
     ShowFloating(*m_pFrame, Palette::StitchTypes, *this, show);
 }
 
-void CLacewyn40Doc::ShowToolsPalette(int show) {
+void CLacewyn40Doc::ShowToolsPalette(bool show) {
     if (!m_pFrame)
         return;
     if (IsStandardLook())
-        m_pFrame->ShowDrawToolBar(show != 0);
+        m_pFrame->ShowDrawToolBar(show);
     else
         ShowFloating(*m_pFrame, Palette::Tools, *this, show);
 }
 
-void CLacewyn40Doc::ShowLayersPalette(int show) {
+void CLacewyn40Doc::ShowLayersPalette(bool show) {
     if (m_pFrame)
         ShowFloating(*m_pFrame, Palette::Layers, *this, show);
 }
 
-void CLacewyn40Doc::ShowNavigator(int show) {
+void CLacewyn40Doc::ShowNavigator(bool show) {
     if (m_pFrame)
         ShowFloating(*m_pFrame, Palette::Navigator, *this, show);
 }
 
-void CLacewyn40Doc::ShowSelectorBar(int show) {
+void CLacewyn40Doc::ShowSelectorBar(bool show) {
     if (m_pFrame && IsStandardLook())
-        m_pFrame->ShowSelectorBar(show != 0);
+        m_pFrame->ShowSelectorBar(show);
 }
 
 void CLacewyn40Doc::ShowPalettesKeptOpen(bool navigator) {
     AppOptions &options = App().Options();
     for (const PaletteEntry &entry : kPalettes)
         if ((navigator || entry.palette != Palette::Navigator) && options.*entry.keptOpen)
-            (this->*entry.show)(1);
+            (this->*entry.show)(true);
     if (options.palettesSelector)
-        ShowSelectorBar(1);
+        ShowSelectorBar(true);
 }
 
 void CLacewyn40Doc::HideChartPalettes() {
     for (const PaletteEntry &entry : kPalettes)
         if (entry.palette != Palette::Navigator)
-            (this->*entry.show)(0);
+            (this->*entry.show)(false);
 }
 
 void CLacewyn40Doc::RestorePaletteWindows() {

@@ -14,7 +14,7 @@ int CLacewyn40Doc::BeginPictureEditing() {
         m_pFrame->ShowPictureToolBar(true);
     if (App().Options().palettesSelector)
         ShowSelectorBar(1);
-    SetFramePictureMode(1);
+    SetFramePictureMode(true);
     HideChartPalettes();
     ClearPictureUndo();
     m_pEditedPicture = SharedCopy(m_pPicture);
@@ -43,7 +43,7 @@ void CLacewyn40Doc::EnterStitchMode() {
     if (!chartShown) {
         m_nDisplayMode = DISPLAY_STITCHES;
         if (!m_pStitchImage) {
-            ConvertPicture(0);
+            ConvertPicture(false);
             RefreshCurrentColor();
             if (!m_pStitchImage)
                 return;

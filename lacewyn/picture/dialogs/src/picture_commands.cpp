@@ -32,7 +32,7 @@ std::optional<COLORREF> AskColour(const QString &title, COLORREF initial, QWidge
 }
 
 // A failure after OK must not look like Cancel.
-KvWA2000::WA *ReportedResult(KvWA2000::WA *result, const KvWA2000::WA *picture) {
+OwnedWorkArea ReportedResult(OwnedWorkArea result, const KvWA2000::WA *picture) {
     if (!result && picture)
         App().StandardMessageBox(QStringLiteral("Not enough memory to complete the operation."),
                                  MB_OK | MB_ICONHAND);
@@ -41,7 +41,7 @@ KvWA2000::WA *ReportedResult(KvWA2000::WA *result, const KvWA2000::WA *picture) 
 
 } // namespace
 
-KvWA2000::WA *RotateByDegreeWA(const KvWA2000::WA *picture, QWidget *parent) {
+OwnedWorkArea RotateByDegreeWA(const KvWA2000::WA *picture, QWidget *parent) {
     if (!picture)
         return nullptr;
     CRotateDlg dialog(false, parent);
@@ -64,10 +64,10 @@ KvWA2000::WA *RotateByDegreeWA(const KvWA2000::WA *picture, QWidget *parent) {
         return ReportedResult(nullptr, picture);
     KvWA2000::WA *result = transform.Result();
     result->AddRef();
-    return result;
+    return OwnedWorkArea(result);
 }
 
-KvWA2000::WA *ResizeWA(const KvWA2000::WA *picture, QWidget *parent) {
+OwnedWorkArea ResizeWA(const KvWA2000::WA *picture, QWidget *parent) {
     if (!picture)
         return nullptr;
     CResizeDlg dialog(picture->GetW(), picture->GetH(), false, parent);
@@ -78,7 +78,7 @@ KvWA2000::WA *ResizeWA(const KvWA2000::WA *picture, QWidget *parent) {
                           picture);
 }
 
-KvWA2000::WA *CropWA(const KvWA2000::WA *picture, SelectionShape *selection, QWidget *parent) {
+OwnedWorkArea CropWA(const KvWA2000::WA *picture, SelectionShape *selection, QWidget *parent) {
     if (!picture)
         return nullptr;
     if (!selection) {
@@ -95,7 +95,7 @@ KvWA2000::WA *CropWA(const KvWA2000::WA *picture, SelectionShape *selection, QWi
     return ApplyCrop(picture, selection, fill);
 }
 
-KvWA2000::WA *PosterizeWA(const KvWA2000::WA *picture, const SelectionShape *selection, QWidget *preview,
+OwnedWorkArea PosterizeWA(const KvWA2000::WA *picture, const SelectionShape *selection, QWidget *preview,
                           QWidget *parent) {
     if (!picture)
         return nullptr;
@@ -105,7 +105,7 @@ KvWA2000::WA *PosterizeWA(const KvWA2000::WA *picture, const SelectionShape *sel
     return ReportedResult(ApplyChannelTables(picture, selection, dialog.Tables()), picture);
 }
 
-KvWA2000::WA *SmartTuneWA(const KvWA2000::WA *picture, const SelectionShape *selection, QWidget *preview,
+OwnedWorkArea SmartTuneWA(const KvWA2000::WA *picture, const SelectionShape *selection, QWidget *preview,
                           QWidget *parent) {
     if (!picture)
         return nullptr;
@@ -115,7 +115,7 @@ KvWA2000::WA *SmartTuneWA(const KvWA2000::WA *picture, const SelectionShape *sel
     return ReportedResult(ApplyChannelTables(picture, selection, dialog.Tables()), picture);
 }
 
-KvWA2000::WA *ReduceColorsWA(const KvWA2000::WA *picture, const SelectionShape *selection, QWidget *parent) {
+OwnedWorkArea ReduceColorsWA(const KvWA2000::WA *picture, const SelectionShape *selection, QWidget *parent) {
     if (!picture)
         return nullptr;
     const QString section = QStringLiteral("REDUCECOLORS");
@@ -124,12 +124,12 @@ KvWA2000::WA *ReduceColorsWA(const KvWA2000::WA *picture, const SelectionShape *
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     App().Settings().WriteProfileInt(section, key, dialog.Colours());
-    KvWA2000::WA *result = nullptr;
+    OwnedWorkArea result;
     {
         platform::WaitCursor wait;
         result = ApplyColourReduction(picture, selection, dialog.Colours());
     }
-    return ReportedResult(result, picture);
+    return ReportedResult(std::move(result), picture);
 }
 
 } // namespace lacewyn

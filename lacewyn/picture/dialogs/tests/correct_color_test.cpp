@@ -4,6 +4,7 @@
 
 #include <lacewyn/picture/dialogs/correct_color.h>
 
+using lacewyn::BrightnessTable;
 using lacewyn::CCorrectColor;
 
 namespace {

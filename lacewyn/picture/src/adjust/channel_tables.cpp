@@ -4,6 +4,8 @@
 
 #include "masked_apply.h"
 
+namespace lacewyn {
+
 uint8_t ClampLevel(double value) {
     return static_cast<uint8_t>(std::clamp(value, 0.0, 255.0));
 }
@@ -36,7 +38,7 @@ ChannelTable StraightContrastTable(int b, double x) {
     return table;
 }
 
-KvWA2000::WA *ApplyChannelTables(const KvWA2000::WA *picture, const SelectionShape *selection,
+OwnedWorkArea ApplyChannelTables(const KvWA2000::WA *picture, const SelectionShape *selection,
                                  const ChannelTables &tables) {
     return ApplyMasked(picture, selection, [&tables](const unsigned char *s, unsigned char *d) {
         d[0] = tables.blue[s[0]];
@@ -44,3 +46,5 @@ KvWA2000::WA *ApplyChannelTables(const KvWA2000::WA *picture, const SelectionSha
         d[2] = tables.red[s[2]];
     });
 }
+
+} // namespace lacewyn

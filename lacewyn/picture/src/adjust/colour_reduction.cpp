@@ -11,6 +11,8 @@
 #include "masked_apply.h"
 #include <platform/kvdith/nearest_grid.h>
 
+namespace lacewyn {
+
 namespace {
 
 struct FreeHistogram {
@@ -63,19 +65,19 @@ bool HasAtMostColours(const KvWA2000::WA &rgb, int colours) {
 
 } // namespace
 
-KvWA2000::WA *ApplyColourReduction(const KvWA2000::WA *picture, const SelectionShape *selection,
+OwnedWorkArea ApplyColourReduction(const KvWA2000::WA *picture, const SelectionShape *selection,
                                    int colours) {
     OwnedWorkArea rgb = RgbCopyOf(picture);
     if (!rgb)
         return nullptr;
     colours = std::clamp(colours, kMinReduceColours, kMaxReduceColours);
     if (HasAtMostColours(*rgb, colours))
-        return rgb.release();
+        return rgb;
     const auto palette = ReducedPalette(*rgb, colours);
     if (!palette)
         return nullptr;
     if (palette->empty()) // an empty histogram: nothing to map to
-        return rgb.release();
+        return rgb;
     NearestGrid search(*palette);
     return ApplyMasked(rgb.get(), selection, [&](const unsigned char *s, unsigned char *d) {
         const PALETTEENTRY &entry = (*palette)[search.Find(s[2], s[1], s[0])];
@@ -84,3 +86,5 @@ KvWA2000::WA *ApplyColourReduction(const KvWA2000::WA *picture, const SelectionS
         d[2] = entry.peRed;
     });
 }
+
+} // namespace lacewyn

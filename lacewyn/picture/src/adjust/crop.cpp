@@ -4,7 +4,9 @@
 #include "lacewyn/picture/picture_adjust.h"
 #include "lacewyn/picture/rgb_picture.h"
 
-KvWA2000::WA *ApplyCrop(const KvWA2000::WA *picture, SelectionShape *selection, COLORREF fill) {
+namespace lacewyn {
+
+OwnedWorkArea ApplyCrop(const KvWA2000::WA *picture, SelectionShape *selection, COLORREF fill) {
     if (!picture || !selection)
         return nullptr;
     const bool inverted = selection->IsInverted();
@@ -38,5 +40,7 @@ KvWA2000::WA *ApplyCrop(const KvWA2000::WA *picture, SelectionShape *selection, 
             std::memcpy(dst + 3 * x, keep ? src + 3 * (rect.left + x) : fillBytes, 3);
         }
     }
-    return result.release();
+    return result;
 }
+
+} // namespace lacewyn

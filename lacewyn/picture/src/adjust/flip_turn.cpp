@@ -4,11 +4,13 @@
 #include "lacewyn/picture/picture_adjust.h"
 #include "lacewyn/picture/rgb_picture.h"
 
+namespace lacewyn {
+
 namespace {
 
 // Destination pixel (x, y) of a width × height result takes the source pixel the mapping names.
 template <typename SourceOf>
-KvWA2000::WA *Rearrange(const KvWA2000::WA *picture, bool swapSides, SourceOf sourceOf) {
+OwnedWorkArea Rearrange(const KvWA2000::WA *picture, bool swapSides, SourceOf sourceOf) {
     OwnedWorkArea source = RgbCopyOf(picture);
     if (!source)
         return nullptr;
@@ -32,7 +34,7 @@ KvWA2000::WA *Rearrange(const KvWA2000::WA *picture, bool swapSides, SourceOf so
                 std::memcpy(dst + 3 * x, rows.Row(sy) + 3 * sx, 3);
         }
     }
-    return result.release();
+    return result;
 }
 
 struct At {
@@ -42,22 +44,24 @@ struct At {
 
 } // namespace
 
-KvWA2000::WA *FlipVerticalWA(const KvWA2000::WA *picture) {
+OwnedWorkArea FlipVerticalWA(const KvWA2000::WA *picture) {
     return Rearrange(picture, false, [](int x, int y, int, int h) { return At{x, h - 1 - y}; });
 }
 
-KvWA2000::WA *FlipHorizontalWA(const KvWA2000::WA *picture) {
+OwnedWorkArea FlipHorizontalWA(const KvWA2000::WA *picture) {
     return Rearrange(picture, false, [](int x, int y, int w, int) { return At{w - 1 - x, y}; });
 }
 
-KvWA2000::WA *FlipBothWA(const KvWA2000::WA *picture) {
+OwnedWorkArea FlipBothWA(const KvWA2000::WA *picture) {
     return Rearrange(picture, false, [](int x, int y, int w, int h) { return At{w - 1 - x, h - 1 - y}; });
 }
 
-KvWA2000::WA *RotateLeft90WA(const KvWA2000::WA *picture) {
+OwnedWorkArea RotateLeft90WA(const KvWA2000::WA *picture) {
     return Rearrange(picture, true, [](int j, int i, int, int h) { return At{i, h - 1 - j}; });
 }
 
-KvWA2000::WA *RotateRight90WA(const KvWA2000::WA *picture) {
+OwnedWorkArea RotateRight90WA(const KvWA2000::WA *picture) {
     return Rearrange(picture, true, [](int j, int i, int w, int) { return At{w - 1 - i, j}; });
 }
+
+} // namespace lacewyn

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace lacewyn {
+
 namespace {
 struct DeleteFragmentHandle {
     void operator()(FrgRecord *fragment) const { DeleteFragment(fragment); }
@@ -38,3 +40,5 @@ OwnedWorkArea FragmentSelection::MakeMask(const RECT &area) const {
 void FragmentSelection::MoveTo(POINT origin) {
     SetFragmentOriginPoint(fragment_, &origin);
 }
+
+} // namespace lacewyn

@@ -4,16 +4,18 @@
 #include "lacewyn/picture/rgb_picture.h"
 #include "lacewyn/picture/selection_shape.h"
 
+namespace lacewyn {
+
 // change(const unsigned char *sourceBgr, unsigned char *resultBgr). Null when the picture is
 // null or a work area cannot be made.
 template <typename Change>
-KvWA2000::WA *ApplyMasked(const KvWA2000::WA *picture, const SelectionShape *selection, Change change) {
+OwnedWorkArea ApplyMasked(const KvWA2000::WA *picture, const SelectionShape *selection, Change change) {
     OwnedWorkArea result = RgbCopyOf(picture);
     if (!result)
         return nullptr;
     const AffectedArea area = AffectedAreaOf(selection, result->GetW(), result->GetH());
     if (IsEmptyRect(area.rect))
-        return result.release();
+        return result;
     OwnedWorkArea mask;
     if (selection) {
         mask = selection->MakeMask(area.rect);
@@ -39,5 +41,7 @@ KvWA2000::WA *ApplyMasked(const KvWA2000::WA *picture, const SelectionShape *sel
             if (!maskRow || area.Selects(maskRow[x - area.rect.left]))
                 change(src + 3 * x, dst + 3 * x);
     }
-    return result.release();
+    return result;
 }
+
+} // namespace lacewyn

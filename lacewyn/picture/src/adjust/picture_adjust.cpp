@@ -1,30 +1,32 @@
 #include "lacewyn/picture/picture_adjust.h"
 #include "lacewyn/picture/channel_tables.h"
 
+namespace lacewyn {
+
 namespace {
 
 constexpr int kBrightnessStep = 15;
 
-KvWA2000::WA *ApplyOneTable(const KvWA2000::WA *picture, const SelectionShape *selection,
+OwnedWorkArea ApplyOneTable(const KvWA2000::WA *picture, const SelectionShape *selection,
                             const ChannelTable &table) {
     return ApplyChannelTables(picture, selection, SameForAllChannels(table));
 }
 
 } // namespace
 
-KvWA2000::WA *BrightnessStepWA(const KvWA2000::WA *picture, const SelectionShape *selection, int steps) {
+OwnedWorkArea BrightnessStepWA(const KvWA2000::WA *picture, const SelectionShape *selection, int steps) {
     return ApplyOneTable(picture, selection, BrightnessTable(steps * kBrightnessStep));
 }
 
-KvWA2000::WA *DarkerWA(const KvWA2000::WA *picture, const SelectionShape *selection) {
+OwnedWorkArea DarkerWA(const KvWA2000::WA *picture, const SelectionShape *selection) {
     return BrightnessStepWA(picture, selection, -1);
 }
 
-KvWA2000::WA *LighterWA(const KvWA2000::WA *picture, const SelectionShape *selection) {
+OwnedWorkArea LighterWA(const KvWA2000::WA *picture, const SelectionShape *selection) {
     return BrightnessStepWA(picture, selection, 1);
 }
 
-KvWA2000::WA *AddBrightnessWA(const KvWA2000::WA *picture, const SelectionShape *selection, int step,
+OwnedWorkArea AddBrightnessWA(const KvWA2000::WA *picture, const SelectionShape *selection, int step,
                               int count) {
     // 64 bits, so a large step × count cannot wrap before the clamp.
     const long long delta = static_cast<long long>(step) * count;
@@ -32,23 +34,27 @@ KvWA2000::WA *AddBrightnessWA(const KvWA2000::WA *picture, const SelectionShape 
     return ApplyOneTable(picture, selection, BrightnessTable(clamped));
 }
 
-KvWA2000::WA *ContrastStepWA(const KvWA2000::WA *picture, const SelectionShape *selection, int steps) {
+OwnedWorkArea ContrastStepWA(const KvWA2000::WA *picture, const SelectionShape *selection, int steps) {
     return ApplyOneTable(picture, selection, ContrastStepTable(steps));
 }
 
-KvWA2000::WA *LessContrastWA(const KvWA2000::WA *picture, const SelectionShape *selection) {
+OwnedWorkArea LessContrastWA(const KvWA2000::WA *picture, const SelectionShape *selection) {
     return ContrastStepWA(picture, selection, -1);
 }
 
-KvWA2000::WA *MoreContrastWA(const KvWA2000::WA *picture, const SelectionShape *selection) {
+OwnedWorkArea MoreContrastWA(const KvWA2000::WA *picture, const SelectionShape *selection) {
     return ContrastStepWA(picture, selection, 1);
 }
 
-KvWA2000::WA *StretchContrastWA(const KvWA2000::WA *picture, const SelectionShape *selection, int b,
+OwnedWorkArea StretchContrastWA(const KvWA2000::WA *picture, const SelectionShape *selection, int b,
                                 double x) {
     return ApplyOneTable(picture, selection, StraightContrastTable(b, x));
 }
 
-KvWA2000::WA *DuplicateWA(const KvWA2000::WA *picture) {
-    return picture ? NewWorkArea(*picture) : nullptr;
+OwnedWorkArea DuplicateWA(const KvWA2000::WA *picture) {
+    if (!picture)
+        return nullptr;
+    return NewWorkArea(*picture);
 }
+
+} // namespace lacewyn

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+namespace lacewyn {
+
 namespace {
 
 void ConvertRow(int type, const unsigned char *src, int width, unsigned char *dst,
@@ -55,3 +57,5 @@ OwnedWorkArea RgbCopyOf(const KvWA2000::WA *picture) {
     }
     return rgb;
 }
+
+} // namespace lacewyn

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lacewyn {
+
 RECT ClipRect(const RECT &rect, int width, int height) {
     return RECT{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, width),
                 std::min<LONG>(rect.bottom, height)};
@@ -14,3 +16,5 @@ AffectedArea AffectedAreaOf(const SelectionShape *selection, int width, int heig
     area.rect = ClipRect(selection && !area.inverted ? selection->Bounds() : whole, width, height);
     return area;
 }
+
+} // namespace lacewyn

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lacewyn {
+
 namespace {
 
 // Curve points at inputs 0, 64, 128, 192 and 256 of the fixed methods.
@@ -64,3 +66,5 @@ std::array<ChannelTable, SMARTTUNE_METHOD_COUNT> SmartTuneTables(const KvWA2000:
         tables[m] = CurveTable(kCurvePoints[m - 1]);
     return tables;
 }
+
+} // namespace lacewyn

@@ -9,9 +9,13 @@
 
 #include "lacewyn/picture/resample.h"
 
+namespace lacewyn {
+
 namespace transform_detail {
 
-inline int BitsOf(int type) { return WATypeBitsPerPixel(type); }
+inline int BitsOf(int type) {
+    return WATypeBitsPerPixel(type);
+}
 
 inline bool IsPaletteType(int type) {
     return type == WA_1BIT || type == WA_4BIT || type == WA_8BIT;
@@ -122,3 +126,5 @@ inline std::array<PALETTEENTRY, 256> PaletteOf(const KvWA2000::ReadWA &wa) {
 }
 
 } // namespace transform_detail
+
+} // namespace lacewyn

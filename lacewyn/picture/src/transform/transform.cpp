@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lacewyn {
+
 namespace {
 COLORREF rotationBackground = 0;
 } // namespace
@@ -14,7 +16,6 @@ void SetRotationBackground(COLORREF colour) {
 }
 
 Transform::~Transform() {
-    ReplaceResult(nullptr);
     if (source_)
         source_->Release();
 }
@@ -42,12 +43,8 @@ RECT Transform::EffectiveRect() const {
     return r;
 }
 
-void Transform::ReplaceResult(KvWA2000::WA *result) {
-    if (result_)
-        result_->Release();
-    result_ = result;
-}
-
 int Transform::RotateDegrees(int degrees, RowProgressCounter *progress) {
     return Rotate(degrees % 360, false, progress);
 }
+
+} // namespace lacewyn

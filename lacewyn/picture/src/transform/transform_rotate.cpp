@@ -8,6 +8,8 @@
 #include "lacewyn/picture/wa_create.h"
 #include "pixel_kinds.h"
 
+namespace lacewyn {
+
 using namespace transform_detail;
 
 namespace {
@@ -279,3 +281,5 @@ int Transform::Rotate(double angle, bool inRadians, RowProgressCounter *progress
     });
     return done ? 1 : 0;
 }
+
+} // namespace lacewyn

@@ -4,6 +4,8 @@
 #include "lacewyn/picture/wa_create.h"
 #include "pixel_kinds.h"
 
+namespace lacewyn {
+
 using namespace transform_detail;
 
 namespace {
@@ -102,3 +104,5 @@ int Transform::Scale(int width, int height, RowProgressCounter *progress) {
     }
     return 1;
 }
+
+} // namespace lacewyn

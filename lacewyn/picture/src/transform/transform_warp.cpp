@@ -6,6 +6,8 @@
 #include "lacewyn/picture/wa_create.h"
 #include "pixel_kinds.h"
 
+namespace lacewyn {
+
 using namespace transform_detail;
 
 namespace {
@@ -133,3 +135,5 @@ int Transform::Warp(int points[8]) {
     });
     return 1;
 }
+
+} // namespace lacewyn

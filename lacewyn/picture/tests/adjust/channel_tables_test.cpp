@@ -5,6 +5,8 @@
 
 #include "lacewyn/picture/channel_tables.h"
 
+namespace lacewyn {
+
 namespace {
 
 using Pairs = std::vector<std::pair<int, int>>;
@@ -50,3 +52,5 @@ TEST(ChannelTables, ClampLevelTruncatesInsideTheRange) {
 }
 
 } // namespace
+
+} // namespace lacewyn

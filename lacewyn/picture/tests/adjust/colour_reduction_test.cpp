@@ -6,6 +6,8 @@
 #include "lacewyn/picture/colour_reduction.h"
 #include "test_selections.h"
 
+namespace lacewyn {
+
 namespace {
 
 // Five colours in five different 4-bit bins, as (blue, green, red).
@@ -97,3 +99,5 @@ TEST(ColourReduction, NullPictureAnswersNull) {
 }
 
 } // namespace
+
+} // namespace lacewyn

@@ -6,6 +6,8 @@
 #include "lacewyn/picture/picture_adjust.h"
 #include "test_selections.h"
 
+namespace lacewyn {
+
 namespace {
 
 // Every pixel names itself: blue x, green y, red 200.
@@ -21,7 +23,7 @@ OwnedWorkArea CoordinatePicture(int w, int h) {
 
 struct RearrangeCase {
     const char *name;
-    std::function<KvWA2000::WA *(const KvWA2000::WA *)> run;
+    std::function<OwnedWorkArea(const KvWA2000::WA *)> run;
     bool swapsSides;
     // The source pixel that output (x, y) shows, for a 3 × 2 source.
     std::function<std::pair<int, int>(int x, int y)> from;
@@ -140,3 +142,5 @@ TEST(Crop, NoSelectionOrNothingLeftAnswersNull) {
 }
 
 } // namespace
+
+} // namespace lacewyn

@@ -6,6 +6,8 @@
 #include "lacewyn/picture/fragment_selection.h"
 #include "lacewyn/picture/picture_adjust.h"
 
+namespace lacewyn {
+
 namespace {
 
 struct DeleteFragmentHandle {
@@ -110,3 +112,5 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, FragmentCrop,
                                            FragmentCropCase{VXRect{10, 20, 40, 40}, 40, 40, {0, 0}}));
 
 } // namespace
+
+} // namespace lacewyn

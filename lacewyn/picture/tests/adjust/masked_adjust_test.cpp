@@ -8,6 +8,8 @@
 #include "lacewyn/picture/picture_adjust.h"
 #include "test_selections.h"
 
+namespace lacewyn {
+
 namespace {
 
 constexpr int kMaskedWidth = 12;
@@ -103,7 +105,7 @@ TEST(MaskedAdjust, EntryPointsUseTheirTables) {
     OwnedWorkArea picture = MakeWorkArea(WA_RGB, 1, 1);
     FillWorkArea(*picture, [](int, int, int c) { return c == 0 ? 32u : c == 1 ? 64u : 192u; });
     struct Case {
-        std::function<KvWA2000::WA *(const KvWA2000::WA *)> run;
+        std::function<OwnedWorkArea(const KvWA2000::WA *)> run;
         uint32_t blue, green, red;
     };
     const Case cases[] = {
@@ -123,3 +125,5 @@ TEST(MaskedAdjust, EntryPointsUseTheirTables) {
 }
 
 } // namespace
+
+} // namespace lacewyn

@@ -2,6 +2,8 @@
 
 #include "../picture_fixtures.h"
 
+namespace lacewyn {
+
 bool TestSelection::Covers(int x, int y) const {
     if (x < bounds_.left || x >= bounds_.right || y < bounds_.top || y >= bounds_.bottom)
         return false;
@@ -24,3 +26,5 @@ void TestSelection::MoveTo(POINT origin) {
     bounds_ = RECT{origin.x, origin.y, origin.x + bounds_.right - bounds_.left,
                    origin.y + bounds_.bottom - bounds_.top};
 }
+
+} // namespace lacewyn

@@ -2,6 +2,8 @@
 // Plain selection shapes for the tests: a rectangle and the ellipse inscribed in one.
 #include "lacewyn/picture/selection_shape.h"
 
+namespace lacewyn {
+
 class TestSelection : public SelectionShape {
 public:
     enum class Kind { Rectangle, Ellipse };
@@ -21,3 +23,5 @@ private:
     RECT bounds_;
     bool inverted_;
 };
+
+} // namespace lacewyn

@@ -3,6 +3,8 @@
 #include "../picture_fixtures.h"
 #include "lacewyn/picture/tone_tables.h"
 
+namespace lacewyn {
+
 namespace {
 
 TEST(Posterize, FourLevelsSplitIntoQuarters) {
@@ -56,3 +58,5 @@ TEST(SmartTune, FixedCurvesClampTheirEnds) {
 }
 
 } // namespace
+
+} // namespace lacewyn

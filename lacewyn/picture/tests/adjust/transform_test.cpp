@@ -5,6 +5,8 @@
 #include "../picture_fixtures.h"
 #include "lacewyn/picture/transform.h"
 
+namespace lacewyn {
+
 namespace {
 
 uint32_t TransformCoordinates(int x, int y, int c) {
@@ -242,3 +244,5 @@ TEST(TransformWarp, PalettePicturesAreRefused) {
 }
 
 } // namespace
+
+} // namespace lacewyn

@@ -5,13 +5,15 @@
 #include "../picture_fixtures.h"
 #include "lacewyn/picture/dib_header.h"
 
+namespace lacewyn {
+
 namespace {
 
 TEST(DibHeader, LaysOutABottomUpPaletteDib) {
-    DibSpec spec = DibSpec(10, 3, 4);
-    spec.table.resize(16);
-    spec.rows.assign(3, std::vector<uint8_t>(8));
-    const std::vector<uint8_t> block = BuildDib(spec);
+    DibSpec dib = DibSpec(10, 3, 4);
+    dib.table.resize(16);
+    dib.rows.assign(3, std::vector<uint8_t>(8));
+    const std::vector<uint8_t> block = BuildDib(dib);
     const DibLayout layout = ReadPackedDib(block);
     EXPECT_EQ(layout.stride, 8u);
     EXPECT_EQ(layout.tableEntries, 16u);
@@ -21,19 +23,19 @@ TEST(DibHeader, LaysOutABottomUpPaletteDib) {
 }
 
 TEST(DibHeader, NegativeHeightIsTopDown) {
-    DibSpec spec = DibSpec(1, -3, 24);
-    spec.rows.assign(3, std::vector<uint8_t>(4));
-    const DibLayout layout = ReadPackedDib(BuildDib(spec));
+    DibSpec dib = DibSpec(1, -3, 24);
+    dib.rows.assign(3, std::vector<uint8_t>(4));
+    const DibLayout layout = ReadPackedDib(BuildDib(dib));
     EXPECT_TRUE(layout.topDown);
     EXPECT_EQ(layout.height, 3);
     EXPECT_EQ(layout.RowOffset(0), 8u); // the bottom row is stored last
 }
 
 TEST(DibHeader, ColoursUsedSetsTheTableLength) {
-    DibSpec spec = DibSpec(4, 1, 8).ColoursUsed(3);
-    spec.table = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
-    spec.rows = {{0, 1, 2, 2}};
-    const std::vector<uint8_t> block = BuildDib(spec);
+    DibSpec dib = DibSpec(4, 1, 8).ColoursUsed(3);
+    dib.table = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
+    dib.rows = {{0, 1, 2, 2}};
+    const std::vector<uint8_t> block = BuildDib(dib);
     const DibLayout layout = ReadPackedDib(block);
     EXPECT_EQ(layout.tableEntries, 3u);
     EXPECT_EQ(layout.bitsOffset, 52u);
@@ -57,7 +59,7 @@ TEST(DibHeader, MasksGiveTheirTopEightBits) {
 
 struct BadCase {
     const char *name;
-    DibSpec spec;
+    DibSpec dib;
     size_t cut = 0; // bytes dropped from the end
 };
 
@@ -82,7 +84,7 @@ std::vector<BadCase> BadCases() {
 class DibHeaderRejects : public testing::TestWithParam<BadCase> {};
 
 TEST_P(DibHeaderRejects, WithADibError) {
-    std::vector<uint8_t> block = BuildDib(GetParam().spec);
+    std::vector<uint8_t> block = BuildDib(GetParam().dib);
     block.resize(block.size() - std::min(block.size(), GetParam().cut));
     EXPECT_THROW(ReadPackedDib(block), DibError);
 }
@@ -91,11 +93,13 @@ INSTANTIATE_TEST_SUITE_P(Table, DibHeaderRejects, testing::ValuesIn(BadCases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DibHeader, MinimumIntHeightIsRejected) {
-    DibSpec spec;
-    std::vector<uint8_t> block = BuildDib(spec);
+    DibSpec dib;
+    std::vector<uint8_t> block = BuildDib(dib);
     const int32_t height = INT32_MIN;
     std::memcpy(block.data() + 8, &height, 4);
     EXPECT_THROW(ReadDibLayout(block), DibError);
 }
 
 } // namespace
+
+} // namespace lacewyn

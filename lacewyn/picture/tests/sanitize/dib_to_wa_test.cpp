@@ -5,10 +5,12 @@
 #include "../picture_fixtures.h"
 #include "lacewyn/picture/dib_to_wa.h"
 
+namespace lacewyn {
+
 namespace {
 
-OwnedWorkArea FromDib(const DibSpec &spec) {
-    return OwnedWorkArea(DIBToWA(BuildDib(spec)));
+OwnedWorkArea FromDib(const DibSpec &dib) {
+    return OwnedWorkArea(DIBToWA(BuildDib(dib)));
 }
 
 std::vector<RGBQUAD> GreyRamp() {
@@ -28,10 +30,10 @@ Rgb ColourAt(const KvWA2000::ReadWA &wa, int x, int y) {
 }
 
 TEST(DibToWa, OneBitKeepsItsBits) {
-    DibSpec spec = DibSpec(10, 2, 1);
-    spec.table = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    spec.rows = {{0b10100000, 0b01000000}, {0xFF, 0xC0}};
-    OwnedWorkArea wa = FromDib(spec);
+    DibSpec dib = DibSpec(10, 2, 1);
+    dib.table = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    dib.rows = {{0b10100000, 0b01000000}, {0xFF, 0xC0}};
+    OwnedWorkArea wa = FromDib(dib);
     ASSERT_TRUE(wa);
     EXPECT_EQ(wa->GetType(), WA_1BIT);
     EXPECT_EQ(SampleAt(*wa, 0, 0), 1u);
@@ -41,11 +43,11 @@ TEST(DibToWa, OneBitKeepsItsBits) {
 }
 
 TEST(DibToWa, FourBitKeepsNibblesAndPalette) {
-    DibSpec spec = DibSpec(3, 1, 4);
-    spec.table.resize(16);
-    spec.table[12] = {30, 20, 10, 0};
-    spec.rows = {{0xC3, 0x50}};
-    OwnedWorkArea wa = FromDib(spec);
+    DibSpec dib = DibSpec(3, 1, 4);
+    dib.table.resize(16);
+    dib.table[12] = {30, 20, 10, 0};
+    dib.rows = {{0xC3, 0x50}};
+    OwnedWorkArea wa = FromDib(dib);
     ASSERT_TRUE(wa);
     EXPECT_EQ(wa->GetType(), WA_4BIT);
     EXPECT_EQ(SampleAt(*wa, 0, 0), 12u);
@@ -59,19 +61,19 @@ TEST(DibToWa, FourBitKeepsNibblesAndPalette) {
 }
 
 TEST(DibToWa, PerfectGreyRampBecomesGrey) {
-    DibSpec spec = DibSpec(2, 1, 8).Table(GreyRamp());
-    spec.rows = {{7, 200}};
-    OwnedWorkArea wa = FromDib(spec);
+    DibSpec dib = DibSpec(2, 1, 8).Table(GreyRamp());
+    dib.rows = {{7, 200}};
+    OwnedWorkArea wa = FromDib(dib);
     ASSERT_TRUE(wa);
     EXPECT_EQ(wa->GetType(), WA_GRAY);
     EXPECT_EQ(SampleAt(*wa, 1, 0), 200u);
 }
 
 TEST(DibToWa, OneEntryOffTheRampKeepsThePalette) {
-    DibSpec spec = DibSpec(2, 1, 8).Table(GreyRamp());
-    spec.table[77].rgbGreen = 78;
-    spec.rows = {{77, 3}};
-    OwnedWorkArea wa = FromDib(spec);
+    DibSpec dib = DibSpec(2, 1, 8).Table(GreyRamp());
+    dib.table[77].rgbGreen = 78;
+    dib.rows = {{77, 3}};
+    OwnedWorkArea wa = FromDib(dib);
     ASSERT_TRUE(wa);
     EXPECT_EQ(wa->GetType(), WA_8BIT);
     PALETTEENTRY entry{};
@@ -81,10 +83,10 @@ TEST(DibToWa, OneEntryOffTheRampKeepsThePalette) {
 }
 
 TEST(DibToWa, ShortTableFromColoursUsedLeavesTheRestBlack) {
-    DibSpec spec = DibSpec(1, 1, 8).ColoursUsed(2);
-    spec.table = {{1, 2, 3, 0}, {4, 5, 6, 0}};
-    spec.rows = {{1}};
-    OwnedWorkArea wa = FromDib(spec);
+    DibSpec dib = DibSpec(1, 1, 8).ColoursUsed(2);
+    dib.table = {{1, 2, 3, 0}, {4, 5, 6, 0}};
+    dib.rows = {{1}};
+    OwnedWorkArea wa = FromDib(dib);
     ASSERT_TRUE(wa);
     EXPECT_EQ(wa->GetType(), WA_8BIT);
     PALETTEENTRY entries[3]{};
@@ -98,11 +100,11 @@ uint16_t Le16Value(const std::vector<uint8_t> &row, int x) {
 }
 
 TEST(DibToWa, FiveFiveFiveSpreadsEachFieldToEightBits) {
-    DibSpec spec = DibSpec(2, 1, 16);
+    DibSpec dib = DibSpec(2, 1, 16);
     const uint16_t pixel = (31 << 10) | (16 << 5) | 1; // red 31, green 16, blue 1
-    spec.rows = {{static_cast<uint8_t>(pixel), static_cast<uint8_t>(pixel >> 8), 0, 0}};
-    ASSERT_EQ(Le16Value(spec.rows[0], 0), pixel);
-    OwnedWorkArea wa = FromDib(spec);
+    dib.rows = {{static_cast<uint8_t>(pixel), static_cast<uint8_t>(pixel >> 8), 0, 0}};
+    ASSERT_EQ(Le16Value(dib.rows[0], 0), pixel);
+    OwnedWorkArea wa = FromDib(dib);
     ASSERT_TRUE(wa);
     EXPECT_EQ(wa->GetType(), WA_RGB);
     EXPECT_EQ(ColourAt(*wa, 0, 0), (Rgb{248, 128, 8}));
@@ -110,56 +112,56 @@ TEST(DibToWa, FiveFiveFiveSpreadsEachFieldToEightBits) {
 }
 
 TEST(DibToWa, FiveSixFiveMasksShiftEachField) {
-    DibSpec spec = DibSpec(1, 1, 16).Compression(3);
-    spec.masks = {0xF800, 0x07E0, 0x001F};
+    DibSpec dib = DibSpec(1, 1, 16).Compression(3);
+    dib.masks = {0xF800, 0x07E0, 0x001F};
     const uint16_t pixel = (21 << 11) | (45 << 5) | 9;
-    spec.rows = {{static_cast<uint8_t>(pixel), static_cast<uint8_t>(pixel >> 8)}};
-    OwnedWorkArea wa = FromDib(spec);
+    dib.rows = {{static_cast<uint8_t>(pixel), static_cast<uint8_t>(pixel >> 8)}};
+    OwnedWorkArea wa = FromDib(dib);
     ASSERT_TRUE(wa);
     EXPECT_EQ(ColourAt(*wa, 0, 0), (Rgb{21 << 3, 45 << 2, 9 << 3}));
 }
 
 TEST(DibToWa, TwentyFourBitsCopyRowsBottomUp) {
-    DibSpec spec = DibSpec(2, 2, 24);
-    spec.rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
-    OwnedWorkArea wa = FromDib(spec);
+    DibSpec dib = DibSpec(2, 2, 24);
+    dib.rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
+    OwnedWorkArea wa = FromDib(dib);
     ASSERT_TRUE(wa);
     EXPECT_EQ(ColourAt(*wa, 1, 0), (Rgb{6, 5, 4}));
     EXPECT_EQ(ColourAt(*wa, 0, 1), (Rgb{9, 8, 7}));
 }
 
 TEST(DibToWa, TopDownRowsAreTurnedOver) {
-    DibSpec spec = DibSpec(1, -2, 24);
-    spec.rows = {{1, 2, 3}, {7, 8, 9}}; // stored top row first
-    OwnedWorkArea wa = FromDib(spec);
+    DibSpec dib = DibSpec(1, -2, 24);
+    dib.rows = {{1, 2, 3}, {7, 8, 9}}; // stored top row first
+    OwnedWorkArea wa = FromDib(dib);
     ASSERT_TRUE(wa);
     EXPECT_EQ(ColourAt(*wa, 0, 0), (Rgb{9, 8, 7}));
     EXPECT_EQ(ColourAt(*wa, 0, 1), (Rgb{3, 2, 1}));
 }
 
 TEST(DibToWa, ThirtyTwoBitsDropTheFourthByte) {
-    DibSpec spec = DibSpec(2, 1, 32);
-    spec.rows = {{10, 20, 30, 99, 40, 50, 60, 77}};
-    OwnedWorkArea wa = FromDib(spec);
+    DibSpec dib = DibSpec(2, 1, 32);
+    dib.rows = {{10, 20, 30, 99, 40, 50, 60, 77}};
+    OwnedWorkArea wa = FromDib(dib);
     ASSERT_TRUE(wa);
     EXPECT_EQ(ColourAt(*wa, 0, 0), (Rgb{30, 20, 10}));
     EXPECT_EQ(ColourAt(*wa, 1, 0), (Rgb{60, 50, 40}));
 }
 
 TEST(DibToWa, ThirtyTwoBitMasksAreApplied) {
-    DibSpec spec = DibSpec(1, 1, 32).Compression(3);
-    spec.masks = {0x000000FF, 0x0000FF00, 0x00FF0000}; // red in the first byte
-    spec.rows = {{10, 20, 30, 99}};
-    OwnedWorkArea wa = FromDib(spec);
+    DibSpec dib = DibSpec(1, 1, 32).Compression(3);
+    dib.masks = {0x000000FF, 0x0000FF00, 0x00FF0000}; // red in the first byte
+    dib.rows = {{10, 20, 30, 99}};
+    OwnedWorkArea wa = FromDib(dib);
     ASSERT_TRUE(wa);
     EXPECT_EQ(ColourAt(*wa, 0, 0), (Rgb{10, 20, 30}));
 }
 
 TEST(DibToWa, ZeroMaskGivesZero) {
-    DibSpec spec = DibSpec(1, 1, 16).Compression(3);
-    spec.masks = {0xF800, 0, 0x001F};
-    spec.rows = {{0xFF, 0xFF}};
-    OwnedWorkArea wa = FromDib(spec);
+    DibSpec dib = DibSpec(1, 1, 16).Compression(3);
+    dib.masks = {0xF800, 0, 0x001F};
+    dib.rows = {{0xFF, 0xFF}};
+    OwnedWorkArea wa = FromDib(dib);
     ASSERT_TRUE(wa);
     EXPECT_EQ(ColourAt(*wa, 0, 0), (Rgb{248, 0, 248}));
 }
@@ -174,9 +176,11 @@ TEST(DibToWa, BadDibsComeBackNull) {
         DibSpec(0x40000000, 1, 24).Rows({{1, 2, 3}}),
         DibSpec(0x40000000, 1, 1).Rows({{1, 2, 3}}),
     };
-    for (const DibSpec &spec : bad)
-        EXPECT_EQ(DIBToWA(BuildDib(spec)), nullptr);
+    for (const DibSpec &dib : bad)
+        EXPECT_EQ(DIBToWA(BuildDib(dib)), nullptr);
     EXPECT_EQ(DIBToWA({}), nullptr);
 }
 
 } // namespace
+
+} // namespace lacewyn

@@ -4,6 +4,8 @@
 
 #include "lacewyn/picture/hue_models.h"
 
+namespace lacewyn {
+
 namespace {
 
 // Every 8-bit colour through both models and back: outputs stay in range and the largest channel
@@ -40,3 +42,5 @@ TEST(HueRoundTrip, EveryEightBitColourComesBackInRange) {
 }
 
 } // namespace
+
+} // namespace lacewyn

@@ -3,6 +3,8 @@
 #include "../picture_fixtures.h"
 #include "lacewyn/picture/resample.h"
 
+namespace lacewyn {
+
 namespace {
 
 uint32_t White16(int, int, int) {
@@ -32,7 +34,7 @@ TEST(ResampleLimits, WholePictureToOnePixelKeepsItsSum) {
 TEST(ResampleLimits, StopOnTheSecondRowGivesNullWithoutALeak) {
     OwnedWorkArea src = MakeWorkArea(WA_RGB, 10, 10);
     int range = 5, counter = 0;
-    KvWA2000::WA *dst = ResampleWA(
+    const OwnedWorkArea dst = ResampleWA(
         src.get(), 5, 5, RESAMPLE_BILINEAR, 1, [](int position, int) { return position < 2 ? 1 : 0; }, &range,
         &counter);
     EXPECT_EQ(dst, nullptr);
@@ -51,3 +53,5 @@ TEST(ResampleLimits, StopSetsTheCancelledFlag) {
 }
 
 } // namespace
+
+} // namespace lacewyn

@@ -56,16 +56,16 @@ VisibleRange ComputeVisibleRange(const ViewGeometry &view, const QRect &clip, in
 }
 
 CellReader::CellReader(const CLacewyn40Doc &doc) {
-    if (!doc.m_pStitchImage)
+    if (!doc.StitchImage())
         return;
-    first_ = doc.m_pStitchImage.get();
+    first_ = doc.StitchImage();
     firstAccess_ = first_->GetReadAccess();
-    if (doc.m_pSecondPlane && doc.m_pSecondPlane->GetW() == first_->GetW() &&
-        doc.m_pSecondPlane->GetH() == first_->GetH()) {
-        second_ = doc.m_pSecondPlane.get();
+    if (doc.SecondPlane() && doc.SecondPlane()->GetW() == first_->GetW() &&
+        doc.SecondPlane()->GetH() == first_->GetH()) {
+        second_ = doc.SecondPlane();
         secondAccess_ = second_->GetReadAccess();
     }
-    flossCount_ = doc.m_params.FlossCount();
+    flossCount_ = doc.Params().FlossCount();
 }
 
 int CellReader::Columns() const {
@@ -129,9 +129,9 @@ QString SymbolText(const CFlossColor &floss) {
 }
 
 QString FlossSymbolText(const CLacewyn40Doc &doc, int floss) {
-    if (floss < 0 || floss >= doc.m_params.FlossCount())
+    if (floss < 0 || floss >= doc.Params().FlossCount())
         return {};
-    return SymbolText(doc.m_params.flosses[static_cast<size_t>(floss)]);
+    return SymbolText(doc.Params().flosses[static_cast<size_t>(floss)]);
 }
 
 uint64_t ChartCacheStamp(const CLacewyn40Doc &doc) {
@@ -142,9 +142,9 @@ uint64_t ChartCacheStamp(const CLacewyn40Doc &doc) {
             h = (h ^ (v & 0xFF)) * 1099511628211ull;
     };
     mix(doc.GetChartGeneration());
-    mix(doc.m_params.Bitmaps().generation);
+    mix(doc.Params().Bitmaps().generation);
     mix(AsDigits());
-    for (const CFlossColor &f : doc.m_params.flosses)
+    for (const CFlossColor &f : doc.Params().flosses)
         mix(uint64_t(f.red) | uint64_t(f.green) << 8 | uint64_t(f.blue) << 16 |
             uint64_t(uint32_t(f.symbol)) << 24);
     for (const uint8_t c : App().SymbolTable())
@@ -161,7 +161,7 @@ TextStamps::TextStamps(const CLacewyn40Doc &doc, const QFont &font, bool opaque)
 const platform::GdiStamp &TextStamps::Make(int floss) {
     const QString text = FlossSymbolText(doc_, floss);
     const QRgb colour =
-        opaque_ ? qRgb(0, 0, 0) : TextColourOn(doc_.m_params.flosses[static_cast<size_t>(floss)]);
+        opaque_ ? qRgb(0, 0, 0) : TextColourOn(doc_.Params().flosses[static_cast<size_t>(floss)]);
     platform::GdiStamp &stamp = kept_->stamps[static_cast<size_t>(floss)];
     kept_->made[static_cast<size_t>(floss)] = true;
     if (text.isEmpty())

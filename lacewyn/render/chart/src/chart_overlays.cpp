@@ -51,9 +51,9 @@ void DrawFrenchKnots(const ChartPaint &paint, int mode, const QFont *font) {
 }
 
 void DrawSelectionOutline(const ChartPaint &paint, const QRect &canvasRect) {
-    if (!paint.doc.m_selection || !paint.doc.m_pStitchImage)
+    if (!paint.doc.m_selection || !paint.doc.StitchImage())
         return;
-    const int columns = paint.doc.m_pStitchImage->GetW(), rows = paint.doc.m_pStitchImage->GetH();
+    const int columns = paint.doc.StitchImage()->GetW(), rows = paint.doc.StitchImage()->GetH();
     const EdgeRect chart = paint.view.CellRectToClient({0, 0, columns, rows}).Normalized();
     const int w = chart.right - chart.left, h = chart.bottom - chart.top;
     if (w <= 0 || h <= 0)
@@ -72,7 +72,7 @@ void DrawSelectionOutline(const ChartPaint &paint, const QRect &canvasRect) {
 void DrawLayerFrame(const ChartPaint &paint) {
     const CLayer *layer = paint.doc.GetCurrentLayer();
     if (!layer || !layer->visible || paint.doc.GetLayerCount() == 0 ||
-        layer == paint.doc.m_layers.front().get())
+        layer == paint.doc.Layers().front().get())
         return;
     const QRect cells = layer->GetRect();
     const EdgeRect client = paint.view
@@ -102,7 +102,7 @@ void Draw(const ChartPaint &paint) {
             paint.pictures->DrawPictureEditing(paint);
         return;
     }
-    switch (doc.m_pStitchImage ? doc.m_nDisplayMode : DISPLAY_PICTURE) {
+    switch (doc.StitchImage() ? doc.m_nDisplayMode : DISPLAY_PICTURE) {
     case DISPLAY_PICTURE:
         if (paint.pictures)
             paint.pictures->DrawInitialPicture(paint);

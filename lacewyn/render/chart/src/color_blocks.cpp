@@ -29,7 +29,7 @@ public:
 
 private:
     QRgb FlossRgb(int index) const {
-        const CFlossColor &f = doc_.m_params.flosses[static_cast<size_t>(index)];
+        const CFlossColor &f = doc_.Params().flosses[static_cast<size_t>(index)];
         return qRgb(f.red, f.green, f.blue);
     }
 

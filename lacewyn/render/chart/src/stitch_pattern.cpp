@@ -49,8 +49,8 @@ class PatternCells {
 public:
     PatternCells(CLacewyn40Doc &doc, int cw, int ch, bool unscaled) : doc_(doc), cw_(cw), ch_(ch) {
         // Below 1:1 the document's copies scaled to the cell are used when they fit it.
-        scaled_ = !unscaled && HeaderValue(doc.GetCanvasBitmap(0), 4) == cw &&
-                  HeaderValue(doc.GetCanvasBitmap(0), 8) == ch;
+        scaled_ = !unscaled && HeaderValue(doc.GetCanvasBitmap(false), 4) == cw &&
+                  HeaderValue(doc.GetCanvasBitmap(false), 8) == ch;
         static KeptByKey<std::tuple<uint64_t, int, int, bool>, QHash<quint64, QImage>> kept;
         images_ = kept.Get({ChartCacheStamp(doc), cw, ch, scaled_});
     }
@@ -68,7 +68,7 @@ public:
 
 private:
     QImage Make(const CellInfo &cell) {
-        const int unscaled = scaled_ ? 0 : 1;
+        const bool unscaled = !scaled_;
         const int w = scaled_ ? cw_ : kSide, h = scaled_ ? ch_ : kSide;
         if (cell.empty) {
             const uint8_t *canvas = doc_.GetCanvasBitmap(unscaled);

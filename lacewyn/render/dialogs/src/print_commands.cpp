@@ -16,13 +16,13 @@ const QString kToFile = QStringLiteral("PRINTTOFILE");
 
 void PrintCommands::OnPrintSetup() {
     AppOptions &o = App().Options();
-    const int width = doc_.m_pStitchImage ? doc_.m_pStitchImage->GetW() : 0;
-    const int height = doc_.m_pStitchImage ? doc_.m_pStitchImage->GetH() : 0;
-    CNumPagesDlg dialog(width, height, o.prefUnits, doc_.m_params.fabricDown, doc_.m_params.fabricAcross);
+    const int width = doc_.StitchImage() ? doc_.StitchImage()->GetW() : 0;
+    const int height = doc_.StitchImage() ? doc_.StitchImage()->GetH() : 0;
+    CNumPagesDlg dialog(width, height, o.prefUnits, doc_.Params().fabricDown, doc_.Params().fabricAcross);
     dialog.pagesIndex = std::max(1, o.printFit) - 1;
     dialog.markStep = static_cast<unsigned>(o.printMarkEach > 0 ? o.printMarkEach : 10);
     dialog.printNumbers = o.printMarksDigits;
-    dialog.actualSize = doc_.m_print.actualSize;
+    dialog.actualSize = doc_.Print().actualSize;
     dialog.centralMark = o.printCentral;
     dialog.grid = o.printGrid;
     dialog.originInfo = o.printOriginalImgInfo;
@@ -67,9 +67,9 @@ void PrintCommands::WritePicture(const QImage &image) {
 void PrintCommands::OnPrintToFile() {
     Profile &profile = App().Settings();
     CPrintToFile dialog;
-    if (doc_.m_pStitchImage) {
-        dialog.chartWidth = doc_.m_pStitchImage->GetW();
-        dialog.chartHeight = doc_.m_pStitchImage->GetH();
+    if (doc_.StitchImage()) {
+        dialog.chartWidth = doc_.StitchImage()->GetW();
+        dialog.chartHeight = doc_.StitchImage()->GetH();
     }
     dialog.correctProportions = profile.GetProfileInt(kToFile, QStringLiteral("CORRECTPROP"), 1);
     dialog.horizontalSize = profile.GetProfileInt(kToFile, QStringLiteral("XSIZE"), 600);

@@ -309,7 +309,7 @@ void CPrintBrandDlg::OnInitDialog() {
     list_->clear();
     paths.clear();
     const QDir folder(App().Folders().brand);
-    // Sorted by name, as the program has always listed them.
+    // Sorted by name, so the order does not depend on the file system.
     for (const QString &file : folder.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name)) {
         const QString path = folder.filePath(file);
         try {

@@ -1,6 +1,7 @@
 // Colour block pages: every cell, or covered quarter, filled with its floss colour.
 #include <lacewyn/document/doc/chart_drawing.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/render/print/document_pages.h>
 
 #include "page_cells.h"
 #include "page_frame.h"
@@ -12,9 +13,7 @@
 
 #include <algorithm>
 
-namespace lacewyn {
-
-using namespace print;
+namespace lacewyn::print {
 
 namespace {
 
@@ -26,8 +25,8 @@ QColor ColourOf(const CFlossColor &floss) {
 
 class ColourBlockCells : public PageCells {
 public:
-    ColourBlockCells(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, const PageOptions &options,
-                     bool withSymbols)
+    ColourBlockCells(const CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page,
+                     const PageOptions &options, bool withSymbols)
         : PageCells(doc, dc, page, options), withSymbols_(withSymbols) {}
 
     void Draw(const PageCell &c) {
@@ -139,8 +138,8 @@ private:
 
 } // namespace
 
-void CLacewyn40Doc::DrawColorBlocksPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int withSymbols,
-                                        const RECT &pageRect) {
+void DrawColorBlocksPage(const CLacewyn40Doc &doc, QPainter &dc, const KvWA2000::ReadWA *grid,
+                         int pagesPerSide, bool withSymbols, const RECT &pageRect) {
     if (!grid)
         return;
     dc.save();
@@ -148,19 +147,19 @@ void CLacewyn40Doc::DrawColorBlocksPage(QPainter &dc, KvWA2000::WA *grid, int pa
     // Block symbols stand on their colour, never on a box of background.
     dc.setBackgroundMode(Qt::TransparentMode);
     const PageOptions options = ReadPageOptions();
-    const CellReader reader(grid, m_pSecondPlane.get());
-    const PageLayout page = LayOutPage(*this, dc, reader.Width(), reader.Height(), pagesPerSide, pageRect,
+    const CellReader reader(grid, doc.SecondPlane());
+    const PageLayout page = LayOutPage(doc, dc, reader.Width(), reader.Height(), pagesPerSide, pageRect,
                                        options, options.separate);
     if (page.drawable) {
-        ColourBlockCells cells(*this, dc, page, options, withSymbols != 0);
+        ColourBlockCells cells(doc, dc, page, options, withSymbols);
         DrawMarkNumbers(dc, page, options);
         ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
         DrawPageGrid(dc, page, options);
-        DrawKnotsOnPage(*this, dc, page, withSymbols ? 4 : 3, &cells.QuarterFont());
-        DrawBackStitchesOnPage(*this, dc, page);
+        DrawKnotsOnPage(doc, dc, page, withSymbols ? 4 : 3, &cells.QuarterFont());
+        DrawBackStitchesOnPage(doc, dc, page);
         DrawCentralMark(dc, page, options);
     }
     dc.restore();
 }
 
-} // namespace lacewyn
+} // namespace lacewyn::print

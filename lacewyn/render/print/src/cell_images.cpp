@@ -52,19 +52,19 @@ const QImage *CellImages::For(const GridCell &c) {
     if (auto found = images_.constFind(key); found != images_.constEnd())
         return &*found;
     if (key == kCanvasKey) {
-        const uint8_t *canvas = doc_.GetCanvasBitmap(1);
+        const uint8_t *canvas = doc_.GetCanvasBitmap(true);
         return &*images_.insert(key, SharedCellImage(canvas, canvas + 40 + 1024));
     }
-    const int flossCount = doc_.m_params.FlossCount();
+    const int flossCount = doc_.Params().FlossCount();
     const int flosses[4] = {c.cell.floss, split ? c.second[0] : 0, split ? c.second[1] : 0,
                             split ? c.second[2] : 0};
     for (const int floss : flosses)
         if (floss >= flossCount)
             return nullptr; // a damaged project's floss: the cell stays blank
-    const uint8_t *bitmap = split
-                                ? doc_.GetCellBitmap(flosses[0], 1, kind, flosses[1], flosses[2], flosses[3])
-                                : doc_.GetCellBitmap(flosses[0], 1, kind, 0, 0, 0);
-    return &*images_.insert(key, SharedCellImage(bitmap, doc_.GetStitchMask(kind, 1)));
+    const uint8_t *bitmap =
+        split ? doc_.GetCellBitmap(flosses[0], true, kind, flosses[1], flosses[2], flosses[3])
+              : doc_.GetCellBitmap(flosses[0], true, kind, 0, 0, 0);
+    return &*images_.insert(key, SharedCellImage(bitmap, doc_.GetStitchMask(kind, true)));
 }
 
 } // namespace lacewyn::print

@@ -2,6 +2,7 @@
 #include <lacewyn/document/doc/chart_drawing.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/render/print/device_caps.h>
+#include <lacewyn/render/print/document_pages.h>
 
 #include "cell_images.h"
 #include "page_cells.h"
@@ -16,9 +17,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace lacewyn {
-
-using namespace print;
+namespace lacewyn::print {
 
 namespace {
 
@@ -93,8 +92,8 @@ private:
 
 } // namespace
 
-void CLacewyn40Doc::DrawChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int kind,
-                                  const RECT &pageRect) {
+void DrawChartPage(CLacewyn40Doc &doc, QPainter &dc, const KvWA2000::ReadWA *grid, int pagesPerSide, int kind,
+                   const RECT &pageRect) {
     if (!grid)
         return;
     dc.save();
@@ -104,21 +103,21 @@ void CLacewyn40Doc::DrawChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPer
     dc.setBackgroundMode(Qt::OpaqueMode);
     dc.setBackground(Qt::white);
     const PageOptions options = ReadPageOptions();
-    const CellReader reader(grid, m_pSecondPlane.get());
-    const PageLayout page = LayOutPage(*this, dc, reader.Width(), reader.Height(), pagesPerSide, pageRect,
+    const CellReader reader(grid, doc.SecondPlane());
+    const PageLayout page = LayOutPage(doc, dc, reader.Width(), reader.Height(), pagesPerSide, pageRect,
                                        options, options.separate && kind == 1);
     if (page.drawable) {
         if (kind == 2) {
-            DrawStitchPatternCells(*this, dc, page, reader);
-            DrawKnotsOnPage(*this, dc, page, 2, nullptr);
+            DrawStitchPatternCells(doc, dc, page, reader);
+            DrawKnotsOnPage(doc, dc, page, 2, nullptr);
         } else {
-            SymbolChartCells cells(*this, dc, page, options);
+            SymbolChartCells cells(doc, dc, page, options);
             DrawMarkNumbers(dc, page, options);
             ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
             DrawPageGrid(dc, page, options);
-            DrawKnotsOnPage(*this, dc, page, 1, &cells.QuarterFont());
+            DrawKnotsOnPage(doc, dc, page, 1, &cells.QuarterFont());
         }
-        DrawBackStitchesOnPage(*this, dc, page);
+        DrawBackStitchesOnPage(doc, dc, page);
         DrawCentralMark(dc, page, options);
     }
     dc.restore();
@@ -127,32 +126,34 @@ void CLacewyn40Doc::DrawChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPer
 namespace {
 
 // The page rectangle of the document's print page in a chart mode.
-RECT ChartModePageRect(const CLacewyn40Doc &doc, const QPainter &dc, KvWA2000::WA *grid, int a) {
+RECT ChartModePageRect(const CLacewyn40Doc &doc, const QPainter &dc, const KvWA2000::ReadWA &grid,
+                       int pagesPerSide) {
     const DeviceCaps caps = DeviceCapsOf(*dc.device());
-    const PagePart part = ChartPagePart(doc.m_print.printPage, std::max(1, a), grid->GetW(), grid->GetH(),
-                                        App().Options().printSeparate != 0);
-    return PageRect(caps, doc.m_print.actualSize != 0, part.Cols(), part.Rows(), doc.m_params.fabricAcross,
-                    doc.m_params.fabricDown);
+    const PagePart part = ChartPagePart(doc.Print().printPage, std::max(1, pagesPerSide), grid.GetW(),
+                                        grid.GetH(), App().Options().printSeparate != 0);
+    return PageRect(caps, doc.Print().actualSize, part.Cols(), part.Rows(), doc.Params().fabricAcross,
+                    doc.Params().fabricDown);
 }
 
 } // namespace
 
-void CLacewyn40Doc::PrintChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int kind) {
+void PrintChartPage(CLacewyn40Doc &doc, QPainter &dc, const KvWA2000::ReadWA *grid, int pagesPerSide,
+                    int kind) {
     if (!grid)
         return;
-    DrawChartPage(dc, grid, pagesPerSide, kind, ChartModePageRect(*this, dc, grid, pagesPerSide));
+    DrawChartPage(doc, dc, grid, pagesPerSide, kind, ChartModePageRect(doc, dc, *grid, pagesPerSide));
 }
 
-void CLacewyn40Doc::PrintSymbolChartPage(QPainter &dc) {
-    PrintChartPage(dc, m_pStitchImage.get(), std::max(1, App().Options().printFit), 1);
+void PrintSymbolChartPage(CLacewyn40Doc &doc, QPainter &dc) {
+    PrintChartPage(doc, dc, doc.StitchImage(), std::max(1, App().Options().printFit), 1);
 }
 
-void CLacewyn40Doc::PrintColorBlocksPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide,
-                                         int withSymbols) {
+void PrintColorBlocksPage(const CLacewyn40Doc &doc, QPainter &dc, const KvWA2000::ReadWA *grid,
+                          int pagesPerSide, bool withSymbols) {
     if (!grid)
         return;
-    DrawColorBlocksPage(dc, grid, pagesPerSide, withSymbols,
-                        ChartModePageRect(*this, dc, grid, pagesPerSide));
+    DrawColorBlocksPage(doc, dc, grid, pagesPerSide, withSymbols,
+                        ChartModePageRect(doc, dc, *grid, pagesPerSide));
 }
 
-} // namespace lacewyn
+} // namespace lacewyn::print

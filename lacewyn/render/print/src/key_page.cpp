@@ -2,6 +2,7 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/floss_brand.h>
 #include <lacewyn/render/print/device_caps.h>
+#include <lacewyn/render/print/document_pages.h>
 #include <lacewyn/render/print/page_model.h>
 
 #include "key_texts.h"
@@ -15,9 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lacewyn {
-
-using namespace print;
+namespace lacewyn::print {
 
 namespace {
 
@@ -79,9 +78,21 @@ std::array<int64_t, kBackStitchKeySize> BackStitchLengths(const CLacewyn40Doc &d
     return byEntry;
 }
 
-} // namespace
+// The symbol of key entry keyIndex centred in the square.
+void DrawKeySymbol(const PrintState &print, QPainter &dc, const RECT &square, int keyIndex) {
+    if (keyIndex < 0 || keyIndex >= static_cast<int>(print.keyColors.size()))
+        return;
+    const bool asDigits = App().Options().symbolsAsDigits != 0;
+    dc.save();
+    dc.setFont(SymbolFont(asDigits, asDigits ? 150 : 225, dc));
+    dc.setPen(Qt::black);
+    dc.drawText(QRect(QPoint(square.left, square.top), QPoint(square.right - 1, square.bottom - 1)),
+                Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                SymbolText(print.keyColors[static_cast<size_t>(keyIndex)], asDigits));
+    dc.restore();
+}
 
-namespace print {
+} // namespace
 
 QString FlossText(const CFlossColor &floss) {
     if (floss.number == -1)
@@ -89,7 +100,9 @@ QString FlossText(const CFlossColor &floss) {
     return QStringLiteral("  %1\n  %2, %3").arg(floss.name).arg(floss.number).arg(floss.brandName);
 }
 
-static QString CanvasAndSizeLines(const CStitchParams &params, int units) {
+namespace {
+
+QString CanvasAndSizeLines(const CStitchParams &params, int units) {
     QString text;
     if (params.canvasKind >= 0 && params.canvasKind < 6)
         text += App().LoadString(kCanvasNames[params.canvasKind]);
@@ -112,32 +125,33 @@ static QString CanvasAndSizeLines(const CStitchParams &params, int units) {
     return text;
 }
 
+} // namespace
+
 QString ColorKeyHeader(const CStitchParams &params, int units, bool backStitchPage, int page, int pageCount) {
     return QString::asprintf(Format(backStitchPage ? IDS_BACKSTITCH_PAGE : IDS_KEY_PAGE).constData(), page,
                              pageCount) +
            CanvasAndSizeLines(params, units);
 }
 
-} // namespace print
-
-void CLacewyn40Doc::DrawColorKey(QPainter &dc, const RECT &rect) {
-    if (!m_pStitchImage)
+void DrawColorKey(CLacewyn40Doc &doc, QPainter &dc, const RECT &rect) {
+    if (!doc.StitchImage())
         return;
-    PrintState &p = m_print;
+    const CStitchParams &params = doc.Params();
+    PrintState &p = doc.m_print;
     const int rowsPerPage = std::max(2, p.keyRowsPerPage);
     const int colourPages = KeyPagesFor(p.keyRowCount, rowsPerPage);
     const bool backStitchPage = p.printPage > colourPages;
     const int b = p.printPage - colourPages - 1;
     const int units = App().Options().prefUnits;
     const bool inches = units != 0;
-    const int fabric = std::max(m_params.fabricAcross, m_params.fabricDown);
+    const int fabric = std::max(params.fabricAcross, params.fabricDown);
     const auto backLengths =
-        backStitchPage ? BackStitchLengths(*this) : std::array<int64_t, kBackStitchKeySize>{};
+        backStitchPage ? BackStitchLengths(doc) : std::array<int64_t, kBackStitchKeySize>{};
 
     dc.save();
     OpaqueText(dc);
     const int h = std::min(rect.right - rect.left, rect.bottom - rect.top) / 20;
-    const QString header = ColorKeyHeader(m_params, units, backStitchPage, p.headerPage, p.headerPageCount);
+    const QString header = ColorKeyHeader(params, units, backStitchPage, p.headerPage, p.headerPageCount);
     DrawTextAt(dc, QPoint(2 * rect.left, rect.left), header);
 
     const int total = backStitchPage ? p.backStitchKeyCount : p.keyRowCount;
@@ -150,7 +164,7 @@ void CLacewyn40Doc::DrawColorKey(QPainter &dc, const RECT &rect) {
         const int y = 3 * rect.left + rowStep * (i / 2);
         const int x = x0 + (5 * h) / 4;
         if (!backStitchPage) {
-            DrawKeySymbol(x0, y, x0 + h, y + h, dc, index);
+            DrawKeySymbol(p, dc, {x0, y, x0 + h, y + h}, index);
             const CFlossColor &floss = p.keyColors[static_cast<size_t>(index)];
             const int length = ThreadLength(p.keyCounts[static_cast<size_t>(index)], fabric, inches);
             DrawEntry(
@@ -166,7 +180,7 @@ void CLacewyn40Doc::DrawColorKey(QPainter &dc, const RECT &rect) {
         if (entry == 0) {
             DrawEntry(dc, x, y, h, nullptr,
                       App().LoadString(IDS_ANY_FLOSS) + QStringLiteral("\n  ") + lengthText);
-        } else if (const CFlossColor *floss = FlossOrNull(*this, entry - 1)) {
+        } else if (const CFlossColor *floss = FlossOrNull(doc, entry - 1)) {
             DrawEntry(dc, x, y, h, floss, FlossText(*floss) + QStringLiteral("\n  ") + lengthText);
         }
     }
@@ -175,27 +189,14 @@ void CLacewyn40Doc::DrawColorKey(QPainter &dc, const RECT &rect) {
     ++p.headerPage;
 }
 
-void CLacewyn40Doc::PrintColorKeyPage(QPainter &dc) {
+void PrintColorKeyPage(CLacewyn40Doc &doc, QPainter &dc) {
     const DeviceCaps caps = DeviceCapsOf(*dc.device());
     const int mx = caps.logPixelsX * 10 / 25, my = caps.logPixelsY * 10 / 25;
-    DrawColorKey(dc, {mx, my, caps.horzRes - mx, caps.vertRes - my});
+    DrawColorKey(doc, dc, {mx, my, caps.horzRes - mx, caps.vertRes - my});
 }
 
-void CLacewyn40Doc::DrawKeySymbol(int left, int top, int right, int bottom, QPainter &dc, int keyIndex) {
-    if (keyIndex < 0 || keyIndex >= static_cast<int>(m_print.keyColors.size()))
-        return;
-    const bool asDigits = App().Options().symbolsAsDigits != 0;
-    dc.save();
-    dc.setFont(SymbolFont(asDigits, asDigits ? 150 : 225, dc));
-    dc.setPen(Qt::black);
-    dc.drawText(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
-                Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                SymbolText(m_print.keyColors[static_cast<size_t>(keyIndex)], asDigits));
-    dc.restore();
-}
-
-void CLacewyn40Doc::PrintBrandPage(QPainter &dc) {
-    PrintState &p = m_print;
+void PrintBrandPage(CLacewyn40Doc &doc, QPainter &dc) {
+    PrintState &p = doc.m_print;
     const DeviceCaps caps = DeviceCapsOf(*dc.device());
     const int mx = caps.logPixelsX * 10 / 25, my = caps.logPixelsY * 10 / 25;
     FlossArray colours;
@@ -225,4 +226,4 @@ void CLacewyn40Doc::PrintBrandPage(QPainter &dc) {
     ++p.headerPage;
 }
 
-} // namespace lacewyn
+} // namespace lacewyn::print

@@ -21,7 +21,8 @@ const MarkPens &PrintMarkPens() {
     return pens;
 }
 
-PageCells::PageCells(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, const PageOptions &options)
+PageCells::PageCells(const CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page,
+                     const PageOptions &options)
     : doc_(doc), dc_(dc), surface_(dc), page_(page), options_(options),
       cellTexts_(SymbolFont(options.asDigits, CellSymbolTenths(page, options, dc), dc)),
       quarterTexts_(SymbolFont(options.asDigits, std::max(1, CellSymbolTenths(page, options, dc) / 2), dc)) {}
@@ -56,9 +57,10 @@ void PageCells::DrawWholeCellMark(int kind, const RECT &square) {
 const QString &PageCells::Symbol(int floss) {
     if (symbols_.empty()) {
         symbols_.resize(kMaxFlosses);
-        for (int f = 0; f < std::min(kMaxFlosses, doc_.m_params.FlossCount()); ++f)
+        const CStitchParams &params = doc_.Params();
+        for (int f = 0; f < std::min(kMaxFlosses, params.FlossCount()); ++f)
             symbols_[static_cast<size_t>(f)] =
-                SymbolText(doc_.m_params.flosses[static_cast<size_t>(f)], options_.asDigits);
+                SymbolText(params.flosses[static_cast<size_t>(f)], options_.asDigits);
     }
     static const QString kNone;
     return floss >= 0 && floss < kMaxFlosses ? symbols_[static_cast<size_t>(floss)] : kNone;

@@ -26,7 +26,7 @@ inline EdgeRect Edges(const RECT &r) {
 
 class PageCells {
 public:
-    PageCells(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, const PageOptions &options);
+    PageCells(const CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, const PageOptions &options);
     const QFont &QuarterFont() const { return quarterTexts_.Font(); }
 
 protected:
@@ -41,7 +41,7 @@ protected:
     // The symbol of every floss, worked out once per page; empty for indices the list lacks.
     const QString &Symbol(int floss);
 
-    CLacewyn40Doc &doc_;
+    const CLacewyn40Doc &doc_;
     QPainter &dc_;
     platform::GdiSurface surface_;
     const PageLayout &page_;

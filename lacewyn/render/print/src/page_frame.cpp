@@ -28,13 +28,13 @@ QRect MeasureText(const QPainter &dc, QPoint from, const QString &text) {
                                          text);
 }
 
-void DrawPositionMap(QPainter &dc, const QRect &header, int a, int partIndex) {
-    const int s = header.height() / a;
+void DrawPositionMap(QPainter &dc, const QRect &header, int pagesPerSide, int partIndex) {
+    const int s = header.height() / pagesPerSide;
     dc.save();
     dc.setPen(QPen(Qt::black, 1));
-    for (int i = 0; i < a * a; ++i) {
-        const int x = header.right() + 1 + 2 * header.height() + (i % a) * s;
-        const int y = header.top() + (a - 1 - i / a) * s;
+    for (int i = 0; i < pagesPerSide * pagesPerSide; ++i) {
+        const int x = header.right() + 1 + 2 * header.height() + (i % pagesPerSide) * s;
+        const int y = header.top() + (pagesPerSide - 1 - i / pagesPerSide) * s;
         dc.setBrush(i == partIndex - 1 ? QBrush(kDarkGrey) : QBrush(Qt::white));
         platform::GdiRectangle(dc, {x, y, x + s, y + s});
     }
@@ -72,22 +72,23 @@ QFont ArialFont(int tenths, const QPainter &dc) {
     return platform::pointFont(kArial, tenths, *dc.device());
 }
 
-PageLayout LayOutPage(CLacewyn40Doc &doc, QPainter &dc, int width, int height, int a, const RECT &pageRect,
-                      const PageOptions &options, bool separate) {
+PageLayout LayOutPage(const CLacewyn40Doc &doc, QPainter &dc, int width, int height, int pagesPerSide,
+                      const RECT &pageRect, const PageOptions &options, bool separate) {
+    const PrintState &state = doc.Print();
     PageLayout page;
     page.width = width;
     page.height = height;
-    page.pagesPerSide = std::max(1, a);
-    page.part = ChartPagePart(doc.m_print.printPage, page.pagesPerSide, width, height, separate);
+    page.pagesPerSide = std::max(1, pagesPerSide);
+    page.part = ChartPagePart(state.printPage, page.pagesPerSide, width, height, separate);
     if (separate) {
-        const auto &kinds = doc.m_print.stitchKindsInUse;
+        const auto &kinds = state.stitchKindsInUse;
         if (page.part.group < static_cast<int>(kinds.size()))
             page.groupKind = kinds[static_cast<size_t>(page.part.group)];
     }
     const ChartGeometry fitted = FitChartToPage(pageRect, width, height, page.pagesPerSide, page.part);
 
     QString header;
-    doc.FormatPageHeader(header, doc.m_print.headerPage, doc.m_print.headerPageCount);
+    doc.FormatPageHeader(header, state.headerPage, state.headerPageCount);
     const QRect headerRect = MeasureText(dc, QPoint(pageRect.left, pageRect.top / 4), header);
     if (!header.isEmpty())
         dc.drawText(headerRect, Qt::AlignLeft | Qt::AlignTop, header);
@@ -114,9 +115,10 @@ RECT QuarterRect(const RECT &square, int q) {
 }
 
 const CFlossColor *FlossOrNull(const CLacewyn40Doc &doc, int index) {
-    if (index < 0 || index >= doc.m_params.FlossCount())
+    const CStitchParams &params = doc.Params();
+    if (index < 0 || index >= params.FlossCount())
         return nullptr;
-    return &doc.m_params.flosses[static_cast<size_t>(index)];
+    return &params.flosses[static_cast<size_t>(index)];
 }
 
 void DrawPageGrid(QPainter &dc, const PageLayout &page, const PageOptions &options) {
@@ -229,7 +231,7 @@ QRect ChartClip(const PageLayout &page) {
 
 } // namespace
 
-void DrawBackStitchesOnPage(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page) {
+void DrawBackStitchesOnPage(const CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page) {
     if (!page.drawable || doc.m_backStitches.IsEmpty())
         return;
     dc.save();
@@ -245,7 +247,8 @@ void DrawBackStitchesOnPage(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &
     dc.restore();
 }
 
-void DrawKnotsOnPage(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, int mode, const QFont *font) {
+void DrawKnotsOnPage(const CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, int mode,
+                     const QFont *font) {
     if (!page.drawable || doc.m_frenchKnots.IsEmpty())
         return;
     dc.save();

@@ -48,7 +48,7 @@ struct PageLayout {
     int TopRow() const { return height - part.firstRow - part.Rows(); }
 };
 
-PageLayout LayOutPage(CLacewyn40Doc &doc, QPainter &dc, int gridWidth, int gridHeight, int pagesPerSide,
+PageLayout LayOutPage(const CLacewyn40Doc &doc, QPainter &dc, int gridWidth, int gridHeight, int pagesPerSide,
                       const RECT &pageRect, const PageOptions &options, bool separate);
 
 // One square of a page's cells: page row i from the top, page column j, its square and cell.
@@ -96,7 +96,8 @@ void DrawPageGrid(QPainter &dc, const PageLayout &page, const PageOptions &optio
 
 void DrawMarkNumbers(QPainter &dc, const PageLayout &page, const PageOptions &options);
 void DrawCentralMark(QPainter &dc, const PageLayout &page, const PageOptions &options);
-void DrawBackStitchesOnPage(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page);
-void DrawKnotsOnPage(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, int mode, const QFont *font);
+void DrawBackStitchesOnPage(const CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page);
+void DrawKnotsOnPage(const CLacewyn40Doc &doc, QPainter &dc, const PageLayout &page, int mode,
+                     const QFont *font);
 
 } // namespace lacewyn::print

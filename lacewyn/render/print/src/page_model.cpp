@@ -25,29 +25,29 @@ int MirrorGridIndex(int index, int side) {
     return ((index - 1) % side) + side * (side - (index - 1) / side - 1) + 1;
 }
 
-PagePart ChartPagePart(int page, int a, int width, int height, bool separate) {
+PagePart ChartPagePart(int page, int pagesPerSide, int width, int height, bool separate) {
     PagePart part;
-    a = std::max(1, a);
+    pagesPerSide = std::max(1, pagesPerSide);
     page = std::max(1, page);
     if (separate) {
-        part.group = (page - 1) / (a * a);
-        part.partIndex = ((page - 1) % (a * a)) + 1;
+        part.group = (page - 1) / (pagesPerSide * pagesPerSide);
+        part.partIndex = ((page - 1) % (pagesPerSide * pagesPerSide)) + 1;
     } else {
-        part.partIndex = MirrorGridIndex(((page - 1) % (a * a)) + 1, a);
+        part.partIndex = MirrorGridIndex(((page - 1) % (pagesPerSide * pagesPerSide)) + 1, pagesPerSide);
     }
-    if (a == 1) {
+    if (pagesPerSide == 1) {
         part.endCol = width;
         part.endRow = height;
         return part;
     }
     const int c = part.partIndex;
-    const int blockRow = (c - 1) / a, blockCol = (c - 1) % a;
-    part.rightmost = c % a == 0;
-    part.top = c > a * (a - 1);
-    part.firstCol = blockCol * (width / a);
-    part.endCol = part.rightmost ? width : part.firstCol + width / a;
-    part.firstRow = blockRow * (height / a);
-    part.endRow = part.top ? height : part.firstRow + height / a;
+    const int blockRow = (c - 1) / pagesPerSide, blockCol = (c - 1) % pagesPerSide;
+    part.rightmost = c % pagesPerSide == 0;
+    part.top = c > pagesPerSide * (pagesPerSide - 1);
+    part.firstCol = blockCol * (width / pagesPerSide);
+    part.endCol = part.rightmost ? width : part.firstCol + width / pagesPerSide;
+    part.firstRow = blockRow * (height / pagesPerSide);
+    part.endRow = part.top ? height : part.firstRow + height / pagesPerSide;
     return part;
 }
 
@@ -80,7 +80,8 @@ int CellOf(const RECT &r, int cols, int rows) {
 
 } // namespace
 
-ChartGeometry FitChartToPage(const RECT &page, int width, int height, int a, const PagePart &part) {
+ChartGeometry FitChartToPage(const RECT &page, int width, int height, int pagesPerSide,
+                             const PagePart &part) {
     ChartGeometry g;
     const int64_t pageW = page.right - page.left, pageH = page.bottom - page.top;
     int64_t w = pageW, h = pageH;
@@ -90,9 +91,10 @@ ChartGeometry FitChartToPage(const RECT &page, int width, int height, int a, con
         else
             h = w * height / width;
     }
-    if (a > 1) {
-        const int colStep = width / a, rowStep = height / a;
-        const int lastCols = width - (a - 1) * colStep, lastRows = height - (a - 1) * rowStep;
+    if (pagesPerSide > 1) {
+        const int colStep = width / pagesPerSide, rowStep = height / pagesPerSide;
+        const int lastCols = width - (pagesPerSide - 1) * colStep,
+                  lastRows = height - (pagesPerSide - 1) * rowStep;
         if (!part.rightmost && lastCols > 0)
             w = colStep * w / lastCols;
         if (!part.top && lastRows > 0)
@@ -116,8 +118,8 @@ ChartGeometry ChartBelowHeader(ChartGeometry g, const PagePart &part, bool heade
     return g;
 }
 
-int ChartPageCount(int a, bool separate, int kindsInUse) {
-    return a * a * (separate ? kindsInUse : 1);
+int ChartPageCount(int pagesPerSide, bool separate, int kindsInUse) {
+    return pagesPerSide * pagesPerSide * (separate ? kindsInUse : 1);
 }
 
 int KeyPagesFor(int entries, int rowsPerPage) {

@@ -1,6 +1,7 @@
 #include <lacewyn/render/print/picture_export.h>
 
 #include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/render/print/document_pages.h>
 #include <platform/gdi/gdi.h>
 
 #include <QPainter>
@@ -48,17 +49,17 @@ QImage RenderChartPicture(CLacewyn40Doc &doc, QSize size) {
         return image;
     SetSinglePage(doc);
     const RECT page = Shrunk(size, 15);
-    KvWA2000::WA *grid = doc.m_pStitchImage.get();
+    const KvWA2000::WA *grid = doc.StitchImage();
     QPainter dc(&image);
     SelectPageFont(dc);
     switch (doc.m_nDisplayMode) {
     case DISPLAY_SYMBOLS:
     case DISPLAY_STITCHES:
-        doc.DrawChartPage(dc, grid, 1, doc.m_nDisplayMode, page);
+        DrawChartPage(doc, dc, grid, 1, doc.m_nDisplayMode, page);
         break;
     case DISPLAY_BLOCKS:
     case DISPLAY_BLOCKS_SYMBOLS:
-        doc.DrawColorBlocksPage(dc, grid, 1, doc.m_nDisplayMode == DISPLAY_BLOCKS_SYMBOLS, page);
+        DrawColorBlocksPage(doc, dc, grid, 1, doc.m_nDisplayMode == DISPLAY_BLOCKS_SYMBOLS, page);
         break;
     default:
         break; // the initial picture: a white page
@@ -67,8 +68,8 @@ QImage RenderChartPicture(CLacewyn40Doc &doc, QSize size) {
 }
 
 int PrepareColorKeyPicture(CLacewyn40Doc &doc) {
-    doc.CountColors(0);
-    const int rows = doc.m_print.keyRowCount;
+    CountColors(doc, false);
+    const int rows = doc.Print().keyRowCount;
     doc.m_print.keyRowsPerPage = std::max(rows, kKeyRowsPerPage);
     SetSinglePage(doc);
     return rows;
@@ -81,7 +82,7 @@ QImage RenderColorKeyPicture(CLacewyn40Doc &doc, QSize size) {
     SetSinglePage(doc);
     QPainter dc(&image);
     SelectPageFont(dc);
-    doc.DrawColorKey(dc, Shrunk(size, 25));
+    DrawColorKey(doc, dc, Shrunk(size, 25));
     return image;
 }
 

@@ -4,6 +4,7 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/floss_brand.h>
 #include <lacewyn/render/print/device_caps.h>
+#include <lacewyn/render/print/document_pages.h>
 #include <lacewyn/render/print/page_model.h>
 
 #include <platform/gdi/gdi.h>
@@ -24,22 +25,23 @@ bool IsChartPrintMode(int mode) {
 namespace {
 
 int ChartJobPages(CLacewyn40Doc &doc, const QPaintDevice &device) {
-    if (!doc.m_pStitchImage)
+    const KvWA2000::WA *grid = doc.StitchImage();
+    if (!grid)
         return 0;
     AppOptions &options = App().Options();
-    const int width = doc.m_pStitchImage->GetW(), height = doc.m_pStitchImage->GetH();
-    if (doc.m_print.actualSize)
-        options.printFit = ActualSizePagesPerSide(DeviceCapsOf(device), width, height,
-                                                  doc.m_params.fabricAcross, doc.m_params.fabricDown);
-    const int a = std::max(1, options.printFit);
-    if (doc.m_print.onePage && a != 1 && !doc.m_print.actualSize) {
-        doc.m_print.printPage = doc.m_print.headerPage =
-            a * (doc.m_print.onePageRow - 1) + doc.m_print.onePageColumn;
+    PrintState &state = doc.m_print;
+    const CStitchParams &params = doc.Params();
+    if (state.actualSize)
+        options.printFit = ActualSizePagesPerSide(DeviceCapsOf(device), grid->GetW(), grid->GetH(),
+                                                  params.fabricAcross, params.fabricDown);
+    const int pagesPerSide = std::max(1, options.printFit);
+    if (state.onePage && pagesPerSide != 1 && !state.actualSize) {
+        state.printPage = state.headerPage = pagesPerSide * (state.onePageRow - 1) + state.onePageColumn;
         return 1;
     }
-    doc.GatherStitchKindsInUse();
-    return ChartPageCount(a, options.printSeparate != 0,
-                          static_cast<int>(doc.m_print.stitchKindsInUse.size()));
+    GatherStitchKindsInUse(doc);
+    return ChartPageCount(pagesPerSide, options.printSeparate != 0,
+                          static_cast<int>(state.stitchKindsInUse.size()));
 }
 
 int BrandJobPages(CLacewyn40Doc &doc) {
@@ -56,9 +58,9 @@ int BrandJobPages(CLacewyn40Doc &doc) {
 
 int PreparePrintJob(CLacewyn40Doc &doc, int mode) {
     if (IsChartPrintMode(mode))
-        return doc.m_pStitchImage ? 1 : 0;
+        return doc.StitchImage() ? 1 : 0;
     if (mode == PRINT_COLOR_KEY)
-        return doc.m_pStitchImage ? doc.CountColors(1) : 0;
+        return doc.StitchImage() ? CountColors(doc, true) : 0;
     if (mode == PRINT_BRAND_LIST)
         return BrandJobPages(doc);
     return 0;
@@ -77,25 +79,25 @@ void PrintJobPage(CLacewyn40Doc &doc, QPainter &dc, int mode, int page) {
     if (!doc.m_print.onePage || !IsChartPrintMode(mode))
         doc.m_print.printPage = doc.m_print.headerPage = page;
     dc.setFont(platform::pointFont(QStringLiteral("Arial"), 80, *dc.device()));
-    const int a = std::max(1, App().Options().printFit);
+    const int pagesPerSide = std::max(1, App().Options().printFit);
     switch (mode) {
     case PRINT_SYMBOL_CHART:
-        doc.PrintSymbolChartPage(dc);
+        PrintSymbolChartPage(doc, dc);
         break;
     case PRINT_STITCH_PATTERN:
-        doc.PrintChartPage(dc, doc.m_pStitchImage.get(), a, 2);
+        PrintChartPage(doc, dc, doc.StitchImage(), pagesPerSide, 2);
         break;
     case PRINT_COLOR_KEY:
-        doc.PrintColorKeyPage(dc);
+        PrintColorKeyPage(doc, dc);
         break;
     case PRINT_COLOR_BLOCKS:
-        doc.PrintColorBlocksPage(dc, doc.m_pStitchImage.get(), a, 0);
+        PrintColorBlocksPage(doc, dc, doc.StitchImage(), pagesPerSide, false);
         break;
     case PRINT_COLOR_BLOCKS_SYMBOLS:
-        doc.PrintColorBlocksPage(dc, doc.m_pStitchImage.get(), a, 1);
+        PrintColorBlocksPage(doc, dc, doc.StitchImage(), pagesPerSide, true);
         break;
     case PRINT_BRAND_LIST:
-        doc.PrintBrandPage(dc);
+        PrintBrandPage(doc, dc);
         break;
     default:
         break;
@@ -103,7 +105,7 @@ void PrintJobPage(CLacewyn40Doc &doc, QPainter &dc, int mode, int page) {
 }
 
 void EndPrintJob(CLacewyn40Doc &doc) {
-    doc.m_print.onePage = 0;
+    doc.m_print.onePage = false;
     doc.m_print.onePageRow = doc.m_print.onePageColumn = 1;
 }
 

@@ -1,6 +1,8 @@
 #include "support/page_render.h"
 #include "support/print_fixtures.h"
 
+#include <lacewyn/render/print/document_pages.h>
+
 #include <gtest/gtest.h>
 
 namespace lacewyn::print {
@@ -17,7 +19,7 @@ protected:
     // 3 x 3 cells of 100 pixels from (5, 5); the middle cell is (105, 105).
     QImage Draw(CLacewyn40Doc &doc, int withSymbols) const {
         return RenderOn(surface, 310, 310, [&](QPainter &dc) {
-            doc.DrawColorBlocksPage(dc, doc.m_pStitchImage.get(), 1, withSymbols, {5, 5, 305, 305});
+            print::DrawColorBlocksPage(doc, dc, doc.m_pStitchImage.get(), 1, withSymbols, {5, 5, 305, 305});
         });
     }
     static FlossArray Grey(uint8_t red) {

@@ -1,6 +1,7 @@
 #include "support/page_render.h"
 #include "support/print_fixtures.h"
 
+#include <lacewyn/render/print/document_pages.h>
 #include <lacewyn/render/print/page_model.h>
 
 #include <gtest/gtest.h>
@@ -16,9 +17,9 @@ protected:
         EnsureGuiApplication();
         ChartOnlyOptions(app.app.Options());
     }
-    QImage Draw(CLacewyn40Doc &doc, int kind, RECT page = {5, 5, 255, 255}, int a = 1) const {
+    QImage Draw(CLacewyn40Doc &doc, int kind, RECT page = {5, 5, 255, 255}, int pagesPerSide = 1) const {
         return RenderOn(surface, page.right + 5, page.bottom + 5, [&](QPainter &dc) {
-            doc.DrawChartPage(dc, doc.m_pStitchImage.get(), a, kind, page);
+            print::DrawChartPage(doc, dc, doc.m_pStitchImage.get(), pagesPerSide, kind, page);
         });
     }
     // The width of the run of dark pixels that holds or touches x on row y.

@@ -3,6 +3,7 @@
 #include "support/print_fixtures.h"
 
 #include <lacewyn/document/model/floss_brand.h>
+#include <lacewyn/render/print/document_pages.h>
 
 #include <QTemporaryDir>
 
@@ -19,7 +20,9 @@ protected:
 
     // Key rectangle (40, 40, 760, 1000): swatches of 36 pixels, rows 57 pixels apart from y = 120.
     static QImage DrawKey(CLacewyn40Doc &doc) {
-        return RenderPage(800, 1040, [&](QPainter &dc) { doc.DrawColorKey(dc, {40, 40, 760, 1000}); });
+        return RenderPage(800, 1040, [&](QPainter &dc) {
+            print::DrawColorKey(doc, dc, {40, 40, 760, 1000});
+        });
     }
     static QRgb SwatchCentre(const QImage &image, int entry) {
         const int x0 = 40 + (720 * (entry % 2)) / 2;
@@ -34,7 +37,7 @@ protected:
 TEST_F(KeyPageTest, SecondPageOfThirtyThreeColoursHoldsOneEntryTopLeft) {
     auto doc = NewChartDoc(40, 40, SaturatedFlosses(33));
     FillChart(*doc, 33);
-    ASSERT_EQ(doc->CountColors(1), 2);
+    ASSERT_EQ(print::CountColors(*doc, true), 2);
     doc->m_print.printPage = doc->m_print.headerPage = 2;
     const QImage image = DrawKey(*doc);
     EXPECT_EQ(SwatchCentre(image, 0), Rgb(doc->m_print.keyColors[32]));
@@ -47,7 +50,7 @@ TEST_F(KeyPageTest, SecondPageOfThirtyThreeColoursHoldsOneEntryTopLeft) {
 TEST_F(KeyPageTest, FirstPageListsThirtyTwoSwatches) {
     auto doc = NewChartDoc(40, 40, SaturatedFlosses(33));
     FillChart(*doc, 33);
-    doc->CountColors(0);
+    print::CountColors(*doc, false);
     doc->m_print.printPage = 1;
     const QImage image = DrawKey(*doc);
     for (int entry = 0; entry < 32; ++entry)
@@ -60,7 +63,7 @@ TEST_F(KeyPageTest, BackStitchPageStartsWithTheNoFlossEntry) {
     SetCell(*doc, 0, 0, 1, 0);
     AddBackStitch(*doc, 0, 0, 3, 4, 5);
     AddBackStitch(*doc, 0, 0, 0, 2, -1);
-    ASSERT_EQ(doc->CountColors(1), 2);
+    ASSERT_EQ(print::CountColors(*doc, true), 2);
     doc->m_print.printPage = 2;
     const QImage image = DrawKey(*doc);
     EXPECT_EQ(SwatchCentre(image, 0), qRgb(255, 255, 255));
@@ -98,7 +101,7 @@ TEST_F(KeyPageTest, BrandListSecondPage) {
     doc->m_print.keyRowCount = 40;
     doc->m_print.printPage = 2;
     // At 96 dpi the margins are 38 pixels: swatches of 36 pixels from x = 38 + 45, y = 114.
-    const QImage image = RenderPage(794, 1123, [&](QPainter &dc) { doc->PrintBrandPage(dc); });
+    const QImage image = RenderPage(794, 1123, [&](QPainter &dc) { print::PrintBrandPage(*doc, dc); });
     EXPECT_EQ(image.pixel(38 + 45 + 18, 114 + 18), Rgb(colours[32]));
     EXPECT_EQ(doc->m_print.printPage, 3);
 }
@@ -107,7 +110,7 @@ TEST_F(KeyPageTest, UnreadableBrandPrintsTheHeaderOnly) {
     auto doc = NewChartDoc(1, 1, SaturatedFlosses(1));
     doc->m_print.printedBrand = QStringLiteral("/nonexistent/brand.dat");
     doc->m_print.keyRowCount = 5;
-    const QImage image = RenderPage(794, 1123, [&](QPainter &dc) { doc->PrintBrandPage(dc); });
+    const QImage image = RenderPage(794, 1123, [&](QPainter &dc) { print::PrintBrandPage(*doc, dc); });
     EXPECT_EQ(image.pixel(38 + 45 + 18, 114 + 18), qRgb(255, 255, 255));
 }
 

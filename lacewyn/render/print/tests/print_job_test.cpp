@@ -2,6 +2,7 @@
 #include "support/print_fixtures.h"
 
 #include <lacewyn/document/model/floss_brand.h>
+#include <lacewyn/render/print/document_pages.h>
 #include <lacewyn/render/print/print_job.h>
 
 #include <QPrinter>
@@ -69,7 +70,7 @@ TEST_F(PrintJobTest, ColourKeyPrintsItsCountedPages) {
     for (int t = 0; t < 3; ++t)
         AddBackStitch(*doc, t, 0, t + 1, 1, t);
     EXPECT_EQ(PrintToPdf(*doc, PRINT_COLOR_KEY, "key.pdf"), 3);
-    EXPECT_EQ(PdfPages(path), doc->CountColors(1));
+    EXPECT_EQ(PdfPages(path), print::CountColors(*doc, true));
     EXPECT_TRUE(QpdfChecks(path));
 }
 

@@ -3,6 +3,7 @@
 #include <lacewyn/render/dialogs/print_dialog_math.h>
 #include <lacewyn/render/dialogs/print_dialogs.h>
 #include <lacewyn/render/dialogs/range_message.h>
+#include <lacewyn/render/publish/publish_pdf.h>
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
@@ -159,8 +160,8 @@ void CPrintToPdfDlg::accept() {
 
 void OnPublishPdf(CLacewyn40Doc &doc, const std::function<bool(QDialog &)> &runDialog) {
     AppOptions &o = App().Options();
-    const int width = doc.m_pStitchImage ? doc.m_pStitchImage->GetW() : 0;
-    const int height = doc.m_pStitchImage ? doc.m_pStitchImage->GetH() : 0;
+    const int width = doc.StitchImage() ? doc.StitchImage()->GetW() : 0;
+    const int height = doc.StitchImage() ? doc.StitchImage()->GetH() : 0;
     CPrintToPdfDlg dialog(width, height, o.prefUnits);
     dialog.pagesIndex = std::max(1, o.printFit) - 1;
     dialog.markStep = static_cast<unsigned>(std::clamp(o.printMarkEach, 1, kMaxMarkStep));
@@ -176,7 +177,7 @@ void OnPublishPdf(CLacewyn40Doc &doc, const std::function<bool(QDialog &)> &runD
     o.printCentral = dialog.centralMark;
     o.printGrid = dialog.grid;
     dialog.advanced.ToSettings();
-    doc.PublishPdf(dialog.colourBlocks, dialog.includeSample, dialog.includeColourKey);
+    publish::PublishPdf(doc, dialog.colourBlocks, dialog.includeSample, dialog.includeColourKey);
 }
 
 } // namespace lacewyn

@@ -1,4 +1,7 @@
 // Publish to PDF: the document's pages drawn by the print page routines, one JPEG each.
+#include <lacewyn/render/publish/publish_pdf.h>
+
+#include <lacewyn/render/print/document_pages.h>
 #include <lacewyn/render/publish/pdf_pages.h>
 
 #include <lacewyn/appcontext.h>
@@ -15,7 +18,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace lacewyn {
+namespace lacewyn::publish {
 
 namespace {
 
@@ -27,7 +30,7 @@ template <typename Step> bool Reported(CLacewyn40Doc &doc, Step step) {
     try {
         step();
         return true;
-    } catch (const publish::PublishError &e) {
+    } catch (const PublishError &e) {
         doc.Ui().MessageBoxText(QString::fromUtf8(e.what()), kMessageStyle);
     } catch (const Pelcodo::Error &) {
         doc.Ui().MessageBoxText(QStringLiteral("Can't open TEMP file!"), kMessageStyle);
@@ -48,7 +51,7 @@ std::error_code LastError() {
 
 // The PDF goes into a temporary beside the target, which replaces the target only when whole.
 // Answers the reason of a failure; empty when the file is in place.
-std::error_code WriteAtomically(publish::PdfPages &pages, platform::AtomicFile &target) {
+std::error_code WriteAtomically(PdfPages &pages, platform::AtomicFile &target) {
     errno = 0;
     const int fd = dup(target.Descriptor());
     std::FILE *file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
@@ -72,75 +75,80 @@ std::error_code WriteAtomically(publish::PdfPages &pages, platform::AtomicFile &
     }
 }
 
-} // namespace
-
-bool CLacewyn40Doc::AddPdfSamplePage(publish::PdfPages &pdf, const RECT & /*page*/) {
-    return Reported(*this, [&] {
-        m_print.printPage = 1;
-        m_print.pageCount = 1;
-        pdf.AddPage("lwa", m_print.printPage, [this](QPainter &dc, const RECT &area) {
-            DrawChartPage(dc, m_pStitchImage.get(), 1, DISPLAY_STITCHES, area);
+// The whole chart as a stitch pattern on one page; false after a failure the user was told of.
+bool AddPdfSamplePage(CLacewyn40Doc &doc, PdfPages &pdf) {
+    return Reported(doc, [&] {
+        PrintState &state = doc.m_print;
+        state.printPage = 1;
+        state.pageCount = 1;
+        pdf.AddPage("lwa", state.printPage, [&doc](QPainter &dc, const RECT &area) {
+            print::DrawChartPage(doc, dc, doc.StitchImage(), 1, DISPLAY_STITCHES, area);
         });
-        ++m_print.printPage;
-        ++m_print.headerPage;
+        ++state.printPage;
+        ++state.headerPage;
     });
 }
 
-bool CLacewyn40Doc::AddPdfColorKeyPage(publish::PdfPages &pdf, const RECT & /*page*/, int keyPages) {
-    return Reported(*this, [&] {
-        m_print.printPage = 1;
-        m_print.pageCount = keyPages;
+bool AddPdfColorKeyPages(CLacewyn40Doc &doc, PdfPages &pdf, int keyPages) {
+    return Reported(doc, [&] {
+        PrintState &state = doc.m_print;
+        state.printPage = 1;
+        state.pageCount = keyPages;
         for (int i = 0; i < keyPages; ++i) {
-            m_print.pageCount = 1;
+            state.pageCount = 1;
             // DrawColorKey moves on to the next page and header page itself.
-            pdf.AddPage("lwa", m_print.headerPage,
-                        [this](QPainter &dc, const RECT &area) { DrawColorKey(dc, area); });
+            pdf.AddPage("lwa", state.headerPage,
+                        [&doc](QPainter &dc, const RECT &area) { print::DrawColorKey(doc, dc, area); });
         }
     });
 }
 
-bool CLacewyn40Doc::PublishPdf(bool colourBlocks, bool includeSample, bool includeColourKey) {
-    const QString path = Ui().AskSaveFileName(QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
-    if (path.isEmpty() || !m_pStitchImage)
+} // namespace
+
+bool PublishPdf(CLacewyn40Doc &doc, bool colourBlocks, bool includeSample, bool includeColourKey) {
+    DocumentUi &ui = doc.Ui();
+    const QString path = ui.AskSaveFileName(QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty() || !doc.StitchImage())
         return false;
     const platform::WaitCursor wait;
     std::unique_ptr<platform::AtomicFile> target;
     try {
         target = std::make_unique<platform::AtomicFile>(path.toStdString(), "~lwpdf");
     } catch (const platform::AtomicFileError &e) {
-        Ui().MessageBoxText(CannotOpenText(path, e.code()), kMessageStyle);
+        ui.MessageBoxText(CannotOpenText(path, e.code()), kMessageStyle);
         return false;
     }
-    std::unique_ptr<publish::PdfPages> pages;
-    if (!Reported(*this, [&] { pages = std::make_unique<publish::PdfPages>(); }))
+    std::unique_ptr<PdfPages> pages;
+    if (!Reported(doc, [&] { pages = std::make_unique<PdfPages>(); }))
         return false;
 
     const int n = std::max(1, App().Options().printFit);
-    m_print.headerPage = 1;
-    const int keyPages = includeColourKey ? CountColors(1) : 0;
-    m_print.headerPageCount = (includeSample ? 1 : 0) + n * n + keyPages;
-    if (includeSample && !AddPdfSamplePage(*pages, publish::kPageRect))
+    PrintState &state = doc.m_print;
+    state.headerPage = 1;
+    const int keyPages = includeColourKey ? print::CountColors(doc, true) : 0;
+    state.headerPageCount = (includeSample ? 1 : 0) + n * n + keyPages;
+    if (includeSample && !AddPdfSamplePage(doc, *pages))
         return false;
-    m_print.printPage = 1;
-    const bool chartPages = Reported(*this, [&] {
+    state.printPage = 1;
+    const bool chartPages = Reported(doc, [&] {
         for (int i = 0; i < n * n; ++i) {
-            pages->AddPage("qdm", m_print.printPage, [&](QPainter &dc, const RECT &area) {
+            pages->AddPage("qdm", state.printPage, [&](QPainter &dc, const RECT &area) {
                 if (colourBlocks)
-                    DrawColorBlocksPage(dc, m_pStitchImage.get(), n, 1, area);
+                    print::DrawColorBlocksPage(doc, dc, doc.StitchImage(), n, true, area);
                 else
-                    DrawChartPage(dc, m_pStitchImage.get(), n, DISPLAY_SYMBOLS, area);
+                    print::DrawChartPage(doc, dc, doc.StitchImage(), n, DISPLAY_SYMBOLS, area);
             });
-            ++m_print.printPage;
-            ++m_print.headerPage;
+            ++state.printPage;
+            ++state.headerPage;
         }
     });
-    if (!chartPages || (includeColourKey && !AddPdfColorKeyPage(*pages, publish::kPageRect, keyPages)))
+    if (!chartPages || (includeColourKey && !AddPdfColorKeyPages(doc, *pages, keyPages)))
         return false;
     if (const std::error_code reason = WriteAtomically(*pages, *target)) {
-        Ui().MessageBoxText(CannotOpenText(path, reason), kMessageStyle);
+        ui.MessageBoxText(CannotOpenText(path, reason), kMessageStyle);
         return false;
     }
     return true;
 }
 
-} // namespace lacewyn
+} // namespace lacewyn::publish

@@ -1,6 +1,8 @@
 #include "support/print_fixtures.h"
 
+#include <lacewyn/render/print/document_pages.h>
 #include <lacewyn/render/publish/pdf_pages.h>
+#include <lacewyn/render/publish/publish_pdf.h>
 
 #include <platform/gdi/gdi.h>
 
@@ -102,9 +104,10 @@ class PublishPagesTest : public PublishPdfTest, public ::testing::WithParamInter
 TEST_P(PublishPagesTest, SampleChartAndKeyPagesOnA4) {
     const int n = GetParam();
     App().Options().printFit = n;
-    ASSERT_TRUE(doc->PublishPdf(true, true, true)) << ui.texts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(publish::PublishPdf(*doc, true, true, true))
+        << ui.texts.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ui.filters, QStringList{QStringLiteral("PDF Files (*.pdf)|pdf")});
-    const int keyPages = doc->CountColors(1);
+    const int keyPages = print::CountColors(*doc, true);
     ASSERT_GT(keyPages, 1); // colour rows and back-stitch rows
     EXPECT_EQ(PdfInfo(target, QStringLiteral("Pages")).toInt(), 1 + n * n + keyPages);
     EXPECT_TRUE(PdfInfo(target, QStringLiteral("Page size")).startsWith(QStringLiteral("595 x 841 pts")));
@@ -121,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(PagesPerSide, PublishPagesTest, ::testing::Values(1, 3)
 
 TEST_F(PublishPdfTest, ChartPageShowsTheColourBlocksPage) {
     App().Options().printFit = 1;
-    ASSERT_TRUE(doc->PublishPdf(true, true, true));
+    ASSERT_TRUE(publish::PublishPdf(*doc, true, true, true));
     const QString prefix = dir.filePath(QStringLiteral("page"));
     int code = -1;
     // pdftoppm resamples the page's image by its sub-point fit and blurs it (24 dB even against
@@ -135,13 +138,13 @@ TEST_F(PublishPdfTest, ChartPageShowsTheColourBlocksPage) {
 
     doc->m_print.printPage = 1;
     doc->m_print.headerPage = 2;
-    doc->m_print.headerPageCount = 2 + doc->CountColors(1);
+    doc->m_print.headerPageCount = 2 + print::CountColors(*doc, true);
     QImage expected(1654, 2338, QImage::Format_RGB888);
     expected.fill(Qt::white);
     {
         QPainter dc(&expected);
         dc.setFont(platform::pointFont(QStringLiteral("Arial"), 120, expected));
-        doc->DrawColorBlocksPage(dc, doc->m_pStitchImage.get(), 1, 1, {110, 110, 1544, 2228});
+        print::DrawColorBlocksPage(*doc, dc, doc->m_pStitchImage.get(), 1, true, {110, 110, 1544, 2228});
     }
     EXPECT_GE(Psnr(shown, expected), 30.0);
 }
@@ -156,16 +159,16 @@ TEST_F(PublishPdfTest, PixelWritersDrawWhatThePainterDraws) {
                 SetCell(*doc, x, y, (x + y) % 12, 17 + (x + 2 * y) % 12);
     const std::function<void(QPainter &, const RECT &)> pages[] = {
         [&](QPainter &dc, const RECT &area) {
-            doc->DrawColorBlocksPage(dc, doc->m_pStitchImage.get(), 1, 1, area);
+            print::DrawColorBlocksPage(*doc, dc, doc->m_pStitchImage.get(), 1, true, area);
         },
         [&](QPainter &dc, const RECT &area) {
-            doc->DrawColorBlocksPage(dc, doc->m_pStitchImage.get(), 3, 1, area);
+            print::DrawColorBlocksPage(*doc, dc, doc->m_pStitchImage.get(), 3, true, area);
         },
         [&](QPainter &dc, const RECT &area) {
-            doc->DrawColorBlocksPage(dc, doc->m_pStitchImage.get(), 1, 0, area);
+            print::DrawColorBlocksPage(*doc, dc, doc->m_pStitchImage.get(), 1, false, area);
         },
         [&](QPainter &dc, const RECT &area) {
-            doc->DrawChartPage(dc, doc->m_pStitchImage.get(), 3, 1, area);
+            print::DrawChartPage(*doc, dc, doc->m_pStitchImage.get(), 3, 1, area);
         },
     };
     for (size_t i = 0; i < std::size(pages); ++i) {
@@ -185,7 +188,7 @@ TEST_F(PublishPdfTest, PixelWritersDrawWhatThePainterDraws) {
 
 TEST_F(PublishPdfTest, SymbolChartPagesWithoutSampleOrKey) {
     App().Options().printFit = 2;
-    ASSERT_TRUE(doc->PublishPdf(false, false, false));
+    ASSERT_TRUE(publish::PublishPdf(*doc, false, false, false));
     EXPECT_EQ(PdfInfo(target, QStringLiteral("Pages")).toInt(), 4);
     EXPECT_EQ(doc->m_print.headerPageCount, 4);
 }
@@ -224,7 +227,7 @@ TEST_F(PublishPdfTest, FailuresKeepThePreviousFileAndLeaveNothingBehind) {
         ui.answer = target;
         c.arrange(*this);
         const QStringList before = FolderEntries(dir.path());
-        EXPECT_FALSE(doc->PublishPdf(true, true, true));
+        EXPECT_FALSE(publish::PublishPdf(*doc, true, true, true));
         EXPECT_EQ(ui.texts, QStringList{c.message});
         QFile old(target);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -238,7 +241,7 @@ TEST_F(PublishPdfTest, FailuresKeepThePreviousFileAndLeaveNothingBehind) {
 // names the file and the reason, and keeps the previous file.
 TEST_F(PublishPdfTest, AFailedWriteNamesTheFileAndTheReason) {
     App().Options().printFit = 1;
-    ASSERT_TRUE(doc->PublishPdf(true, true, true));
+    ASSERT_TRUE(publish::PublishPdf(*doc, true, true, true));
     const qint64 whole = QFileInfo(target).size();
     QFile::remove(target);
     // Every page picture is far smaller than the whole PDF, so only the PDF meets the limit.
@@ -249,7 +252,7 @@ TEST_F(PublishPdfTest, AFailedWriteNamesTheFileAndTheReason) {
     limited.rlim_cur = static_cast<rlim_t>(whole - 2048);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool published = doc->PublishPdf(true, true, true);
+    const bool published = publish::PublishPdf(*doc, true, true, true);
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -261,7 +264,7 @@ TEST_F(PublishPdfTest, AFailedWriteNamesTheFileAndTheReason) {
 
 TEST_F(PublishPdfTest, CancelledFileDialogDoesNothing) {
     ui.answer.clear();
-    EXPECT_FALSE(doc->PublishPdf(true, true, true));
+    EXPECT_FALSE(publish::PublishPdf(*doc, true, true, true));
     EXPECT_TRUE(ui.texts.isEmpty());
     EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
 }

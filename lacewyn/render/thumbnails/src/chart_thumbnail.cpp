@@ -14,7 +14,7 @@ void RenderChartColors(const CLacewyn40Doc &doc, const KvWA2000::ReadWA &grid, R
     CheckThumbnailRoom(buffer, width, height);
     box = fitted;
     const std::size_t stride = ThumbnailStride(width);
-    SampleChart(doc.m_params, grid, width, height, [&](int i, int j, const CellColour &colour) {
+    SampleChart(doc.Params(), grid, width, height, [&](int i, int j, const CellColour &colour) {
         uint8_t *out = buffer.data() + stride * static_cast<std::size_t>(i) + 3 * static_cast<std::size_t>(j);
         out[0] = colour.bgr[0];
         out[1] = colour.bgr[1];
@@ -23,9 +23,9 @@ void RenderChartColors(const CLacewyn40Doc &doc, const KvWA2000::ReadWA &grid, R
 }
 
 void RenderChartThumbnail(const CLacewyn40Doc &doc, RECT &box, std::span<uint8_t> buffer) {
-    if (!doc.m_pStitchImage)
+    if (!doc.StitchImage())
         throw InvalidArgument("document has no chart");
-    RenderChartColors(doc, *doc.m_pStitchImage, box, buffer);
+    RenderChartColors(doc, *doc.StitchImage(), box, buffer);
 }
 
 } // namespace lacewyn

@@ -46,9 +46,9 @@ std::unique_ptr<QImage> PreviewOfGrid(const CStitchParams &params, const KvWA200
 } // namespace
 
 std::unique_ptr<QImage> CreateChartPreviewBitmap(const CLacewyn40Doc &doc, RECT &box) {
-    if (!doc.m_pStitchImage)
+    if (!doc.StitchImage())
         return nullptr;
-    return PreviewOfGrid(doc.m_params, *doc.m_pStitchImage, box);
+    return PreviewOfGrid(doc.Params(), *doc.StitchImage(), box);
 }
 
 std::unique_ptr<QImage> CreateMoveDragBitmap(const CLacewyn40Doc &doc, const CellRectToClient &toClient) {
@@ -57,7 +57,7 @@ std::unique_ptr<QImage> CreateMoveDragBitmap(const CLacewyn40Doc &doc, const Cel
         return nullptr;
     const QRect client = toClient(layer->GetRect());
     RECT box{0, 0, client.width(), client.height()};
-    return PreviewOfGrid(doc.m_params, *layer->first, box);
+    return PreviewOfGrid(doc.Params(), *layer->first, box);
 }
 
 } // namespace lacewyn

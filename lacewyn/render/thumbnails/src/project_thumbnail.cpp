@@ -39,9 +39,9 @@ const KvWA2000::WA *ShownPicture(const CLacewyn40Doc &doc) {
 
 // Renders what a loaded project holds and answers its size.
 SIZE RenderLoadedProject(const CLacewyn40Doc &doc, RECT &box, std::span<uint8_t> buffer) {
-    if (doc.m_pStitchImage) {
+    if (doc.StitchImage()) {
         RenderChartThumbnail(doc, box, buffer);
-        return SIZE{doc.m_pStitchImage->GetW(), doc.m_pStitchImage->GetH()};
+        return SIZE{doc.StitchImage()->GetW(), doc.StitchImage()->GetH()};
     }
     if (doc.m_pPicture) {
         RenderPictureThumbnail(*doc.m_pPicture, box, buffer);
@@ -57,7 +57,7 @@ void DrawProjectThumbnail(const CLacewyn40Doc &doc, RECT &box, std::span<uint8_t
     platform::WaitCursor wait;
     const RECT given = box;
     try {
-        if (doc.m_nDisplayMode != DISPLAY_PICTURE && doc.m_pStitchImage)
+        if (doc.m_nDisplayMode != DISPLAY_PICTURE && doc.StitchImage())
             RenderChartThumbnail(doc, box, buffer);
         else if (const KvWA2000::WA *picture = ShownPicture(doc))
             RenderPictureThumbnail(*picture, box, buffer);

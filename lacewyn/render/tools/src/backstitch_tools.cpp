@@ -26,9 +26,9 @@ bool ChartTools::AddBackStitch(QPoint fromCorner, QPoint toCorner, int thickness
         return false;
     const int height = layer->GridHeight();
     layer->backStitches.AddUnique(std::make_unique<CBackStitch>(a.x(), height - a.y(), b.x(), height - b.y(),
-                                                                m_doc.m_params.currentFloss, thickness,
+                                                                m_doc.Params().currentFloss, thickness,
                                                                 &m_doc.m_params.flosses));
-    RecomposeCells(CellSpan(fromCorner, toCorner), m_doc.m_params.penWidth + 3, view);
+    RecomposeCells(CellSpan(fromCorner, toCorner), m_doc.Params().penWidth + 3, view);
     return true;
 }
 

@@ -17,15 +17,14 @@ QRect CellsAroundCorner(const ToolView &view, QPoint client) {
 
 void ChartTools::AddKnotAt(int x, int y, ToolView &view) {
     CLayer *layer = m_doc.GetCurrentLayer();
-    if (!layer || !layer->first || !m_doc.m_pStitchImage)
+    if (!layer || !layer->first || !m_doc.StitchImage())
         return;
     const QPoint client(x, y);
-    const QPoint at =
-        layer->ChartToLayerHalfCell(view.ClientToHalfCell(client), m_doc.m_pStitchImage->GetH());
+    const QPoint at = layer->ChartToLayerHalfCell(view.ClientToHalfCell(client), m_doc.StitchImage()->GetH());
     if (at.x() < 0 || at.y() < 0 || at.x() > 2 * layer->GridWidth() || at.y() > 2 * layer->GridHeight())
         return;
     // A knot where one lies only takes the new floss.
-    layer->knots.AddKnot(std::make_unique<CFrenchKnot>(at.x(), at.y(), m_doc.m_params.currentFloss, 1,
+    layer->knots.AddKnot(std::make_unique<CFrenchKnot>(at.x(), at.y(), m_doc.Params().currentFloss, 1,
                                                        &m_doc.m_params.flosses));
     m_doc.m_bChartEdited = 1;
     const QRect cells = CellsAroundCorner(view, client);
@@ -36,11 +35,10 @@ void ChartTools::AddKnotAt(int x, int y, ToolView &view) {
 
 void ChartTools::EraseKnotAt(QPoint point, ToolView &view) {
     CLayer *layer = m_doc.GetCurrentLayer();
-    if (!layer || !m_doc.m_pStitchImage)
+    if (!layer || !m_doc.StitchImage())
         return;
     const int index = layer->FindKnotAt(
-        point, [&view](QPoint client) { return view.ClientToHalfCell(client); },
-        m_doc.m_pStitchImage->GetH());
+        point, [&view](QPoint client) { return view.ClientToHalfCell(client); }, m_doc.StitchImage()->GetH());
     if (index < 0)
         return;
     m_doc.PushUndo();

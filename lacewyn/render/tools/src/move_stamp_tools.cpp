@@ -107,8 +107,8 @@ bool ChartTools::ChooseMotif(const QString &path, int colourMode) {
     if (!piece)
         return false;
     m_motif.path = path;
-    m_motif.width = piece->m_pStitchImage->GetW();
-    m_motif.height = piece->m_pStitchImage->GetH();
+    m_motif.width = piece->StitchImage()->GetW();
+    m_motif.height = piece->StitchImage()->GetH();
     m_motif.image = QImage();
     m_motifPiece = std::move(piece);
     m_doc.m_strMotifPath = path;
@@ -165,11 +165,11 @@ void ChartTools::StampMotifAt(int column, int row) {
         return;
     // The motif's flosses are brought into the document's list on a copy of its grids.
     const CLacewyn40Doc &piece = *m_motifPiece;
-    WAPtr first(new KvWA2000::WA(*piece.m_pStitchImage, false));
-    WAPtr second(new KvWA2000::WA(*piece.m_pSecondPlane, false));
+    WAPtr first(new KvWA2000::WA(*piece.StitchImage(), false));
+    WAPtr second(new KvWA2000::WA(*piece.SecondPlane(), false));
     CBSObArray stitches(piece.m_backStitches);
     CFKObArray knots(piece.m_frenchKnots);
-    FlossArray flosses(piece.m_params.flosses);
+    FlossArray flosses(piece.Params().flosses);
     if (!m_doc.RemapColors(*first, *second, stitches, knots, flosses))
         return;
     const QPoint at = layer->ChartToLayerCell(QPoint(column, row));
@@ -185,7 +185,6 @@ void ChartTools::EndTool(ToolView *view) {
         ClearFeedback(*view);
     }
     m_moveImage.reset();
-    m_doc.m_pDragBitmap.reset();
     m_drag = ToolDragState{};
     m_doc.m_nTool = TOOL_MOVE;
     m_doc.UpdateToolsPalette();

@@ -29,9 +29,9 @@ QRect GridCells(const CLayer &layer) {
 }
 
 void PaintSquareBlock(CLacewyn40Doc &doc, const CLayer &layer, QPoint cell) {
-    const QRect block = LayerBlock(layer, cell, doc.m_params.penWidth, true) & GridCells(layer);
-    const auto floss = static_cast<uint8_t>(doc.m_params.currentFloss);
-    const int kind = doc.m_params.drawStitch;
+    const QRect block = LayerBlock(layer, cell, doc.Params().penWidth, true) & GridCells(layer);
+    const auto floss = static_cast<uint8_t>(doc.Params().currentFloss);
+    const int kind = doc.Params().drawStitch;
     for (int y = block.top(); y <= block.bottom(); ++y)
         for (int x = block.left(); x <= block.right(); ++x) {
             uint8_t *first = doc.m_pLayerPix->GetAccessToRow(y) + 3 * x;
@@ -48,18 +48,18 @@ void PaintSquareBlock(CLacewyn40Doc &doc, const CLayer &layer, QPoint cell) {
 // The pen's footprint at a chart cell. The round pen paints what a shape stroke paints there, so
 // a click and a stroke leave the same mark.
 void PenAtCell(CLacewyn40Doc &doc, const CLayer &layer, QPoint cell) {
-    if (doc.m_params.penShape != 0)
+    if (doc.Params().penShape != 0)
         StampBrushCallback(cell.x(), cell.y(), &doc);
     else
         PaintSquareBlock(doc, layer, cell);
 }
 
 void EraseAtCell(CLacewyn40Doc &doc, const CLayer &layer, QPoint cell) {
-    const int width = doc.m_params.penWidth;
+    const int width = doc.Params().penWidth;
     const QRect block = LayerBlock(layer, cell, width, false);
     const QPoint centre = layer.ChartToLayerCell(cell);
     const int reach = std::max(1, (width * width + 1) / 4);
-    const bool round = doc.m_params.penShape != 0;
+    const bool round = doc.Params().penShape != 0;
     const QRect cells = block & GridCells(layer);
     for (int y = cells.top(); y <= cells.bottom(); ++y)
         for (int x = cells.left(); x <= cells.right(); ++x) {
@@ -147,7 +147,7 @@ void ChartTools::StrokeTo(QPoint point, ToolView &view, bool erase) {
         }
     }
     if (!walk.touched.isEmpty())
-        RecomposeCells(walk.touched, m_doc.m_params.penWidth, view);
+        RecomposeCells(walk.touched, m_doc.Params().penWidth, view);
 }
 
 } // namespace lacewyn

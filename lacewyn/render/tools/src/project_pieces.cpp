@@ -18,7 +18,7 @@ std::unique_ptr<CLacewyn40Doc> ReadStoredPiece(const QString &path, DocumentUi &
             problem = QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString());
         } else {
             auto piece = LoadDetachedProject(file, QFileInfo(path).fileName());
-            if (piece && piece->m_pStitchImage && piece->m_pSecondPlane)
+            if (piece && piece->StitchImage() && piece->SecondPlane())
                 return piece;
             problem = QStringLiteral("\"%1\" holds no chart.").arg(path);
         }
@@ -32,7 +32,7 @@ std::unique_ptr<CLacewyn40Doc> ReadStoredPiece(const QString &path, DocumentUi &
 }
 
 PatternParts PiecePattern(const CLacewyn40Doc &piece) {
-    return PatternParts{piece.m_pStitchImage.get(), piece.m_pSecondPlane.get(), &piece.m_backStitches};
+    return PatternParts{piece.StitchImage(), piece.SecondPlane(), &piece.m_backStitches};
 }
 
 } // namespace lacewyn

@@ -95,7 +95,7 @@ void ChartTools::CommitShape(ToolView &view, ShapeWalk walk, bool filled) {
         BrushAccess access(m_doc, *layer);
         walk(a.x(), a.y(), b.x(), b.y(), filled, StampBrushCallback, &m_doc);
     }
-    RecomposeCells(CellSpan(a, b), m_doc.m_params.penWidth + 3, view);
+    RecomposeCells(CellSpan(a, b), m_doc.Params().penWidth + 3, view);
 }
 
 void ChartTools::CommitLine(ToolView &view) {

@@ -29,12 +29,12 @@ void ChartTools::ClearThreadAt(int x, int y, ToolView &view) {
 void ChartTools::ThreadAt(int x, int y, ToolView &view, bool replace) {
     int quarter = 0;
     const QPoint cell = view.ClientToCellQuadrant(QPoint(x, y), &quarter);
-    if (!m_doc.m_pStitchImage || !m_doc.m_pSecondPlane || !m_doc.ChartRect().contains(cell)) {
+    if (!m_doc.StitchImage() || !m_doc.SecondPlane() || !m_doc.ChartRect().contains(cell)) {
         m_doc.Ui().Beep();
         return;
     }
-    const uint8_t *first = m_doc.m_pStitchImage->GetReadAccess()->GetReadRow(cell.y()) + 3 * cell.x();
-    const uint8_t *second = m_doc.m_pSecondPlane->GetReadAccess()->GetReadRow(cell.y()) + 3 * cell.x();
+    const uint8_t *first = m_doc.StitchImage()->GetReadAccess()->GetReadRow(cell.y()) + 3 * cell.x();
+    const uint8_t *second = m_doc.SecondPlane()->GetReadAccess()->GetReadRow(cell.y()) + 3 * cell.x();
     const int kind = (first[1] >> 1) & 0x7F;
     if (first[1] & kEmptyBit || kind >= kStitchKindCount) {
         m_doc.Ui().Beep();
@@ -55,7 +55,7 @@ void ChartTools::ThreadAt(int x, int y, ToolView &view, bool replace) {
 }
 
 void ChartTools::ReplaceThread(int floss) {
-    ApplyToSelection(m_doc.m_params.currentFloss, floss);
+    ApplyToSelection(m_doc.Params().currentFloss, floss);
 }
 
 void ChartTools::RemoveThread(int floss) {
@@ -87,7 +87,7 @@ bool ChartTools::FillSelectionWithProject(const QString &path, int colourMode) {
         for (const auto &layer : m_doc.m_layers)
             if (layer->visible && layer->current)
                 layer->FillSelectionWithBlackwork(mask.Selection(), PiecePattern(*piece),
-                                                  m_doc.m_params.currentFloss, &m_doc.m_params.flosses,
+                                                  m_doc.Params().currentFloss, &m_doc.m_params.flosses,
                                                   colourMode);
     m_doc.RebuildStitchImage();
     m_doc.UpdateAllViews();

@@ -235,9 +235,9 @@ bool ChartTools::OpenTextDialog(QPoint point, ToolView &view, CLayer *layer) {
     request.cell = view.ClientToCell(point);
     request.layer = layer;
     request.text = layer ? layer->text : QString();
-    request.smooth = m_doc.m_params.smoothText;
-    request.filled = m_doc.m_params.filledText;
-    request.backstitch = m_doc.m_params.backstitchText;
+    request.smooth = m_doc.Params().smoothText;
+    request.filled = m_doc.Params().filledText;
+    request.backstitch = m_doc.Params().backstitchText;
     request.withParent = layer == nullptr;
     int answer = IDCANCEL;
     {

@@ -171,10 +171,7 @@ int FileCommands::AcceptPicture(const QByteArray &dib, const QString &fileToDele
     int taken = 0;
     RunShowingFailures(doc_, [&] {
         const auto *bytes = reinterpret_cast<const uint8_t *>(dib.constData());
-        KvWA2000::WA *made = DIBToWA(std::span<const uint8_t>(bytes, static_cast<size_t>(dib.size())));
-        WAPtr picture(made);
-        if (made)
-            made->Release(); // the pointer holds the one reference now
+        WAPtr picture(DIBToWA(std::span<const uint8_t>(bytes, static_cast<size_t>(dib.size()))).get());
         if (!picture || !TakePicture(std::move(picture), PICTURE_FROM_TWAIN))
             return;
         taken = 1;

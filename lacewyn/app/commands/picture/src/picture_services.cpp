@@ -11,8 +11,8 @@ namespace lacewyn {
 
 namespace {
 
-using Plain = KvWA2000::WA *(*)(const KvWA2000::WA *);
-using Masked = KvWA2000::WA *(*)(const KvWA2000::WA *, const SelectionShape *);
+using Plain = OwnedWorkArea (*)(const KvWA2000::WA *);
+using Masked = OwnedWorkArea (*)(const KvWA2000::WA *, const SelectionShape *);
 
 PictureRoutine Whole(Plain routine) {
     return [routine](const KvWA2000::WA *picture, SelectionShape *, QWidget *) { return routine(picture); };
@@ -28,7 +28,7 @@ PictureRoutine Selected(Masked routine) {
 
 WAPtr RoutinePictureOperation::Apply(const PictureOperationRequest &request) {
     // The routine's reference is dropped once the answer holds its own.
-    const OwnedWorkArea fresh(m_routine(&request.picture, request.selection, request.owner));
+    const OwnedWorkArea fresh = m_routine(&request.picture, request.selection, request.owner);
     return WAPtr(fresh.get());
 }
 

@@ -20,10 +20,7 @@ using namespace testing_support;
 using namespace picture_commands;
 
 WAPtr Lighter(const WAPtr &picture) {
-    KvWA2000::WA *made = LighterWA(picture.get(), nullptr);
-    WAPtr held(made);
-    made->Release();
-    return held;
+    return WAPtr(LighterWA(picture.get(), nullptr).get());
 }
 
 class PictureCommandsTest : public PictureDocTest {
@@ -72,10 +69,7 @@ TEST_F(PictureCommandsTest, AnInjectedOperationReplacesTheEditedPictureAndKeepsI
     int made = 0;
     auto flip = Inject("flip-both", [&](const KvWA2000::WA &input) {
         ++made;
-        KvWA2000::WA *result = FlipBothWA(&input);
-        WAPtr held(result);
-        result->Release();
-        return held;
+        return WAPtr(FlipBothWA(&input).get());
     });
     QWidget owner;
     commands->SetDialogOwner([&] { return &owner; });

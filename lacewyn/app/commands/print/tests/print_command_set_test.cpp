@@ -7,6 +7,7 @@
 #include <lacewyn/commands/state/document_rule_book.h>
 #include <lacewyn/document/model/floss_brand.h>
 #include <lacewyn/render/dialogs/print_dialogs.h>
+#include <lacewyn/render/print/document_pages.h>
 
 #include <QPushButton>
 
@@ -100,12 +101,12 @@ TEST_F(PrintCommandSetTest, PreviewMenuChoosesTheModeThatPrintThenPrints) {
     ASSERT_EQ(site.popups.size(), 1u);
     EXPECT_EQ(site.popups[0], kPreviewMenu);
     ASSERT_EQ(site.previews.size(), 1u);
-    EXPECT_EQ(site.previews[0].pages, doc->CountColors(1));
+    EXPECT_EQ(site.previews[0].pages, print::CountColors(*doc, true));
     EXPECT_EQ(commands.Driver().PrintMode(), PRINT_COLOR_KEY);
 
     // The framework's print command prints what was previewed.
     ASSERT_TRUE(table.Run(kPrint));
-    EXPECT_EQ(PdfPages(site.JobPath()), doc->CountColors(1));
+    EXPECT_EQ(PdfPages(site.JobPath()), print::CountColors(*doc, true));
 }
 
 TEST_F(PrintCommandSetTest, PrintMenuListsThePrintModes) {

@@ -4,6 +4,7 @@
 #include <lacewyn/commands/print/print_driver.h>
 #include <lacewyn/document/model/floss_brand.h>
 #include <lacewyn/render/dialogs/print_dialogs.h>
+#include <lacewyn/render/print/document_pages.h>
 #include <lacewyn/render/print/page_model.h>
 
 #include <QLineEdit>
@@ -50,7 +51,7 @@ TEST_F(PrintDriverTest, SymbolChartPrintsThePageModelsCount) {
         Options().printFit = c.fit;
         Options().printSeparate = c.separate;
         site.edit = ChooseRange(false);
-        doc->GatherStitchKindsInUse();
+        print::GatherStitchKindsInUse(*doc);
         const int expected =
             ChartPageCount(c.fit, c.separate != 0, static_cast<int>(doc->m_print.stitchKindsInUse.size()));
         EXPECT_EQ(driver.Print(PRINT_SYMBOL_CHART), expected);
@@ -134,8 +135,8 @@ TEST_F(PrintDriverTest, ColourKeyAndBrandListKeepTheirOwnCounts) {
     Options().printFit = 3;
     for (int t = 0; t < 3; ++t)
         AddBackStitch(*doc, t, 0, t + 1, 1, t);
-    EXPECT_EQ(driver.Print(PRINT_COLOR_KEY), doc->CountColors(1));
-    EXPECT_EQ(PdfPages(site.JobPath()), doc->CountColors(1));
+    EXPECT_EQ(driver.Print(PRINT_COLOR_KEY), print::CountColors(*doc, true));
+    EXPECT_EQ(PdfPages(site.JobPath()), print::CountColors(*doc, true));
 
     QTemporaryDir dir;
     const QString brand = dir.filePath("Forty.dat");

@@ -25,8 +25,8 @@ using CodecAbortCallback = std::function<int(int)>;
 
 // A 24-bit DIB of the picture fitted into `box` (never enlarged), upright; the picture's own
 // size and bits per pixel go to the out-arguments. Null when declined, failed or stopped.
-std::unique_ptr<CDib> LoadScaledPicture(const QString &path, QSize box, int *width, int *height,
-                                        int *bitsPerPixel, const CodecAbortCallback &abort = {});
+std::unique_ptr<lacewyn::CDib> LoadScaledPicture(const QString &path, QSize box, int *width, int *height,
+                                                 int *bitsPerPixel, const CodecAbortCallback &abort = {});
 
 struct CodecPictureInfo {
     uint16_t flashFired = 0;
@@ -38,9 +38,10 @@ struct CodecPictureInfo {
 
 // Like LoadScaledPicture, from the file's embedded thumbnail when it has one; `usedFullPicture`
 // is set to 1 when the picture itself was scaled.
-std::unique_ptr<CDib> LoadThumbnailWithInfo(const QString &path, QSize box, int *width, int *height,
-                                            int *bitsPerPixel, int *usedFullPicture, CodecPictureInfo *info,
-                                            const CodecAbortCallback &abort = {});
+std::unique_ptr<lacewyn::CDib> LoadThumbnailWithInfo(const QString &path, QSize box, int *width, int *height,
+                                                     int *bitsPerPixel, int *usedFullPicture,
+                                                     CodecPictureInfo *info,
+                                                     const CodecAbortCallback &abort = {});
 
 // The rating tag; 0 when absent.
 uint16_t ReadPictureRating(const QString &path);

@@ -7,6 +7,8 @@
 
 #include "lacewyn/picture/selection_shape.h"
 
+namespace lacewyn {
+
 using ChannelTable = std::array<uint8_t, 256>;
 
 struct ChannelTables {
@@ -32,5 +34,7 @@ uint8_t ClampLevel(double value);
 // A 24-bit copy of the picture that shares its bands, with the tables applied to every pixel the
 // selection covers (null: the whole picture). Null when the picture is null or a work area cannot
 // be made. Pictures of another type are converted to 24-bit colour first.
-KvWA2000::WA *ApplyChannelTables(const KvWA2000::WA *picture, const SelectionShape *selection,
+OwnedWorkArea ApplyChannelTables(const KvWA2000::WA *picture, const SelectionShape *selection,
                                  const ChannelTables &tables);
+
+} // namespace lacewyn

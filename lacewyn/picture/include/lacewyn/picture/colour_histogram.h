@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace lacewyn {
+
 // The box block kvdith divides histograms into; one for the process, used on the main thread.
 extern std::array<KDHISTOGRAMBOX, kKdMaxBoxes> HistogramBoxes;
 
@@ -19,3 +21,5 @@ int AddRowToHistogram4096(const uint8_t *row, int width, KDHISTOGRAMDATA *histog
 // the lower corner of each bin's cube into table[i] (or, without a table, into out's entries) and
 // emptying that bin. A given out gets version 0x300 and count entries.
 void PickPopularColors(KDHISTOGRAMDATA *histogram, LOGPALETTE *out, PALETTEENTRY *table, int count);
+
+} // namespace lacewyn

@@ -11,6 +11,8 @@
 
 class QImage;
 
+namespace lacewyn {
+
 class CDib {
 public:
     // A blank DIB of 1, 4, 8 or 24 bits; palette DIBs copy 2^bits entries of `table`.
@@ -57,3 +59,5 @@ private:
     size_t tableEntries_ = 0;
     size_t stride_ = 0;
 };
+
+} // namespace lacewyn

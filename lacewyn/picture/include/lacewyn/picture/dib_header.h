@@ -12,6 +12,8 @@
 
 #include <platform/win32/records.h>
 
+namespace lacewyn {
+
 class DibError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -58,3 +60,5 @@ DibLayout ReadDibLayout(std::span<const uint8_t> header);
 DibLayout ReadPackedDib(std::span<const uint8_t> block);
 // The colour table of a block that ReadDibLayout accepted.
 std::vector<RGBQUAD> ReadDibColourTable(std::span<const uint8_t> header, const DibLayout &layout);
+
+} // namespace lacewyn

@@ -5,8 +5,14 @@
 
 #include <kvwa/kvwa.h>
 
-// A new work area whose reference belongs to the caller, or null for any DIB that is not a
-// well-formed uncompressed (or, at 16 and 32 bits, masked) DIB lying wholly inside `packed`.
+#include "lacewyn/picture/wa_create.h"
+
+namespace lacewyn {
+
+// A new work area, or null for any DIB that is not a well-formed uncompressed (or, at 16 and 32
+// bits, masked) DIB lying wholly inside `packed`.
 // 1-, 4- and 8-bit DIBs keep their type (a perfect grey ramp becomes grey); 16, 24 and 32 bits
 // become 24-bit colour. Rows keep their bottom-up order; a top-down DIB is turned over.
-KvWA2000::WA *DIBToWA(std::span<const uint8_t> packed) noexcept;
+OwnedWorkArea DIBToWA(std::span<const uint8_t> packed) noexcept;
+
+} // namespace lacewyn

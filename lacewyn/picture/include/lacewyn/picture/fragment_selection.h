@@ -5,6 +5,8 @@
 
 #include "lacewyn/picture/selection_shape.h"
 
+namespace lacewyn {
+
 class __attribute__((visibility("default"))) FragmentSelection : public SelectionShape {
 public:
     explicit FragmentSelection(FRAGMENT fragment) : fragment_(fragment) {}
@@ -18,3 +20,5 @@ public:
 private:
     FRAGMENT fragment_;
 };
+
+} // namespace lacewyn

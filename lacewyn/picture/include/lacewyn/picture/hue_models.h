@@ -5,6 +5,8 @@
 // controls use; the 16-bit and real-number members complete the family.
 #include <cstdint>
 
+namespace lacewyn {
+
 enum class HueModel { Hsv = 0, Hls = 1 };
 
 // Channels are read as 16-bit values.
@@ -44,3 +46,5 @@ int HlsHueLevel16(int hue, int m1, int m2);
 // Channels 0..255; hue comes out as degrees × 255, saturation and lightness × 255.
 void RgbToHlsReal(int r, int g, int b, int *hue, int *sat, int *light);
 void HlsToRgbReal(int hue, int sat, int light, int *r, int *g, int *b);
+
+} // namespace lacewyn

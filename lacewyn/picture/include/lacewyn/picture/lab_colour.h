@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+namespace lacewyn {
+
 struct RGB16 {
     uint16_t R;
     uint16_t G;
@@ -38,3 +40,5 @@ struct ColourMatrices {
 ColourMatrices CurrentColourMatrices();
 std::span<const double, 65536> LabForwardTable();
 std::span<const int32_t, 65536> LabInverseTable();
+
+} // namespace lacewyn

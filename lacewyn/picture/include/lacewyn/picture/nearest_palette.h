@@ -3,5 +3,10 @@
 // equally near entries. One search serves the whole program; it lives with the dithering library.
 #include <platform/kvdith/nearest_grid.h>
 
+namespace lacewyn {
+
 // For many look-ups against one palette.
-using NearestPaletteSearch = NearestGrid;
+using NearestPaletteSearch = ::NearestGrid;
+using ::GetNearestPaletteIndex;
+
+} // namespace lacewyn

@@ -6,6 +6,10 @@
 
 #include <kvwa/kvwa.h>
 
+#include "lacewyn/picture/wa_create.h"
+
+namespace lacewyn {
+
 enum ResampleMethod : int {
     RESAMPLE_NEAREST = 0,
     RESAMPLE_BILINEAR = 1, // the box reducer when neither side grows
@@ -21,7 +25,7 @@ using ResampleProgress = std::function<int(int position, int range)>;
 // A new work area of the given size, or null when src is null, a size is 0, the work area
 // cannot be made, the resampling fails or the progress callback stops it. The callback is used
 // only when useCallback is set. `range` and `counter` belong to the caller.
-KvWA2000::WA *ResampleWA(const KvWA2000::ReadWA *src, int width, int height, int method, int useCallback,
+OwnedWorkArea ResampleWA(const KvWA2000::ReadWA *src, int width, int height, int method, bool useCallback,
                          const ResampleProgress &callback, int *range, int *counter);
 
 // Resamples src into the existing dst of the same type; answers 1 or 0. A stop sets *cancelled.
@@ -50,3 +54,5 @@ constexpr std::array<std::array<int32_t, 16>, 16> kProductTable = [] {
             table[i][j] = i * j;
     return table;
 }();
+
+} // namespace lacewyn

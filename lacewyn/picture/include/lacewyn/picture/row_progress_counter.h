@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+namespace lacewyn {
+
 class RowProgressCounter {
 public:
     // Answers false to stop the work; gets the new counter value.
@@ -29,3 +31,5 @@ private:
     int count_ = 0;
     bool cancelled_ = false;
 };
+
+} // namespace lacewyn

@@ -6,6 +6,8 @@
 
 #include "lacewyn/picture/wa_create.h"
 
+namespace lacewyn {
+
 class SelectionShape {
 public:
     virtual ~SelectionShape() = default;
@@ -36,3 +38,5 @@ RECT ClipRect(const RECT &rect, int width, int height);
 inline bool IsEmptyRect(const RECT &r) {
     return r.right <= r.left || r.bottom <= r.top;
 }
+
+} // namespace lacewyn

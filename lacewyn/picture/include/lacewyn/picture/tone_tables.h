@@ -6,6 +6,8 @@
 
 #include "lacewyn/picture/channel_tables.h"
 
+namespace lacewyn {
+
 // `levels` even steps (clamped to 1..256); 255 always stays 255.
 ChannelTable PosterizeTable(int levels);
 
@@ -24,3 +26,5 @@ enum SmartTuneMethod : int {
 // Auto stretches the picture's byte range (over every sample of every row) to 0..255; a flat or
 // null picture gives the identity. The other methods follow their fixed curves.
 std::array<ChannelTable, SMARTTUNE_METHOD_COUNT> SmartTuneTables(const KvWA2000::ReadWA *picture);
+
+} // namespace lacewyn

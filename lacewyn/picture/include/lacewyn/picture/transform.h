@@ -4,11 +4,15 @@
 // blend divides by 225. The caller sets a source, runs one operation and reads the result, which
 // the object keeps until the next operation or its destruction.
 #include <cstdint>
+#include <utility>
 
 #include <kvwa/kvwa.h>
 #include <platform/win32/records.h>
 
 #include "lacewyn/picture/row_progress_counter.h"
+#include "lacewyn/picture/wa_create.h"
+
+namespace lacewyn {
 
 // The colour (0x00BBGGRR) uncovered corners take when grey and colour pictures are rotated;
 // black until the rotate command stores the user's choice.
@@ -41,14 +45,14 @@ public:
     virtual int Warp(int points[8]);
 
     // The last result, still held by the object; add a reference to keep it.
-    KvWA2000::WA *Result() const { return result_; }
+    KvWA2000::WA *Result() const { return result_.get(); }
 
 private:
     RECT EffectiveRect() const;
-    void ReplaceResult(KvWA2000::WA *result);
+    void ReplaceResult(OwnedWorkArea result) { result_ = std::move(result); }
 
     KvWA2000::WA *source_ = nullptr;
-    KvWA2000::WA *result_ = nullptr;
+    OwnedWorkArea result_;
     POINT origin_{0, 0};
     RECT rect_{0, 0, 0, 0};
     bool smoothEdges_ = true;
@@ -56,3 +60,5 @@ private:
     bool fillBackground_ = true;
     uint8_t backgroundIndex_ = 0;
 };
+
+} // namespace lacewyn

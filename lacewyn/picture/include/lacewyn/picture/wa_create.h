@@ -7,11 +7,20 @@
 
 #include <kvwa/kvwa.h>
 
-// A new work area whose single reference belongs to the caller, or null. The arguments are those
-// of a KvWA2000::WA constructor without the reference flag.
-template <typename... Args> KvWA2000::WA *NewWorkArea(Args &&...args) noexcept {
+namespace lacewyn {
+
+struct ReleaseWorkArea {
+    void operator()(const KvWA2000::RefObj *object) const { object->Release(); }
+};
+// Holds the one reference of a new work area: dropping it frees the work area, release() hands
+// the reference on.
+using OwnedWorkArea = std::unique_ptr<KvWA2000::WA, ReleaseWorkArea>;
+
+// A new work area, or null. The arguments are those of a KvWA2000::WA constructor without the
+// reference flag.
+template <typename... Args> OwnedWorkArea NewWorkArea(Args &&...args) noexcept {
     try {
-        return new KvWA2000::WA(std::forward<Args>(args)..., true);
+        return OwnedWorkArea(new KvWA2000::WA(std::forward<Args>(args)..., true));
     } catch (const KvWA2000::BadParams &) {
     } catch (const KvWA2000::OutOfMemory &) {
     } catch (const std::bad_alloc &) {
@@ -19,8 +28,4 @@ template <typename... Args> KvWA2000::WA *NewWorkArea(Args &&...args) noexcept {
     return nullptr;
 }
 
-struct ReleaseWorkArea {
-    void operator()(const KvWA2000::RefObj *object) const { object->Release(); }
-};
-// Holds the caller's reference of a new work area until it is handed on with release().
-using OwnedWorkArea = std::unique_ptr<KvWA2000::WA, ReleaseWorkArea>;
+} // namespace lacewyn

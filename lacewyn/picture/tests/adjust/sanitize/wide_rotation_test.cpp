@@ -5,6 +5,8 @@
 #include "../../picture_fixtures.h"
 #include "lacewyn/picture/transform.h"
 
+namespace lacewyn {
+
 namespace {
 
 // Far from the origin x·cos alone passes 2^31 in 16.16 fixed point; every pixel well inside the
@@ -43,3 +45,5 @@ TEST(WideRotation, FortyThousandPixelStripTurnsByOneDegree) {
 }
 
 } // namespace
+
+} // namespace lacewyn

@@ -17,7 +17,6 @@
 #include <kvwa/kvwa.h>
 #include <platform/win32/records.h>
 
-#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -30,13 +29,8 @@
 #include <vector>
 
 class QIODevice;
-class QPainter;
 
 namespace lacewyn {
-
-namespace publish {
-class PdfPages;
-}
 
 enum class Palette;
 
@@ -72,8 +66,8 @@ class ChartFrame;
 class PictureInput;
 
 // The row-by-row index of the same column in the row mirrored top to bottom, for a grid of
-// n x n pages numbered from 1; a for n <= 0.
-int MirrorGridIndex(int a, int n);
+// side x side pages numbered from 1; index itself for side <= 0.
+int MirrorGridIndex(int index, int side);
 
 class CLacewyn40Doc {
 public:
@@ -144,9 +138,9 @@ public:
 
     // Cell bitmaps: a header with its 256-entry colour table, the 256 mask bytes of a kind,
     // the canvas block; unscaled ones from the parameters, else the document's zoomed copies.
-    const uint8_t *GetCellBitmap(int floss, int unscaled, int kind, int floss1, int floss2, int floss3);
-    const uint8_t *GetStitchMask(int kind, int unscaled) const;
-    const uint8_t *GetCanvasBitmap(int unscaled) const;
+    const uint8_t *GetCellBitmap(int floss, bool unscaled, int kind, int floss1, int floss2, int floss3);
+    const uint8_t *GetStitchMask(int kind, bool unscaled) const;
+    const uint8_t *GetCanvasBitmap(bool unscaled) const;
     void ScaleCellBitmaps();
     void ResetCellBitmaps();
 
@@ -163,10 +157,10 @@ public:
     // with the picture's on-screen proportions when m_bKeepProportions is set), resampled to the
     // target once and matched cell by cell to the nearest floss. Answers 1 when a chart was made;
     // on 0 the document is unchanged. Quiet leaves the colours display and layers palette alone.
-    int ConvertPicture(int quiet);
+    int ConvertPicture(bool quiet);
     // Cells inside target (grid coordinates) take the nearest floss of their colour and the
     // default kind; the others, and every cell without a picture, are empty. Answers 1.
-    int MapPictureToFloss(KvWA2000::WA &grid, const QRect &target, int picturePresent);
+    int MapPictureToFloss(KvWA2000::WA &grid, const QRect &target, bool picturePresent);
     // A copy of the picture through the PREPROCESS filters (hand drawing, brightness, contrast, in
     // this order); null without a picture or when a filter fails.
     WAPtr PreparePicture();
@@ -179,9 +173,9 @@ public:
     // Recomposes the cells of a chart rectangle; the layers' back stitches and knots are offered
     // again whatever the rectangle.
     void ComposeLayersInRect(const QRect &rect);
-    // One layer over the cells of rect; merge 0 writes every cell, empty ones included.
+    // One layer over the cells of rect; without merge every cell is written, empty ones included.
     void ComposeLayerInRect(const CLayer &layer, const FlossArray *flosses, const QRect &rect,
-                            const ColorMap &map, int merge);
+                            const ColorMap &map, bool merge);
     // Grids of another pattern merged into the cells a fragment selects, stretched over its bound.
     void MergeLayerInFragment(const KvWA2000::ReadWA &first, const KvWA2000::ReadWA &second,
                               const CBSObArray &backStitches, const CFKObArray &knots,
@@ -200,7 +194,7 @@ public:
                      FlossArray &flosses);
     // Whether every stitch, back stitch and knot names a floss of the document's own list.
     bool UsesOnlyItsFlosses() const;
-    void RematchLayerColors(const CStitchParams &old, int includeBase);
+    void RematchLayerColors(const CStitchParams &old, bool includeBase);
     // Flosses used by stitches and back stitches, and their brands (each once).
     void CountUsedFlossesAndBrands(int *count, QStringList *brands) const;
 
@@ -211,11 +205,11 @@ public:
 
     // Layers and selection.
     // Answers 1 when the project became a new layer.
-    int InsertProject(CLacewyn40Doc &project, int atSelection);
+    int InsertProject(CLacewyn40Doc &project, bool atSelection);
     void DeleteLayer(int index);
     void SwapLayerWithPrevious(int index);
     void SwapLayerWithNext(int index);
-    void SetLayerVisible(int index, int visible);
+    void SetLayerVisible(int index, bool visible);
     void SetSelection(FRAGMENT fragment);
     void ApplyDefaultStitchToLayer();
     int ConfirmDrawOnLayer();
@@ -229,8 +223,6 @@ public:
     // stamped.
     int StampMotifAt(const QString &path, int column, int row);
 
-    // Members, in the order the program has always kept them.
-    QString m_strPrintBrandPath;
     WAPtr m_pPicture;
     int m_nPictureOrigin = PICTURE_FROM_FILE;
     QString m_strPicturePath;
@@ -241,12 +233,9 @@ public:
     WAPtr m_pStitchImage;
     WAPtr m_pSecondPlane;
     int m_nTool = 0;
-    int m_bKeepProportions = 1;
+    bool m_bKeepProportions = true;
     CBSObArray m_backStitches;
     CFKObArray m_frenchKnots;
-    // Mouse-tool state between press, move and release; 0-3 the edited object's rectangle.
-    std::array<int, 16> m_toolState{};
-    std::unique_ptr<QImage> m_pDragBitmap;
     // Writable access to the current layer's grids while a drawing tool paints.
     std::unique_ptr<WAPIX> m_pLayerPix;
     std::unique_ptr<WAPIX> m_pLayerPix2;
@@ -255,48 +244,33 @@ public:
     FRAGMENT m_selection = nullptr; // owned
     CStitchParams m_params;
     int m_nDisplayMode = DISPLAY_PICTURE;
-    int m_bPictureEditing = 0;
+    bool m_bPictureEditing = false;
     WAPtr m_pEditedPicture;
     std::array<WAPtr, kHistoryDepth> m_pictureUndo;
     std::array<WAPtr, kHistoryDepth> m_pictureRedo;
-    int m_bContinueWizard = 0;
+    bool m_bContinueWizard = false;
     std::array<std::unique_ptr<CLacewyn40Doc>, kHistoryDepth> m_undo;
     std::array<std::unique_ptr<CLacewyn40Doc>, kHistoryDepth> m_redo;
-    int m_bChartEdited = 0;
+    bool m_bChartEdited = false;
     std::array<std::unique_ptr<CellInfoBlock>, kCellInfoCount> m_cellInfos;
     // Header, palette and pixels; grows past its 1,320 bytes for cells larger than 16 x 16.
     std::vector<uint8_t> m_pCanvasDib;
     // Pixel rows of each stitch shape; 256 bytes, more for cells larger than 16 x 16.
     std::array<std::vector<uint8_t>, kMaskSlots> m_stitchMasks;
     QString m_strMotifPath;
-    QPoint m_motifOffset{0, 0};
     int m_nMotifColorMode = 0;
     int m_nMotifColorIndex = 0;
 
-    // Printing (defined with the page routines of the render layer). Grids are the composed
-    // stitch grid; rectangles are in the painter's device units.
-    int CountColors(int withBackStitches);
-    void GatherStitchKindsInUse();
-    void PrintChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int kind);
-    void PrintSymbolChartPage(QPainter &dc);
-    void PrintColorBlocksPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int withSymbols);
-    void DrawChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int kind, const RECT &pageRect);
-    void DrawColorBlocksPage(QPainter &dc, KvWA2000::WA *grid, int pagesPerSide, int withSymbols,
-                             const RECT &pageRect);
-    void DrawColorKey(QPainter &dc, const RECT &rect);
-    void PrintColorKeyPage(QPainter &dc);
-    void DrawKeySymbol(int left, int top, int right, int bottom, QPainter &dc, int keyIndex);
-    void PrintBrandPage(QPainter &dc);
-    // Page numbers, the page range and the colour key of the current print job or export.
+    // Page numbers, the page range and the colour key of the current print job or export; the
+    // print pages of the render layer keep it.
     PrintState m_print;
 
-    // Publishing to PDF (defined with the exporter of the render layer): an optional sample page,
-    // the chart pages and the colour key pages, each an A4 picture encoded as JPEG. Answers true
-    // when the PDF was written; on failure the user has been told and a previous file is intact.
-    bool PublishPdf(bool colourBlocks, bool includeSample, bool includeColourKey);
-    // The whole chart as a stitch pattern on one page; false after a failure the user was told of.
-    bool AddPdfSamplePage(publish::PdfPages &pdf, const RECT &page);
-    bool AddPdfColorKeyPage(publish::PdfPages &pdf, const RECT &page, int keyPages);
+    // What the renderers read.
+    const CStitchParams &Params() const { return m_params; }
+    const PrintState &Print() const { return m_print; }
+    const KvWA2000::WA *StitchImage() const { return m_pStitchImage.get(); }
+    const KvWA2000::WA *SecondPlane() const { return m_pSecondPlane.get(); }
+    const std::vector<std::unique_ptr<CLayer>> &Layers() const { return m_layers; }
 
     // Clears both picture histories (releasing every reference) and both chart histories.
     void ClearHistories();
@@ -336,17 +310,17 @@ public:
     // The main frame and its palettes; not owned, null while there is no frame.
     ChartFrame *m_pFrame = nullptr;
     bool IsStandardLook() const;
-    void SetFramePictureMode(int on);
+    void SetFramePictureMode(bool on);
 
-    // Palettes (1 show, 0 hide) and the bars of the main frame.
-    void ShowColorsPalette(int show);
-    void ShowStitchTypePalette(int show);
-    void ShowToolsPalette(int show);
-    void ShowLayersPalette(int show);
-    void ShowNavigator(int show);
-    void ShowSelectorBar(int show);
+    // Palettes and the bars of the main frame, shown or hidden.
+    void ShowColorsPalette(bool show);
+    void ShowStitchTypePalette(bool show);
+    void ShowToolsPalette(bool show);
+    void ShowLayersPalette(bool show);
+    void ShowNavigator(bool show);
+    void ShowSelectorBar(bool show);
     // The matching one of the five above.
-    void ShowPalette(Palette palette, int show);
+    void ShowPalette(Palette palette, bool show);
     // The setting that keeps the palette open for the chart, in this run and the next.
     static int &PaletteKeptOpen(Palette palette);
     void RestorePaletteWindows();
@@ -357,18 +331,22 @@ public:
     void ResetTool();
 
     // Display modes and views.
-    void ShowSymbolChart(int zoomToHalf, int force);
-    void ShowStitchPattern(int zoomToHalf, int force);
-    void ShowColorBlocks(int zoomToHalf, int force);
-    void ShowColorBlocksWithSymbols(int ignored, int force);
-    void ShowInitialPicture(int ignored, int force);
+    // A chart mode, converting the picture first when there is no chart; force switches again to
+    // the mode already shown. Entering from the picture or the same mode resets the zoom, to 1:2
+    // with zoomToHalf.
+    void ShowSymbolChart(bool zoomToHalf, bool force);
+    void ShowStitchPattern(bool zoomToHalf, bool force);
+    void ShowColorBlocks(bool zoomToHalf, bool force);
+    // Keeps the views' zoom whatever zoomToHalf says.
+    void ShowColorBlocksWithSymbols(bool zoomToHalf, bool force);
+    // The picture, unless it is shown already; takes the chart modes' arguments and ignores them.
+    void ShowInitialPicture(bool zoomToHalf, bool force);
     void UpdateAllViewLayouts();
     void ZoomViewsToHalf();
     void ZoomViewsToActualSize();
     void GoToStep(int step);
     void LeaveStitchMode();
     void InvalidateViewRect(const QRect &rect);
-    void InvalidateObjectRect();
 
     // Printing and picture input.
     void FormatPageHeader(QString &text, int page, int pages) const;

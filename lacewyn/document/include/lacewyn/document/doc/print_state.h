@@ -20,10 +20,10 @@ struct PrintState {
     int headerPage = 1; // page number shown in the header
     int pageCount = 0;
     int headerPageCount = 0;
-    int onePage = 0;
+    bool onePage = false;
     int onePageColumn = 1;
     int onePageRow = 1;
-    int actualSize = 0;
+    bool actualSize = false;
     int keyRowsPerPage = kKeyRowsPerPage;
     FlossArray keyColors; // flosses in use, in floss-index order
     std::array<int, 256> keyCounts{};

@@ -85,8 +85,8 @@ public:
                  int smooth, int stitchKind, int backstitch);
     void RemapToFlosses(const CStitchParams &old, const CStitchParams &now);
     // Sizes of 0 leave the layer unchanged.
-    void Resize(int oldWidth, int oldHeight, int newWidth, int newHeight, int keepPosition);
-    void ResizeToContent(int width, int height) { Resize(GridWidth(), GridHeight(), width, height, 1); }
+    void Resize(int oldWidth, int oldHeight, int newWidth, int newHeight, bool keepPosition);
+    void ResizeToContent(int width, int height) { Resize(GridWidth(), GridHeight(), width, height, true); }
     void Rotate(double degrees);
     void ApplyScale();
 

@@ -1,7 +1,6 @@
 #pragma once
 // The picture routines that ask first: each runs its dialog modally and answers null on Cancel,
-// else a new work area whose single reference belongs to the caller (null on failure, after the
-// out-of-memory message).
+// else the new work area (null on failure, after the out-of-memory message).
 #include <kvwa/kvwa.h>
 #include <lacewyn/picture/selection_shape.h>
 
@@ -9,18 +8,18 @@ class QWidget;
 
 namespace lacewyn {
 
-KvWA2000::WA *RotateByDegreeWA(const KvWA2000::WA *picture, QWidget *parent = nullptr);
-KvWA2000::WA *ResizeWA(const KvWA2000::WA *picture, QWidget *parent = nullptr);
+OwnedWorkArea RotateByDegreeWA(const KvWA2000::WA *picture, QWidget *parent = nullptr);
+OwnedWorkArea ResizeWA(const KvWA2000::WA *picture, QWidget *parent = nullptr);
 // Without a selection shows "Please select a region first!" and answers null.
-KvWA2000::WA *CropWA(const KvWA2000::WA *picture, SelectionShape *selection, QWidget *parent = nullptr);
-KvWA2000::WA *PosterizeWA(const KvWA2000::WA *picture, const SelectionShape *selection, QWidget *preview,
+OwnedWorkArea CropWA(const KvWA2000::WA *picture, SelectionShape *selection, QWidget *parent = nullptr);
+OwnedWorkArea PosterizeWA(const KvWA2000::WA *picture, const SelectionShape *selection, QWidget *preview,
                           QWidget *parent = nullptr);
-KvWA2000::WA *SmartTuneWA(const KvWA2000::WA *picture, const SelectionShape *selection, QWidget *preview,
+OwnedWorkArea SmartTuneWA(const KvWA2000::WA *picture, const SelectionShape *selection, QWidget *preview,
                           QWidget *parent = nullptr);
 
 // Asks for the number of colours (kept in the profile, stored only after OK) and reduces the
 // picture to that many inside the selection.
-KvWA2000::WA *ReduceColorsWA(const KvWA2000::WA *picture, const SelectionShape *selection,
+OwnedWorkArea ReduceColorsWA(const KvWA2000::WA *picture, const SelectionShape *selection,
                              QWidget *parent = nullptr);
 
 } // namespace lacewyn

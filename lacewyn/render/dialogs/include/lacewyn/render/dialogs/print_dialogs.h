@@ -46,7 +46,7 @@ public:
 
     int pagesIndex = -1;
     unsigned markStep = 10;
-    int printNumbers = 0, actualSize = 0, centralMark = 0, grid = 0;
+    bool printNumbers = false, actualSize = false, centralMark = false, grid = false;
     QString gridStepText;
     int chartWidth, chartHeight, units, fabricDown, fabricAcross;
     int originInfo = 0, positionMark = 0, pageNumber = 0, copyrights = 0, name = 0;
@@ -76,7 +76,8 @@ public:
     void OnInitDialog() override;
     void accept() override;
 
-    int column = 1, row = 1, onePage = 0;
+    int column = 1, row = 1;
+    bool onePage = false;
     int rowLimit, columnLimit;
 
     QPushButton *AllButton() const { return all_; }

@@ -36,7 +36,7 @@ struct PagePart {
     int Rows() const { return endRow - firstRow; }
 };
 
-// separate: pages come in groups of a² per stitch kind, each group unmirrored.
+// separate: pages come in groups of pagesPerSide² per stitch kind, each group unmirrored.
 PagePart ChartPagePart(int page, int pagesPerSide, int width, int height, bool separate);
 
 // Actual size off: (offset, device size); on: the part's real size from the fabric counts

@@ -34,12 +34,12 @@ public:
     void OnInitDialog() override;
     void accept() override;
 
-    int includeSample = 1;
-    int includeColourKey = 1;
+    bool includeSample = true;
+    bool includeColourKey = true;
     int pagesIndex = -1; // pages per side - 1
-    int colourBlocks = 1;
+    bool colourBlocks = true;
     unsigned markStep = 10;
-    int printNumbers = 0, centralMark = 0, grid = 0;
+    bool printNumbers = false, centralMark = false, grid = false;
     QString gridStepText;
     int chartWidth, chartHeight, units;
     PrintAdvancedValues advanced;

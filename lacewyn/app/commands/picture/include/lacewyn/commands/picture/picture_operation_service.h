@@ -10,9 +10,10 @@
 #include <vector>
 
 class QWidget;
-class SelectionShape;
 
 namespace lacewyn {
+
+class SelectionShape;
 
 struct PictureOperationRequest {
     // Never written: its pages are shared with the picture histories.

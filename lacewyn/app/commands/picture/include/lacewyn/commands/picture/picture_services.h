@@ -2,6 +2,7 @@
 // The picture operations start-up provides from the pieces that exist: one entry for each routine
 // of the picture library. Sharpen and Smooth have none yet, so their commands stay disabled.
 #include <lacewyn/commands/picture/picture_operation_service.h>
+#include <lacewyn/picture/wa_create.h>
 
 #include <functional>
 
@@ -9,10 +10,9 @@ namespace lacewyn {
 
 class ServiceRegistry;
 
-// A routine of the picture library: a new work area whose single reference is the caller's, or
-// null.
+// A routine of the picture library: a new work area, or null.
 using PictureRoutine =
-    std::function<KvWA2000::WA *(const KvWA2000::WA *picture, SelectionShape *selection, QWidget *owner)>;
+    std::function<OwnedWorkArea(const KvWA2000::WA *picture, SelectionShape *selection, QWidget *owner)>;
 
 // An operation service over a library routine.
 class RoutinePictureOperation : public PictureOperationService {
