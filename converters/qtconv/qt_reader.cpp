@@ -82,8 +82,8 @@ void Describe(ReadState &state, ConvImageParams *p) {
         p->xResolution = (image.dotsPerMeterX() + 50) / 100;
         p->yResolution = (image.dotsPerMeterY() + 50) / 100;
     }
-    p->bandMode = 1;
-    p->rowOrder = 1;
+    p->bandMode = kConvBandsByImgxio;
+    p->rowOrder = kConvTopRowFirst;
     p->converterSetsBandRows = 0;
     p->maxBandRows = std::min(image.height(), kBandRows);
 }
