@@ -156,7 +156,8 @@ void CLacewyn40Doc::DrawColorBlocksPage(QPainter &dc, KvWA2000::WA *grid, int pa
         DrawMarkNumbers(dc, page, options);
         ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
         DrawPageGrid(dc, page, options);
-        DrawKnotsOnPage(*this, dc, page, withSymbols ? 4 : 3, &cells.QuarterFont());
+        DrawKnotsOnPage(*this, dc, page, withSymbols ? DISPLAY_BLOCKS_SYMBOLS : DISPLAY_BLOCKS,
+                        &cells.QuarterFont());
         DrawBackStitchesOnPage(*this, dc, page);
         DrawCentralMark(dc, page, options);
     }

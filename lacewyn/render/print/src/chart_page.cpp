@@ -106,17 +106,17 @@ void CLacewyn40Doc::DrawChartPage(QPainter &dc, KvWA2000::WA *grid, int pagesPer
     const PageOptions options = ReadPageOptions();
     const CellReader reader(grid, m_pSecondPlane.get());
     const PageLayout page = LayOutPage(*this, dc, reader.Width(), reader.Height(), pagesPerSide, pageRect,
-                                       options, options.separate && kind == 1);
+                                       options, options.separate && kind == DISPLAY_SYMBOLS);
     if (page.drawable) {
-        if (kind == 2) {
+        if (kind == DISPLAY_STITCHES) {
             DrawStitchPatternCells(*this, dc, page, reader);
-            DrawKnotsOnPage(*this, dc, page, 2, nullptr);
+            DrawKnotsOnPage(*this, dc, page, DISPLAY_STITCHES, nullptr);
         } else {
             SymbolChartCells cells(*this, dc, page, options);
             DrawMarkNumbers(dc, page, options);
             ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
             DrawPageGrid(dc, page, options);
-            DrawKnotsOnPage(*this, dc, page, 1, &cells.QuarterFont());
+            DrawKnotsOnPage(*this, dc, page, DISPLAY_SYMBOLS, &cells.QuarterFont());
         }
         DrawBackStitchesOnPage(*this, dc, page);
         DrawCentralMark(dc, page, options);
