@@ -3,6 +3,7 @@
 #include "kvfrg_bench_ratio.h"
 
 #include <kvfrg/kvfrg.h>
+#include <kvwa/work_area.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -40,7 +41,7 @@ void BM_Kvfrg(benchmark::State &state) {
     const VXRect area{0, 0, kSize, kSize};
     FRAGMENT mask = CreateEmptyMask(&area), shape = Shape(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(PutFragmentToMask(mask, shape, 14));
+        benchmark::DoNotOptimize(PutFragmentToMask(mask, shape, kBitOpUnion));
     DeleteFragment(shape);
     DeleteFragment(mask);
 }

@@ -133,8 +133,8 @@ void BM_OneBitUnalignedCopy(benchmark::State &state) {
     WA &source = OneBitImage(1);
     WA &target = OneBitImage(2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            ReadWriteWA::Copy(&target, POINT{3, 0}, &source, POINT{5, 0}, kBitSide - 5, kBitSide, 12));
+        benchmark::DoNotOptimize(ReadWriteWA::Copy(&target, POINT{3, 0}, &source, POINT{5, 0}, kBitSide - 5,
+                                                   kBitSide, kBitOpCopy));
 }
 
 BENCHMARK(BM_VectorCopy)->Unit(benchmark::kMillisecond);

@@ -53,7 +53,7 @@ void BM_CombineBitsUnalignedCopy(benchmark::State &state) {
     for (auto _ : state) {
         for (int64_t r = 0; r < kRows; ++r)
             KvWA2000::rows::CombineBits(rows.dst.data() + r * kStride, 6, rows.src.data() + r * kStride, 3,
-                                        kPixels, KvWA2000::rows::kCopyCode);
+                                        kPixels, kBitOpCopy);
         benchmark::DoNotOptimize(rows.dst.data());
         benchmark::ClobberMemory();
     }

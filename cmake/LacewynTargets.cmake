@@ -126,7 +126,9 @@ function(lacewyn_test exe)
         return()
     endif()
     add_executable(${exe} ${ARG_SOURCES})
-    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    # Every layer's tests make their Qt application through the platform's test support.
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} $<TARGET_NAME_IF_EXISTS:platform_testing> GTest::gmock
+        GTest::gtest_main)
     set_property(GLOBAL APPEND PROPERTY LACEWYN_TEST_TARGETS ${exe})
     lacewyn_test_paths(${exe})
     set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR ${LACEWYN_TEST_LAUNCHER})

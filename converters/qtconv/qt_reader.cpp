@@ -88,8 +88,8 @@ void Describe(ReadState &state, ConvImageParams *p) {
         p->xResolution = RoundedDotsPerCentimetre(image.dotsPerMeterX());
         p->yResolution = RoundedDotsPerCentimetre(image.dotsPerMeterY());
     }
-    p->bandMode = 1;
-    p->rowOrder = 1;
+    p->bandMode = kConvBandsByImgxio;
+    p->rowOrder = kConvTopRowFirst;
     p->converterSetsBandRows = 0;
     p->maxBandRows = std::min(image.height(), kBandRows);
 }

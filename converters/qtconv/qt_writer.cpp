@@ -87,8 +87,8 @@ QTCONV_API int WRSetupWriting(ConvWriteParams *p, char **, int) {
         p->packed = 1;
         p->bgrOrder = 0;
         p->planes = 1;
-        p->bandMode = 1;
-        p->rowOrder = 1;
+        p->bandMode = kConvBandsByImgxio;
+        p->rowOrder = kConvTopRowFirst;
         p->converterSetsBandRows = 0;
         p->maxBandRows = p->height;
         p->converterState = state.release();

@@ -22,8 +22,6 @@ namespace imgxio {
 
 namespace {
 
-constexpr uint64_t kLimit = 0x7F00000;
-
 // Bytes one source row must hold for the row routines to stay inside it.
 uint64_t SourceRowNeed(const ConvImageParams &p) {
     const uint64_t w = static_cast<uint64_t>(p.width);
@@ -125,17 +123,17 @@ struct Conversion {
     // Band geometry (offsets 84 and 88) before RDSetupReading.
     Failure SizeBands(ConvImageParams &p) {
         rowBlock = static_cast<size_t>(p.planes) * static_cast<size_t>(p.bytesPerLine);
-        if (rowBlock > kLimit)
+        if (rowBlock > kConvMaxSize)
             return Own(kConvTooBig);
-        p.effectiveBandMode = p.bandMode == 3 ? p.rowOrder : p.bandMode;
+        p.effectiveBandMode = p.bandMode == kConvBandsAsRowOrder ? p.rowOrder : p.bandMode;
         int64_t rows = p.maxBandRows;
         if (rows < 1)
             return Own(kConvGeneral);
         if (!p.converterSetsBandRows)
-            rows = std::min<int64_t>(rows, std::max<uint64_t>(1, kLimit / rowBlock));
+            rows = std::min<int64_t>(rows, std::max<uint64_t>(1, kConvMaxSize / rowBlock));
         rows = std::min<int64_t>(rows, p.height);
         uint64_t bytes = rowBlock * static_cast<uint64_t>(rows) * (alpha ? 2 : 1);
-        if (bytes > kLimit)
+        if (bytes > kConvMaxSize)
             return Own(kConvTooBig);
         p.rowsPerBand = static_cast<int32_t>(rows);
         rowsPerBand = p.rowsPerBand;
@@ -231,9 +229,9 @@ using Deliver = std::function<Failure(int row, const uint8_t *sourceRow, bool wi
 
 Failure RunBands(ReadSession &session, Conversion &conversion, const Deliver &deliver) {
     ConvImageParams &p = *session.params;
-    const RowOrder order{p.height, p.rowOrder == 2};
+    const RowOrder order{p.height, p.rowOrder == kConvBottomRowFirst};
     int delivered = 0;
-    if (p.effectiveBandMode != 0) {
+    if (p.effectiveBandMode != kConvBandsByConverter) {
         int row = order.FirstRow();
         while (delivered < p.height) {
             int left = p.height - delivered;
@@ -296,8 +294,8 @@ bool AnnouncementValid(const ConvImageParams &p) {
     if (p.width <= 0 || p.height <= 0 || p.colorType > 5 || p.bitsPerPixel == 0 || p.planes == 0 ||
         p.bytesPerLine <= 0)
         return false;
-    if (static_cast<uint64_t>(p.width) > kLimit || static_cast<uint64_t>(p.height) > kLimit ||
-        static_cast<uint64_t>(p.bytesPerLine) > kLimit)
+    if (static_cast<uint64_t>(p.width) > kConvMaxSize || static_cast<uint64_t>(p.height) > kConvMaxSize ||
+        static_cast<uint64_t>(p.bytesPerLine) > kConvMaxSize)
         return false;
     const int b = p.bitsPerPixel;
     if (!(b <= 8 || b == 16 || b == 24 || b == 48))

@@ -8,7 +8,7 @@ namespace imgxio {
 
 struct RowOrder {
     int height = 0;
-    bool bottomFirst = false; // the converter's row order 2
+    bool bottomFirst = false; // the converter's row order is kConvBottomRowFirst
 
     static int Flip(int row, int height) { return height - 1 - row; }
     int Step() const { return bottomFirst ? 1 : -1; }

@@ -25,7 +25,6 @@ namespace imgxio {
 
 namespace {
 
-constexpr int64_t kLimit = 0x7F00000;
 constexpr int64_t kBandTarget = 32512;
 constexpr int64_t kBandLimit = 8323072;
 
@@ -209,8 +208,8 @@ bool WriteJob::Run(const Name &name, bool wide, char **passThrough, int passThro
         Report(owner_, Own(kNoWriter), target_, nullptr);
         return false;
     }
-    if (source_.GetSize(0, 0, &width_, &height_) != 0 || width_ <= 0 || height_ <= 0 || width_ > kLimit ||
-        height_ > kLimit)
+    if (source_.GetSize(0, 0, &width_, &height_) != 0 || width_ <= 0 || height_ <= 0 ||
+        width_ > kConvMaxSize || height_ > kConvMaxSize)
         return false;
     if (source_.GetResolution(0, 0, &xDpi_, &yDpi_) != 0)
         return false;
@@ -280,7 +279,8 @@ Failure WriteJob::Write(char **passThrough, int passThroughValue) {
     p.bytesPerLine = static_cast<int32_t>(PackedRowBytes(layout_.bits, static_cast<size_t>(width_)));
     p.packed = 1;
     p.palette = writerPalette_;
-    p.bandMode = 1, p.rowOrder = 1, p.maxBandRows = 1, p.effectiveBandMode = 1, p.rowsPerBand = 1;
+    p.bandMode = kConvBandsByImgxio, p.rowOrder = kConvTopRowFirst, p.maxBandRows = 1,
+    p.effectiveBandMode = kConvBandsByImgxio, p.rowsPerBand = 1;
     p.bandFirstRow = 0, p.bandRows = 1;
 
     struct CleanUp {
@@ -338,7 +338,7 @@ Failure WriteJob::Write(char **passThrough, int passThroughValue) {
 // Reads back the writer's wishes and settles the packer, its lookups and the band geometry.
 Failure WriteJob::Settle() {
     ConvWriteParams &p = params_;
-    if (p.planes < 1 || p.bytesPerLine < 1 || p.bytesPerLine > kLimit)
+    if (p.planes < 1 || p.bytesPerLine < 1 || p.bytesPerLine > kConvMaxSize)
         return Own(kConvGeneral);
     const int64_t w = width_;
     const int s = picture_.bits;
@@ -371,7 +371,7 @@ Failure WriteJob::Settle() {
     }
 
     const int64_t rowLength = int64_t(p.planes) * p.bytesPerLine;
-    if (rowLength > kLimit)
+    if (rowLength > kConvMaxSize)
         return Own(kConvTooBig);
     bandRowLength_ = static_cast<size_t>(rowLength);
     const int64_t sourceColour = (w * s + 7) / 8;
@@ -387,7 +387,7 @@ Failure WriteJob::Settle() {
         return Own(kConvGeneral);
     sourceRowBytes_ = static_cast<size_t>(std::max({rowLength, sourceColour, alphaOffset + sourceAlpha}));
 
-    p.effectiveBandMode = p.bandMode == 3 ? p.rowOrder : p.bandMode;
+    p.effectiveBandMode = p.bandMode == kConvBandsAsRowOrder ? p.rowOrder : p.bandMode;
     int64_t rows = p.maxBandRows;
     if (!p.converterSetsBandRows)
         rows = std::max<int64_t>(1, std::min<int64_t>(rows, kBandTarget / rowLength));
@@ -417,9 +417,9 @@ Failure WriteJob::HandleRow(int row, uint8_t *destination) {
 
 Failure WriteJob::Bands() {
     ConvWriteParams &p = params_;
-    const RowOrder order{height_, p.rowOrder == 2};
+    const RowOrder order{height_, p.rowOrder == kConvBottomRowFirst};
     uint8_t *band = band_buffer_.data();
-    if (p.effectiveBandMode == 0) {
+    if (p.effectiveBandMode == kConvBandsByConverter) {
         // The writer names each band; 1 ends.
         for (;;) {
             if (!order.BandFits(p.bandFirstRow, p.bandRows, p.rowsPerBand, height_ - rowsDone_))

@@ -3,6 +3,8 @@
 #include "../src/converter_setup_dialog.h"
 #include "../src/registry.h"
 
+#include <platform/testing/test_application.h>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
@@ -16,11 +18,8 @@ namespace imgxio::test {
 namespace {
 
 QApplication &App() {
-    static int argc = 1;
-    static char name[] = "imgxio_tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    platform::testing::EnsureApplication<QApplication>("imgxio_tests");
+    return *qApp;
 }
 
 class SetupDialog : public ::testing::Test {

@@ -195,6 +195,84 @@ enum : int32_t {
     kKvParamDocument = 14,
 };
 
+// Reserved parameter ids: every tool of a kind has them. Ids -16 and -22 to -24 have roles the
+// tools and the host agree between them; the library only stores them.
+enum : int32_t {
+    kKvOutputParam = -1,
+    kKvFragmentOriginParam = -2, // where a moved copy of the selection goes (run mode 2)
+    kKvSecondFragmentParam = -3,
+    kKvInputParam = -4,
+    kKvSourceParam = -5, // cleared after every run
+    kKvSelectionParam = -6,
+    kKvRunModeParam = -7,
+    kKvOverridingSelectionParam = -8, // taken before -6 when set
+    kKvNoProgressParam = -9,
+    kKvPaneParam = -10,
+    kKvAcceptableParam = -12, // declared and 0: the tool refuses to run
+    kKvSmoothingParam = -13,
+    kKvRunFlagsParam = -14,
+    kKvMaskFragmentParam = -15,
+    kKvNewSizeParam = -17,
+    kKvNewResolutionParam = -18, // x in the low 16 bits, y in the high 16 bits
+    kKvNewTypeParam = -19,
+    kKvNewPaletteParam = -20, // red in the low byte, then green, then blue
+    kKvDocumentParam = -21,
+    kKvCoverageParam = -25,         // 8-bit coverage of a selection run's result
+    kKvCoverageFallbackParam = -26, // also the mask source of a run with a separate output
+    kKvMaskSourceParam = -27,       // cleared after every run
+    kKvReplaceParam = -28,
+    kKvToolParam = -32,
+};
+
+// Parameters a tool may declare for document runs; the library fills or reads them.
+enum : int32_t {
+    kKvDocumentRectParam = 52,
+    kKvLayerOffsetParam = 53,
+    kKvDocumentModeParam = 58, // 1 for run modes 0 and 1
+    kKvLayerFlagsParam = 59,
+};
+
+// Values of kKvRunModeParam: 1 and 4 write into the output, or into the input when there is no
+// output, sharing the selection; 2 writes into the output with a copy of the selection moved.
+enum : int32_t { kKvRunShared = 1, kKvRunMovedCopy = 2, kKvRunSharedToo = 4 };
+
+// Bits of kKvRunFlagsParam and of kKvLayerFlagsParam.
+enum : int32_t {
+    kKvRunFlagNoMargin = 1,
+    kKvRunFlagsClearedByMethod = 0xf0, // cleared before a run of a method with kKvMethodClearRunFlags
+    kKvLayerFlagNoCoverage = 1,
+};
+
+// Error codes. The message table gives the texts of those a user sees explained.
+enum : int {
+    kKvErrUserAbort = 1,
+    kKvErrSilent = 3, // cleared without a message
+    kKvErrOutOfMemory = 16,
+    kKvErrLoadToolNamed = 49,
+    kKvErrCreateTool = 50,
+    kKvErrCreateToolNamed = 51,
+    kKvErrNeedsBackupNamed = 53,
+    kKvErrImageTypeNamed = 55,
+    kKvErrNoParamEntry = 96, // the tool gets or sets the parameter itself and has no entry for it
+    kKvErrParamIndex = 97,
+    kKvErrParamType = 102,
+    kKvErrNotFound = 103, // a parameter, document or layer
+    kKvErrToolNotFound = 104,
+    kKvErrRunMode = 105,
+    kKvErrNoInput = 106,
+    kKvErrNoOutput = 107,
+    kKvErrNoFragment = 108,
+    kKvErrNotAcceptable = 115,
+    kKvErrNotLocked = 116,
+    kKvErrNoRows = 117,
+    kKvErrStringMissing = 118,
+    kKvErrMethod = 119,
+    kKvErrBadArgument = 256,
+    kKvErrInTool = 512,
+    kKvErrNoSite = 768,
+    kKvErrShown = 1024,
+};
+
 // Slot flags of a registered tool.
 enum : uint32_t {
     kKvToolFromLibrary = 1,

@@ -6,7 +6,7 @@ namespace kvapi {
 int ReportToolAnswer(KV_SITE *site, KV_TOOL *tool, int code) {
     ErrorHandler *errors = ErrorsOf(site);
     if (!errors)
-        return code ? VXErrorCode(site, 768, "Errorhnd.cpp", 598, 0), 768 : 0;
+        return code ? VXErrorCode(site, kKvErrNoSite, "Errorhnd.cpp", 598, 0), kKvErrNoSite : 0;
     return errors->ReportToolAnswer(tool, tool ? tool->toolId & 0xffff : 0, code);
 }
 

@@ -25,8 +25,7 @@ ErrorHandler::~ErrorHandler() {
 
 // A tool whose own error goes away hears Help 11.
 void ErrorHandler::Clear() {
-    constexpr int kErrorInTool = 512;
-    if (pending_ && code_ == kErrorInTool && toolId_ && tool_)
+    if (pending_ && code_ == kKvErrInTool && toolId_ && tool_)
         AskTool(11);
     pending_ = false;
     tool_ = nullptr;
@@ -82,7 +81,7 @@ int ErrorHandler::Record(int code, const char *source, int line, bool keep) {
 void ErrorHandler::RecordParamsNotOK(KV_TOOL *tool, int toolId, const char *source, int line) {
     if (Frozen())
         return;
-    Record(115, source, line, false);
+    Record(kKvErrNotAcceptable, source, line, false);
     tool_ = tool;
     toolId_ = toolId;
 }

@@ -10,7 +10,6 @@ namespace kvapi {
 namespace {
 
 enum : int { kHelpErrorReported = 6, kHelpInternalError = 10 };
-enum : int { kUserAbort = 1, kSilent = 3, kNotAcceptable = 115, kErrorInTool = 512, kErrorShown = 1024 };
 
 void Beep() {
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -57,10 +56,10 @@ void ErrorHandler::Show() {
         return;
     switch (code_) {
     case 0:
-    case kSilent:
-    case kErrorShown:
+    case kKvErrSilent:
+    case kKvErrShown:
         break;
-    case kUserAbort:
+    case kKvErrUserAbort:
         Beep();
         if (KV_HOSTSTATUSBAR *bar = site_->statusBar; bar && statusSource_) {
             if (bar->table->SetSBMessage)
@@ -69,11 +68,11 @@ void ErrorHandler::Show() {
                 bar->table->DeleteSBMessage(bar, statusSource_, 1);
         }
         break;
-    case kNotAcceptable:
+    case kKvErrNotAcceptable:
         Beep();
         ShowToolError(kHelpErrorReported, 157, true);
         break;
-    case kErrorInTool:
+    case kKvErrInTool:
         Beep();
         ShowToolError(kHelpInternalError, 156, false);
         break;
@@ -93,12 +92,12 @@ void ErrorHandler::Show() {
 
 int ErrorHandler::ReportToolAnswer(KV_TOOL *tool, int toolId, int code) {
     const int inForce = RecordToolAnswer(tool, toolId, code);
-    if (inForce != kErrorInTool || !privateProcessing_)
+    if (inForce != kKvErrInTool || !privateProcessing_)
         return inForce;
     StoreCode(inForce);
     Show();
-    Record(kErrorShown, "Errorhnd.cpp", __LINE__, false);
-    return kErrorShown;
+    Record(kKvErrShown, "Errorhnd.cpp", __LINE__, false);
+    return kKvErrShown;
 }
 
 } // namespace kvapi

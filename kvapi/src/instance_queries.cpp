@@ -8,13 +8,12 @@ using namespace kvapi;
 namespace {
 
 constexpr char kQuerySource[] = "Vxapitls.cpp";
-enum : int { kBadArgument = 256, kStringMissing = 118 };
 constexpr int kToolTextCount = 5; // ID name, group path, menu name, description, progress text
 
 // The instance's registered tool; a null instance records 256.
 const ToolSlot *RegisteredTool(KV_SITE *site, const KV_TOOL *tool, int line) {
     if (!tool) {
-        VXErrorCode(site, kBadArgument, kQuerySource, line, 0);
+        VXErrorCode(site, kKvErrBadArgument, kQuerySource, line, 0);
         return nullptr;
     }
     ToolDatabase *tools = ToolsOf(site);
@@ -50,19 +49,19 @@ KVAPI_API uint32_t VXGetWAFlags(KV_SITE *site, KV_TOOL *tool) {
 
 KVAPI_API int VXGetToolText(KV_SITE *site, KV_TOOL *tool, int index, char *buffer, int size) {
     if (!tool) {
-        VXErrorCode(site, kBadArgument, kQuerySource, __LINE__, 0);
+        VXErrorCode(site, kKvErrBadArgument, kQuerySource, __LINE__, 0);
         return 0;
     }
     const ToolSlot *slot = RegisteredTool(site, tool, __LINE__);
     if (!slot || slot->lockCount <= 0 || !slot->module)
         return -1;
     if (index < 0 || index >= kToolTextCount) {
-        VXErrorCode(site, kBadArgument, kQuerySource, __LINE__, 0);
+        VXErrorCode(site, kKvErrBadArgument, kQuerySource, __LINE__, 0);
         return -1;
     }
     const int length = platform::LoadString(slot->module, slot->info.stringBase + index, buffer, size);
     if (length <= 0) {
-        VXErrorCode(site, kStringMissing, kQuerySource, __LINE__, 0);
+        VXErrorCode(site, kKvErrStringMissing, kQuerySource, __LINE__, 0);
         return -1;
     }
     return length;

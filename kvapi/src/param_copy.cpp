@@ -93,7 +93,7 @@ void *Acquire(KV_SITE *site, void *value, int32_t type, bool share, int &error) 
 int CopyParamValue(KV_SITE *site, void *destination, const void *source, int32_t type, bool share) {
     const uint32_t size = ParamElementSize(type);
     if (!size)
-        return 102;
+        return kKvErrParamType;
     if (type != kKvParamString && type < kKvParamFragment) {
         std::memmove(destination, source, size);
         return 0;

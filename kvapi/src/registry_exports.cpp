@@ -83,12 +83,12 @@ KVAPI_API int VXGetRegToolIconBitmap(KV_SITE *site, const void *key, int kind, c
     if (!ToolsOf(site))
         return 0;
     if (!buffer || size < 1) {
-        RecordError(site, 256, "Toolreg.cpp", __LINE__);
+        RecordError(site, kKvErrBadArgument, "Toolreg.cpp", __LINE__);
         return 0;
     }
     const ToolSlot *tool = FindSlot(site, key, kind);
     if (!tool) {
-        RecordError(site, 104, "Toolreg.cpp", __LINE__);
+        RecordError(site, kKvErrToolNotFound, "Toolreg.cpp", __LINE__);
         return 0;
     }
     CopyName(tool->iconName.View(), buffer, size);
@@ -125,7 +125,7 @@ KVAPI_API void *VXGetRegToolModule(KV_SITE *site, const void *key, int kind) {
         return nullptr;
     const ToolSlot *tool = FindSlot(site, key, kind);
     if (!tool || tool->lockCount <= 0) {
-        RecordError(site, tool ? 116 : 104, "Toolreg.cpp", __LINE__);
+        RecordError(site, tool ? kKvErrNotLocked : kKvErrToolNotFound, "Toolreg.cpp", __LINE__);
         return nullptr;
     }
     return tool->module;
@@ -135,7 +135,10 @@ KVAPI_API int VXGetRegToolInterface(KV_SITE *site, const void *key, int kind, KV
     if (!ToolsOf(site))
         return 0;
     const ToolSlot *tool = FindSlot(site, key, kind);
-    const int error = !entries ? 768 : !tool ? 104 : tool->lockCount <= 0 ? 116 : 0;
+    const int error = !entries               ? kKvErrNoSite
+                      : !tool                ? kKvErrToolNotFound
+                      : tool->lockCount <= 0 ? kKvErrNotLocked
+                                             : 0;
     if (error) {
         RecordError(site, error, "Toolreg.cpp", __LINE__);
         return 0;

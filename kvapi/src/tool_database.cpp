@@ -327,7 +327,7 @@ ToolSlot *ToolDatabase::Slot(int number) {
 bool ToolDatabase::Lock(int number) {
     ToolSlot *tool = Slot(number);
     if (!tool) {
-        RecordError(site_, 104, "Toolreg.cpp", __LINE__);
+        RecordError(site_, kKvErrToolNotFound, "Toolreg.cpp", __LINE__);
         return false;
     }
     if (!(tool->flags & kKvToolFromLibrary))
@@ -339,7 +339,7 @@ bool ToolDatabase::Lock(int number) {
     const std::string path(tool->libraryPath.View());
     platform::Module module = platform::LoadPlugin(path);
     if (!module) {
-        RecordError(site_, 49, "Toolreg.cpp", __LINE__, path.c_str());
+        RecordError(site_, kKvErrLoadToolNamed, "Toolreg.cpp", __LINE__, path.c_str());
         return false;
     }
     std::array<KV_TOOLENTRY, kKvToolEntryCount> entries{};
@@ -350,7 +350,7 @@ bool ToolDatabase::Lock(int number) {
         entries[k] = reinterpret_cast<KV_TOOLENTRY>(platform::ModuleSymbol(module, name));
         if (!entries[k]) {
             platform::FreeModule(module);
-            RecordError(site_, 49, "Toolreg.cpp", __LINE__, path.c_str());
+            RecordError(site_, kKvErrLoadToolNamed, "Toolreg.cpp", __LINE__, path.c_str());
             return false;
         }
     }

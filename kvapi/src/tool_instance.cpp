@@ -71,28 +71,28 @@ int AccessParameter(KV_SITE *site, KV_TOOL *tool, int id, int index, void *place
         return code;
     };
     if (!tool || !place)
-        return fail(256);
+        return fail(kKvErrBadArgument);
     const ToolSlot *slot = SlotOf(site, tool);
     if (!slot)
-        return fail(256, true);
+        return fail(kKvErrBadArgument, true);
     const KV_TOOLPARAMDESC *record = FindParam(*slot, id);
     if (!record)
-        return fail(103);
+        return fail(kKvErrNotFound);
     if (index < 0 || index >= record->count)
-        return fail(97);
+        return fail(kKvErrParamIndex);
     const bool get = access == Access::Get || access == Access::DefGet;
     if (access == Access::Get && (record->flags & kFlagToolGets)) {
         if (!tool->entries[kEntryGet])
-            return fail(96);
+            return fail(kKvErrNoParamEntry);
         return CallEntry<GetEntry>(site, tool, kEntryGet, id, index, place);
     }
     if (access == Access::Set && (record->flags & kFlagToolSets)) {
         if (!tool->entries[kEntrySet])
-            return fail(96);
+            return fail(kKvErrNoParamEntry);
         return CallEntry<SetEntry>(site, tool, kEntrySet, id, index, static_cast<const void *>(place));
     }
     if (!IsParamRecordSound(*record, slot->info.privateSize))
-        return fail(102);
+        return fail(kKvErrParamType);
     uint8_t *element = PrivateData(tool) + record->offset + index * ParamElementSize(record->type);
     const bool share = byRef || !(record->flags & (get ? kFlagGetCopies : kFlagSetCopies));
     const int code = get ? CopyParamValue(site, place, element, record->type, share)
@@ -125,12 +125,12 @@ KVAPI_API KV_TOOL *VXCreateToolByIDNumber(KV_SITE *site, int idNumber) {
     ToolDatabase *tools = ToolsOf(site);
     const ToolSlot *slot = tools ? tools->Slot(tools->Find(KvToolKey(idNumber), kKvKeyNumber)) : nullptr;
     if (!slot) {
-        VXErrorCode(site, 50, kInstanceSource, __LINE__, 1);
+        VXErrorCode(site, kKvErrCreateTool, kInstanceSource, __LINE__, 1);
         return nullptr;
     }
     auto *tool = static_cast<KV_TOOL *>(std::calloc(1, sizeof(KV_TOOL) + slot->info.privateSize));
     if (!tool) {
-        VXErrorCode(site, 16, kInstanceSource, __LINE__, 0);
+        VXErrorCode(site, kKvErrOutOfMemory, kInstanceSource, __LINE__, 0);
         return nullptr;
     }
     tool->refCount = 1;
@@ -143,7 +143,7 @@ KVAPI_API KV_TOOL *VXCreateToolByIDNumber(KV_SITE *site, int idNumber) {
     if (!slot->dialogs.empty()) {
         tool->tuners = static_cast<KV_TUNER *>(std::calloc(slot->dialogs.size(), sizeof(KV_TUNER)));
         if (!tool->tuners) {
-            VXErrorCode(site, 16, kInstanceSource, __LINE__, 0);
+            VXErrorCode(site, kKvErrOutOfMemory, kInstanceSource, __LINE__, 0);
             tools->Unlock(tool->toolId);
             FreeInstance(tool);
             return nullptr;
@@ -176,7 +176,7 @@ KVAPI_API KV_TOOL *VXCreateTool(KV_SITE *site, const char *idName) {
     const int number = VXGetRegToolIDNumber(site, idName);
     if (!number) {
         VXSetErrorString(site, 0, idName);
-        VXErrorCode(site, 51, "Vxapitls.cpp", __LINE__, 0);
+        VXErrorCode(site, kKvErrCreateToolNamed, "Vxapitls.cpp", __LINE__, 0);
         return nullptr;
     }
     return VXCreateToolByIDNumber(site, number);
@@ -220,7 +220,7 @@ KVAPI_API int VXGetToolID(KV_SITE *, KV_TOOL *tool) {
 
 KVAPI_API int VXGetToolInfo(KV_SITE *site, KV_TOOL *tool, KV_REGTOOLINFO *info) {
     if (!tool) {
-        VXErrorCode(site, 256, kInstanceSource, __LINE__, 0);
+        VXErrorCode(site, kKvErrBadArgument, kInstanceSource, __LINE__, 0);
         return 0;
     }
     return VXGetRegToolInfo(site, KvToolKey(tool->toolId & 0xffff), kKvKeyNumber, info);

@@ -21,34 +21,34 @@ constexpr uint32_t K(int kind) {
 constexpr uint32_t kRunKinds = K(0) | K(1);
 
 constexpr std::array<ReservedParam, 28> kReserved = {{
-    {-1, 11, 1, 0, kRunKinds},
-    {-2, 8, 1, 0, K(0)},
-    {-3, 10, 1, 0, K(0)},
-    {-4, 11, 1, 0, kRunKinds},
-    {-5, 11, 1, 0, kRunKinds},
-    {-6, 10, 1, 0x18, K(0)},
-    {-7, 2, 1, 0, K(0)},
-    {-9, 0, 1, 0, kRunKinds},
-    {-8, 10, 1, 0x18, 0},
-    {-32, 12, 1, 0, K(4)},
-    {-10, 13, 1, 0, K(0) | K(1) | K(2) | K(3) | K(4)},
-    {-12, 0, 1, 0, 0},
-    {-13, 1, 1, 0, kRunKinds},
-    {-14, 1, 1, 0, kRunKinds},
-    {-15, 10, 1, 0, kRunKinds},
+    {kKvOutputParam, 11, 1, 0, kRunKinds},
+    {kKvFragmentOriginParam, 8, 1, 0, K(0)},
+    {kKvSecondFragmentParam, 10, 1, 0, K(0)},
+    {kKvInputParam, 11, 1, 0, kRunKinds},
+    {kKvSourceParam, 11, 1, 0, kRunKinds},
+    {kKvSelectionParam, 10, 1, 0x18, K(0)},
+    {kKvRunModeParam, 2, 1, 0, K(0)},
+    {kKvNoProgressParam, 0, 1, 0, kRunKinds},
+    {kKvOverridingSelectionParam, 10, 1, 0x18, 0},
+    {kKvToolParam, 12, 1, 0, K(4)},
+    {kKvPaneParam, 13, 1, 0, K(0) | K(1) | K(2) | K(3) | K(4)},
+    {kKvAcceptableParam, 0, 1, 0, 0},
+    {kKvSmoothingParam, 1, 1, 0, kRunKinds},
+    {kKvRunFlagsParam, 1, 1, 0, kRunKinds},
+    {kKvMaskFragmentParam, 10, 1, 0, kRunKinds},
     {-16, 0, 1, 0, 0},
-    {-17, 8, 1, 0, 0},
-    {-18, 4, 1, 0, 0},
-    {-19, 1, 1, 0, 0},
-    {-20, 7, 16, 0, 0},
-    {-21, 14, 1, 0, kRunKinds},
+    {kKvNewSizeParam, 8, 1, 0, 0},
+    {kKvNewResolutionParam, 4, 1, 0, 0},
+    {kKvNewTypeParam, 1, 1, 0, 0},
+    {kKvNewPaletteParam, 7, 16, 0, 0},
+    {kKvDocumentParam, 14, 1, 0, kRunKinds},
     {-22, 10, 1, 0x18, 0},
     {-23, 8, 2, 0, 0},
     {-24, 4, 1, 0, 0},
-    {-25, 11, 1, 0, kRunKinds},
-    {-26, 11, 1, 0, kRunKinds},
-    {-27, 11, 1, 0, kRunKinds},
-    {-28, 0, 1, 0, kRunKinds},
+    {kKvCoverageParam, 11, 1, 0, kRunKinds},
+    {kKvCoverageFallbackParam, 11, 1, 0, kRunKinds},
+    {kKvMaskSourceParam, 11, 1, 0, kRunKinds},
+    {kKvReplaceParam, 0, 1, 0, kRunKinds},
 }};
 
 int ReservedIndex(int32_t id) {
@@ -115,7 +115,7 @@ BuiltParams BuildToolParams(const KV_TOOLPARAMDESC *const *declared, uint16_t pr
             record.count = std::max(record.count, r.count);
         }
         if (!IsParamRecordSound(record, privateSize)) {
-            built.error = 102;
+            built.error = kKvErrParamType;
             return built;
         }
         built.records.push_back(record);

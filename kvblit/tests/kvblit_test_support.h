@@ -2,6 +2,8 @@
 // Work areas, devices and recording callbacks shared by the kvblit tests.
 #include "device_contexts.h"
 
+#include <platform/testing/test_application.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -17,11 +19,8 @@ using KvWA2000::WA;
 
 // The application the dialog and control tests need (offscreen under the test runner).
 inline QApplication &App() {
-    static int argc = 1;
-    static char name[] = "kvblit_tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    platform::testing::EnsureApplication<QApplication>("kvblit_tests");
+    return *qApp;
 }
 
 struct ContextDeleter {

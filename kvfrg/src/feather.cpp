@@ -100,13 +100,13 @@ bool EnsureSource(FRAGMENT f, FeatherState &s) {
 // The feathered mask whose edges the distances measure; dithering is left out, since a dithered
 // mask has no runs worth measuring.
 FRAGMENT FeatheredMaskForDistances(FRAGMENT f) {
-    if (!(f->edgeFlags & 2))
+    if (!(f->edgeFlags & kFrgEdgeDithered))
         return GetSmoothMask(f);
     FRAGMENT clone = CreateFragmentIndirect(f);
     if (!clone)
         return nullptr;
     QObject *window = NoticeWindow();
-    SetSmoothEdge(clone, f->edgeWidth, f->edgeFlags & ~2, nullptr);
+    SetSmoothEdge(clone, f->edgeWidth, f->edgeFlags & ~kFrgEdgeDithered, nullptr);
     SetNoticeWindow(window);
     FRAGMENT mask = GetSmoothMask(clone);
     DeleteFragment(clone);
@@ -134,15 +134,15 @@ int SetSmoothEdge(FRAGMENT f, int width, int flags, QObject *window) {
     if (!IsValid(f))
         return 0;
     FeatherState &s = StateOf(f);
-    if (width != f->edgeWidth || (flags & 15) != f->edgeFlags) {
+    if (width != f->edgeWidth || (flags & kFrgEdgeFlagBits) != f->edgeFlags) {
         s.abort.store(true);
         WaitForWorker(s);
         f->edgeWidth = width;
-        f->edgeFlags = flags & 15;
+        f->edgeFlags = flags & kFrgEdgeFlagBits;
     } else if (s.running.load()) {
         return 1;
     } else if (s.source && s.finished.source == s.source.get() && s.finished.width == width &&
-               s.finished.flags == (flags & 15)) {
+               s.finished.flags == (flags & kFrgEdgeFlagBits)) {
         // The result is current: only the notice is due again.
         PostNotice(f);
         return 1;
@@ -155,7 +155,7 @@ int SetSmoothEdge(FRAGMENT f, int width, int flags, QObject *window) {
 }
 
 int GetSmoothEdgeVal(FRAGMENT f) {
-    if (!IsValid(f) || (f->edgeFlags & 1))
+    if (!IsValid(f) || (f->edgeFlags & kFrgEdgeFlat))
         return 0;
     return f->edgeWidth;
 }

@@ -53,9 +53,9 @@ FeatherState &StateOf(FRAGMENT f);
 // Waits for a running worker.
 void WaitForWorker(FeatherState &s);
 
-// Edge margin: width / 10, or 0 when flag bit 0 asks for no blur.
+// Edge margin: width / 10, or 0 when the flags ask for a flat edge.
 inline int Margin(int width, int flags) {
-    return (flags & 1) ? 0 : width / 10;
+    return (flags & kFrgEdgeFlat) ? 0 : width / 10;
 }
 
 } // namespace kvfrg

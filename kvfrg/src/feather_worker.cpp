@@ -98,10 +98,10 @@ bool FillBuffer(FeatherState &s, const VXRect &r, FeatherBuffer &b) {
 
 bool Finish(const Job &job, FeatherBuffer &b) {
     FeatherState &s = *job.state;
-    const bool blurred = !(job.flags & 1);
+    const bool blurred = !(job.flags & kFrgEdgeFlat);
     if (blurred && !DericheBlur(b.bytes.get(), b.width, b.height, b.stride, job.width, s.abort))
         return false;
-    if (job.flags & 2) {
+    if (job.flags & kFrgEdgeDithered) {
         Dither dither;
         const int flat = std::clamp(job.width / 10, 0, 255);
         for (int y = 0; y < b.height; ++y) {
@@ -279,17 +279,17 @@ bool TakeSource(FRAGMENT f, FeatherState &s) {
         return true;
     }
     case FRG_MASK:
-        return TakeMaskSource(s, f, bound) || DrawnSource(s, f, bound, 12);
+        return TakeMaskSource(s, f, bound) || DrawnSource(s, f, bound, kBitOpCopy);
     case FRG_TEXT:
         if (FRAGMENT cache = As<TextRecord>(f)->cache) {
             VXRect cacheBound{};
             if (!FragmentBound(cache, &cacheBound))
                 return false;
-            return TakeMaskSource(s, cache, cacheBound) || DrawnSource(s, cache, cacheBound, 12);
+            return TakeMaskSource(s, cache, cacheBound) || DrawnSource(s, cache, cacheBound, kBitOpCopy);
         }
-        return DrawnSource(s, f, bound, 14);
+        return DrawnSource(s, f, bound, kBitOpUnion);
     default:
-        return DrawnSource(s, f, bound, 14);
+        return DrawnSource(s, f, bound, kBitOpUnion);
     }
 }
 

@@ -212,7 +212,7 @@ FRAGMENT CreateMaskCopyWA(WA *wa, int x, int y) {
         if (!copy)
             return nullptr;
         FRAGMENT f = AdoptMaskWA(copy, x, y);
-        if (f && !WA::Copy(copy, POINT{0, 0}, wa, POINT{0, 0}, wa->GetW(), wa->GetH(), 12)) {
+        if (f && !WA::Copy(copy, POINT{0, 0}, wa, POINT{0, 0}, wa->GetW(), wa->GetH(), kBitOpCopy)) {
             DeleteFragment(f);
             return nullptr;
         }
@@ -252,7 +252,7 @@ int PutFragmentToMask(FRAGMENT mask, FRAGMENT f, BITOP code) {
     const int folded = FoldInversions(code, f->inverted != 0, mask->inverted != 0);
     const int stored = StoredCode(folded);
     const int inverted = folded & 1;
-    if (stored == 10) {
+    if (stored == kBitOpKeep) {
         mask->inverted = inverted;
         return 1;
     }
@@ -262,7 +262,7 @@ int PutFragmentToMask(FRAGMENT mask, FRAGMENT f, BITOP code) {
             mask->inverted = inverted;
             return 1;
         }
-        if (stored == 14)
+        if (stored == kBitOpUnion)
             return 0;
         FRAGMENT temporary = CreateMaskIndirect(f, nullptr);
         if (!temporary)

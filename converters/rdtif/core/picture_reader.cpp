@@ -4,6 +4,8 @@
 #include "tags.h"
 #include "tiff_file.h"
 
+#include <imgxio/convert.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -13,8 +15,6 @@ namespace rdtif {
 namespace {
 
 constexpr uint32_t kMaxSide = 0x7FF0;
-// Rows wider than this cannot reach imgxio anyway; refusing them keeps every buffer bounded.
-constexpr size_t kMaxRowBytes = 0x7F00000;
 
 // The entries the reader uses, by tag; a tag given twice keeps its first entry.
 struct DirectoryEntries {
@@ -215,7 +215,8 @@ void chooseLayout(TiffFile &file, const DirectoryEntries &d, Picture &p) {
     // Tile rows that end inside a byte would shift the pixels of the next tile column.
     if (p.tiled && p.tilesAcross > 1 && (pixelBits * p.tileWidth) % 8 != 0)
         fail(kBadTag, kTileWidth);
-    if (tileRow * p.tilesAcross > kMaxRowBytes || outTile * p.tilesAcross > kMaxRowBytes)
+    // Rows wider than imgxio takes are refused here; that keeps every buffer bounded.
+    if (tileRow * p.tilesAcross > kConvMaxSize || outTile * p.tilesAcross > kConvMaxSize)
         fail(kBadTag, kTileWidth);
     p.tileRowBytes = size_t(tileRow);
     p.outputTileBytes = size_t(outTile);

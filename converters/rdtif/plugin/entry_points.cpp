@@ -171,8 +171,8 @@ RDTIF_EXPORT int RDReadHeader(ConvImageParams *params, char **, int) {
         params->resolutionUnit = a.resolutionUnit;
         params->xResolution = int32_t(a.xResolution);
         params->yResolution = int32_t(a.yResolution);
-        params->bandMode = 1;
-        params->rowOrder = 1;
+        params->bandMode = kConvBandsByImgxio;
+        params->rowOrder = kConvTopRowFirst;
         params->converterSetsBandRows = 0;
         params->maxBandRows = int32_t(a.maxBandRows);
         params->converterState = created.release();

@@ -115,6 +115,19 @@ static_assert(sizeof(ConvImageInfo) == 240);
 static_assert(offsetof(ConvImageInfo, imageCount) == 208 && offsetof(ConvImageInfo, colorKind) == 220 &&
               offsetof(ConvImageInfo, xResolution) == 228 && offsetof(ConvImageInfo, hasDetails) == 236);
 
+// Band modes (ConvWriteParams::bandMode): who chooses each band.
+enum ConvBandMode : uint16_t {
+    kConvBandsByConverter = 0,
+    kConvBandsByImgxio = 1,   // any value but 0 and 3
+    kConvBandsAsRowOrder = 3, // the effective mode is the row order's value
+};
+
+// Row orders (ConvWriteParams::rowOrder); any value but 2 is top row first.
+enum ConvRowOrder : uint16_t { kConvTopRowFirst = 1, kConvBottomRowFirst = 2 };
+
+// The largest width, height, row length and band buffer, in bytes, that imgxio takes.
+inline constexpr int32_t kConvMaxSize = 0x7F00000;
+
 class IOStream;
 
 // The parameter block of one write, and the first part of the parameter block of one read.
@@ -144,12 +157,12 @@ struct ConvWriteParams {
     uint16_t padding3;
     int32_t xResolution;
     int32_t yResolution;
-    uint16_t bandMode;              // 0: the converter chooses each band; 3: as rowOrder
-    uint16_t rowOrder;              // 2: bottom row first; else top row first
+    uint16_t bandMode;              // ConvBandMode
+    uint16_t rowOrder;              // ConvRowOrder
     uint16_t converterSetsBandRows; // in imgxio-chosen bands the converter sets bandRows itself
     uint16_t padding4;
     int32_t maxBandRows;        // largest band the converter takes, at least 1
-    uint16_t effectiveBandMode; // set by imgxio
+    uint16_t effectiveBandMode; // set by imgxio: bandMode, or rowOrder for kConvBandsAsRowOrder
     uint16_t padding5;
     int32_t rowsPerBand;  // set by imgxio
     int32_t bandFirstRow; // first row of the band, counted from the top row

@@ -7,7 +7,7 @@ namespace kvapi::exec {
 namespace {
 
 int NoDocument(KV_SITE *site) {
-    return RunError(site, 103, __LINE__);
+    return RunError(site, kKvErrNotFound, __LINE__);
 }
 
 struct LayerPart {
@@ -21,23 +21,24 @@ int RunLayerPart(RunContext &run, const HostDocument &document, const LayerPart 
                  std::optional<int> progress, WaPtr &last) {
     const ToolParamsAccess &params = run.params;
     const DocumentCalls &calls = document.Calls();
-    params.SetWorkArea(-4, part.input);
-    params.SetWorkArea(-5, part.input);
+    params.SetWorkArea(kKvInputParam, part.input);
+    params.SetWorkArea(kKvSourceParam, part.input);
     OutputChoice output = ChooseOutput(params, run.method, &size);
     if (output.error)
         return output.error;
     run.output = output.output;
-    if (params.Has(53) && calls.GetLayerOffset)
-        if (const int code = params.SetPoint(
-                53, calls.GetLayerOffset(document.Interface(), document.Object(), part.layer)))
+    if (params.Has(kKvLayerOffsetParam) && calls.GetLayerOffset)
+        if (const int code =
+                params.SetPoint(kKvLayerOffsetParam,
+                                calls.GetLayerOffset(document.Interface(), document.Object(), part.layer)))
             return code;
     int result = CallProcessEntry(run, kKvEntryProcessBegin + part.entryOffset);
     if (!result) {
         const RECT whole{0, 0, run.output->GetW(), run.output->GetH()};
         result = RowLoop(run, whole, nullptr, nullptr, progress, part.entryOffset, nullptr, nullptr);
     }
-    if (params.Has(53) && calls.SetLayerOffset) {
-        const POINT offset = params.Point(53);
+    if (params.Has(kKvLayerOffsetParam) && calls.SetLayerOffset) {
+        const POINT offset = params.Point(kKvLayerOffsetParam);
         calls.SetLayerOffset(document.Interface(), document.Object(), part.layer, offset.x, offset.y);
     }
     CallProcessEnd(run, part.entryOffset);
@@ -45,7 +46,7 @@ int RunLayerPart(RunContext &run, const HostDocument &document, const LayerPart 
     if (!result && replace)
         replace(document.Interface(), document.Object(), part.layer, run.output.get());
     last = run.output;
-    params.SetWorkArea(-1, nullptr);
+    params.SetWorkArea(kKvOutputParam, nullptr);
     return result;
 }
 
@@ -63,8 +64,8 @@ int RunLayers(RunContext &run) {
     KV_HOSTDOCUMENT *host = document.Interface();
     void *object = document.Object();
     SIZE size = calls.GetDocSize(host, object);
-    if (params.Has(52))
-        if (const int code = params.SetRect(52, RECT{0, 0, size.cx, size.cy}))
+    if (params.Has(kKvDocumentRectParam))
+        if (const int code = params.SetRect(kKvDocumentRectParam, RECT{0, 0, size.cx, size.cy}))
             return code;
     const int layers = calls.GetNumberOfLayers(host, object);
     const bool maskEntries = run.Entry(kKvEntryProcessBegin + kKvEntryMaskOffset) != nullptr;
@@ -77,7 +78,7 @@ int RunLayers(RunContext &run) {
                 run.rowTotal += mask->GetH();
     }
     std::optional<int> progress;
-    if (!params.Int(-9))
+    if (!params.Int(kKvNoProgressParam))
         progress = OpenProgress(site, ProgressText(run).c_str());
     run.rowCount = 0;
     WaPtr last;
@@ -93,11 +94,11 @@ int RunLayers(RunContext &run) {
     }
     if (progress)
         CloseProgress(site, *progress);
-    if (params.Has(52)) {
+    if (params.Has(kKvDocumentRectParam)) {
         RECT rect{};
-        VXGetParameter(site, run.tool, 52, 0, &rect);
+        VXGetParameter(site, run.tool, kKvDocumentRectParam, 0, &rect);
         size = {rect.right - rect.left, rect.bottom - rect.top};
-        params.SetPoint(-17, POINT{size.cx, size.cy});
+        params.SetPoint(kKvNewSizeParam, POINT{size.cx, size.cy});
     }
     if (last && calls.SetDocSize)
         calls.SetDocSize(host, object, size.cx, size.cy, last->GetType());
@@ -109,7 +110,7 @@ int RunLayers(RunContext &run) {
 int RunWholeDocument(RunContext &run) {
     KV_SITE *site = run.site;
     const ToolParamsAccess &params = run.params;
-    run.document = params.Document(-21);
+    run.document = params.Document(kKvDocumentParam);
     if (!run.document)
         return NoDocument(site);
     const DocumentCalls &calls = run.document.Calls();
@@ -135,13 +136,13 @@ int RunWholeDocument(RunContext &run) {
             calls.GetLayerPSDFlags(host, object, layer, &flags);
     }
     if (run.mode != 1) {
-        params.SetInt(58, run.mode == 0 ? 1 : 0);
-        params.SetRect(52, RECT{0, 0, size.cx, size.cy});
-        params.SetPoint(53, POINT{layerRect.left, layerRect.top});
-        params.SetInt(59, static_cast<int32_t>(flags));
+        params.SetInt(kKvDocumentModeParam, run.mode == 0 ? 1 : 0);
+        params.SetRect(kKvDocumentRectParam, RECT{0, 0, size.cx, size.cy});
+        params.SetPoint(kKvLayerOffsetParam, POINT{layerRect.left, layerRect.top});
+        params.SetInt(kKvLayerFlagsParam, static_cast<int32_t>(flags));
     }
     if (run.method & kKvMethodClearRunFlags)
-        params.SetInt(-14, params.Int(-14) & ~0xf0);
+        params.SetInt(kKvRunFlagsParam, params.Int(kKvRunFlagsParam) & ~kKvRunFlagsClearedByMethod);
     return CallProcessEntry(run, kKvEntryProcessBegin);
 }
 

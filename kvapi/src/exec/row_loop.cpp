@@ -30,18 +30,18 @@ __attribute__((noinline)) void AskRow(KV_SETPOINTENTRY setPoint, Value *out, int
 
 std::unique_ptr<KV_ROWWRITER> MakeRunWriter(const ToolParamsAccess &params, WA *output, const RECT &rect,
                                             FRAGMENT fragment, WA *secondOutput, bool direct, int &error) {
-    FragmentPtr mask = params.Fragment(-15, false);
-    FragmentPtr second = params.Fragment(-3, false);
+    FragmentPtr mask = params.Fragment(kKvMaskFragmentParam, false);
+    FragmentPtr second = params.Fragment(kKvSecondFragmentParam, false);
     WriterSettings settings;
     settings.output = output;
     settings.selection = fragment;
     settings.rect = rect;
     settings.maskFragment = mask.get();
-    settings.smoothing = params.Int(-13);
+    settings.smoothing = params.Int(kKvSmoothingParam);
     settings.second = second.get();
     settings.direct = direct;
-    settings.replace = params.Int(-28) != 0;
-    settings.coverage = (params.Int(59) & 1) ? nullptr : secondOutput;
+    settings.replace = params.Int(kKvReplaceParam) != 0;
+    settings.coverage = (params.Int(kKvLayerFlagsParam) & kKvLayerFlagNoCoverage) ? nullptr : secondOutput;
     return KV_ROWWRITER::Create(settings, error);
 }
 
@@ -60,10 +60,10 @@ int RowLoop(RunContext &run, const RECT &rect, FRAGMENT fragment, WA *secondOutp
         try {
             buffer.resize(std::max(width, 1));
         } catch (...) {
-            error = 16;
+            error = kKvErrOutOfMemory;
         }
         if (!writer || error) {
-            return RunError(site, error ? error : 16, __LINE__, true);
+            return RunError(site, error ? error : kKvErrOutOfMemory, __LINE__, true);
         }
     }
     auto *narrow = reinterpret_cast<uint32_t *>(buffer.data());
@@ -78,7 +78,7 @@ int RowLoop(RunContext &run, const RECT &rect, FRAGMENT fragment, WA *secondOutp
             else
                 AskRow(setPoint, narrow, rect.left, width);
             if (!writer->Write(y, buffer.data())) {
-                return RunError(site, 16, __LINE__);
+                return RunError(site, kKvErrOutOfMemory, __LINE__);
             }
         }
         if (rowCallback)
@@ -96,7 +96,7 @@ int RowLoop(RunContext &run, const RECT &rect, FRAGMENT fragment, WA *secondOutp
     }
     if (!aborted)
         return 0;
-    return RunError(site, 1, __LINE__);
+    return RunError(site, kKvErrUserAbort, __LINE__);
 }
 
 } // namespace kvapi::exec

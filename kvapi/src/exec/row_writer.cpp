@@ -27,7 +27,7 @@ bool IsNoResult(const void *values, int index, int valueSize) {
 } // namespace
 
 std::unique_ptr<KV_ROWWRITER> KV_ROWWRITER::Create(const WriterSettings &settings, int &error) {
-    error = 256;
+    error = kKvErrBadArgument;
     WA *output = settings.output;
     if (!output)
         return nullptr;
@@ -35,7 +35,7 @@ std::unique_ptr<KV_ROWWRITER> KV_ROWWRITER::Create(const WriterSettings &setting
     if (settings.coverage && (settings.coverage->GetW() != info.width ||
                               settings.coverage->GetH() != info.height || settings.coverage->GetType() != 8))
         return nullptr;
-    error = 16;
+    error = kKvErrOutOfMemory;
     std::unique_ptr<KV_ROWWRITER> writer(new (std::nothrow) KV_ROWWRITER);
     if (!writer)
         return nullptr;
@@ -54,7 +54,7 @@ std::unique_ptr<KV_ROWWRITER> KV_ROWWRITER::Create(const WriterSettings &setting
             w.mask_ = Adopt(GetMaskWA(settings.maskFragment));
             VXRect maskRect{};
             if (!w.mask_ || !GetMaskRect(settings.maskFragment, &maskRect)) {
-                error = 256;
+                error = kKvErrBadArgument;
                 return nullptr;
             }
             w.maskAccess_ = w.mask_->GetAccess();
@@ -83,7 +83,7 @@ std::unique_ptr<KV_ROWWRITER> KV_ROWWRITER::Create(const WriterSettings &setting
         w.routine_ =
             ChooseBlendRoutine(info.type, settings.replace, !settings.coverage, !w.edge2_, w.direct_);
         if (!w.routine_) {
-            error = 256;
+            error = kKvErrBadArgument;
             return nullptr;
         }
     } catch (...) {

@@ -21,7 +21,7 @@ constexpr std::array<const char *, kKvImageTypeCount> kTypeNames = {
     "24-bit truecolor", "16-bit grey",    "48-bit truecolor"};
 
 int RunMode(const ToolParamsAccess &params) {
-    return params.Int(-7);
+    return params.Int(kKvRunModeParam);
 }
 
 // The screen's logical pixels per inch, 96 without a screen.
@@ -37,9 +37,9 @@ POINT ScreenDpi() {
 std::array<PALETTEENTRY, 256> NewPalette(const ToolParamsAccess &params, int type, const WA *input) {
     std::array<PALETTEENTRY, 256> palette{};
     const int entries = type == 2 ? 16 : 256;
-    if (params.Count(-20) >= entries) {
+    if (params.Count(kKvNewPaletteParam) >= entries) {
         for (int i = 0; i < entries; ++i) {
-            const uint32_t colour = params.UInt(-20, i);
+            const uint32_t colour = params.UInt(kKvNewPaletteParam, i);
             palette[i] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
                           static_cast<uint8_t>(colour >> 16), 0};
         }
@@ -51,21 +51,21 @@ std::array<PALETTEENTRY, 256> NewPalette(const ToolParamsAccess &params, int typ
 
 OutputChoice NewOutput(const ToolParamsAccess &params, const SIZE *fallbackSize) {
     KV_SITE *site = params.Site();
-    WaPtr input = params.WorkArea(-4);
-    const POINT size = params.Point(-17);
+    WaPtr input = params.WorkArea(kKvInputParam);
+    const POINT size = params.Point(kKvNewSizeParam);
     int width = size.x, height = size.y;
-    if ((!params.Has(-17) || width <= 0 || height <= 0) && fallbackSize) {
+    if ((!params.Has(kKvNewSizeParam) || width <= 0 || height <= 0) && fallbackSize) {
         width = fallbackSize->cx;
         height = fallbackSize->cy;
-    } else if (!params.Has(-17) || width <= 0 || height <= 0) {
+    } else if (!params.Has(kKvNewSizeParam) || width <= 0 || height <= 0) {
         if (!input)
-            return {RunError(site, 106, __LINE__), nullptr};
+            return {RunError(site, kKvErrNoInput, __LINE__), nullptr};
         width = input->GetW();
         height = input->GetH();
     }
-    const uint32_t resolution = params.UInt(-18);
+    const uint32_t resolution = params.UInt(kKvNewResolutionParam);
     int xDpi = resolution & 0xffff, yDpi = resolution >> 16;
-    if (!params.Has(-18) || xDpi == 0 || yDpi == 0) {
+    if (!params.Has(kKvNewResolutionParam) || xDpi == 0 || yDpi == 0) {
         xDpi = input ? input->GetXRes() : 0;
         yDpi = input ? input->GetYRes() : 0;
         if (xDpi == 0 || yDpi == 0) {
@@ -74,10 +74,10 @@ OutputChoice NewOutput(const ToolParamsAccess &params, const SIZE *fallbackSize)
             yDpi = yDpi ? yDpi : screen.y;
         }
     }
-    int type = params.Has(-19) ? params.Int(-19) : 0;
-    if (!params.Has(-19)) {
+    int type = params.Has(kKvNewTypeParam) ? params.Int(kKvNewTypeParam) : 0;
+    if (!params.Has(kKvNewTypeParam)) {
         if (!input)
-            return {RunError(site, 106, __LINE__), nullptr};
+            return {RunError(site, kKvErrNoInput, __LINE__), nullptr};
         type = input->GetType();
     }
     WaPtr output;
@@ -89,11 +89,11 @@ OutputChoice NewOutput(const ToolParamsAccess &params, const SIZE *fallbackSize)
             output = Adopt(new WA(type, width, height));
         }
     } catch (...) {
-        return {RunError(site, 16, __LINE__), nullptr};
+        return {RunError(site, kKvErrOutOfMemory, __LINE__), nullptr};
     }
     output->SetXRes(xDpi);
     output->SetYRes(yDpi);
-    if (const int code = params.SetWorkArea(-1, output.get()))
+    if (const int code = params.SetWorkArea(kKvOutputParam, output.get()))
         return {code, nullptr};
     return {0, output};
 }
@@ -132,76 +132,76 @@ std::string ToolDisplayName(KV_SITE *site, KV_TOOL *tool) {
 
 MethodChoice ChooseMethod(KV_SITE *site, KV_TOOL *tool, const KV_REGTOOLINFO &info) {
     const uint32_t first = info.capsFlags[0];
-    if ((first & 7) != 0 && (first & 7) != 1)
+    if ((first & kKvMethodKindMask) != 0 && (first & kKvMethodKindMask) != 1)
         return {0, first};
-    WaPtr input = ToolParamsAccess(site, tool).WorkArea(-4);
+    WaPtr input = ToolParamsAccess(site, tool).WorkArea(kKvInputParam);
     if (!input)
-        return {RunError(site, 106, __LINE__), 0};
+        return {RunError(site, kKvErrNoInput, __LINE__), 0};
     const int type = input->GetType();
     if (!(info.imageTypes & type)) {
         VXSetErrorString(site, 0, ToolDisplayName(site, tool).c_str());
         VXSetErrorString(site, 1, kTypeNames[TypeIndex(type)]);
-        return {RunError(site, 55, __LINE__), 0};
+        return {RunError(site, kKvErrImageTypeNamed, __LINE__), 0};
     }
     return {0, info.capsFlags[TypeIndex(type)]};
 }
 
 OutputChoice ChooseOutput(const ToolParamsAccess &params, uint32_t method, const SIZE *fallbackSize) {
     KV_SITE *site = params.Site();
-    if ((method & 7) == 1) {
-        if (WaPtr output = params.WorkArea(-1))
+    if ((method & kKvMethodKindMask) == 1) {
+        if (WaPtr output = params.WorkArea(kKvOutputParam))
             return {0, output};
         return NewOutput(params, fallbackSize);
     }
     switch (RunMode(params)) {
-    case 1:
-    case 4:
-        if (WaPtr output = params.WorkArea(-1))
+    case kKvRunShared:
+    case kKvRunSharedToo:
+        if (WaPtr output = params.WorkArea(kKvOutputParam))
             return {0, output};
-        if (WaPtr input = params.WorkArea(-4))
+        if (WaPtr input = params.WorkArea(kKvInputParam))
             return {0, input};
-        return {RunError(site, 106, __LINE__), nullptr};
-    case 2:
-        if (WaPtr output = params.WorkArea(-1))
+        return {RunError(site, kKvErrNoInput, __LINE__), nullptr};
+    case kKvRunMovedCopy:
+        if (WaPtr output = params.WorkArea(kKvOutputParam))
             return {0, output};
-        return {RunError(site, 107, __LINE__), nullptr};
+        return {RunError(site, kKvErrNoOutput, __LINE__), nullptr};
     default:
-        return {RunError(site, 105, __LINE__), nullptr};
+        return {RunError(site, kKvErrRunMode, __LINE__), nullptr};
     }
 }
 
 OutputChoice ChooseSecondOutput(const ToolParamsAccess &params, bool reportMissing) {
     KV_SITE *site = params.Site();
     switch (RunMode(params)) {
-    case 1:
-    case 4:
-        if (WaPtr second = params.WorkArea(-25))
+    case kKvRunShared:
+    case kKvRunSharedToo:
+        if (WaPtr second = params.WorkArea(kKvCoverageParam))
             return {0, second};
-        if (WaPtr second = params.WorkArea(-26))
+        if (WaPtr second = params.WorkArea(kKvCoverageFallbackParam))
             return {0, second};
-        return {reportMissing ? RunError(site, 106, __LINE__) : 0, nullptr};
-    case 2:
-        if (WaPtr second = params.WorkArea(-25))
+        return {reportMissing ? RunError(site, kKvErrNoInput, __LINE__) : 0, nullptr};
+    case kKvRunMovedCopy:
+        if (WaPtr second = params.WorkArea(kKvCoverageParam))
             return {0, second};
-        return {reportMissing ? RunError(site, 107, __LINE__) : 0, nullptr};
+        return {reportMissing ? RunError(site, kKvErrNoOutput, __LINE__) : 0, nullptr};
     default:
-        return {RunError(site, 105, __LINE__), nullptr};
+        return {RunError(site, kKvErrRunMode, __LINE__), nullptr};
     }
 }
 
 FragmentChoice ChooseFragment(const ToolParamsAccess &params) {
     KV_SITE *site = params.Site();
     const int mode = RunMode(params);
-    if (mode != 1 && mode != 2 && mode != 4)
-        return {RunError(site, 105, __LINE__), nullptr};
-    const bool copy = mode == 2;
-    FragmentPtr fragment = params.Fragment(-8, copy);
+    if (mode != kKvRunShared && mode != kKvRunMovedCopy && mode != kKvRunSharedToo)
+        return {RunError(site, kKvErrRunMode, __LINE__), nullptr};
+    const bool copy = mode == kKvRunMovedCopy;
+    FragmentPtr fragment = params.Fragment(kKvOverridingSelectionParam, copy);
     if (!fragment)
-        fragment = params.Fragment(-6, copy);
+        fragment = params.Fragment(kKvSelectionParam, copy);
     if (!fragment)
-        return {RunError(site, 108, __LINE__), nullptr};
+        return {RunError(site, kKvErrNoFragment, __LINE__), nullptr};
     if (copy) {
-        const POINT origin = params.Point(-2);
+        const POINT origin = params.Point(kKvFragmentOriginParam);
         SetFragmentOriginPoint(fragment.get(), &origin);
     }
     return {0, std::move(fragment)};

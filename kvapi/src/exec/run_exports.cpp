@@ -10,9 +10,9 @@ namespace {
 int MethodOf(KV_SITE *site, KV_TOOL *tool, uint32_t &method) {
     KV_REGTOOLINFO info{};
     if (!tool)
-        return RunError(site, 256, __LINE__);
+        return RunError(site, kKvErrBadArgument, __LINE__);
     if (!VXGetToolInfo(site, tool, &info))
-        return RunError(site, 256, __LINE__, true);
+        return RunError(site, kKvErrBadArgument, __LINE__, true);
     const MethodChoice choice = ChooseMethod(site, tool, info);
     method = choice.method;
     return choice.error;
@@ -30,7 +30,7 @@ extern "C" {
 
 KVAPI_API int VXGetOutWA(KV_SITE *site, KV_TOOL *tool, WA **wa) {
     if (!wa)
-        return RunError(site, 256, __LINE__);
+        return RunError(site, kKvErrBadArgument, __LINE__);
     *wa = nullptr;
     uint32_t method = 0;
     if (const int code = MethodOf(site, tool, method))
@@ -42,7 +42,7 @@ KVAPI_API int VXGetOutWA(KV_SITE *site, KV_TOOL *tool, WA **wa) {
 
 KVAPI_API int VXGetOutLayerMaskWA(KV_SITE *site, KV_TOOL *tool, WA **wa) {
     if (!wa)
-        return RunError(site, 256, __LINE__);
+        return RunError(site, kKvErrBadArgument, __LINE__);
     *wa = nullptr;
     uint32_t method = 0;
     if (const int code = MethodOf(site, tool, method))
@@ -56,7 +56,7 @@ KVAPI_API int VXGetOutLayerMaskWA(KV_SITE *site, KV_TOOL *tool, WA **wa) {
 
 KVAPI_API int VXGetOutFrg(KV_SITE *site, KV_TOOL *tool, FrgRecord **fragment) {
     if (!fragment || !tool)
-        return RunError(site, 256, __LINE__);
+        return RunError(site, kKvErrBadArgument, __LINE__);
     *fragment = nullptr;
     FragmentChoice choice = ChooseFragment(ToolParamsAccess(site, tool));
     *fragment = choice.fragment.release();
@@ -65,14 +65,14 @@ KVAPI_API int VXGetOutFrg(KV_SITE *site, KV_TOOL *tool, FrgRecord **fragment) {
 
 KVAPI_API int VXGetOutRect(KV_SITE *site, FrgRecord *fragment, WA *wa, RECT *rect, int clip) {
     if (!rect || !wa)
-        return RunError(site, 256, __LINE__);
+        return RunError(site, kKvErrBadArgument, __LINE__);
     *rect = RunRect(fragment, wa, GetSmoothEdgeVal(fragment) / 10, clip != 0);
     return 0;
 }
 
 KVAPI_API int VXGetOutRectE(KV_SITE *site, KV_TOOL *tool, RECT *rect) {
     if (!rect)
-        return RunError(site, 256, __LINE__);
+        return RunError(site, kKvErrBadArgument, __LINE__);
     *rect = {};
     uint32_t method = 0;
     if (const int code = MethodOf(site, tool, method))
@@ -84,21 +84,22 @@ KVAPI_API int VXGetOutRectE(KV_SITE *site, KV_TOOL *tool, RECT *rect) {
     FragmentChoice fragment = ChooseFragment(params);
     if (fragment.error)
         return fragment.error;
-    const int margin = (params.Int(-14) & 1) ? 0 : params.Int(-13);
+    const int margin =
+        (params.Int(kKvRunFlagsParam) & kKvRunFlagNoMargin) ? 0 : params.Int(kKvSmoothingParam);
     *rect = RunRect(fragment.fragment.get(), output.output.get(), margin, true);
     return 0;
 }
 
 KVAPI_API KV_ROWWRITER *VXInitInsertProcessedRow(KV_SITE *site, KV_TOOL *tool, int *width, int direct) {
     if (!tool) {
-        RunError(site, 768, __LINE__);
+        RunError(site, kKvErrNoSite, __LINE__);
         return nullptr;
     }
     uint32_t method = 0;
     if (MethodOf(site, tool, method))
         return nullptr;
     if ((method & kKvMethodKindMask) == 3) {
-        RunError(site, 117, __LINE__);
+        RunError(site, kKvErrNoRows, __LINE__);
         return nullptr;
     }
     const ToolParamsAccess params(site, tool);
@@ -123,7 +124,7 @@ KVAPI_API KV_ROWWRITER *VXInitInsertProcessedRow(KV_SITE *site, KV_TOOL *tool, i
     std::unique_ptr<KV_ROWWRITER> writer =
         MakeRunWriter(params, output.output.get(), rect, fragment.get(), second.get(), direct != 0, error);
     if (!writer) {
-        RunError(site, error ? error : 16, __LINE__, true);
+        RunError(site, error ? error : kKvErrOutOfMemory, __LINE__, true);
         return nullptr;
     }
     if (width)
@@ -133,12 +134,12 @@ KVAPI_API KV_ROWWRITER *VXInitInsertProcessedRow(KV_SITE *site, KV_TOOL *tool, i
 
 KVAPI_API int VXInsertProcessedRow(KV_SITE *site, KV_TOOL *, int y, const void *row, KV_ROWWRITER *writer) {
     if (!row || !writer) {
-        RunError(site, 256, __LINE__);
-        return 16;
+        RunError(site, kKvErrBadArgument, __LINE__);
+        return kKvErrOutOfMemory;
     }
     if (!writer->Write(y, row)) {
-        RunError(site, 16, __LINE__);
-        return 16;
+        RunError(site, kKvErrOutOfMemory, __LINE__);
+        return kKvErrOutOfMemory;
     }
     return 0;
 }

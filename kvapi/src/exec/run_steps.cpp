@@ -37,7 +37,7 @@ void CallProcessEnd(RunContext &run, int entryOffset) {
 HostDocument DocumentOfOutput(const RunContext &run, WA *output) {
     if (!output)
         return {};
-    if (HostDocument document = run.params.Document(-21);
+    if (HostDocument document = run.params.Document(kKvDocumentParam);
         document && document.ObjWA(kObjImage).get() == output)
         return document;
     HostDocument shown = HostDocument::OfWindow(run.site, ActiveImageWindow(run.site));
@@ -56,7 +56,7 @@ bool EscAllowed(RunContext &run) {
         if (run.method & kKvMethodFromBackup) {
             allowed = false;
         } else if (WA *output = run.output.get()) {
-            if (HostDocument document = run.params.Document(-21);
+            if (HostDocument document = run.params.Document(kKvDocumentParam);
                 document && document.ObjWA(kObjImage).get() == output) {
                 allowed = static_cast<bool>(document.ObjWA(kObjImageBackup));
             } else if (HostDocument shown = HostDocument::OfWindow(run.site, ActiveImageWindow(run.site));

@@ -42,7 +42,7 @@ void PlanInPlaceSeparate(SourcePlan &plan, const SourceFacts &facts) {
 
 void PlanSeparateOutput(SourcePlan &plan, const SourceFacts &facts) {
     if (facts.hasSecondOutput && facts.secondOutputIsMaskInput) {
-        plan.error = 106;
+        plan.error = kKvErrNoInput;
         return;
     }
     if (facts.reuse && facts.documentSource == DocumentSource::Output && facts.separateSource)
@@ -63,7 +63,7 @@ SourcePlan PlanSource(const SourceFacts &facts) {
     if (facts.method & kKvMethodFromBackup) {
         plan.makeBackup = false;
         if (!hasImageBackup) {
-            plan.error = 53;
+            plan.error = kKvErrNeedsBackupNamed;
             return plan;
         }
         plan.setDocSource = true;
@@ -75,7 +75,7 @@ SourcePlan PlanSource(const SourceFacts &facts) {
         return plan;
     }
     if (!facts.hasInput || (facts.hasSecondOutput && !facts.hasMaskInput)) {
-        plan.error = 106;
+        plan.error = kKvErrNoInput;
         plan.makeBackup = false;
         return plan;
     }

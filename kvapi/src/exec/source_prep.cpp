@@ -79,8 +79,8 @@ int PrepareSource(RunContext &run, WA *output, WA *secondOutput, WA *input, WA *
     HostDocument &document = run.document;
     Candidates c{output,
                  secondOutput,
-                 input ? WaPtr(input) : params.WorkArea(-4),
-                 maskInput ? WaPtr(maskInput) : params.WorkArea(-26),
+                 input ? WaPtr(input) : params.WorkArea(kKvInputParam),
+                 maskInput ? WaPtr(maskInput) : params.WorkArea(kKvCoverageFallbackParam),
                  nullptr,
                  nullptr};
     SourceFacts facts;
@@ -107,7 +107,7 @@ int PrepareSource(RunContext &run, WA *output, WA *secondOutput, WA *input, WA *
         document.SetObjWA(nullptr, kObjMaskBackup);
     }
     if (plan.error) {
-        if (plan.error == 53)
+        if (plan.error == kKvErrNeedsBackupNamed)
             VXSetErrorString(run.site, 0, ToolDisplayName(run.site, run.tool).c_str());
         return RunError(run.site, plan.error, __LINE__);
     }
@@ -116,12 +116,12 @@ int PrepareSource(RunContext &run, WA *output, WA *secondOutput, WA *input, WA *
     WaPtr source = IsCopy(plan.source) ? Resolve(plan.source, c, document) : nullptr;
     WaPtr mask = IsCopy(plan.mask) ? Resolve(plan.mask, c, document) : nullptr;
     if ((IsCopy(plan.source) && !source) || (IsCopy(plan.mask) && !mask)) {
-        return RunError(run.site, 16, __LINE__);
+        return RunError(run.site, kKvErrOutOfMemory, __LINE__);
     }
     if (plan.makeBackup) {
         const std::string action = ToolDisplayName(run.site, run.tool).substr(0, 260);
         if (!document.UpdateBackup(action.c_str())) {
-            return RunError(run.site, 16, __LINE__);
+            return RunError(run.site, kKvErrOutOfMemory, __LINE__);
         }
         run.backupMade = true;
     }
@@ -131,8 +131,8 @@ int PrepareSource(RunContext &run, WA *output, WA *secondOutput, WA *input, WA *
         mask = Resolve(plan.mask, c, document);
     if (plan.setDocSource && document)
         document.SetSource(source.get(), mask.get());
-    params.SetWorkArea(-5, source.get());
-    params.SetWorkArea(-27, mask.get());
+    params.SetWorkArea(kKvSourceParam, source.get());
+    params.SetWorkArea(kKvMaskSourceParam, mask.get());
     return 0;
 }
 

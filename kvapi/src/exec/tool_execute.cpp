@@ -35,14 +35,14 @@ bool HasRowEntries(const RunContext &run) {
 }
 
 std::optional<int> OpenRunProgress(RunContext &run) {
-    if (run.params.Int(-9))
+    if (run.params.Int(kKvNoProgressParam))
         return std::nullopt;
     return OpenProgress(run.site, ProgressText(run).c_str());
 }
 
 void ClearRunFlags(RunContext &run) {
     if (run.method & kKvMethodClearRunFlags)
-        run.params.SetInt(-14, run.params.Int(-14) & ~0xf0);
+        run.params.SetInt(kKvRunFlagsParam, run.params.Int(kKvRunFlagsParam) & ~kKvRunFlagsClearedByMethod);
 }
 
 int RunSelection(RunContext &run) {
@@ -86,7 +86,7 @@ int RunSingleArea(RunContext &run) {
     run.document = DocumentOfOutput(run, run.output.get());
     if (const int code = PrepareSource(run, run.output.get(), nullptr))
         return code;
-    run.params.SetInt(-14, 0);
+    run.params.SetInt(kKvRunFlagsParam, 0);
     if (const int answer = CallProcessEntry(run, kKvEntryProcessBegin))
         return answer;
     if (!HasRowEntries(run))
@@ -103,9 +103,9 @@ int RunSingleArea(RunContext &run) {
 bool IsSingleArea(const RunContext &run) {
     if (run.method & kKvMethodSingleArea)
         return true;
-    int type = run.params.Has(-19) ? run.params.Int(-19) : 0;
+    int type = run.params.Has(kKvNewTypeParam) ? run.params.Int(kKvNewTypeParam) : 0;
     if (!type)
-        if (WaPtr input = run.params.WorkArea(-4))
+        if (WaPtr input = run.params.WorkArea(kKvInputParam))
             type = input->GetType();
     return type && (run.info.capsFlags[TypeIndex(type)] & kKvMethodSingleArea);
 }
@@ -123,8 +123,8 @@ extern "C" {
 KVAPI_API int VXToolExecute(KV_SITE *site, KV_TOOL *tool, int backupFlag, int mode, int *cancel,
                             KV_ROWCALLBACK rowCallback) {
     if (!tool) {
-        VXErrorCode(site, 256, "Toolinst", __LINE__, 0);
-        return 256;
+        VXErrorCode(site, kKvErrBadArgument, "Toolinst", __LINE__, 0);
+        return kKvErrBadArgument;
     }
     if (!rowCallback)
         if (const intptr_t answer = SendRunNotice(site, tool, backupFlag, mode))
@@ -134,15 +134,15 @@ KVAPI_API int VXToolExecute(KV_SITE *site, KV_TOOL *tool, int backupFlag, int mo
     run.cancel = cancel;
     run.rowCallback = rowCallback;
     if (!VXGetToolInfo(site, tool, &run.info)) {
-        return RunError(site, 256, __LINE__, true);
+        return RunError(site, kKvErrBadArgument, __LINE__, true);
     }
     const MethodChoice method = ChooseMethod(site, tool, run.info);
     if (method.error)
         return method.error;
     run.method = method.method;
     SetRunSwitches(run, mode);
-    if (run.params.Has(-12) && run.params.Int(-12) == 0)
-        return VXDLLErrorCode(site, tool, 115);
+    if (run.params.Has(kKvAcceptableParam) && run.params.Int(kKvAcceptableParam) == 0)
+        return VXDLLErrorCode(site, tool, kKvErrNotAcceptable);
     int result = 0;
     bool undoable = false;
     if (run.method & kKvMethodWholeDocument) {
@@ -163,7 +163,7 @@ KVAPI_API int VXToolExecute(KV_SITE *site, KV_TOOL *tool, int backupFlag, int mo
             break;
         case 4:
         case 5:
-            return RunError(site, 119, __LINE__);
+            return RunError(site, kKvErrMethod, __LINE__);
         default:
             break;
         }
@@ -173,8 +173,8 @@ KVAPI_API int VXToolExecute(KV_SITE *site, KV_TOOL *tool, int backupFlag, int mo
     FrozenErrors frozen(site);
     if (result && undoable && run.backupMade && run.document)
         run.document.Undo();
-    run.params.SetWorkArea(-5, nullptr);
-    run.params.SetWorkArea(-27, nullptr);
+    run.params.SetWorkArea(kKvSourceParam, nullptr);
+    run.params.SetWorkArea(kKvMaskSourceParam, nullptr);
     return result;
 }
 
@@ -193,7 +193,7 @@ KVAPI_API int VXIsEscAllowed(KV_SITE *site, KV_TOOL *tool) {
     if (kind == 0)
         run.output = ChooseOutput(run.params, run.method).output;
     else if (kind == 1)
-        run.output = run.params.WorkArea(-1);
+        run.output = run.params.WorkArea(kKvOutputParam);
     return EscAllowed(run) ? 1 : 0;
 }
 }

@@ -51,19 +51,19 @@ HostDocument ToolParamsAccess::Document(int id) const {
 }
 
 int ToolParamsAccess::SetInt(int id, int32_t value) const {
-    return Has(id) ? VXSetParameter(site_, tool_, id, 0, &value) : 103;
+    return Has(id) ? VXSetParameter(site_, tool_, id, 0, &value) : kKvErrNotFound;
 }
 
 int ToolParamsAccess::SetPoint(int id, POINT value) const {
-    return Has(id) ? VXSetParameter(site_, tool_, id, 0, &value) : 103;
+    return Has(id) ? VXSetParameter(site_, tool_, id, 0, &value) : kKvErrNotFound;
 }
 
 int ToolParamsAccess::SetRect(int id, const RECT &value) const {
-    return Has(id) ? VXSetParameter(site_, tool_, id, 0, &value) : 103;
+    return Has(id) ? VXSetParameter(site_, tool_, id, 0, &value) : kKvErrNotFound;
 }
 
 int ToolParamsAccess::SetWorkArea(int id, WA *wa) const {
-    return Has(id) ? VXSetParameterByRef(site_, tool_, id, 0, &wa) : 103;
+    return Has(id) ? VXSetParameterByRef(site_, tool_, id, 0, &wa) : kKvErrNotFound;
 }
 
 } // namespace kvapi::exec

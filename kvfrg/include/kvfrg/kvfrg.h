@@ -20,7 +20,8 @@ struct VXRect {
 struct FrgRecord;
 using FRAGMENT = FrgRecord *;
 
-// Combination code: bit (2 * source + destination) of the code is the result.
+// Combination code (the BitOp values of <kvwa/work_area.h>): bit (2 * source + destination) of the
+// code is the result.
 using BITOP = int32_t;
 
 enum : int32_t {
@@ -103,6 +104,13 @@ KVFRG_API FRAGMENT GetComplexFrgMask(FRAGMENT complex);
 class QObject;
 // Row accessor of a feathered selection edge, owned by the caller.
 struct SmoothEdgeAccessor;
+
+// Edge flags of SetSmoothEdge; the fragment keeps the low four bits.
+enum : int {
+    kFrgEdgeFlat = 1,     // no blur and no outward margin: selected pixels keep a flat value
+    kFrgEdgeDithered = 2, // the result is made binary by random dithering
+    kFrgEdgeFlagBits = 15,
+};
 
 extern "C" {
 // Feathered edges. The worker's completion notice is a QEvent of type kSmoothEdgeEvent

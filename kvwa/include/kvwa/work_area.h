@@ -18,6 +18,14 @@ enum WATYPE : int {
     WA_48RGB = 64,
 };
 
+// Combination codes of the rectangle copy and of selection fragments: the result bit for source
+// bit s and destination bit d is bit (2s + d) of the code.
+enum BitOp : int {
+    kBitOpKeep = 10,  // the destination
+    kBitOpCopy = 12,  // the source
+    kBitOpUnion = 14, // source or destination
+};
+
 // Bits per pixel of a pixel type code; 0 for a code that is not one of the seven. Inline, so every
 // module that stores or converts rows uses the same rule without linking kvwa for it.
 constexpr int WATypeBitsPerPixel(int type) {
@@ -144,7 +152,7 @@ public:
     uint32_t SetDPI(uint32_t packed);
 
     // Copies a rectangle between images of the same type, clipped to both, combining 1-bit and
-    // 8-bit pixels under a BITOP code (12 is a plain copy). Answers 0 for an empty size or a type
+    // 8-bit pixels under a BitOp code. Answers 0 for an empty size or a type
     // mismatch, else 1.
     static int Copy(ReadWriteWA *dst, POINT dstPoint, const ReadWA *src, POINT srcPoint, int width,
                     int height, int code);

@@ -231,7 +231,7 @@ void CombineBits(uint8_t *dst, int64_t dstBit, const uint8_t *src, int64_t srcBi
     dst += dstBit >> 3;
     src += srcBit >> 3;
     code &= 15;
-    if (code == kCopyCode)
+    if (code == kBitOpCopy)
         CopyBits(dst, dstBit & 7, src, srcBit & 7, count);
     else
         CombineRun(dst, dstBit & 7, src, srcBit & 7, count, TableOp(code));
@@ -240,7 +240,7 @@ void CombineBits(uint8_t *dst, int64_t dstBit, const uint8_t *src, int64_t srcBi
 void CombineBytes(uint8_t *dst, const uint8_t *src, int64_t count, int code) {
     if (count <= 0)
         return;
-    if ((code & 15) == kCopyCode)
+    if ((code & 15) == kBitOpCopy)
         std::memmove(dst, src, static_cast<size_t>(count));
     else
         CombineBits(dst, 0, src, 0, count * 8, code);
@@ -249,7 +249,7 @@ void CombineBytes(uint8_t *dst, const uint8_t *src, int64_t count, int code) {
 void CopyNibbles(uint8_t *dst, int64_t dstNibble, const uint8_t *src, int64_t srcNibble, int64_t count) {
     if (count <= 0)
         return;
-    CombineBits(dst, dstNibble * 4, src, srcNibble * 4, count * 4, kCopyCode);
+    CombineBits(dst, dstNibble * 4, src, srcNibble * 4, count * 4, kBitOpCopy);
 }
 
 } // namespace KvWA2000::rows

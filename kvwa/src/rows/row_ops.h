@@ -1,13 +1,12 @@
 #pragma once
+#include <kvwa/work_area.h>
+
 #include <cstdint>
 
 // Row-level pixel combination shared by the rectangle copy. Every function treats count <= 0 as
 // nothing to do and gives the result as if the whole source run had been read before the first
 // write, so runs that overlap inside one row buffer are safe.
 namespace KvWA2000::rows {
-
-// The combination code: the result bit for source bit s and destination bit d is bit (2s + d).
-inline constexpr int kCopyCode = 12;
 
 // One-bit rows, most significant bit first. Destination bits outside the run keep their values.
 void CombineBits(uint8_t *dst, int64_t dstBit, const uint8_t *src, int64_t srcBit, int64_t count, int code);

@@ -2,6 +2,7 @@
 // A test application with a brand folder, and small brands and pictures for the chart tests.
 #include <lacewyn/document/model/floss_brand.h>
 #include <lacewyn/document/model/stitch_params.h>
+#include <platform/testing/test_application.h>
 
 #include "lacewyn_test_paths.h"
 
@@ -24,13 +25,7 @@ struct BrandFloss {
 
 class ChartTestApp {
 public:
-    ChartTestApp() {
-        static int argc = 1;
-        static char name[] = "chartmodel-test";
-        static char *argv[] = {name};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
-    }
+    ChartTestApp() { platform::testing::EnsureApplication<QGuiApplication>("chartmodel-test"); }
     // Writes <brand folder>/<file> holding the given flosses; answers its path.
     QString AddBrand(const QString &file, const QString &brandName, const std::vector<BrandFloss> &flosses) {
         FlossArray array;

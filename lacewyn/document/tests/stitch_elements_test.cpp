@@ -1,4 +1,5 @@
 #include <lacewyn/document/model/stitch_elements.h>
+#include <platform/testing/test_application.h>
 
 #include <testing/test_appcontext.h>
 
@@ -159,13 +160,7 @@ TEST(ElementColor, BlackForNoFlossAndErrorOutside) {
 
 class DrawingTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char *argv[] = {name};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { platform::testing::EnsureApplication<QGuiApplication>("test"); }
     QImage image{40, 40, QImage::Format_RGB32};
     TestAppContext app;
     ScopedApp scoped{app};

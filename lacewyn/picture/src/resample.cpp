@@ -39,7 +39,7 @@ int Dispatch(KvWA2000::ReadWriteWA *dst, const KvWA2000::ReadWA *src, int method
     const int srcW = src->GetW(), srcH = src->GetH(), dstW = dst->GetW(), dstH = dst->GetH();
     if (srcW == dstW && srcH == dstH) {
         if (!callback)
-            return KvWA2000::ReadWriteWA::Copy(dst, POINT{0, 0}, src, POINT{0, 0}, srcW, srcH, 12);
+            return KvWA2000::ReadWriteWA::Copy(dst, POINT{0, 0}, src, POINT{0, 0}, srcW, srcH, kBitOpCopy);
         RowProgress progress(callback, counter, range, cancelled);
         return CopyRowByRow(dst, src, progress);
     }

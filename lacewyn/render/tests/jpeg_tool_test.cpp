@@ -1,6 +1,7 @@
 // The command-line tool decodes a picture row by row and refuses one over its limit before
 // anything is allocated for it, also under a memory limit far below what the header claims.
 #include "support/test_support.h"
+#include "lacewyn_test_paths.h"
 
 #include <pelcodo/coder.h>
 

@@ -1,5 +1,6 @@
 #include <platform/gdi/gdi.h>
 #include <platform/gdi/gdi_surface.h>
+#include <platform/testing/test_application.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -11,13 +12,7 @@ namespace {
 
 class Gdi : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "gdi-test";
-        static char *argv[] = {name};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { platform::testing::EnsureApplication<QGuiApplication>("gdi-test"); }
     Gdi() { image.fill(Qt::white); }
     int Inked() const {
         int count = 0;

@@ -1,5 +1,6 @@
 // Plug-in names from the user's files: where they may resolve, and the log of loaded modules.
 #include <platform/module/plugin_path.h>
+#include "lacewyn_test_paths.h"
 
 #include <QString>
 #include <QStringList>

@@ -489,7 +489,7 @@ void CMainFrame::OnSelect() {
         dialog->move(desktop.center() - dialog->rect().center());
     dialog->show();
     if (doc_)
-        doc_->m_nTool = kNeutralTool;
+        doc_->m_nTool = TOOL_NEUTRAL;
 }
 
 void CMainFrame::DestroySelectDialog() {

@@ -207,7 +207,7 @@ TEST_F(FrameTest, SelectTwiceOpensOneSelectDialog) {
     EXPECT_EQ(made, 1);
     ASSERT_NE(frame_->SelectDialog(), nullptr);
     EXPECT_TRUE(frame_->SelectDialog()->isVisible());
-    EXPECT_EQ(doc_->m_nTool, kNeutralTool);
+    EXPECT_EQ(doc_->m_nTool, TOOL_NEUTRAL);
 
     frame_->SelectDialog()->close();
     QApplication::processEvents();

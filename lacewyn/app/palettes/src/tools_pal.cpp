@@ -83,7 +83,7 @@ void CToolsPal::OnToolButton(int buttonId) {
     const PictureButtonRow *row = FindRow(ToolButtonTable, buttonId);
     if (!row)
         return;
-    if (row->code == kMotifBrushTool) {
+    if (row->code == TOOL_MOTIF_STAMP) {
         if (buttons_->button(kMotifBrushButton)->isChecked())
             frame_.SendCommand(kMotifBrush);
         // The motif choice sets the tool only when a motif was chosen; show what it left.

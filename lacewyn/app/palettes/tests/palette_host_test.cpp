@@ -1,5 +1,6 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/palettes/palette_host.h>
+#include <platform/testing/test_application.h>
 
 #include <testing/test_appcontext.h>
 
@@ -14,11 +15,7 @@ namespace {
 class PaletteHostTest : public ::testing::TestWithParam<int> {
 protected:
     PaletteHostTest() : app(GetParam()) {
-        static int argc = 1;
-        static char name[] = "palettes-test";
-        static char *argv[] = {name};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        platform::testing::EnsureApplication<QApplication>("palettes-test");
     }
     static void DeliverDeferredDeletes() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

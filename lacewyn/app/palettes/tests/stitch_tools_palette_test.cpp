@@ -84,7 +84,7 @@ TEST_F(StitchToolsPaletteTest, MotifButtonSendsTheCommandOnceAndShowsTheToolLeft
     EXPECT_EQ(doc->m_nTool, 1);
     EXPECT_EQ(Checked(palette->Buttons()), std::vector<int>{1238});
 
-    frame.onCommand = [&](int) { doc->m_nTool = kMotifBrushTool; }; // a motif is chosen
+    frame.onCommand = [&](int) { doc->m_nTool = TOOL_MOTIF_STAMP; }; // a motif is chosen
     palette->Buttons().button(1245)->click();
     EXPECT_EQ(frame.commands.size(), 2u);
     EXPECT_EQ(Checked(palette->Buttons()), std::vector<int>{1245});
@@ -95,7 +95,7 @@ TEST_F(StitchToolsPaletteTest, NeutralToolLeavesNoButtonChecked) {
     palette->show();
     palette->SetCurrent(3);
     EXPECT_EQ(Checked(palette->Buttons()), std::vector<int>{1240});
-    palette->SetCurrent(kNeutralTool);
+    palette->SetCurrent(TOOL_NEUTRAL);
     EXPECT_TRUE(Checked(palette->Buttons()).empty());
     palette->SetCurrent(-1);
     EXPECT_TRUE(Checked(palette->Buttons()).empty());

@@ -1,5 +1,7 @@
 #include "services_test_support.h"
 
+#include <platform/testing/test_application.h>
+
 #include <QApplication>
 #include <QFile>
 
@@ -8,12 +10,8 @@
 namespace lacewyn::test {
 
 QApplication &GuiApp() {
-    static int argc = 1;
-    static char name[] = "lacewyn_services_tests";
-    static char *argv[] = {name, nullptr};
-    // Never destroyed: Qt's own statics may already be gone when the process exits.
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
+    platform::testing::EnsureApplication<QApplication>("lacewyn_services_tests");
+    return *qApp;
 }
 
 QByteArray ReadAll(const QString &path) {

@@ -421,7 +421,7 @@ TEST_F(StartupTest, OptionAccessorsAnswerWithMinusOneAndSetOtherwise) {
     app_->SetActiveTool(5);
     EXPECT_EQ(app_->Document()->m_nTool, 5);
     app_->ResetActiveTool();
-    EXPECT_EQ(app_->Document()->m_nTool, kNeutralTool);
+    EXPECT_EQ(app_->Document()->m_nTool, TOOL_NEUTRAL);
     app_->SetStatusText("Ready");
     EXPECT_EQ(frame_->statusTexts.last(), "Ready");
 }

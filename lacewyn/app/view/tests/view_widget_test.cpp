@@ -6,6 +6,7 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/view/lacewyn40_view.h>
 #include <lacewyn/view/program_picture_display.h>
+#include <platform/testing/test_application.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -21,13 +22,7 @@ using testing_support::ChartTestApp;
 using testing_support::FakeDocumentUi;
 
 struct Widgets {
-    Widgets() {
-        static int argc = 1;
-        static char name[] = "view-test";
-        static char *argv[] = {name};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    Widgets() { platform::testing::EnsureApplication<QApplication>("view-test"); }
 };
 
 class FakeTools : public ViewTools {

@@ -2,6 +2,7 @@
 
 #include <lacewyn/appcontext.h>
 #include <platform/gdi/gdi.h>
+#include <platform/gdi/painter_state.h>
 #include <platform/win32/cp1252.h>
 
 #include <QPainter>
@@ -15,18 +16,6 @@ namespace {
 QColor ToQColor(COLORREF color) {
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
-
-// Restores the painter's pen, brush and font however the drawing ends.
-class PainterState {
-public:
-    explicit PainterState(QPainter &painter) : painter_(painter) { painter_.save(); }
-    ~PainterState() { painter_.restore(); }
-    PainterState(const PainterState &) = delete;
-    PainterState &operator=(const PainterState &) = delete;
-
-private:
-    QPainter &painter_;
-};
 
 QString KnotText(const CFrenchKnot &knot) {
     if (knot.floss < 0 || !knot.flosses)
@@ -45,7 +34,7 @@ QString KnotText(const CFrenchKnot &knot) {
 void CBackStitch::Draw(QPainter &painter, int cellWidth, int cellHeight, int shiftX, int shiftY, int originX,
                        int originY) const {
     const QColor color = ToQColor(ElementColor(flosses, floss));
-    PainterState state(painter);
+    platform::PainterState state(painter);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(color, 2 * thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLine((x1 - originX) * cellWidth - shiftX, (y1 - originY) * cellHeight - shiftY,
@@ -61,11 +50,11 @@ void CFrenchKnot::Draw(QPainter &painter, int cellWidth, int cellHeight, int shi
     if (painter.hasClipping() && !painter.clipBoundingRect().toAlignedRect().intersects(area))
         return;
     const QColor color = ToQColor(ElementColor(flosses, floss));
-    PainterState state(painter);
+    platform::PainterState state(painter);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(displayMode == 1 ? QBrush(Qt::NoBrush) : QBrush(color));
-    if (displayMode == 2) {
+    painter.setBrush(displayMode == DISPLAY_SYMBOLS ? QBrush(Qt::NoBrush) : QBrush(color));
+    if (displayMode == DISPLAY_STITCHES) {
         const int r = std::max(1, cellWidth / 4);
         const int d = std::max(1, r / 3);
         for (const QPoint offset : {QPoint(0, d), QPoint(-d, -d), QPoint(d, -d)})
@@ -76,7 +65,7 @@ void CFrenchKnot::Draw(QPainter &painter, int cellWidth, int cellHeight, int shi
     const int r = std::max(1, cellWidth / 3);
     const QRect square(cx - r, cy - r, 2 * r, 2 * r);
     platform::GdiEllipse(painter, {cx - r, cy - r, cx + r, cy + r});
-    if (displayMode == 3 || !font)
+    if (displayMode == DISPLAY_BLOCKS || !font)
         return;
     painter.setFont(*font);
     painter.setBackgroundMode(Qt::TransparentMode);

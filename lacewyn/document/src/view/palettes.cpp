@@ -150,7 +150,7 @@ void CLacewyn40Doc::UpdateToolsPalette() {
 }
 
 void CLacewyn40Doc::ResetTool() {
-    m_nTool = kNeutralTool;
+    m_nTool = TOOL_NEUTRAL;
     if (m_pFrame && m_pFrame->IsOpen(Palette::Tools))
         m_pFrame->SetToolsPaletteCurrent(-1);
 }

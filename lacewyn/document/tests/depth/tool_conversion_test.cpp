@@ -2,6 +2,7 @@
 #include <lacewyn/document/depth/tool_conversion.h>
 
 #include "test_host.h"
+#include "lacewyn_test_paths.h"
 #include "testing/test_appcontext.h"
 
 #include <kvapi.h>

@@ -1,5 +1,6 @@
 #include "picture_fixtures.h"
 
+#include <platform/testing/test_application.h>
 #include <wahelpers/wa_helpers.h>
 
 #include <QApplication>
@@ -11,11 +12,8 @@ namespace picturefiles::test {
 namespace {
 
 QApplication &Application() {
-    static int argc = 1;
-    static char name[] = "picturefiles_tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    platform::testing::EnsureApplication<QApplication>("picturefiles_tests");
+    return *qApp;
 }
 
 std::vector<lacewyn::TestString> LayerStrings() {

@@ -1,5 +1,7 @@
 #include "dialog_test_support.h"
 
+#include <platform/testing/test_application.h>
+
 #include <memory>
 
 #include <QApplication>
@@ -10,13 +12,12 @@ namespace lacewyn {
 
 namespace {
 
-class QtEnvironment : public testing::Environment {
+class PictureDialogsEnvironment : public platform::testing::ApplicationEnvironment<QApplication> {
 public:
+    PictureDialogsEnvironment() : ApplicationEnvironment("picture_dialogs_tests") {}
+
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "picture_dialogs_tests";
-        static char *argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
+        ApplicationEnvironment::SetUp();
         context_ = std::make_unique<TestAppContext>(
             kStandardLook,
             std::vector<TestString>{{156, "Rotate layer"}, {61588, "Auto"}, {61584, "Heavy Shadow"}});
@@ -25,14 +26,13 @@ public:
     void TearDown() override {
         SetApp(nullptr);
         context_.reset();
-        app_.reset();
+        ApplicationEnvironment::TearDown();
     }
-    std::unique_ptr<QApplication> app_;
     std::unique_ptr<TestAppContext> context_;
 };
 
-QtEnvironment *const environment =
-    static_cast<QtEnvironment *>(testing::AddGlobalTestEnvironment(new QtEnvironment));
+PictureDialogsEnvironment *const environment = static_cast<PictureDialogsEnvironment *>(
+    testing::AddGlobalTestEnvironment(new PictureDialogsEnvironment));
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include <lacewyn/document/model/floss_brand.h>
 
+#include <platform/testing/test_application.h>
 #include <testing/test_appcontext.h>
 
 #include <QApplication>
@@ -17,18 +18,8 @@
 namespace lacewyn {
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "print_dialogs_tests";
-        static char *argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-    std::unique_ptr<QApplication> app_;
-};
-const auto *const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] const auto *const kPrintDialogsTestApplication =
+    platform::testing::AddApplicationEnvironment<QApplication>("print_dialogs_tests");
 
 class PrintDialogsTest : public ::testing::Test {
 protected:

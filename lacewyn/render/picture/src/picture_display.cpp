@@ -6,6 +6,7 @@
 #include <kvblit/drawcontext.h>
 #include <kvblit/kvdc.h>
 #include <kvxform/exceptions.h>
+#include <platform/gdi/painter_state.h>
 
 #include <QPainter>
 #include <QRegion>
@@ -17,17 +18,6 @@
 namespace lacewyn {
 
 namespace {
-
-class PainterState {
-public:
-    explicit PainterState(QPainter &painter) : painter_(painter) { painter_.save(); }
-    ~PainterState() { painter_.restore(); }
-    PainterState(const PainterState &) = delete;
-    PainterState &operator=(const PainterState &) = delete;
-
-private:
-    QPainter &painter_;
-};
 
 // Frees the fragment library's outline data of a record when the record's paint ends.
 class BoundData {
@@ -74,7 +64,7 @@ void DrawThroughContext(const CLacewyn40Doc &doc, KvWA2000::WA *picture, const P
                        RECT{0, 0, picture->GetW(), picture->GetH()}, 0);
         const QRegion region(UpdateRect(dc, view.GetScrollPosition()));
         {
-            PainterState state(dc);
+            platform::PainterState state(dc);
             KvDC device(&dc);
             context->Paint(&device, &region, view.Window(), 1, 1, nullptr);
         }
@@ -112,7 +102,7 @@ void DrawPictureSelectionOutline(const CLacewyn40Doc &doc, QPainter &dc, const K
 
 int PaintSelectionBound(FRGBOUND &bound, QPainter &dc, const QRegion &region, QWidget *window) {
     BoundData data(bound);
-    PainterState state(dc);
+    platform::PainterState state(dc);
     // The library draws wherever the outline runs; the paint covers only the region.
     dc.setClipRegion(region, dc.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     return PaintFrgBound(&bound, &dc, &region, window);

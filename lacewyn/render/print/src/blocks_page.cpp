@@ -155,7 +155,8 @@ void DrawColorBlocksPage(const CLacewyn40Doc &doc, QPainter &dc, const KvWA2000:
         DrawMarkNumbers(dc, page, options);
         ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
         DrawPageGrid(dc, page, options);
-        DrawKnotsOnPage(doc, dc, page, withSymbols ? 4 : 3, &cells.QuarterFont());
+        DrawKnotsOnPage(doc, dc, page, withSymbols ? DISPLAY_BLOCKS_SYMBOLS : DISPLAY_BLOCKS,
+                        &cells.QuarterFont());
         DrawBackStitchesOnPage(doc, dc, page);
         DrawCentralMark(dc, page, options);
     }

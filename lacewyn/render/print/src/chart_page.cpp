@@ -105,17 +105,17 @@ void DrawChartPage(CLacewyn40Doc &doc, QPainter &dc, const KvWA2000::ReadWA *gri
     const PageOptions options = ReadPageOptions();
     const CellReader reader(grid, doc.SecondPlane());
     const PageLayout page = LayOutPage(doc, dc, reader.Width(), reader.Height(), pagesPerSide, pageRect,
-                                       options, options.separate && kind == 1);
+                                       options, options.separate && kind == DISPLAY_SYMBOLS);
     if (page.drawable) {
-        if (kind == 2) {
+        if (kind == DISPLAY_STITCHES) {
             DrawStitchPatternCells(doc, dc, page, reader);
-            DrawKnotsOnPage(doc, dc, page, 2, nullptr);
+            DrawKnotsOnPage(doc, dc, page, DISPLAY_STITCHES, nullptr);
         } else {
             SymbolChartCells cells(doc, dc, page, options);
             DrawMarkNumbers(dc, page, options);
             ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
             DrawPageGrid(dc, page, options);
-            DrawKnotsOnPage(doc, dc, page, 1, &cells.QuarterFont());
+            DrawKnotsOnPage(doc, dc, page, DISPLAY_SYMBOLS, &cells.QuarterFont());
         }
         DrawBackStitchesOnPage(doc, dc, page);
         DrawCentralMark(dc, page, options);

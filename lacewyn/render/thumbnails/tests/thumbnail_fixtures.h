@@ -2,6 +2,7 @@
 // A test application, and documents with small charts and pictures whose corners differ, so every
 // orientation shows.
 #include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <platform/testing/test_application.h>
 
 #include <testing/test_appcontext.h>
 
@@ -23,13 +24,7 @@ inline const Bgr kRed{30, 20, 200}, kBlue{160, 40, 20}, kGreen{40, 150, 10}, kCa
 
 class ThumbnailTest : public ::testing::Test {
 protected:
-    ThumbnailTest() {
-        static int argc = 1;
-        static char name[] = "picturedisplay-test";
-        static char *argv[] = {name};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
-    }
+    ThumbnailTest() { platform::testing::EnsureApplication<QGuiApplication>("picturedisplay-test"); }
 
     std::unique_ptr<CLacewyn40Doc> NewDocument() {
         auto doc = std::make_unique<CLacewyn40Doc>();

@@ -167,7 +167,7 @@ TEST_F(StoredPieceTest, MotifBrushChoosesTheStampToolWithItsCursor) {
         commands->Run(kMotifBrush);
         EXPECT_EQ(chooser->asked.back().titleId, IDS_SELECT_MOTIF);
         EXPECT_EQ(chooser->asked.back().roots.first(), App().Folders().userData + QStringLiteral("Motifs/"));
-        EXPECT_EQ(doc->m_nTool, kMotifBrushTool);
+        EXPECT_EQ(doc->m_nTool, TOOL_MOTIF_STAMP);
         EXPECT_EQ(doc->m_strMotifPath, path);
         EXPECT_EQ(doc->m_nMotifColorMode, 2);
         EXPECT_EQ(tools->Motif().width, 3);

@@ -8,6 +8,7 @@
 #include <lacewyn/render/tools/chart_tools.h>
 #include <lacewyn/view/chart_tool_binding.h>
 #include <lacewyn/view/lacewyn40_view.h>
+#include <platform/testing/test_application.h>
 
 #include <QApplication>
 #include <QFile>
@@ -19,13 +20,7 @@
 namespace lacewyn::testing_support {
 
 struct WidgetApp {
-    WidgetApp() {
-        static int argc = 1;
-        static char name[] = "charttools-test";
-        static char *argv[] = {name};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    WidgetApp() { platform::testing::EnsureApplication<QApplication>("charttools-test"); }
 };
 
 class NoSelection : public ViewSelection {

@@ -1,6 +1,8 @@
 #include <lacewyn/command_ids.h>
 #include <lacewyn/commands/state/command_rules.h>
 
+#include <lacewyn/document/doc/edit_tools.h>
+
 #include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
@@ -11,8 +13,6 @@
 namespace lacewyn {
 
 namespace {
-
-constexpr int kNeutralToolCode = 21;
 
 constexpr uint64_t When(bool holds, uint64_t fact) {
     return holds ? fact : 0;
@@ -199,7 +199,7 @@ RuleInputs RuleInputsOf(const CommandFacts &f) {
                      When(f.chart || f.picture || f.editedPicture, kNavigable) |
                      When(!f.twainSourceEnabled, kNoTwainSource) |
                      When(f.clipboardPattern, kClipboardPattern) | When(f.clipboardImage, kClipboardImage) |
-                     When(f.tool == 0 || f.tool == kNeutralToolCode, kMoveToolInUse) |
+                     When(IsNeutralTool(f.tool), kMoveToolInUse) |
                      When(f.asDigits, kAsDigits) | When(!f.asDigits, kAsSymbols);
     for (int palette = 0; palette < kPaletteCount; ++palette)
         facts |= When(f.paletteShown[static_cast<size_t>(palette)], Shown(static_cast<Palette>(palette)));

@@ -6,6 +6,7 @@
 #include <lacewyn/appcontext.h>
 #include <lacewyn/commands/state/command_facts.h>
 #include <lacewyn/commands/state/command_rules.h>
+#include <platform/testing/test_application.h>
 
 #include <QApplication>
 
@@ -17,13 +18,7 @@ namespace lacewyn::testing_support {
 
 // Menus need the widget application, made before the test application makes a plain GUI one.
 struct WidgetApp {
-    WidgetApp() {
-        static int argc = 1;
-        static char name[] = "chartcommands-test";
-        static char *argv[] = {name};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    WidgetApp() { platform::testing::EnsureApplication<QApplication>("chartcommands-test"); }
 };
 
 class StateTest : private WidgetApp, public DocTest {

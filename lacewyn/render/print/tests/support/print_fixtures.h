@@ -3,6 +3,7 @@
 // and back stitches set directly on a document's composed grids.
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
+#include <platform/testing/test_application.h>
 
 #include <testing/test_appcontext.h>
 
@@ -22,11 +23,7 @@ inline std::vector<TestString> PrintStrings() {
 }
 
 inline void EnsureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "print-test";
-    static char *argv[] = {name};
-    if (!QCoreApplication::instance())
-        new QGuiApplication(argc, argv);
+    platform::testing::EnsureApplication<QGuiApplication>("print-test");
 }
 
 class PrintTestApp {

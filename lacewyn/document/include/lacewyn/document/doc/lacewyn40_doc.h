@@ -7,6 +7,7 @@
 #include <lacewyn/document/archive/work_area_stream.h>
 #include <lacewyn/document/doc/color_map.h>
 #include <lacewyn/document/doc/document_ui.h>
+#include <lacewyn/document/doc/edit_tools.h>
 #include <lacewyn/document/doc/picture_preparation.h>
 #include <lacewyn/document/doc/print_state.h>
 #include <lacewyn/document/model/layer.h>
@@ -34,14 +35,6 @@ namespace lacewyn {
 
 enum class Palette;
 
-enum DisplayMode : int {
-    DISPLAY_PICTURE = 0,
-    DISPLAY_SYMBOLS = 1,
-    DISPLAY_STITCHES = 2,
-    DISPLAY_BLOCKS = 3,
-    DISPLAY_BLOCKS_SYMBOLS = 4,
-};
-
 enum PictureOrigin : int { PICTURE_FROM_FILE = 0, PICTURE_FROM_CLIPBOARD = 1, PICTURE_FROM_TWAIN = 2 };
 
 inline constexpr int kHistoryDepth = 10;
@@ -49,8 +42,6 @@ inline constexpr int kHistoryDepth = 10;
 inline constexpr int kCellInfoCount = kMaxFlosses + 1;
 inline constexpr int kScratchCellInfo = kMaxFlosses;
 inline constexpr int kCellInfoBytes = kFlossBitmapBytes;
-inline constexpr int kNeutralTool = 21;
-inline constexpr int kMotifBrushTool = 20;
 
 // Texts and commands the document uses.
 inline constexpr int IDS_RECONVERT_WARNING = 218;

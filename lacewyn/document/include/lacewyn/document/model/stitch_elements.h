@@ -2,6 +2,7 @@
 // Back stitches between grid points and French knots on half cells, and the owning arrays that
 // keep at most one of each per position. Their y coordinates count down from the chart's top,
 // unlike the grid rows.
+#include <lacewyn/document/model/display_mode.h>
 #include <lacewyn/document/model/floss_color.h>
 
 #include <QRect>
@@ -52,7 +53,7 @@ struct CFrenchKnot {
 
     static constexpr char kClassName[] = "CFrenchKnot";
     void Serialize(Archive &archive);
-    // symbol: the text drawn in the knot for display modes other than 2 and 3 (empty: none).
+    // displayMode: a DisplayMode; the knot shows its floss's symbol in the symbol modes.
     void Draw(QPainter &painter, int cellWidth, int cellHeight, int shiftX, int shiftY, int displayMode,
               const QFont *font, int originX, int originY) const;
     QRect GetRect(int cellWidth, int cellHeight, int shiftX, int shiftY, int originX, int originY) const;
