@@ -39,10 +39,24 @@ template <class State> void CleanUp(ConvWriteParams *p) {
 
 // Rows in imgxio-chosen bands of at most maxRows, top row first.
 inline void AskForBands(ConvWriteParams &p, int maxRows) {
-    p.bandMode = 1;
-    p.rowOrder = 1;
+    p.bandMode = kConvBandsByImgxio;
+    p.rowOrder = kConvTopRowFirst;
     p.converterSetsBandRows = 0;
     p.maxBandRows = std::max(1, std::min(p.height, maxRows));
+}
+
+// Starts a write of packed rows in one plane, bytesPerLine long, in imgxio's bands of at most
+// maxRows rows.
+template <class State>
+int StartPackedWrite(ConvWriteParams *p, int bytesPerLine, bool bgrOrder, int maxRows) {
+    return StartWith<State>(p, [&](State &) {
+        p->bytesPerLine = bytesPerLine;
+        p->packed = 1;
+        p->bgrOrder = bgrOrder ? 1 : 0;
+        p->planes = 1;
+        AskForBands(*p, maxRows);
+        return kConvOk;
+    });
 }
 
 // Whether a band imgxio hands over is the next one, whole and inside the picture.

@@ -47,14 +47,8 @@ CONVERTER_API int WRSetupWriting(ConvWriteParams *p, char **, int) {
         return kConvUnsupported;
     if (p->width <= 0 || p->height <= 0 || p->width > JPEG_MAX_DIMENSION || p->height > JPEG_MAX_DIMENSION)
         return kConvTooBig;
-    return converters::StartWith<JpegWriteState>(p, [&](JpegWriteState &) {
-        p->bytesPerLine = p->width * (grey ? 1 : 3);
-        p->packed = 1;
-        p->bgrOrder = 1;
-        p->planes = 1;
-        converters::AskForBands(*p, kJpegWriteBandRows);
-        return kConvOk;
-    });
+    return converters::StartPackedWrite<JpegWriteState>(p, p->width * (grey ? 1 : 3), true,
+                                                        kJpegWriteBandRows);
 }
 
 CONVERTER_API int WRWriteHeader(ConvWriteParams *p) {

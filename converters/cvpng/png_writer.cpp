@@ -77,14 +77,8 @@ CONVERTER_API int WRSetupWriting(ConvWriteParams *p, char **, int) {
         return kConvUnsupported;
     if (p->width <= 0 || p->height <= 0 || p->width > PNG_USER_WIDTH_MAX || p->height > PNG_USER_HEIGHT_MAX)
         return kConvTooBig;
-    return converters::StartWith<PngWriteState>(p, [&](PngWriteState &) {
-        p->bytesPerLine = layout.bytesPerLineOf(p->width);
-        p->packed = 1;
-        p->bgrOrder = 0;
-        p->planes = 1;
-        converters::AskForBands(*p, kPngWriteBandRows);
-        return kConvOk;
-    });
+    return converters::StartPackedWrite<PngWriteState>(p, layout.bytesPerLineOf(p->width), false,
+                                                       kPngWriteBandRows);
 }
 
 CONVERTER_API int WRWriteHeader(ConvWriteParams *p) {

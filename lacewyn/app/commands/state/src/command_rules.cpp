@@ -84,26 +84,16 @@ std::vector<CommandRule> BuildRules() {
     RuleBuilder b;
     // Drawing tools, checked while their tool is in use (Move Layers also with no tool).
     b.Ids({kMoveLayers}, kDraw, ByFacts(kMoveToolInUse));
-    b.Valued({{kPen, 1},
-              {kLine, 2},
-              {kRectangle, 3},
-              {kFilledRectangle, 4},
-              {kEllipse, 5},
-              {kFilledEllipse, 6},
-              {kPickColor, 7},
-              {kBackstitch, 9},
-              {kShortBackstitch, 10},
-              {kDoubleBackstitch, 11},
-              {kShortDoubleBackstitch, 12},
-              {kEraser, 14},
-              {kBackstitchEraser, 15},
-              {kFrenchKnotEraser, 16},
-              {kFrenchKnot, 18},
-              {kAddText, 19}},
-             kDraw, ByField(kToolField));
-    b.Valued({{kChangeThread, 13}}, kChart | kNotPictureEditing, ByField(kToolField));
-    b.Valued({{kThread, 17}}, kChart, ByField(kToolField));
-    b.Valued({{kMotifBrush, 20}}, kCurrentPlain | kDraw, ByField(kToolField), kServed);
+    for (const ToolCommand &c : kToolCommands) {
+        // Change Thread and Thread need the chart but no chart display mode, and Thread also
+        // works while the picture is edited; the other tools draw.
+        const uint64_t needs = c.id == kChangeThread ? kChart | kNotPictureEditing
+                               : c.id == kThread     ? kChart
+                                                     : kDraw;
+        b.Valued({{c.id, c.tool}}, needs, ByField(kToolField));
+    }
+    b.Valued({{kAddText, TOOL_TEXT}}, kDraw, ByField(kToolField));
+    b.Valued({{kMotifBrush, TOOL_MOTIF_STAMP}}, kCurrentPlain | kDraw, ByField(kToolField), kServed);
     b.Ids({kClearPopup, kDrawPopup, kFillPopup, kStitchInfo, kInsertProject, kSelectType}, kDraw);
     b.Ids({kInsertPicture}, kDraw, kNever, kServed);
     b.Ids({kCopy, kCut}, kDraw | kSelection);
@@ -184,23 +174,22 @@ struct DocumentRules {
 
 RuleInputs RuleInputsOf(const CommandFacts &f) {
     const bool p = f.pictureEditing, layer = f.HasCurrentLayer();
-    uint64_t facts = When(p, kPictureEditing) | When(!p, kNotPictureEditing) | When(f.chart, kChart) |
-                     When(f.picture, kPicture) | When(f.selection, kSelection) |
-                     When(f.displayMode != 0, kChartMode) | When(f.flossesChosen, kFlossesChosen) |
-                     When(layer, kCurrentLayer) | When(layer && f.currentIsText, kCurrentText) |
-                     When(layer && !f.currentIsText, kCurrentPlain) |
-                     When(layer && f.currentVisible, kCurrentVisible) | When(f.currentLayer > 0, kAboveBase) |
-                     When(f.layerCount > 0 && f.currentLayer != 0 && f.currentLayer != 1, kCanMoveDown) |
-                     When(f.currentLayer != 0 && f.currentLayer != f.layerCount - 1, kCanMoveUp) |
-                     When(f.layerCount > 1, kManyLayers) | When(p ? f.pictureUndo : f.chartUndo, kCanUndo) |
-                     When(p ? f.pictureRedo : f.chartRedo, kCanRedo) | When(f.pictureUndo, kPictureUndo) |
-                     When(p ? f.editedPicture : f.picture, kSavablePicture) |
-                     When(f.displayMode != 0 ? f.chart : f.picture, kSelectable) |
-                     When(f.chart || f.picture || f.editedPicture, kNavigable) |
-                     When(!f.twainSourceEnabled, kNoTwainSource) |
-                     When(f.clipboardPattern, kClipboardPattern) | When(f.clipboardImage, kClipboardImage) |
-                     When(IsNeutralTool(f.tool), kMoveToolInUse) |
-                     When(f.asDigits, kAsDigits) | When(!f.asDigits, kAsSymbols);
+    uint64_t facts =
+        When(p, kPictureEditing) | When(!p, kNotPictureEditing) | When(f.chart, kChart) |
+        When(f.picture, kPicture) | When(f.selection, kSelection) | When(f.displayMode != 0, kChartMode) |
+        When(f.flossesChosen, kFlossesChosen) | When(layer, kCurrentLayer) |
+        When(layer && f.currentIsText, kCurrentText) | When(layer && !f.currentIsText, kCurrentPlain) |
+        When(layer && f.currentVisible, kCurrentVisible) | When(f.currentLayer > 0, kAboveBase) |
+        When(f.layerCount > 0 && f.currentLayer != 0 && f.currentLayer != 1, kCanMoveDown) |
+        When(f.currentLayer != 0 && f.currentLayer != f.layerCount - 1, kCanMoveUp) |
+        When(f.layerCount > 1, kManyLayers) | When(p ? f.pictureUndo : f.chartUndo, kCanUndo) |
+        When(p ? f.pictureRedo : f.chartRedo, kCanRedo) | When(f.pictureUndo, kPictureUndo) |
+        When(p ? f.editedPicture : f.picture, kSavablePicture) |
+        When(f.displayMode != 0 ? f.chart : f.picture, kSelectable) |
+        When(f.chart || f.picture || f.editedPicture, kNavigable) |
+        When(!f.twainSourceEnabled, kNoTwainSource) | When(f.clipboardPattern, kClipboardPattern) |
+        When(f.clipboardImage, kClipboardImage) | When(IsNeutralTool(f.tool), kMoveToolInUse) |
+        When(f.asDigits, kAsDigits) | When(!f.asDigits, kAsSymbols);
     for (int palette = 0; palette < kPaletteCount; ++palette)
         facts |= When(f.paletteShown[static_cast<size_t>(palette)], Shown(static_cast<Palette>(palette)));
     return {.facts = facts, .fields = {f.tool, f.penWidth, f.penShape, f.displayMode, f.drawStitch}};

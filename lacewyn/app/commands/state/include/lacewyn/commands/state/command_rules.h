@@ -4,14 +4,42 @@
 // is data over a CommandFacts record: the facts a command needs (all of them must hold) and what
 // its check compares, so evaluating every rule of a pass reads, changes nothing, allocates
 // nothing and calls nothing. Commands without a row keep the default (enabled, unchecked).
+#include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_rule_book.h>
 #include <lacewyn/commands/state/command_facts.h>
+#include <lacewyn/document/doc/edit_tools.h>
 
 #include <array>
 #include <cstdint>
 #include <span>
 
 namespace lacewyn {
+
+// The tool commands and the tool each chooses. "Stitch Info" (kStitchInfo, tool 8) and "Text"
+// (kAddText, tool 19) follow the same rule but belong to the stitch-info and text commands.
+struct ToolCommand {
+    int id;
+    int tool;
+};
+inline constexpr ToolCommand kToolCommands[] = {
+    {kPen, TOOL_PEN},
+    {kLine, TOOL_LINE},
+    {kRectangle, TOOL_RECTANGLE},
+    {kFilledRectangle, TOOL_FILLED_RECTANGLE},
+    {kEllipse, TOOL_ELLIPSE},
+    {kFilledEllipse, TOOL_FILLED_ELLIPSE},
+    {kPickColor, TOOL_PICK_COLOR},
+    {kBackstitch, TOOL_BACKSTITCH},
+    {kShortBackstitch, TOOL_SHORT_BACKSTITCH},
+    {kDoubleBackstitch, TOOL_DOUBLE_BACKSTITCH},
+    {kShortDoubleBackstitch, TOOL_SHORT_DOUBLE_BACKSTITCH},
+    {kChangeThread, TOOL_CHANGE_THREAD},
+    {kEraser, TOOL_ERASER},
+    {kBackstitchEraser, TOOL_BACKSTITCH_ERASER},
+    {kFrenchKnotEraser, TOOL_KNOT_ERASER},
+    {kThread, TOOL_CLEAR_THREAD},
+    {kFrenchKnot, TOOL_FRENCH_KNOT},
+};
 
 constexpr uint64_t RuleBit(int n) {
     return uint64_t{1} << n;
