@@ -13,8 +13,9 @@ if ! mkdir -m 700 "$root" "$root/home" "$root/config" "$root/data" "$root/cache"
         "$root/runtime" "$root/tmp" || exit 1
 fi
 export TMPDIR="$root/tmp"
-# Read only by programs built with ThreadSanitizer (LACEWYN_TSAN=ON).
+# Read only by programs built with ThreadSanitizer (LACEWYN_TSAN=ON) or LeakSanitizer (LACEWYN_SANITIZE=ON).
 export TSAN_OPTIONS="suppressions=${0%/*}/tsan-suppressions.txt ${TSAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=${0%/*}/lsan-suppressions.txt ${LSAN_OPTIONS:-}"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
 export XDG_CACHE_HOME="$root/cache" XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/runtime"
 "$@"
