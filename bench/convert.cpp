@@ -7,8 +7,8 @@
 #include "lacewyn_test_paths.h"
 
 #include <lacewyn/document/doc/lacewyn40_doc.h>
-#include <lacewyn/picture/nearest_palette.h>
 #include <lacewyn/picture/resample.h>
+#include <platform/kvdith/nearest_grid.h>
 
 #include <testing/test_appcontext.h>
 
@@ -26,7 +26,6 @@
 namespace {
 
 using lacewyn::CLacewyn40Doc;
-using lacewyn::GetNearestPaletteIndex;
 using lacewyn::RESAMPLE_BILINEAR;
 using lacewyn::ResampleWA;
 using lacewyn::WAPtr;

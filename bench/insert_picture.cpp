@@ -7,8 +7,8 @@
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/commands/settings/settings_commands.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
-#include <lacewyn/picture/nearest_palette.h>
 #include <lacewyn/render/tools/chart_tools.h>
+#include <platform/kvdith/nearest_grid.h>
 
 #include <testing/test_appcontext.h>
 
@@ -22,7 +22,6 @@
 namespace {
 
 using lacewyn::CLacewyn40Doc;
-using lacewyn::NearestPaletteSearch;
 using lacewyn::WAPtr;
 
 constexpr char kPhoto[] = "/usr/share/wallpapers/ColorfulCups/contents/images/2560x1600.jpg";
@@ -124,7 +123,7 @@ void BM_PlainLoop(benchmark::State &state) {
     const int width = photo.GetW(), height = photo.GetH();
     const auto pixels = photo.GetReadAccess();
     for (auto _ : state) {
-        NearestPaletteSearch nearest(palette);
+        NearestGrid nearest(palette);
         long long sum = 0;
         for (int r = 0; r < kSide; ++r) {
             const uint8_t *row = pixels->GetReadRow(static_cast<int>(int64_t{r} * height / kSide));

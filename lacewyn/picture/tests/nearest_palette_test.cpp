@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "lacewyn/picture/nearest_palette.h"
+#include <platform/kvdith/nearest_grid.h>
 
 namespace lacewyn {
 
@@ -11,7 +11,7 @@ namespace {
 
 TEST(NearestPalette, EmptyPaletteAnswersMinusOne) {
     EXPECT_EQ(GetNearestPaletteIndex({}, 1, 2, 3), -1);
-    NearestPaletteSearch search({});
+    NearestGrid search({});
     EXPECT_EQ(search.Find(1, 2, 3), -1);
 }
 
@@ -20,11 +20,11 @@ TEST(NearestPalette, LowestIndexWinsTies) {
     const std::vector<PALETTEENTRY> palette = {
         {200, 200, 200, 0}, {10, 11, 10, 0}, {90, 90, 90, 0}, {10, 9, 10, 0}, {10, 11, 10, 0}};
     EXPECT_EQ(GetNearestPaletteIndex(palette, 10, 10, 10), 1);
-    NearestPaletteSearch search(palette);
+    NearestGrid search(palette);
     EXPECT_EQ(search.Find(10, 10, 10), 1);
     // The lower-green entry comes later in the palette, so it must not win just by being met first.
     const std::vector<PALETTEENTRY> reversed = {{10, 9, 10, 0}, {10, 11, 10, 0}};
-    EXPECT_EQ(NearestPaletteSearch(reversed).Find(10, 10, 10), 0);
+    EXPECT_EQ(NearestGrid(reversed).Find(10, 10, 10), 0);
 }
 
 TEST(NearestPalette, SearchEqualsThePlainScanOnEveryFiveBitColour) {
@@ -37,7 +37,7 @@ TEST(NearestPalette, SearchEqualsThePlainScanOnEveryFiveBitColour) {
     // Duplicates and same-green entries exercise the tie rule.
     palette[200] = palette[20];
     palette[201] = {palette[30].peRed, palette[30].peGreen, static_cast<BYTE>(palette[30].peBlue ^ 1), 0};
-    NearestPaletteSearch search(palette);
+    NearestGrid search(palette);
     for (int r = 0; r < 256; r += 8)
         for (int g = 0; g < 256; g += 8)
             for (int b = 0; b < 256; b += 8)
@@ -47,7 +47,7 @@ TEST(NearestPalette, SearchEqualsThePlainScanOnEveryFiveBitColour) {
 
 TEST(NearestPalette, RememberedAnswerFollowsTheColour) {
     const std::vector<PALETTEENTRY> palette = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    NearestPaletteSearch search(palette);
+    NearestGrid search(palette);
     EXPECT_EQ(search.Find(250, 250, 250), 1);
     EXPECT_EQ(search.Find(250, 250, 250), 1);
     EXPECT_EQ(search.Find(5, 5, 5), 0);

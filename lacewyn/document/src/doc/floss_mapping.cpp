@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include <lacewyn/picture/nearest_palette.h>
+#include <platform/kvdith/nearest_grid.h>
 
 #include <platform/waitcursor/wait_cursor.h>
 

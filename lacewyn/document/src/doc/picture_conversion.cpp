@@ -4,10 +4,10 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/model/stitch_cell.h>
-#include <lacewyn/picture/nearest_palette.h>
 #include <lacewyn/picture/resample.h>
 #include <lacewyn/picture/rgb_picture.h>
 #include <lacewyn/picture/wa_create.h>
+#include <platform/kvdith/nearest_grid.h>
 
 #include <platform/waitcursor/wait_cursor.h>
 
@@ -144,7 +144,7 @@ int CLacewyn40Doc::MapPictureToFloss(KvWA2000::WA &grid, const QRect &target, bo
     std::vector<PALETTEENTRY> palette;
     for (const CFlossColor &floss : m_params.flosses)
         palette.push_back({floss.red, floss.green, floss.blue, 0});
-    NearestPaletteSearch nearest(palette);
+    NearestGrid nearest(palette);
     const auto stitched = static_cast<uint8_t>(m_params.stitchKind * 2);
     const auto empty = static_cast<uint8_t>(m_params.stitchKind * 2 + 1);
     const QRect inside = picturePresent && !palette.empty() ? target : QRect();

@@ -2,7 +2,7 @@
 
 #include <lacewyn/document/model/stitch_cell.h>
 #include <lacewyn/document/model/stitch_params.h>
-#include <lacewyn/picture/nearest_palette.h>
+#include <platform/kvdith/nearest_grid.h>
 
 #include <cstring>
 #include <string>

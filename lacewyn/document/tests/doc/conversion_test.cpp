@@ -1,6 +1,6 @@
 #include "doc_fixtures.h"
 
-#include <lacewyn/picture/nearest_palette.h>
+#include <platform/kvdith/nearest_grid.h>
 
 #include <QDir>
 
@@ -185,7 +185,7 @@ TEST(NearestFloss, SearchEqualsTheBruteForceScan) {
     for (auto &entry : palette)
         entry = {uint8_t(random()), uint8_t(random()), uint8_t(random()), 0};
     palette[7] = palette[200]; // a tie: the lower index wins
-    NearestPaletteSearch search(palette);
+    NearestGrid search(palette);
     for (int r = 0; r < 32; ++r)
         for (int g = 0; g < 32; ++g)
             for (int b = 0; b < 32; ++b) {

@@ -3,7 +3,7 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/document/model/stitch_cell.h>
-#include <lacewyn/picture/nearest_palette.h>
+#include <platform/kvdith/nearest_grid.h>
 
 #include <platform/win32/records.h>
 
@@ -53,7 +53,7 @@ long long InsertPictureIntoBaseLayer(CLacewyn40Doc &doc, const KvWA2000::ReadWA 
     if (cells.isEmpty() || palette.empty())
         return 0;
 
-    NearestPaletteSearch nearest(palette);
+    NearestGrid nearest(palette);
     const auto kindByte = static_cast<uint8_t>(doc.m_params.drawStitch << 1);
     // Picture columns of the box's columns; 64-bit products, as boxes and pictures can be large.
     std::vector<int> pictureColumn(static_cast<size_t>(cells.width()));
