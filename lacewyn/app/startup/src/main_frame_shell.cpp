@@ -4,7 +4,7 @@
 #include <lacewyn/appcontext.h>
 #include <lacewyn/colourui/floss_button_factory.h>
 #include <lacewyn/commands/clipboard/clipboard_commands.h>
-#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/command_registration.h>
 #include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/files/acquisition_services.h>
 #include <lacewyn/commands/files/file_commands.h>
@@ -106,14 +106,13 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     documentCommands_->SetActiveView(frame_->View());
     documentCommands_->SetCursorPosition([] { return QCursor::pos(); });
     // A command that fails shows why; the program and its document stay.
-    frame_->Commands().SetFailureReport(
-        [](int, const QString &message) { App().StandardMessageBox(message, MB_OK | MB_ICONEXCLAMATION); });
+    frame_->Commands().SetFailureReport(DocumentFailureReport(doc));
     InstallCommandStates(*frame_, doc, [this] {
         const auto *twain = services_.Find<TwainAcquisitionService>();
         return twain && twain->SourceEnabled();
     });
     RegisterApplicationCommands(frame_->Commands(), *commands_, app);
-    RegisterDocumentCommands(frame_->Commands(), *documentCommands_);
+    RegisterCommands(frame_->Commands(), documentCommands_->Registrations());
     RegisterPublishPdf(*frame_);
     PrintCommandSet &print = InstallPrintCommands(frame_->Commands(), doc, frame_->View(), *frame_, *frame_);
     colourUi_ =
@@ -127,17 +126,17 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
                         .saveModified = [this] { return SaveModified(); },
                         .postCommand = [this](int id) { PostCommand(id); },
                         .mainWindow = frame_.get()});
-    RegisterFileCommands(frame_->Commands(), *fileCommands_, services_);
+    RegisterCommands(frame_->Commands(), fileCommands_->Registrations());
     viewCommands_ = std::make_unique<ViewCommands>(
         doc, ViewCommandHooks{
                  .barVisible = [this](Palette palette) { return IsPaletteBarVisible(*frame_, palette); },
                  .saveModified = [this] { return SaveModified(); },
                  .startDialogRunning = [&app](bool running) { app.SetStartDialogRunning(running); }});
-    RegisterViewCommands(frame_->Commands(), *viewCommands_, services_);
+    RegisterCommands(frame_->Commands(), viewCommands_->Registrations(services_));
     pictureCommands_ = std::make_unique<PictureCommands>(doc, services_);
     pictureCommands_->SetDialogOwner([this]() -> QWidget * { return frame_->View(); });
     pictureCommands_->SetCursorPosition([] { return QCursor::pos(); });
-    RegisterPictureCommands(frame_->Commands(), *pictureCommands_, services_);
+    RegisterPictureCommands(frame_->Commands(), *pictureCommands_);
     settingsCommands_ =
         std::make_unique<ProgramSettingsCommands>(*frame_, doc, *tools_, *palettes_, services_, [this] {
             QString path;
@@ -147,10 +146,10 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     clipboardCommands_ = std::make_unique<ClipboardCommands>(doc, *tools_, *documentCommands_, services_);
     clipboardCommands_->SetActiveView(frame_->View());
     clipboardCommands_->SetDialogParent(frame_.get());
-    RegisterClipboardCommands(frame_->Commands(), *clipboardCommands_, services_);
+    RegisterCommands(frame_->Commands(), clipboardCommands_->Registrations());
     ProvideLayerDialogs(services_, frame_.get());
     layerCommands_ = std::make_unique<LayerCommands>(doc, services_);
-    RegisterLayerCommands(frame_->Commands(), *layerCommands_, services_);
+    RegisterCommands(frame_->Commands(), layerCommands_->Registrations());
     frame_->SetStepActions({.finishPictureEditing = [](CLacewyn40Doc &d) { d.FinishPictureEditing(); },
                             .cancelSelection = [this](CLacewyn40Doc &) { documentCommands_->SelectNone(); },
                             .beginPictureEditing = [](CLacewyn40Doc &d) { d.BeginPictureEditing(); },

@@ -2,7 +2,6 @@
 #include <lacewyn/commands/clipboard/clipboard_commands.h>
 
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
-#include <lacewyn/commands/clipboard/group_command.h>
 #include <lacewyn/commands/clipboard/piece_library.h>
 #include <lacewyn/commands/clipboard/piece_services.h>
 #include <lacewyn/commands/clipboard/piece_store.h>
@@ -31,43 +30,25 @@ ClipboardCommands::ClipboardCommands(CLacewyn40Doc &doc, ChartTools &tools,
     : m_doc(doc), m_tools(tools), m_documentCommands(documentCommands), m_services(services),
       m_fileOps(&platform::FileOps::System()) {}
 
-const std::vector<int> &ClipboardCommands::CommandIds() {
-    static const std::vector<int> ids{kCopy,        kCut,
-                                      kPaste,       kLayerViaCopy,
-                                      kLayerViaCut, kSelectionByBlackwork,
-                                      kMotifBrush,  kSaveAsBlackwork,
-                                      kSaveAsMotif};
-    return ids;
+std::vector<CommandRegistration> ClipboardCommands::Registrations() {
+    const CommandRow::Gate chooser = m_services.GateFor<PieceChooserService>();
+    const CommandRow::Gate saveName = m_services.GateFor<PieceSaveNameService>();
+    return {
+        {kCopy, {.run = [this](int) { Copy(); }}},
+        {kCut, {.run = [this](int) { Cut(); }}},
+        {kPaste, {.run = [this](int) { Paste(); }}},
+        {kLayerViaCopy, {.run = [this](int) { LayerViaCopy(); }}},
+        {kLayerViaCut, {.run = [this](int) { LayerViaCut(); }}},
+        {kSelectionByBlackwork, {.run = [this](int) { SelectionByBlackwork(); }, .service = chooser}},
+        {kMotifBrush, {.run = [this](int) { MotifBrush(); }, .service = chooser}},
+        {kSaveAsBlackwork,
+         {.run = [this](int) { SaveSelectionAs(PieceLibrary::Blackwork); }, .service = saveName}},
+        {kSaveAsMotif, {.run = [this](int) { SaveSelectionAs(PieceLibrary::Motif); }, .service = saveName}},
+    };
 }
 
 bool ClipboardCommands::Run(int id) {
-    return RunGroupCommand(m_doc, CommandIds(), id, [this](int command) { RunUnguarded(command); });
-}
-
-void ClipboardCommands::RunUnguarded(int id) {
-    switch (id) {
-    case kCopy:
-        Copy();
-        return;
-    case kCut:
-        return Cut();
-    case kPaste:
-        return Paste();
-    case kLayerViaCopy:
-        return LayerViaCopy();
-    case kLayerViaCut:
-        return LayerViaCut();
-    case kSaveAsBlackwork:
-        return SaveSelectionAs(PieceLibrary::Blackwork);
-    case kSaveAsMotif:
-        return SaveSelectionAs(PieceLibrary::Motif);
-    case kSelectionByBlackwork:
-        return SelectionByBlackwork();
-    case kMotifBrush:
-        return MotifBrush();
-    default:
-        return;
-    }
+    return RunRegistered(Registrations(), id, DocumentFailureReport(m_doc));
 }
 
 bool ClipboardCommands::HasChartSelection() const {

@@ -3,7 +3,7 @@
 #include <lacewyn/command_ids.h>
 #include <lacewyn/commands/accelerator_table.h>
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
-#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/command_registration.h>
 #include <lacewyn/commands/document/document_command_ids.h>
 
 namespace lacewyn {
@@ -166,7 +166,7 @@ TEST_F(ClipboardCommandsTest, LayerViaCopyWithoutASelectionDoesNothing) {
 TEST_F(ClipboardCommandsTest, KeysAreTheExplicitListsOfTheAcceleratorTable) {
     Open();
     CommandTable table;
-    RegisterClipboardCommands(table, *commands, services);
+    RegisterCommands(table, commands->Registrations());
     QWidget window;
     BindAccelerators(table, window);
     const auto keys = [&](int id) { return table.FindAction(id)->shortcuts(); };

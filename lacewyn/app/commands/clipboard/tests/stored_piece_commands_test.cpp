@@ -3,7 +3,7 @@
 #include <lacewyn/command_ids.h>
 #include <lacewyn/commands/clipboard/clipboard_command_ids.h>
 #include <lacewyn/commands/clipboard/piece_library.h>
-#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/command_registration.h>
 #include <lacewyn/render/tools/edit_tool.h>
 
 #include <platform/atomicfile/file_ops.h>
@@ -54,7 +54,7 @@ TEST_F(StoredPieceTest, LibraryCommandsFollowTheirDialogServices) {
     Open();
     SelectAll();
     CommandTable table;
-    RegisterClipboardCommands(table, *commands, services);
+    RegisterCommands(table, commands->Registrations());
     for (int id : kLibraryCommands) {
         EXPECT_TRUE(table.State(id).present) << id;
         EXPECT_FALSE(table.State(id).enabled) << id;

@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
-#include <QtDebug>
 
 #include <algorithm>
 #include <array>
@@ -161,15 +160,7 @@ bool CommandTable::Run(int id) {
     const CommandRow::Handler run = Find(id)->row.run;
     const FailureReport report = failureReport_;
     const QPointer<CommandTable> self(this);
-    try {
-        run(id);
-    } catch (...) {
-        const QString message = DescribeCurrentException();
-        if (report)
-            report(id, message);
-        else
-            qWarning("command %d failed: %s", id, qUtf8Printable(message));
-    }
+    RunReportingFailure(id, run, report);
     if (!self) // the handler closed the window that owned the table
         return true;
     // Qt toggled a checkable action on its trigger; the rule gives it back its real state now.

@@ -1,6 +1,8 @@
 #include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
 
+#include <kvwa/refobj.h>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
@@ -224,6 +226,8 @@ TEST(CommandTable, AThrowingHandlerIsReportedAndTheTableRunsOn) {
         {"standard exception", [] { throw std::runtime_error("disk on fire"); },
          QStringLiteral("disk on fire")},
         {"no memory", [] { throw std::bad_alloc(); },
+         QStringLiteral("Not enough memory to complete the operation.")},
+        {"work area", [] { throw KvWA2000::OutOfMemory(); },
          QStringLiteral("Not enough memory to complete the operation.")},
         {"anything else", [] { throw 42; }, QStringLiteral("The operation could not be completed.")},
     };

@@ -8,12 +8,9 @@
 #include <lacewyn/render/tools/chart_tools.h>
 #include <lacewyn/render/tools/selection_mask.h>
 
-#include <kvwa/refobj.h>
-
 #include <QCursor>
 
 #include <algorithm>
-#include <new>
 
 namespace lacewyn {
 
@@ -23,106 +20,52 @@ namespace {
 
 constexpr int kStitchStep = 3;
 
-int ToolOfCommand(int id) {
-    for (const ToolCommand &c : kToolCommands)
-        if (c.id == id)
-            return c.tool;
-    return -1;
-}
-
 } // namespace
 
 DocumentCommands::DocumentCommands(CLacewyn40Doc &doc, ChartTools &tools) : m_doc(doc), m_tools(tools) {}
 
-const std::vector<int> &DocumentCommands::CommandIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> out;
-        for (const ToolCommand &c : kToolCommands)
-            out.push_back(c.id);
-        for (int id = kPenWidth1; id <= kPenWidth10; ++id)
-            out.push_back(id);
-        for (int id :
-             {kMoveLayers, kEndTool, kPenRound, kPenSquare, kPenSizeMenu, kPenShapeMenu, kShowAsDigits,
-              kShowAsSymbols, kCanvasBackground, kPrepare, kSelectAll, kSelectNone, kSelectInvert,
-              kClearSelection, kFillSelection, kUndo, kRedo, kContinueWizard, kFlattenImage})
-            out.push_back(id);
-        return out;
-    }();
-    return ids;
+std::vector<CommandRegistration> DocumentCommands::Registrations() {
+    std::vector<CommandRegistration> rows{
+        {kPenWidth1, {.run = [this](int id) { SetPenWidth(id - kPenWidth1 + 1); }}, kPenWidth10},
+        {kMoveLayers, {.run = [this](int) { EndTool(); }}},
+        {kEndTool, {.run = [this](int) { EndTool(); }}},
+        {kPenRound, {.run = [this](int) { SetPenShape(1); }}},
+        {kPenSquare, {.run = [this](int) { SetPenShape(0); }}},
+        {kPenSizeMenu, {.run = [this](int) { PopUpMenu(IDR_PEN_SIZE_MENU); }}},
+        {kPenShapeMenu, {.run = [this](int) { PopUpMenu(IDR_PEN_SHAPE_MENU); }}},
+        {kShowAsDigits, {.run = [this](int) { SetSymbolMode(1); }}},
+        {kShowAsSymbols, {.run = [this](int) { SetSymbolMode(0); }}},
+        {kCanvasBackground, {.run = [this](int) { ChooseCanvasBackground(); }}},
+        {kPrepare, {.run = [this](int) { Prepare(); }}},
+        {kSelectAll, {.run = [this](int) { SelectAll(); }}},
+        {kSelectNone, {.run = [this](int) { SelectNone(); }}},
+        {kSelectInvert, {.run = [this](int) { SelectInvert(); }}},
+        {kClearSelection, {.run = [this](int) { ClearSelection(); }}},
+        {kFillSelection, {.run = [this](int) { FillSelection(); }}},
+        {kUndo, {.run = [this](int) { Undo(); }}},
+        {kRedo, {.run = [this](int) { Redo(); }}},
+        // The wizard's continuation is the only command of the group an optional piece serves.
+        {kContinueWizard,
+         {.run = [this](int) { ContinueWizard(); }, .service = [this] { return CanContinueWizard(); }}},
+        {kFlattenImage, {.run = [this](int) { FlattenImage(); }}},
+    };
+    for (const ToolCommand &c : kToolCommands)
+        rows.push_back({c.id, {.run = [this, tool = c.tool](int) { ChooseTool(tool); }}});
+    return rows;
+}
+
+void DocumentCommands::ContinueWizard() {
+    if (m_continueWizard)
+        m_continueWizard();
 }
 
 bool DocumentCommands::Run(int id) {
-    const std::vector<int> &ids = CommandIds();
-    if (std::find(ids.begin(), ids.end(), id) == ids.end())
-        return false;
-    RunShowingFailures(m_doc, [&] { RunUnguarded(id); });
-    return true;
+    return RunRegistered(Registrations(), id, DocumentFailureReport(m_doc));
 }
 
-void RunShowingFailures(CLacewyn40Doc &doc, const std::function<void()> &handler) {
-    QString problem;
-    try {
-        handler();
-        return;
-    } catch (const std::bad_alloc &) {
-        problem = QStringLiteral("Not enough memory to complete the operation.");
-    } catch (const KvWA2000::Except &) {
-        // What the work-area library throws is a failed allocation or bad sizes from one.
-        problem = QStringLiteral("Not enough memory to complete the operation.");
-    } catch (const std::exception &e) {
-        problem = QString::fromLocal8Bit(e.what());
-    }
-    doc.Ui().MessageBoxText(problem, MB_OK | MB_ICONEXCLAMATION);
-}
-
-void DocumentCommands::RunUnguarded(int id) {
-    if (const int tool = ToolOfCommand(id); tool >= 0)
-        return ChooseTool(tool);
-    if (id >= kPenWidth1 && id <= kPenWidth10)
-        return SetPenWidth(id - kPenWidth1 + 1);
-    switch (id) {
-    case kMoveLayers:
-    case kEndTool:
-        return EndTool();
-    case kPenRound:
-        return SetPenShape(1);
-    case kPenSquare:
-        return SetPenShape(0);
-    case kPenSizeMenu:
-        return PopUpMenu(IDR_PEN_SIZE_MENU);
-    case kPenShapeMenu:
-        return PopUpMenu(IDR_PEN_SHAPE_MENU);
-    case kShowAsDigits:
-        return SetSymbolMode(1);
-    case kShowAsSymbols:
-        return SetSymbolMode(0);
-    case kCanvasBackground:
-        return ChooseCanvasBackground();
-    case kPrepare:
-        return Prepare();
-    case kSelectAll:
-        return SelectAll();
-    case kSelectNone:
-        return SelectNone();
-    case kSelectInvert:
-        return SelectInvert();
-    case kClearSelection:
-        return ClearSelection();
-    case kFillSelection:
-        return FillSelection();
-    case kUndo:
-        return Undo();
-    case kRedo:
-        return Redo();
-    case kContinueWizard:
-        if (m_continueWizard)
-            m_continueWizard();
-        return;
-    case kFlattenImage:
-        return FlattenImage();
-    default:
-        return;
-    }
+CommandFailureReport DocumentFailureReport(CLacewyn40Doc &doc) {
+    return
+        [&doc](int, const QString &message) { doc.Ui().MessageBoxText(message, MB_OK | MB_ICONEXCLAMATION); };
 }
 
 void DocumentCommands::ChooseTool(int tool) {
@@ -272,9 +215,10 @@ void DocumentCommands::FlattenImage() {
     m_doc.m_bChartEdited = 1;
 }
 
-std::optional<DocumentCommandState> DocumentCommands::Update(int id) const {
-    const std::vector<int> &ids = CommandIds();
-    if (std::find(ids.begin(), ids.end(), id) == ids.end())
+std::optional<DocumentCommandState> DocumentCommands::Update(int id) {
+    const std::vector<CommandRegistration> rows = Registrations();
+    if (std::none_of(rows.begin(), rows.end(),
+                     [id](const CommandRegistration &row) { return row.Covers(id); }))
         return std::nullopt;
     CommandFacts facts;
     ReadCommandFacts({.doc = &m_doc}, facts);

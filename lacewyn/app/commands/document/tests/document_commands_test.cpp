@@ -2,7 +2,7 @@
 
 #include <lacewyn/command_ids.h>
 #include <lacewyn/commands/accelerator_table.h>
-#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/command_registration.h>
 #include <lacewyn/commands/document/document_command_ids.h>
 #include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/document/document_popups.h>
@@ -220,7 +220,7 @@ TEST_F(DocumentCommandsTest, RowsOfTheCommandTableFollowTheRules) {
     Open();
     CommandTable table;
     table.SetRuleBook(std::make_unique<DocumentRuleBook>(CommandFactsSources{.doc = doc.get()}));
-    RegisterDocumentCommands(table, *commands);
+    RegisterCommands(table, commands->Registrations());
     EXPECT_TRUE(table.Run(kPen));
     EXPECT_EQ(doc->m_nTool, TOOL_PEN);
     const CommandState pen = table.State(kPen);
@@ -245,7 +245,7 @@ TEST_F(DocumentCommandsTest, PopupsShowTheTablesStates) {
     Open();
     CommandTable table;
     table.SetRuleBook(std::make_unique<DocumentRuleBook>(CommandFactsSources{.doc = doc.get()}));
-    RegisterDocumentCommands(table, *commands);
+    RegisterCommands(table, commands->Registrations());
     commands->Run(kPenWidth1 + 2);
     const std::unique_ptr<QMenu> sizes = BuildDocumentPopup(IDR_PEN_SIZE_MENU, &table);
     ASSERT_NE(sizes, nullptr);

@@ -2,9 +2,11 @@
 #include <lacewyn/commands/files/file_commands.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/commands/command_failure.h>
 #include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/files/acquisition_services.h>
 #include <lacewyn/commands/files/file_command_ids.h>
+#include <lacewyn/commands/files/picture_file_service.h>
 #include <lacewyn/commands/files/project_documents.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/document/doc/dib_import.h>
@@ -19,9 +21,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-
-#include <algorithm>
-#include <new>
 
 namespace lacewyn {
 
@@ -69,42 +68,26 @@ FileCommands::~FileCommands() {
         doc_.m_pInput = nullptr;
 }
 
-const std::vector<int> &FileCommands::Ids() {
-    static const std::vector<int> ids{kSaveProject,        kSaveProjectAs,         kPictureFromDisk,
-                                      kPictureFromScanner, kPictureFromOtherTwain, kPictureFromCamera,
-                                      kTwainSettings,      kPastePicture};
-    return ids;
+std::vector<CommandRegistration> FileCommands::Registrations() {
+    const CommandRow::Gate twain = services_.GateFor<TwainAcquisitionService>();
+    return {
+        {kSaveProject, {.run = [this](int) { Save(); }}},
+        {kSaveProjectAs, {.run = [this](int) { SaveAs(); }}},
+        {kPictureFromDisk,
+         {.run = [this](int) { OpenPictureFromDisk(); }, .service = services_.GateFor<PictureFileService>()}},
+        {kPictureFromScanner, {.run = [this](int) { AcquireFromTwain(true); }, .service = twain}},
+        {kPictureFromOtherTwain, {.run = [this](int) { AcquireFromTwain(false); }, .service = twain}},
+        {kPictureFromCamera,
+         {.run = [this](int) { OpenPictureFromCamera(); },
+          .service = services_.GateFor<CameraCardService>()}},
+        {kTwainSettings,
+         {.run = [this](int) { TwainSettings(); }, .service = services_.GateFor<TwainSettingsService>()}},
+        {kPastePicture, {.run = [this](int) { PastePicture(); }}},
+    };
 }
 
 bool FileCommands::Run(int id) {
-    const std::vector<int> &ids = Ids();
-    if (std::find(ids.begin(), ids.end(), id) == ids.end())
-        return false;
-    RunShowingFailures(doc_, [this, id] { RunUnguarded(id); });
-    return true;
-}
-
-void FileCommands::RunUnguarded(int id) {
-    switch (id) {
-    case kSaveProject:
-        return Save();
-    case kSaveProjectAs:
-        return SaveAs();
-    case kPictureFromDisk:
-        return OpenPictureFromDisk();
-    case kPictureFromScanner:
-        return AcquireFromTwain(true);
-    case kPictureFromOtherTwain:
-        return AcquireFromTwain(false);
-    case kPictureFromCamera:
-        return OpenPictureFromCamera();
-    case kTwainSettings:
-        return TwainSettings();
-    case kPastePicture:
-        return PastePicture();
-    default:
-        return;
-    }
+    return RunRegistered(Registrations(), id, DocumentFailureReport(doc_));
 }
 
 platform::FileOps &FileCommands::Ops() const {
@@ -169,15 +152,19 @@ void FileCommands::PastePicture() {
 int FileCommands::AcceptPicture(const QByteArray &dib, const QString &fileToDelete) {
     const FileRemover remover(fileToDelete);
     int taken = 0;
-    RunShowingFailures(doc_, [&] {
-        const auto *bytes = reinterpret_cast<const uint8_t *>(dib.constData());
-        WAPtr picture(DIBToWA(std::span<const uint8_t>(bytes, static_cast<size_t>(dib.size()))).get());
-        if (!picture || !TakePicture(std::move(picture), PICTURE_FROM_TWAIN))
-            return;
-        taken = 1;
-        if (doc_.m_bContinueWizard && host_.postCommand)
-            host_.postCommand(kContinueWizard);
-    });
+    // The transfer arrives after the acquisition command has run: its failures are shown here.
+    RunReportingFailure(
+        kPictureFromScanner,
+        [&](int) {
+            const auto *bytes = reinterpret_cast<const uint8_t *>(dib.constData());
+            WAPtr picture(DIBToWA(std::span<const uint8_t>(bytes, static_cast<size_t>(dib.size()))).get());
+            if (!picture || !TakePicture(std::move(picture), PICTURE_FROM_TWAIN))
+                return;
+            taken = 1;
+            if (doc_.m_bContinueWizard && host_.postCommand)
+                host_.postCommand(kContinueWizard);
+        },
+        DocumentFailureReport(doc_));
     return taken;
 }
 

@@ -3,7 +3,7 @@
 #include "view_fixture.h"
 
 #include <lacewyn/command_ids.h>
-#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/command_registration.h>
 #include <lacewyn/commands/files/file_command_ids.h>
 #include <lacewyn/commands/files/file_commands.h>
 #include <lacewyn/commands/service_registry.h>
@@ -63,7 +63,7 @@ constexpr int kGated[] = {kPictureFromDisk, kPictureFromScanner, kPictureFromOth
 
 TEST_F(FileCommandsTest, GatedCommandsArePresentAndDisabledUntilTheirServiceComes) {
     CommandTable table;
-    RegisterFileCommands(table, *commands, services);
+    RegisterCommands(table, commands->Registrations());
     const std::function<void()> states[] = {
         [] {},
         [this] {

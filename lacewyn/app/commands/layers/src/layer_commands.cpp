@@ -1,7 +1,7 @@
 #include <lacewyn/command_ids.h>
 #include <lacewyn/commands/layers/layer_commands.h>
 
-#include <lacewyn/commands/clipboard/group_command.h>
+#include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/layers/layer_command_ids.h>
 #include <lacewyn/commands/layers/layer_prompts.h>
 #include <lacewyn/commands/service_registry.h>
@@ -14,39 +14,23 @@ using namespace layer_commands;
 LayerCommands::LayerCommands(CLacewyn40Doc &doc, const ServiceRegistry &services)
     : m_doc(doc), m_services(services) {}
 
-const std::vector<int> &LayerCommands::CommandIds() {
-    static const std::vector<int> ids{kLayerNew,  kLayerDuplicate,   kLayerShowHide, kLayerDelete, kLayerUp,
-                                      kLayerDown, kLayerConvertText, kLayerResize,   kLayerRotate};
-    return ids;
+std::vector<CommandRegistration> LayerCommands::Registrations() {
+    const CommandRow::Gate prompts = m_services.GateFor<LayerPrompts>();
+    return {
+        {kLayerNew, {.run = [this](int) { NewLayer(); }}},
+        {kLayerDuplicate, {.run = [this](int) { Duplicate(); }}},
+        {kLayerShowHide, {.run = [this](int) { ShowHide(); }}},
+        {kLayerDelete, {.run = [this](int) { Delete(); }}},
+        {kLayerUp, {.run = [this](int) { Up(); }}},
+        {kLayerDown, {.run = [this](int) { Down(); }}},
+        {kLayerConvertText, {.run = [this](int) { ConvertText(); }}},
+        {kLayerResize, {.run = [this](int) { Resize(); }, .service = prompts}},
+        {kLayerRotate, {.run = [this](int) { Rotate(); }, .service = prompts}},
+    };
 }
 
 bool LayerCommands::Run(int id) {
-    return RunGroupCommand(m_doc, CommandIds(), id, [this](int command) { RunUnguarded(command); });
-}
-
-void LayerCommands::RunUnguarded(int id) {
-    switch (id) {
-    case kLayerNew:
-        return NewLayer();
-    case kLayerDuplicate:
-        return Duplicate();
-    case kLayerShowHide:
-        return ShowHide();
-    case kLayerDelete:
-        return Delete();
-    case kLayerUp:
-        return Up();
-    case kLayerDown:
-        return Down();
-    case kLayerConvertText:
-        return ConvertText();
-    case kLayerResize:
-        return Resize();
-    case kLayerRotate:
-        return Rotate();
-    default:
-        return;
-    }
+    return RunRegistered(Registrations(), id, DocumentFailureReport(m_doc));
 }
 
 void LayerCommands::AfterChange() {

@@ -7,7 +7,7 @@
 #include <lacewyn/commands/clipboard/clipboard_commands.h>
 #include <lacewyn/commands/clipboard/piece_services.h>
 #include <lacewyn/commands/clipboard/selection_blob.h>
-#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/command_registration.h>
 #include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/layers/layer_command_ids.h>
 #include <lacewyn/commands/layers/layer_commands.h>
@@ -77,8 +77,8 @@ protected:
         table = std::make_unique<CommandTable>();
         table->SetRuleBook(std::make_unique<DocumentRuleBook>(CommandFactsSources{.doc = &doc},
                                                               std::make_unique<ClipboardFormats>()));
-        RegisterClipboardCommands(*table, *clipboard, services);
-        RegisterLayerCommands(*table, *layers, services);
+        RegisterCommands(*table, clipboard->Registrations());
+        RegisterCommands(*table, layers->Registrations());
     }
     void ProvideAll() {
         services.Provide<PieceChooserService>(std::make_shared<NoChooser>());
@@ -110,8 +110,9 @@ TEST_F(ChartCommandStatesTest, WithTheirDialogsEveryCommandFollowsItsRowAndFlips
     for (NamedState &state : States()) {
         Wire(*state.doc);
         const CommandFacts facts = FactsOf(state.doc.get());
-        std::vector<int> ids = ClipboardCommands::CommandIds();
-        ids.insert(ids.end(), LayerCommands::CommandIds().begin(), LayerCommands::CommandIds().end());
+        std::vector<int> ids = RegisteredIds(clipboard->Registrations());
+        const std::vector<int> layerIds = RegisteredIds(layers->Registrations());
+        ids.insert(ids.end(), layerIds.begin(), layerIds.end());
         for (int id : ids) {
             if (id == kPaste)
                 continue; // the clipboard's own test

@@ -1,7 +1,7 @@
 #include "view_fixture.h"
 
 #include <lacewyn/command_ids.h>
-#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/command_registration.h>
 #include <lacewyn/commands/layers/layer_command_ids.h>
 #include <lacewyn/commands/layers/layer_commands.h>
 #include <lacewyn/commands/layers/layer_prompts.h>
@@ -207,9 +207,9 @@ TEST_F(LayerCommandsTest, UndoTakesBackOnlyTheCommandsThatPushedASnapshot) {
 
 TEST_F(LayerCommandsTest, RowsRunTheCommandsAndResizeAndRotateNeedTheDialogs) {
     CommandTable table;
-    RegisterLayerCommands(table, *commands, services);
+    RegisterCommands(table, commands->Registrations());
     MakeCurrent(1);
-    for (int id : LayerCommands::CommandIds())
+    for (int id : RegisteredIds(commands->Registrations()))
         EXPECT_TRUE(table.State(id).enabled) << id;
     EXPECT_TRUE(table.Run(kLayerUp));
     EXPECT_EQ(Order(), "BTA");

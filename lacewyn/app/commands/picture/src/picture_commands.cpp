@@ -6,14 +6,13 @@
 #include <lacewyn/commands/files/picture_file_service.h>
 #include <lacewyn/commands/picture/picture_command_ids.h>
 #include <lacewyn/commands/picture/picture_operation_service.h>
+#include <lacewyn/commands/picture/picture_popups.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/picture/fragment_selection.h>
 
 #include <QCursor>
 
-#include <algorithm>
-#include <new>
 #include <optional>
 
 namespace lacewyn {
@@ -23,64 +22,50 @@ using namespace picture_commands;
 PictureCommands::PictureCommands(CLacewyn40Doc &doc, const ServiceRegistry &services)
     : m_doc(doc), m_services(services) {}
 
-const std::vector<int> &PictureCommands::CommandIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> out{kStartEditing, kEditInitialImage, kFinishEditing, kResetPicture, kRotatePopup,
-                             kFilterPopup,  kSizePopup,        kSavePictureAs, kRemovePicture};
-        for (const PictureOperation &operation : PictureOperations())
-            out.push_back(operation.id);
-        return out;
-    }();
-    return ids;
+namespace {
+
+constexpr int kRotateSubmenu = 0;
+constexpr int kFilterSubmenu = 1;
+constexpr int kSizeSubmenu = 2;
+
+} // namespace
+
+std::vector<CommandRegistration> PictureCommands::Registrations() {
+    std::vector<CommandRegistration> rows{
+        {kStartEditing, {.run = [this](int) { StartEditing(); }}},
+        {kEditInitialImage, {.run = [this](int) { ToggleEditing(); }}},
+        {kFinishEditing, {.run = [this](int) { FinishEditing(); }}},
+        {kResetPicture, {.run = [this](int) { Reset(); }}},
+        // The "Filter" and "Size" menus end at the cursor.
+        {kRotatePopup,
+         {.run = [this](int) { PopUp(kRotateSubmenu, false); }, .service = PopupGate(kRotateSubmenu)}},
+        {kFilterPopup,
+         {.run = [this](int) { PopUp(kFilterSubmenu, true); }, .service = PopupGate(kFilterSubmenu)}},
+        {kSizePopup, {.run = [this](int) { PopUp(kSizeSubmenu, true); }, .service = PopupGate(kSizeSubmenu)}},
+        {kSavePictureAs,
+         {.run = [this](int) { SavePictureAs(); }, .service = m_services.GateFor<PictureFileService>()}},
+        {kRemovePicture, {.run = [this](int) { RemovePicture(); }}},
+    };
+    for (const PictureOperation &operation : PictureOperations())
+        rows.push_back({operation.id,
+                        {.run = [this, key = operation.key](int) { ApplyOperation(key); },
+                         .service = m_services.GateFor<PictureOperationService>(operation.key)}});
+    return rows;
 }
 
-int PictureCommands::PopupSubmenu(int id) {
-    switch (id) {
-    case kRotatePopup:
-        return 0;
-    case kFilterPopup:
-        return 1;
-    case kSizePopup:
-        return 2;
-    default:
-        return -1;
-    }
+// A pop-up is served while any operation of its submenu is.
+CommandRow::Gate PictureCommands::PopupGate(int submenu) const {
+    return [&services = m_services, submenu] {
+        for (const PictureMenuItem &item : PicturePopupItems(submenu))
+            if (const PictureOperation *operation = FindPictureOperation(item.id);
+                operation && services.Has<PictureOperationService>(operation->key))
+                return true;
+        return false;
+    };
 }
 
 bool PictureCommands::Run(int id) {
-    const std::vector<int> &ids = CommandIds();
-    if (std::find(ids.begin(), ids.end(), id) == ids.end())
-        return false;
-    RunShowingFailures(m_doc, [&] { RunUnguarded(id); });
-    return true;
-}
-
-void PictureCommands::RunUnguarded(int id) {
-    if (const PictureOperation *operation = FindPictureOperation(id)) {
-        ApplyOperation(operation->key);
-        return;
-    }
-    switch (id) {
-    case kStartEditing:
-        return StartEditing();
-    case kEditInitialImage:
-        return ToggleEditing();
-    case kFinishEditing:
-        return FinishEditing();
-    case kResetPicture:
-        return Reset();
-    case kRotatePopup:
-    case kFilterPopup:
-    case kSizePopup:
-        // The "Filter" and "Size" menus end at the cursor.
-        return PopUp(PopupSubmenu(id), id != kRotatePopup);
-    case kSavePictureAs:
-        return SavePictureAs();
-    case kRemovePicture:
-        return RemovePicture();
-    default:
-        return;
-    }
+    return RunRegistered(Registrations(), id, DocumentFailureReport(m_doc));
 }
 
 void PictureCommands::StartEditing() {

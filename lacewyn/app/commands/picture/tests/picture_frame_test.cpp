@@ -25,7 +25,7 @@ protected:
         window = std::make_unique<CMainFrame>(doc.get());
         windowCommands = std::make_unique<PictureCommands>(*doc, registry);
         InstallCommandStates(*window, *doc);
-        RegisterPictureCommands(window->Commands(), *windowCommands, registry);
+        RegisterPictureCommands(window->Commands(), *windowCommands);
         window->UpdateInterface();
         window->show();
     }

@@ -6,7 +6,8 @@
 #include "project/fake_chart_frame.h"
 #include "view_fixture.h"
 
-#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/command_registration.h>
+#include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/picture/picture_commands.h>
 #include <lacewyn/commands/picture/picture_operation_service.h>
 #include <lacewyn/commands/picture/picture_services.h>
@@ -80,7 +81,8 @@ protected:
         table = std::make_unique<CommandTable>();
         table->SetRuleBook(std::make_unique<DocumentRuleBook>(CommandFactsSources{.doc = doc.get()}));
         commands = std::make_unique<PictureCommands>(*doc, registry);
-        RegisterPictureCommands(*table, *commands, registry);
+        table->SetFailureReport(DocumentFailureReport(*doc));
+        RegisterPictureCommands(*table, *commands);
         commands->SetPopupMenu([this](int submenu, QPoint at, bool rightAligned) {
             popups.push_back({submenu, at, rightAligned});
             if (popupAnswer)

@@ -1,5 +1,6 @@
 #include <lacewyn/commands/settings/program_settings_commands.h>
 
+#include <lacewyn/commands/command_registration.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/palettes/frame_palettes.h>
 #include <lacewyn/palettes/palette_set.h>
@@ -19,7 +20,7 @@ ProgramSettingsCommands::ProgramSettingsCommands(CMainFrame &frame, CLacewyn40Do
         if (CStitchsPal *palette = palettes.Palettes().StitchTypes())
             palette->SetCurrent(kind);
     });
-    RegisterSettingsCommands(frame.Commands(), commands_, services);
+    RegisterCommands(frame.Commands(), commands_.Registrations());
 }
 
 } // namespace lacewyn

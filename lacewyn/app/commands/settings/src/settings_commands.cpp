@@ -2,14 +2,15 @@
 #include <lacewyn/commands/settings/settings_commands.h>
 
 #include <lacewyn/appcontext.h>
+#include <lacewyn/commands/clipboard/piece_services.h>
 #include <lacewyn/commands/document/document_commands.h>
+#include <lacewyn/commands/files/picture_file_service.h>
+#include <lacewyn/commands/service_registry.h>
 #include <lacewyn/commands/settings/settings_command_ids.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/render/tools/chart_tools.h>
 
 #include <QCursor>
-
-#include <algorithm>
 
 namespace lacewyn {
 
@@ -19,72 +20,37 @@ SettingsCommands::SettingsCommands(CLacewyn40Doc &doc, ChartTools &tools, Settin
                                    const ServiceRegistry &services)
     : m_doc(doc), m_tools(tools), m_prompts(prompts), m_services(services) {}
 
-const std::vector<int> &SettingsCommands::CommandIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> out{kSortSymbols, kBorder,        kFlossColors,   kClearPopup,        kDrawPopup,
-                             kFillPopup,   kDisplayPopup,  kViewPopup,     kConvertingOptions, kStitchInfo,
-                             kAddText,     kInsertPicture, kInsertProject, kTypeOfStitch,      kSelectType,
-                             kSelectColor, kChangeSymbol,  kChartSize,     kCanvasSettings};
-        for (int id = kStitchBarFirst; id <= kStitchBarLast; ++id)
-            out.push_back(id);
-        return out;
-    }();
-    return ids;
+std::vector<CommandRegistration> SettingsCommands::Registrations() {
+    return {
+        {kSortSymbols, {.run = [this](int) { SortSymbols(); }}},
+        {kBorder,
+         {.run = [this](int) { AddBorder(); }, .service = m_services.GateFor<PieceChooserService>()}},
+        {kFlossColors, {.run = [this](int) { EditFlossColors(); }}},
+        {kClearPopup, {.run = [this](int) { PopUpMenu(IDR_CLEAR_MENU); }}},
+        {kDrawPopup, {.run = [this](int) { PopUpMenu(IDR_DRAW_MENU); }}},
+        {kFillPopup, {.run = [this](int) { PopUpMenu(IDR_FILL_MENU); }}},
+        {kDisplayPopup, {.run = [this](int) { PopUpMenu(IDR_DISPLAY_MENU); }}},
+        {kViewPopup, {.run = [this](int) { PopUpMenu(IDR_VIEW_MENU); }}},
+        {kConvertingOptions, {.run = [this](int) { ConvertingOptions(); }}},
+        {kStitchInfo, {.run = [this](int) { ChooseTool(kStitchInfoTool); }}},
+        {kAddText, {.run = [this](int) { ChooseTool(kTextTool); }}},
+        {kInsertPicture,
+         {.run = [this](int) { InsertPicture(); }, .service = m_services.GateFor<PictureFileService>()}},
+        {kInsertProject, {.run = [this](int) { InsertProject(); }}},
+        {kTypeOfStitch, {.run = [this](int) { TypeOfStitch(); }}},
+        {kSelectType, {.run = [this](int) { SelectType(); }}},
+        {kSelectColor, {.run = [this](int) { SelectColor(); }}},
+        {kChangeSymbol, {.run = [this](int) { ChangeSymbol(); }}},
+        {kChartSize, {.run = [this](int) { CanvasSize(); }}},
+        {kCanvasSettings, {.run = [this](int) { Canvas(); }}},
+        {kStitchBarFirst,
+         {.run = [this](int id) { SetDrawingStitch(id - kStitchBarFirst); }},
+         kStitchBarLast},
+    };
 }
 
 bool SettingsCommands::Run(int id) {
-    const std::vector<int> &ids = CommandIds();
-    if (std::find(ids.begin(), ids.end(), id) == ids.end())
-        return false;
-    RunShowingFailures(m_doc, [&] { RunUnguarded(id); });
-    return true;
-}
-
-void SettingsCommands::RunUnguarded(int id) {
-    if (id >= kStitchBarFirst && id <= kStitchBarLast)
-        return SetDrawingStitch(id - kStitchBarFirst);
-    switch (id) {
-    case kSortSymbols:
-        return SortSymbols();
-    case kBorder:
-        return AddBorder();
-    case kFlossColors:
-        return EditFlossColors();
-    case kClearPopup:
-        return PopUpMenu(IDR_CLEAR_MENU);
-    case kDrawPopup:
-        return PopUpMenu(IDR_DRAW_MENU);
-    case kFillPopup:
-        return PopUpMenu(IDR_FILL_MENU);
-    case kDisplayPopup:
-        return PopUpMenu(IDR_DISPLAY_MENU);
-    case kViewPopup:
-        return PopUpMenu(IDR_VIEW_MENU);
-    case kConvertingOptions:
-        return ConvertingOptions();
-    case kStitchInfo:
-        return ChooseTool(kStitchInfoTool);
-    case kAddText:
-        return ChooseTool(kTextTool);
-    case kInsertPicture:
-        return InsertPicture();
-    case kInsertProject:
-        return InsertProject();
-    case kTypeOfStitch:
-        return TypeOfStitch();
-    case kSelectType:
-        return SelectType();
-    case kSelectColor:
-        return SelectColor();
-    case kChangeSymbol:
-        return ChangeSymbol();
-    case kChartSize:
-        return CanvasSize();
-    case kCanvasSettings:
-        return Canvas();
-    default:
-        return;
-    }
+    return RunRegistered(Registrations(), id, DocumentFailureReport(m_doc));
 }
 
 void SettingsCommands::PopUpMenu(int menuId) {

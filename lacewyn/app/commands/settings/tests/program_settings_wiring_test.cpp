@@ -4,11 +4,14 @@
 
 #include <lacewyn/command_ids.h>
 #include <lacewyn/commands/clipboard/piece_services.h>
-#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/command_registration.h>
+#include <lacewyn/commands/service_registry.h>
+#include <lacewyn/commands/settings/program_settings_prompts.h>
 #include <lacewyn/commands/settings/settings_command_ids.h>
 #include <lacewyn/commands/settings/settings_commands.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
+#include <lacewyn/render/tools/chart_tools.h>
 #include <lacewyn/startup/main_frame_shell.h>
 
 #include <QAction>
@@ -26,7 +29,11 @@ TEST_F(ProgramSettingsWiringTest, TheFramesActionsRunTheSettingsCommands) {
     CommandTable &table = frame.Commands();
     Chart(*app_->Document());
     table.UpdateAll();
-    for (int id : SettingsCommands::CommandIds())
+    ChartTools tools(*app_->Document());
+    ProgramSettingsPrompts prompts(&frame, {});
+    const ServiceRegistry noServices;
+    SettingsCommands listed(*app_->Document(), tools, prompts, noServices);
+    for (int id : RegisteredIds(listed.Registrations()))
         EXPECT_TRUE(table.State(id).present) << id;
 
     QAction *button = table.Action(33150);

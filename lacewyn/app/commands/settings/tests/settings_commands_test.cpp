@@ -14,7 +14,7 @@ using namespace settings_commands;
 
 TEST_F(SettingsCommandsTest, EveryCommandHasOneRowAndOthersAreNotOurs) {
     Open();
-    for (int id : SettingsCommands::CommandIds())
+    for (int id : RegisteredIds(commands->Registrations()))
         EXPECT_TRUE(table->State(id).present) << id;
     EXPECT_FALSE(commands->Run(kPen));
     EXPECT_FALSE(table->Has(kPen));

@@ -5,7 +5,8 @@
 
 #include <lacewyn/commands/clipboard/piece_library.h>
 #include <lacewyn/commands/clipboard/piece_services.h>
-#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/command_registration.h>
+#include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/files/picture_file_service.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/commands/settings/settings_command_ids.h>
@@ -134,7 +135,8 @@ protected:
         commands = std::make_unique<SettingsCommands>(*doc, *tools, prompts, services);
         commands->SetCursorPosition([] { return QPoint(5, 5); });
         table = std::make_unique<CommandTable>();
-        RegisterSettingsCommands(*table, *commands, services);
+        table->SetFailureReport(DocumentFailureReport(*doc));
+        RegisterCommands(*table, commands->Registrations());
     }
 
     // Triggers the command's action after an update pass, as a menu or button would.

@@ -2,14 +2,9 @@
 #include <lacewyn/commands/view/view_commands.h>
 
 #include <lacewyn/appcontext.h>
-#include <lacewyn/commands/command_table.h>
-#include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/commands/view/start_wizard_service.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
-
-#include <stdexcept>
-#include <string>
 
 namespace lacewyn {
 
@@ -57,32 +52,6 @@ private:
 ViewCommands::ViewCommands(CLacewyn40Doc &doc, ViewCommandHooks hooks)
     : doc_(doc), hooks_(std::move(hooks)) {}
 
-Palette ViewCommands::PaletteOf(int id) {
-    for (const PaletteCommand &c : kPaletteCommands)
-        if (c.id == id)
-            return c.palette;
-    throw std::invalid_argument("command " + std::to_string(id) + " is not a palette command");
-}
-
-void ViewCommands::ShowDisplayMode(int id) {
-    // An ordinary switch: views at 1:1 when it crosses between picture and chart, nothing when
-    // the mode is already shown.
-    switch (id) {
-    case kInitialPicture:
-        return doc_.ShowInitialPicture(0, 0);
-    case kSymbolChart:
-        return doc_.ShowSymbolChart(0, 0);
-    case kStitchPattern:
-        return doc_.ShowStitchPattern(0, 0);
-    case kColorBlocks:
-        return doc_.ShowColorBlocks(0, 0);
-    case kColorBlocksSymbols:
-        return doc_.ShowColorBlocksWithSymbols(0, 0);
-    default:
-        throw std::invalid_argument("command " + std::to_string(id) + " is not a display mode");
-    }
-}
-
 bool ViewCommands::IsShown(Palette palette) const {
     if (doc_.IsStandardLook() && IsBarPalette(palette))
         return hooks_.barVisible && hooks_.barVisible(palette);
@@ -117,25 +86,25 @@ void ViewCommands::RunWizard(StartWizardService &wizard) {
     doc_.RestorePaletteWindows();
 }
 
-void RegisterViewCommands(CommandTable &table, ViewCommands &commands, const ServiceRegistry &services) {
-    for (int id : {kInitialPicture, kSymbolChart, kStitchPattern, kColorBlocks, kColorBlocksSymbols})
-        table.Register(id, {.run = [&commands](int command) {
-                           RunShowingFailures(commands.Document(),
-                                              [&] { commands.ShowDisplayMode(command); });
-                       }});
+std::vector<CommandRegistration> ViewCommands::Registrations(const ServiceRegistry &services) {
+    std::vector<CommandRegistration> rows;
+    // An ordinary switch of the display mode: views at 1:1 when it crosses between picture and
+    // chart, nothing when the mode is already shown.
+    rows.push_back({kInitialPicture, {.run = [this](int) { doc_.ShowInitialPicture(0, 0); }}});
+    rows.push_back({kSymbolChart, {.run = [this](int) { doc_.ShowSymbolChart(0, 0); }}});
+    rows.push_back({kStitchPattern, {.run = [this](int) { doc_.ShowStitchPattern(0, 0); }}});
+    rows.push_back({kColorBlocks, {.run = [this](int) { doc_.ShowColorBlocks(0, 0); }}});
+    rows.push_back({kColorBlocksSymbols, {.run = [this](int) { doc_.ShowColorBlocksWithSymbols(0, 0); }}});
     for (const PaletteCommand &c : kPaletteCommands)
-        table.Register(c.id, {.run = [&commands](int command) {
-                           RunShowingFailures(commands.Document(), [&] {
-                               commands.TogglePalette(ViewCommands::PaletteOf(command));
-                           });
-                       }});
-    table.Register(kWizard, {.run =
-                                 [&commands, &services](int) {
-                                     if (StartWizardService *wizard = services.Find<StartWizardService>())
-                                         RunShowingFailures(commands.Document(),
-                                                            [&] { commands.RunWizard(*wizard); });
-                                 },
-                             .service = services.GateFor<StartWizardService>()});
+        rows.push_back({c.id, {.run = [this, palette = c.palette](int) { TogglePalette(palette); }}});
+    rows.push_back({kWizard,
+                    {.run =
+                         [this, &services](int) {
+                             if (StartWizardService *wizard = services.Find<StartWizardService>())
+                                 RunWizard(*wizard);
+                         },
+                     .service = services.GateFor<StartWizardService>()}});
+    return rows;
 }
 
 } // namespace lacewyn

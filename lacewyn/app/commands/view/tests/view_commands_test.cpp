@@ -3,7 +3,8 @@
 #include "state_fixtures.h"
 
 #include <lacewyn/command_ids.h>
-#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/command_registration.h>
+#include <lacewyn/commands/document/document_commands.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/commands/state/document_rule_book.h>
 #include <lacewyn/commands/view/start_wizard_service.h>
@@ -71,7 +72,8 @@ protected:
                                    .startDialogRunning = [this](bool running) { startDialog = running; }});
         table.SetRuleBook(std::make_unique<DocumentRuleBook>(CommandFactsSources{
             .doc = doc.get(), .barVisible = [this](Palette p) { return frame.bars[p]; }}));
-        RegisterViewCommands(table, *commands, services);
+        table.SetFailureReport(DocumentFailureReport(*doc));
+        RegisterCommands(table, commands->Registrations(services));
         wizard = std::make_shared<FakeWizard>();
         wizard->flag = &startDialog;
     }

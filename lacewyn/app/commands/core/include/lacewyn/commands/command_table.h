@@ -22,6 +22,7 @@
 // A rule book (SetRuleBook) holds the rules of whole families: a row without an enabled or
 // checked rule of its own takes the book's, and a row the book marks as served by an optional
 // piece is disabled unless it brings its gate (the row's service).
+#include <lacewyn/commands/command_failure.h>
 #include <lacewyn/commands/command_rule_book.h>
 
 #include <QAction>
@@ -86,7 +87,7 @@ public:
     bool Run(int id);
 
     // Shows the message of a handler that threw; without one the message goes to the log.
-    using FailureReport = std::function<void(int id, const QString &message)>;
+    using FailureReport = CommandFailureReport;
     void SetFailureReport(FailureReport report) { failureReport_ = std::move(report); }
 
     // The one action of id, created on first use with the given menu text (later texts are

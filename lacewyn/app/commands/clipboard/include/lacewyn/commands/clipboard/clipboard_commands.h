@@ -4,6 +4,8 @@
 // the selection as a blackwork or motif piece, filling the selection with a stored blackwork and
 // choosing a motif for the motif stamp tool. Their enabling rules belong to the command states'
 // one rule table; the library dialogs come from the service registry.
+#include <lacewyn/commands/command_registration.h>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -18,7 +20,6 @@ namespace lacewyn {
 
 class ChartTools;
 class CLacewyn40Doc;
-class CommandTable;
 class DocumentCommands;
 class ServiceRegistry;
 class ToolView;
@@ -39,9 +40,11 @@ public:
     // The file system calls of library writes (tests make them fail).
     void SetFileOps(platform::FileOps &ops) { m_fileOps = &ops; }
 
-    static const std::vector<int> &CommandIds();
-    // Runs a command of this group; false for other ids. Never throws: failures are shown and
-    // leave the document as it was.
+    // Every command of this group with its handler, and the library commands with the gate of
+    // the dialog service they need; the table's rule book gives the states.
+    std::vector<CommandRegistration> Registrations();
+    // Runs a command of this group without asking its rules; false for other ids. Never throws:
+    // failures are shown and leave the document as it was.
     bool Run(int id);
 
     // The handlers. Copy answers whether the blob reached the clipboard.
@@ -55,7 +58,6 @@ public:
     void MotifBrush();
 
 private:
-    void RunUnguarded(int id);
     bool HasChartSelection() const;
     // The selection becomes a new layer at its place; cut clears it on the current layer first.
     void LayerViaSelection(bool cut);
@@ -72,10 +74,5 @@ private:
     platform::FileOps *m_fileOps;
     std::function<void()> m_resetSelectShape;
 };
-
-// Registers every command of the group as one row of the program's command table: the handler,
-// and for the library commands the gate of the dialog service they need.
-void RegisterClipboardCommands(CommandTable &table, ClipboardCommands &commands,
-                               const ServiceRegistry &services);
 
 } // namespace lacewyn

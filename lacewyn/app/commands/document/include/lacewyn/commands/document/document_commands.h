@@ -3,6 +3,8 @@
 // canvas colour, prepare the chart, manage and change the selection, undo, redo and flatten. Their
 // states come from the document commands' rule table. They work on the document, its editing
 // tools and the active view, and reach the user only through the document's UI.
+#include <lacewyn/commands/command_registration.h>
+
 #include <QPoint>
 
 #include <functional>
@@ -13,7 +15,6 @@ namespace lacewyn {
 
 class CLacewyn40Doc;
 class ChartTools;
-class CommandTable;
 class ToolView;
 
 struct DocumentCommandState {
@@ -22,9 +23,9 @@ struct DocumentCommandState {
     bool operator==(const DocumentCommandState &) const = default;
 };
 
-// Runs a command's handler; what it throws is shown in the document's message box, so no
-// exception reaches the menu or button that ran it.
-void RunShowingFailures(CLacewyn40Doc &doc, const std::function<void()> &handler);
+// Shows the message of a command that failed in the document's message box: the program's
+// command table hands every failure here.
+CommandFailureReport DocumentFailureReport(CLacewyn40Doc &doc);
 
 class DocumentCommands {
 public:
@@ -40,12 +41,14 @@ public:
     // Where the pop-up menus open (the cursor's global position).
     void SetCursorPosition(std::function<QPoint()> position) { m_cursorPosition = std::move(position); }
 
-    // Every command id of this group.
-    static const std::vector<int> &CommandIds();
-    // Runs a command of this group; false for other ids. Never throws: failures are shown.
+    // Every command of this group with its handler (and the wizard continuation's gate); the
+    // table's rule book gives the states.
+    std::vector<CommandRegistration> Registrations();
+    // Runs a command of this group without asking its rules (a pop-up menu's choice); false for
+    // other ids. Never throws: failures are shown.
     bool Run(int id);
     // The command's state by the document commands' rule table; none for other ids.
-    std::optional<DocumentCommandState> Update(int id) const;
+    std::optional<DocumentCommandState> Update(int id);
 
     // The handlers.
     void ChooseTool(int tool);
@@ -64,9 +67,9 @@ public:
     void Undo();
     void Redo();
     void FlattenImage();
+    void ContinueWizard();
 
 private:
-    void RunUnguarded(int id);
     // Applies an operation to the visible current layer within the selection, then rebuilds.
     template <typename Operation> void ChangeSelection(Operation operation);
 
@@ -77,9 +80,5 @@ private:
     std::function<void()> m_continueWizard;
     std::function<QPoint()> m_cursorPosition;
 };
-
-// Registers every command of the group as one row of the program's command table; the rows bring
-// only their handlers (and the wizard continuation's gate): the table's rule book gives the states.
-void RegisterDocumentCommands(CommandTable &table, DocumentCommands &commands);
 
 } // namespace lacewyn

@@ -3,6 +3,7 @@
 // scanner, other TWAIN source, camera card and clipboard, the TWAIN settings, and the picture a
 // TWAIN transfer delivers. They install the registry's picture sources as the document's, and
 // reach the windows only through the host below and the document's UI.
+#include <lacewyn/commands/command_registration.h>
 #include <lacewyn/commands/files/registry_picture_input.h>
 #include <lacewyn/document/archive/work_area_stream.h>
 
@@ -21,7 +22,6 @@ class FileOps;
 namespace lacewyn {
 
 class CLacewyn40Doc;
-class CommandTable;
 class ServiceRegistry;
 
 struct FileCommandHost {
@@ -46,8 +46,11 @@ public:
     FileCommands(const FileCommands &) = delete;
     FileCommands &operator=(const FileCommands &) = delete;
 
-    static const std::vector<int> &Ids();
-    // Runs a command of Ids(); false for any other id. Never throws: failures are shown.
+    // Every command of this group with its handler; the acquisition and picture-file commands are
+    // gated by their services.
+    std::vector<CommandRegistration> Registrations();
+    // Runs a command of this group without asking its rules; false for any other id. Never
+    // throws: failures are shown.
     bool Run(int id);
 
     void Save();
@@ -67,7 +70,6 @@ public:
     bool TakePicture(WAPtr picture, int origin);
 
 private:
-    void RunUnguarded(int id);
     platform::FileOps &Ops() const;
 
     CLacewyn40Doc &doc_;
@@ -75,9 +77,5 @@ private:
     FileCommandHost host_;
     RegistryPictureInput input_;
 };
-
-// Registers every command of Ids() in table; the acquisition and picture-file commands are
-// gated by their services in services.
-void RegisterFileCommands(CommandTable &table, FileCommands &commands, const ServiceRegistry &services);
 
 } // namespace lacewyn

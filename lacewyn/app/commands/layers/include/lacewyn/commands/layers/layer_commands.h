@@ -4,20 +4,24 @@
 // Rotate push an undo snapshot; the others only mark the project modified. Their enabling rules
 // belong to the command states' one rule table; Resize and Rotate ask through the layer dialogs
 // of the service registry.
+#include <lacewyn/commands/command_registration.h>
+
 #include <vector>
 
 namespace lacewyn {
 
 class CLacewyn40Doc;
-class CommandTable;
 class ServiceRegistry;
 
 class LayerCommands {
 public:
     LayerCommands(CLacewyn40Doc &doc, const ServiceRegistry &services);
 
-    static const std::vector<int> &CommandIds();
-    // Runs a command of this group; false for other ids. Never throws: failures are shown.
+    // Every command of this group with its handler, and Resize and Rotate with the gate of the
+    // layer dialogs; the table's rule book gives the states.
+    std::vector<CommandRegistration> Registrations();
+    // Runs a command of this group without asking its rules; false for other ids. Never throws:
+    // failures are shown.
     bool Run(int id);
 
     void NewLayer();
@@ -31,7 +35,6 @@ public:
     void Rotate();
 
 private:
-    void RunUnguarded(int id);
     // Rebuilds the chart from the layers, repaints and refreshes the palettes.
     void AfterChange();
     // Swaps the current layer with a neighbour through swap; the project is marked modified
@@ -41,9 +44,5 @@ private:
     CLacewyn40Doc &m_doc;
     const ServiceRegistry &m_services;
 };
-
-// Registers every command of the group as one row of the program's command table: the handler,
-// and for Resize and Rotate the gate of the layer dialogs.
-void RegisterLayerCommands(CommandTable &table, LayerCommands &commands, const ServiceRegistry &services);
 
 } // namespace lacewyn

@@ -7,7 +7,9 @@
 // reconverts only after an edit and the user's Yes.
 //
 //   PictureCommands commands(doc, registry);
-//   RegisterPictureCommands(frame.Commands(), commands, registry);
+//   RegisterPictureCommands(frame.Commands(), commands);
+#include <lacewyn/commands/command_registration.h>
+
 #include <QPoint>
 
 #include <functional>
@@ -37,11 +39,12 @@ public:
     // Replaces the pop-up menus (tests answer them); RegisterPictureCommands sets the real ones.
     void SetPopupMenu(PopupMenu popup) { m_popup = std::move(popup); }
 
-    // Every command id of this group.
-    static const std::vector<int> &CommandIds();
-    // The submenu a pop-up command shows, or -1 for other ids.
-    static int PopupSubmenu(int id);
-    // Runs a command of this group; false for other ids. Never throws: failures are shown.
+    // Every command of this group with its handler: each picture operation gated by its registry
+    // entry, each pop-up by those of its items, Save Picture As by the picture files. The table's
+    // rule book gives the states.
+    std::vector<CommandRegistration> Registrations();
+    // Runs a command of this group without asking its rules; false for other ids. Never throws:
+    // failures are shown.
     bool Run(int id);
 
     // The handlers.
@@ -57,7 +60,7 @@ public:
     void RemovePicture();
 
 private:
-    void RunUnguarded(int id);
+    CommandRow::Gate PopupGate(int submenu) const;
     QWidget *Owner() const { return m_owner ? m_owner() : nullptr; }
 
     CLacewyn40Doc &m_doc;
@@ -67,9 +70,8 @@ private:
     PopupMenu m_popup;
 };
 
-// Registers every command of the group as one row of the program's command table: each picture
-// operation gated by its registry entry, each pop-up by those of its items, Save Picture As by the
-// picture files. The pop-ups show the table's actions unless the commands were given others.
-void RegisterPictureCommands(CommandTable &table, PictureCommands &commands, const ServiceRegistry &services);
+// Registers every command of the group in the program's command table. The pop-ups show the
+// table's actions unless the commands were given others.
+void RegisterPictureCommands(CommandTable &table, PictureCommands &commands);
 
 } // namespace lacewyn

@@ -5,6 +5,7 @@
 // Text, and Insert Picture, Insert Project and Border. They reach the user through the
 // document's UI and the settings prompts; picture files and the stored-piece chooser through
 // the program's services, which may be absent.
+#include <lacewyn/commands/command_registration.h>
 #include <lacewyn/commands/settings/settings_prompts.h>
 
 #include <QPoint>
@@ -18,7 +19,6 @@ namespace lacewyn {
 
 class CLacewyn40Doc;
 class ChartTools;
-class CommandTable;
 class ServiceRegistry;
 
 class SettingsCommands {
@@ -34,9 +34,11 @@ public:
     // Shows a stitch kind chosen by Select Type in the floating stitch-type palette, when open.
     void SetStitchPaletteCurrent(std::function<void(int kind)> show) { m_showStitchKind = std::move(show); }
 
-    // Every command id of this group.
-    static const std::vector<int> &CommandIds();
-    // Runs a command of this group; false for other ids. Never throws: failures are shown.
+    // Every command of this group with its handler, and Insert Picture and Border with the gate
+    // of their service; the table's rule book gives the states.
+    std::vector<CommandRegistration> Registrations();
+    // Runs a command of this group without asking its rules (a pop-up menu's choice); false for
+    // other ids. Never throws: failures are shown.
     bool Run(int id);
 
     // The handlers.
@@ -60,7 +62,6 @@ public:
     bool KeepInsertProportions() const { return m_keepInsertProportions; }
 
 private:
-    void RunUnguarded(int id);
     bool CtrlHeld() const;
 
     CLacewyn40Doc &m_doc;
@@ -72,10 +73,5 @@ private:
     std::function<void(int)> m_showStitchKind;
     bool m_keepInsertProportions = false;
 };
-
-// Registers every command of the group as one row of the program's command table: the handler,
-// and for Insert Picture and Border the gate of their service in services.
-void RegisterSettingsCommands(CommandTable &table, SettingsCommands &commands,
-                              const ServiceRegistry &services);
 
 } // namespace lacewyn

@@ -2,14 +2,15 @@
 // The "&View" menu's display-mode and palette commands and the "&File" menu's "&Wizard...". The
 // commands call the document's own mode switches and palette calls; their states come from the
 // document commands' rule table.
+#include <lacewyn/commands/command_registration.h>
 #include <lacewyn/document/view/chart_frame.h>
 
 #include <functional>
+#include <vector>
 
 namespace lacewyn {
 
 class CLacewyn40Doc;
-class CommandTable;
 class ServiceRegistry;
 struct StartWizardService;
 
@@ -32,8 +33,6 @@ class __attribute__((visibility("default"))) ViewCommands {
 public:
     ViewCommands(CLacewyn40Doc &doc, ViewCommandHooks hooks);
 
-    // Switches the display mode of a display-mode command.
-    void ShowDisplayMode(int id);
     // Shows the palette when it is hidden, hides it when it is shown, and remembers the choice in
     // the profile.
     void TogglePalette(Palette palette);
@@ -41,10 +40,9 @@ public:
     // while it asks for that) and reopens the remembered palettes.
     void RunWizard(StartWizardService &wizard);
 
-    CLacewyn40Doc &Document() const { return doc_; }
-
-    // The palette of a palette command.
-    static Palette PaletteOf(int id);
+    // The display-mode, palette and wizard commands with their handlers; the wizard is served by
+    // the registry's StartWizardService. The table's rule book gives the states.
+    std::vector<CommandRegistration> Registrations(const ServiceRegistry &services);
 
 private:
     bool IsShown(Palette palette) const;
@@ -52,9 +50,5 @@ private:
     CLacewyn40Doc &doc_;
     ViewCommandHooks hooks_;
 };
-
-// Registers the display-mode, palette and wizard commands; the wizard is served by the registry's
-// StartWizardService.
-void RegisterViewCommands(CommandTable &table, ViewCommands &commands, const ServiceRegistry &services);
 
 } // namespace lacewyn
