@@ -56,14 +56,7 @@ private:
 };
 
 void RegisterApplicationCommands(CommandTable &table, ApplicationCommands &commands, CLacewyn40App &app) {
-    for (int id : ApplicationCommands::Ids())
-        table.Register(id,
-                       {.run = [&commands](int command) { commands.Execute(command); },
-                        .enabled = [&commands](int command) { return commands.State(command).enabled; },
-                        .checked = commands.State(id).checkable ? CommandRow::Rule([&commands](int command) {
-                            return commands.State(command).checked;
-                        })
-                                                                : CommandRow::Rule()});
+    RegisterCommands(table, commands.Registrations());
     table.Register(kExit, {.run = [&app](int) { app.ExitCommand(true); }});
 }
 

@@ -6,7 +6,7 @@
 
 #include <lacewyn/command_ids.h>
 #include <lacewyn/commands/application/application_commands.h>
-#include <lacewyn/commands/command_table.h>
+#include <lacewyn/commands/command_registration.h>
 #include <lacewyn/commands/files/registry_picture_input.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/document/doc/document_ui.h>
@@ -255,7 +255,8 @@ TEST_F(StartupTest, TheProgramFrameCarriesTheApplicationCommands) {
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isMaximized());
     CommandTable &table = frame->Commands();
-    for (int id : ApplicationCommands::Ids())
+    ApplicationCommands listed(*app_, {});
+    for (int id : RegisteredIds(listed.Registrations()))
         EXPECT_TRUE(table.State(id).present) << id;
     EXPECT_FALSE(table.State(kShowMenu).enabled);
     EXPECT_TRUE(table.State(kStandardWindows).checked);

@@ -41,98 +41,87 @@ QStringList ProjectFileFilters() {
 ApplicationCommands::ApplicationCommands(CLacewyn40App &app, AppCommandServices services)
     : app_(app), services_(std::move(services)) {}
 
-const std::vector<int> &ApplicationCommands::Ids() {
-    static const std::vector<int> ids{kAbout,           kOptions,         kShowMenu,    kUseAnimations,
-                                      kShowGraphics,    kStandardWindows, kAutoSave,    kFastMove,
-                                      kColorCorrection, kBrandsManager,   kGraphicMode, kNewProject,
-                                      kOpenProject,     kCheckUpdates};
-    return ids;
+std::vector<CommandRegistration> ApplicationCommands::Registrations() {
+    const CommandRow::Rule skinned = [this](int) { return Options().winInterface == kSkinnedLook; };
+    const CommandRow::Rule always = [](int) { return true; };
+    const CommandRow::Rule document = [this](int) { return app_.Document() != nullptr; };
+    // A missing dialog leaves its command disabled.
+    const auto has = [](const auto &service) -> CommandRow::Rule {
+        return [&service](int) { return static_cast<bool>(service); };
+    };
+    const auto on = [this](int AppOptions::*option) -> CommandRow::Rule {
+        return [this, option](int) { return Options().*option != 0; };
+    };
+    const auto flip = [this](int AppOptions::*option) -> CommandRow::Handler {
+        return [this, option](int) { Options().*option = Options().*option ? 0 : 1; };
+    };
+    return {
+        {kAbout, {.run = [this](int) { services_.about(Parent()); }, .enabled = has(services_.about)}},
+        {kOptions,
+         {.run =
+              [this](int) {
+                  services_.generalOptions(
+                      Parent(), [this] { app_.UpdateInterface(); }, [this] { app_.UpdateRulers(); });
+              },
+          .enabled = has(services_.generalOptions)}},
+        {kShowMenu,
+         {.run = [this](int) { ToggleLook(Options().menu, &Options().graph); },
+          .enabled = skinned,
+          .checked = on(&AppOptions::menu)}},
+        {kUseAnimations,
+         {.run = [this](int) { ToggleLook(Options().animation, nullptr); },
+          .enabled = skinned,
+          .checked = on(&AppOptions::animation)}},
+        {kShowGraphics,
+         {.run = [this](int) { ToggleLook(Options().graph, &Options().menu); },
+          .enabled = skinned,
+          .checked = on(&AppOptions::graph)}},
+        {kStandardWindows,
+         {.run = [this](int) { ToggleLook(Options().winInterface, nullptr); },
+          .enabled = always,
+          .checked = on(&AppOptions::winInterface)}},
+        {kAutoSave,
+         {.run = flip(&AppOptions::autosave), .enabled = always, .checked = on(&AppOptions::autosave)}},
+        {kFastMove,
+         {.run = flip(&AppOptions::fastMove), .enabled = always, .checked = on(&AppOptions::fastMove)}},
+        {kColorCorrection,
+         {.run =
+              [this](int) {
+                  if (const auto percent =
+                          services_.colorCorrection(Parent(), Options().colorCorrectionPercent))
+                      Options().colorCorrectionPercent = *percent;
+              },
+          .enabled = has(services_.colorCorrection)}},
+        {kBrandsManager,
+         {.run = [this](int) { services_.brandManager(Parent()); }, .enabled = has(services_.brandManager)}},
+        {kGraphicMode, {.run = [this](int) { OnGraphicMode(); }, .enabled = has(services_.graphicMode)}},
+        {kNewProject, {.run = [this](int) { OnFileNew(); }, .enabled = document}},
+        {kOpenProject, {.run = [this](int) { OnFileOpen(); }, .enabled = document}},
+        {kCheckUpdates,
+         {.run = [this](int) { services_.checkForUpdates(); }, .enabled = has(services_.checkForUpdates)}},
+    };
 }
 
-AppCommandState ApplicationCommands::State(int id) const {
-    const AppOptions &options = app_.Context().Options();
-    const bool skinned = options.winInterface == kSkinnedLook;
-    const bool document = app_.Document() != nullptr;
-    struct Rule {
-        int id;
-        bool enabled;
-        std::optional<bool> checked; // none: not a check item
-    };
-    const Rule rules[] = {
-        {kShowMenu, skinned, options.menu != 0},
-        {kUseAnimations, skinned, options.animation != 0},
-        {kShowGraphics, skinned, options.graph != 0},
-        {kStandardWindows, true, options.winInterface != 0},
-        {kAutoSave, true, options.autosave != 0},
-        {kFastMove, true, options.fastMove != 0},
-        {kAbout, static_cast<bool>(services_.about), {}},
-        {kOptions, static_cast<bool>(services_.generalOptions), {}},
-        {kColorCorrection, static_cast<bool>(services_.colorCorrection), {}},
-        {kBrandsManager, static_cast<bool>(services_.brandManager), {}},
-        {kGraphicMode, static_cast<bool>(services_.graphicMode), {}},
-        {kNewProject, document, {}},
-        {kOpenProject, document, {}},
-        {kCheckUpdates, static_cast<bool>(services_.checkForUpdates), {}},
-    };
-    for (const Rule &rule : rules)
-        if (rule.id == id)
-            return {rule.enabled, rule.checked.has_value(), rule.checked.value_or(false)};
-    return {.enabled = false};
+AppCommandState ApplicationCommands::State(int id) {
+    const std::vector<CommandRegistration> rows = Registrations();
+    const CommandRegistration *row = FindRegistration(rows, id);
+    if (!row)
+        return {.enabled = false};
+    const CommandRow::Rule &checked = row->row.checked;
+    return {row->row.enabled(id), static_cast<bool>(checked), checked && checked(id)};
 }
 
 bool ApplicationCommands::Execute(int id) {
-    if (!State(id).enabled)
+    const std::vector<CommandRegistration> rows = Registrations();
+    const CommandRegistration *row = FindRegistration(rows, id);
+    if (!row || !row->row.enabled(id))
         return false;
-    AppOptions &options = app_.Context().Options();
-    switch (id) {
-    case kAbout:
-        services_.about(Parent());
-        break;
-    case kOptions:
-        services_.generalOptions(
-            Parent(), [this] { app_.UpdateInterface(); }, [this] { app_.UpdateRulers(); });
-        break;
-    case kShowMenu:
-        ToggleLook(options.menu, &options.graph);
-        break;
-    case kUseAnimations:
-        ToggleLook(options.animation, nullptr);
-        break;
-    case kShowGraphics:
-        ToggleLook(options.graph, &options.menu);
-        break;
-    case kStandardWindows:
-        ToggleLook(options.winInterface, nullptr);
-        break;
-    case kAutoSave:
-        options.autosave = options.autosave ? 0 : 1;
-        break;
-    case kFastMove:
-        options.fastMove = options.fastMove ? 0 : 1;
-        break;
-    case kColorCorrection:
-        if (const auto percent = services_.colorCorrection(Parent(), options.colorCorrectionPercent))
-            options.colorCorrectionPercent = *percent;
-        break;
-    case kBrandsManager:
-        services_.brandManager(Parent());
-        break;
-    case kGraphicMode:
-        OnGraphicMode();
-        break;
-    case kNewProject:
-        OnFileNew();
-        break;
-    case kOpenProject:
-        OnFileOpen();
-        break;
-    case kCheckUpdates:
-        services_.checkForUpdates();
-        break;
-    default:
-        return false;
-    }
+    row->row.run(id);
     return true;
+}
+
+AppOptions &ApplicationCommands::Options() const {
+    return app_.Context().Options();
 }
 
 // Menu and graphic tool bars are never both off: turning one off turns the other on.

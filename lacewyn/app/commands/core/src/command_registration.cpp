@@ -19,11 +19,16 @@ std::vector<int> RegisteredIds(std::span<const CommandRegistration> rows) {
     return ids;
 }
 
-bool RunRegistered(std::span<const CommandRegistration> rows, int id,
-                   const CommandTable::FailureReport &report) {
+const CommandRegistration *FindRegistration(std::span<const CommandRegistration> rows, int id) {
     const auto row =
         std::find_if(rows.begin(), rows.end(), [id](const CommandRegistration &r) { return r.Covers(id); });
-    if (row == rows.end() || !row->row.run)
+    return row == rows.end() ? nullptr : &*row;
+}
+
+bool RunRegistered(std::span<const CommandRegistration> rows, int id,
+                   const CommandTable::FailureReport &report) {
+    const CommandRegistration *row = FindRegistration(rows, id);
+    if (!row || !row->row.run)
         return false;
     RunReportingFailure(id, row->row.run, report);
     return true;

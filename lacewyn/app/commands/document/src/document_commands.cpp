@@ -10,8 +10,6 @@
 
 #include <QCursor>
 
-#include <algorithm>
-
 namespace lacewyn {
 
 using namespace document_commands;
@@ -216,9 +214,7 @@ void DocumentCommands::FlattenImage() {
 }
 
 std::optional<DocumentCommandState> DocumentCommands::Update(int id) {
-    const std::vector<CommandRegistration> rows = Registrations();
-    if (std::none_of(rows.begin(), rows.end(),
-                     [id](const CommandRegistration &row) { return row.Covers(id); }))
+    if (!FindRegistration(Registrations(), id))
         return std::nullopt;
     CommandFacts facts;
     ReadCommandFacts({.doc = &m_doc}, facts);

@@ -26,6 +26,10 @@ struct CommandRegistration {
 __attribute__((visibility("default"))) void RegisterCommands(CommandTable &table,
                                                              std::span<const CommandRegistration> rows);
 
+// The row covering id; null when there is none.
+__attribute__((visibility("default"))) const CommandRegistration *
+FindRegistration(std::span<const CommandRegistration> rows, int id);
+
 // Every id the rows cover, in their order.
 __attribute__((visibility("default"))) std::vector<int>
 RegisteredIds(std::span<const CommandRegistration> rows);

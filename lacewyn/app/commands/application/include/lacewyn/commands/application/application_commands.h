@@ -3,6 +3,8 @@
 // restart, new and open project, the update check and the about box; the file-name prompts
 // of the projects folder; and the search for the sample projects disc.
 
+#include <lacewyn/commands/command_registration.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,7 @@ namespace lacewyn {
 
 class CLacewyn40App;
 class CLacewyn40Doc;
+struct AppOptions;
 
 // Prompt flags the callers pass (read-only box hidden, file must exist, prompt to overwrite).
 inline constexpr unsigned OFN_HIDEREADONLY = 0x4;
@@ -61,10 +64,11 @@ class ApplicationCommands {
 public:
     ApplicationCommands(CLacewyn40App &app, AppCommandServices services);
 
-    static const std::vector<int> &Ids();
-    // Runs a command of Ids(); false for any other id or a disabled command.
+    // Every command of this group with its handler and the rules that enable and check it.
+    std::vector<CommandRegistration> Registrations();
+    // Runs a command of this group; false for any other id or a disabled command.
     bool Execute(int id);
-    AppCommandState State(int id) const;
+    AppCommandState State(int id);
 
     // New project: the save question, an empty document, then the grid wizard on it; nothing
     // further when the question was cancelled.
@@ -88,6 +92,7 @@ public:
 
 private:
     QWidget *Parent() const;
+    AppOptions &Options() const;
     void ToggleLook(int &option, int *partner);
     void OpenChosenProject(const QString &path);
 
