@@ -1,5 +1,6 @@
 #include "tool_run.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,9 +35,13 @@ std::vector<uint8_t> readFile(const std::filesystem::path &path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Inside the temporary folder the environment names, so the test launcher sweeps whatever is left.
 ScratchDir::ScratchDir() {
-    char pattern[] = "/tmp/rdtif-test-XXXXXX";
-    path_ = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "rdtif-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::filesystem::filesystem_error("mkdtemp", pattern,
+                                                std::error_code(errno, std::generic_category()));
+    path_ = pattern;
 }
 
 ScratchDir::~ScratchDir() {
