@@ -1,9 +1,18 @@
 // Envelopes of random shape index and source size: every map stays inside its output and source.
+// Sources of every size are prepared, but only outputs up to kLargestRendered pixels are rendered:
+// a ring around a tall source covers tens of millions of pixels, seconds of sanitized work per
+// input that finds nothing a smaller ring would not.
 #include "arttext/envelopes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+namespace {
+
+constexpr int64_t kLargestRendered = int64_t{1} << 24;
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 5)
@@ -18,6 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     const auto envelope = kvapi::arttext::MakeEnvelope(shape);
     FRAGMENT result = nullptr;
+    auto *complex = dynamic_cast<kvapi::arttext::T2M_COMPLEX *>(envelope.get());
+    if (complex && complex->Prepare(rect) == kvapi::arttext::kEnvelopeDone) {
+        const VXRect out = complex->OutputRect(rect);
+        if (int64_t{out.width} * out.height > kLargestRendered) {
+            DeleteFragment(source);
+            return 0;
+        }
+    }
     if (envelope)
         envelope->MakeMask(source, &result);
     DeleteFragment(result);
