@@ -128,16 +128,8 @@ void Arguments(benchmark::internal::Benchmark *b) {
 BENCHMARK(BM_Paint)->Apply(Arguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillRect)->Apply(Arguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double Target(int mode) {
-    switch (mode) {
-    case DISPLAY_STITCHES:
-        return 3.0;
-    case DISPLAY_BLOCKS:
-        return 2.5;
-    default:
-        return 5.0;
-    }
-}
+constexpr double kTarget = 1.5;
+constexpr double kFramesPerSecond = 240;
 
 } // namespace
 
@@ -150,7 +142,11 @@ int main(int argc, char **argv) {
             char ours[64], reference[64];
             std::snprintf(ours, sizeof ours, "BM_Paint/%d/%d/real_time", mode, zoom);
             std::snprintf(reference, sizeof reference, "BM_FillRect/%d/%d/real_time", mode, zoom);
-            reporter.PrintRatio(ours, reference, Target(mode));
+            reporter.PrintRatio(ours, reference, kTarget);
+            const auto frame = reporter.times.find(ours);
+            if (zoom == 1000 && frame != reporter.times.end())
+                std::printf("%s: %.0f frames/s, frame time over 1/%.0f s: %.2f (target <= 1.0)\n", ours,
+                            1e3 / frame->second, kFramesPerSecond, frame->second * kFramesPerSecond / 1e3);
         }
     benchmark::Shutdown();
     return 0;

@@ -16,21 +16,22 @@ void WriteWord(uint8_t *at, uint16_t value) {
 } // namespace
 
 ActualAccess::ActualAccess(const ActualWA &wa)
-    : wa_(&wa), type_(wa.GetType()), width_(wa.GetW()), height_(wa.GetH()), stride_(wa.GetBPLine()) {}
+    : wa_(&wa), type_(wa.GetType()), width_(wa.GetW()), height_(wa.GetH()), stride_(wa.GetBPLine()),
+      bandRows_(wa.GetBandSize()) {}
 
 ActualAccess::~ActualAccess() = default;
 
 unsigned char *ActualAccess::LoadBand(int y, bool forWrite) const {
     if (y < 0 || y >= height_)
         return nullptr;
-    const int band = y / ActualWA::kBandRows;
+    const int band = y / bandRows_;
     SharedPage &page = *wa_->Bands()[static_cast<size_t>(band)];
     // Drop the old hold first, so a write hold on this band never meets our own read pin.
     cached_.Reset();
     first_ = end_ = 0;
     cached_ = forWrite ? page.AcquireWrite() : page.AcquireRead();
-    first_ = band * ActualWA::kBandRows;
-    end_ = std::min(first_ + ActualWA::kBandRows, height_);
+    first_ = band * bandRows_;
+    end_ = std::min(first_ + bandRows_, height_);
     return cached_.data + static_cast<int64_t>(y - first_) * stride_;
 }
 

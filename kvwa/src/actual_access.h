@@ -31,6 +31,7 @@ private:
     const int width_;
     const int height_;
     const int stride_;
+    const int bandRows_;
     // The cached band: rows first_ to end_ - 1, held for reading or for writing.
     mutable int first_ = 0;
     mutable int end_ = 0;

@@ -9,13 +9,13 @@ namespace {
 
 // Walks rows first to first+count-1 band by band: visit(page data of the band's first row in the
 // range, offset of that row in the buffer, rows in this band).
-template <class Visit> void ForEachBandRun(int first, int count, int stride, Visit &&visit) {
+template <class Visit> void ForEachBandRun(int first, int count, int stride, int bandRows, Visit &&visit) {
     int y = first;
     const int end = first + count;
     while (y < end) {
-        const int band = y / ActualWA::kBandRows;
-        const int bandEnd = std::min(end, (band + 1) * ActualWA::kBandRows);
-        visit(band, static_cast<int64_t>(y - band * ActualWA::kBandRows) * stride,
+        const int band = y / bandRows;
+        const int bandEnd = std::min(end, (band + 1) * bandRows);
+        visit(band, static_cast<int64_t>(y - band * bandRows) * stride,
               static_cast<int64_t>(y - first) * stride, static_cast<int64_t>(bandEnd - y) * stride);
         y = bandEnd;
     }
@@ -24,9 +24,9 @@ template <class Visit> void ForEachBandRun(int first, int count, int stride, Vis
 } // namespace
 
 ActualBand1::ActualBand1(const ActualWA &wa, int first) : wa_(&wa) {
-    const int band = first / ActualWA::kBandRows;
+    const int band = first / wa.GetBandSize();
     page_ = wa.Bands()[static_cast<size_t>(band)]->AcquireWrite();
-    address_ = page_.data + static_cast<int64_t>(first - band * ActualWA::kBandRows) * wa.GetBPLine();
+    address_ = page_.data + static_cast<int64_t>(first - band * wa.GetBandSize()) * wa.GetBPLine();
 }
 
 ActualBand2::ActualBand2(const ActualWA &wa, int first, int count, bool writeBack)
@@ -36,21 +36,22 @@ ActualBand2::ActualBand2(const ActualWA &wa, int first, int count, bool writeBac
         new (std::nothrow) unsigned char[static_cast<size_t>(static_cast<int64_t>(count) * stride)]);
     if (!buffer_)
         throw OutOfMemory();
-    ForEachBandRun(
-        first, count, stride, [&](int band, int64_t pageOffset, int64_t bufferOffset, int64_t bytes) {
-            SharedPage &shared = *wa.Bands()[static_cast<size_t>(band)];
-            HeldPage held = writeBack ? shared.AcquireWrite() : shared.AcquireRead();
-            std::memcpy(buffer_.get() + bufferOffset, held.data + pageOffset, static_cast<size_t>(bytes));
-            if (writeBack)
-                writePages_.push_back(std::move(held));
-        });
+    ForEachBandRun(first, count, stride, wa.GetBandSize(),
+                   [&](int band, int64_t pageOffset, int64_t bufferOffset, int64_t bytes) {
+                       SharedPage &shared = *wa.Bands()[static_cast<size_t>(band)];
+                       HeldPage held = writeBack ? shared.AcquireWrite() : shared.AcquireRead();
+                       std::memcpy(buffer_.get() + bufferOffset, held.data + pageOffset,
+                                   static_cast<size_t>(bytes));
+                       if (writeBack)
+                           writePages_.push_back(std::move(held));
+                   });
 }
 
 ActualBand2::~ActualBand2() {
     if (writePages_.empty())
         return;
     size_t index = 0;
-    ForEachBandRun(first_, count_, wa_->GetBPLine(),
+    ForEachBandRun(first_, count_, wa_->GetBPLine(), wa_->GetBandSize(),
                    [&](int, int64_t pageOffset, int64_t bufferOffset, int64_t bytes) {
                        std::memcpy(writePages_[index++].data + pageOffset, buffer_.get() + bufferOffset,
                                    static_cast<size_t>(bytes));

@@ -25,16 +25,23 @@ int CheckedStride(int type, int width, int height) {
     return static_cast<int>(stride);
 }
 
+int CheckedBandRows(int rows) {
+    if (rows < 1 || rows > ActualWA::kBandRows)
+        throw BadParams();
+    return rows;
+}
+
 } // namespace
 
-ActualWA::ActualWA(int type, int width, int height, std::vector<PALETTEENTRY> palette)
+ActualWA::ActualWA(int type, int width, int height, std::vector<PALETTEENTRY> palette, int bandRows)
     : type_(type), width_(width), height_(height), bpp_(BitsPerPixel(type)),
-      stride_(CheckedStride(type, width, height)), palette_(std::move(palette)) {
+      stride_(CheckedStride(type, width, height)), bandRows_(CheckedBandRows(bandRows)),
+      palette_(std::move(palette)) {
     palette_.resize(static_cast<size_t>(PaletteSizeOf(type)));
-    const int bandCount = (height + kBandRows - 1) / kBandRows;
+    const int bandCount = (height + bandRows_ - 1) / bandRows_;
     bands_.reserve(static_cast<size_t>(bandCount));
     for (int band = 0; band < bandCount; ++band) {
-        const int rows = std::min(kBandRows, height - band * kBandRows);
+        const int rows = std::min(bandRows_, height - band * bandRows_);
         Ptr<Page> page(new Page(static_cast<int64_t>(stride_) * rows));
         bands_.emplace_back(new SharedPage(std::move(page)));
     }
@@ -42,7 +49,8 @@ ActualWA::ActualWA(int type, int width, int height, std::vector<PALETTEENTRY> pa
 
 ActualWA::ActualWA(const ActualWA &source)
     : ReadWriteWA(), type_(source.type_), width_(source.width_), height_(source.height_), bpp_(source.bpp_),
-      stride_(source.stride_), xRes_(source.xRes_.load()), yRes_(source.yRes_.load()) {
+      stride_(source.stride_), bandRows_(source.bandRows_), xRes_(source.xRes_.load()),
+      yRes_(source.yRes_.load()) {
     {
         std::lock_guard lock(source.ObjectMutex());
         palette_ = source.palette_;
@@ -100,7 +108,7 @@ Ptr<ReadWA::Access> ActualWA::GetAccess() {
 Ptr<ReadWriteWA::Band> ActualWA::GetBand(int first, int count, unsigned short flags) {
     if (count < 1 || first < 0 || static_cast<int64_t>(first) + count > height_)
         throw BadParams();
-    const bool oneBand = first / kBandRows == (first + count - 1) / kBandRows;
+    const bool oneBand = first / bandRows_ == (first + count - 1) / bandRows_;
     if (!(flags & BAND_COPY) && oneBand)
         return Ptr<Band>(new ActualBand1(*this, first));
     return Ptr<Band>(new ActualBand2(*this, first, count, (flags & BAND_WRITE_BACK) != 0));

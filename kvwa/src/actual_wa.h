@@ -13,9 +13,10 @@ class ActualWA final : public ReadWriteWA {
 public:
     static constexpr int kBandRows = 256;
 
-    // Throws BadParams for a size below 1, a type outside the seven or a stride beyond 32 bits.
-    ActualWA(int type, int width, int height, std::vector<PALETTEENTRY> palette);
-    // A copy sharing every band page of source; never swappable to start with.
+    // Throws BadParams for a size below 1, a type outside the seven, a stride beyond 32 bits or
+    // band rows outside 1 to 256.
+    ActualWA(int type, int width, int height, std::vector<PALETTEENTRY> palette, int bandRows = kBandRows);
+    // A copy sharing every band page of source, with its band rows; never swappable to start with.
     explicit ActualWA(const ActualWA &source);
     ~ActualWA() override;
 
@@ -25,7 +26,7 @@ public:
     int GetBPP() const override { return bpp_; }
     int GetBPLine() const override { return stride_; }
     int GetPaletteSize() const override;
-    int GetBandSize() const override { return kBandRows; }
+    int GetBandSize() const override { return bandRows_; }
     int GetXRes() const override { return xRes_; }
     int GetYRes() const override { return yRes_; }
     int GetPaletteEntries(unsigned short first, unsigned short count, PALETTEENTRY *out) const override;
@@ -46,6 +47,7 @@ private:
     const int height_;
     const int bpp_;
     const int stride_;
+    const int bandRows_;
     std::atomic<int> xRes_{300};
     std::atomic<int> yRes_{300};
     std::vector<PALETTEENTRY> palette_;

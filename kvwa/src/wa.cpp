@@ -47,6 +47,11 @@ WA::WA(int type, int width, int height, const PALETTEENTRY *palette, bool addRef
 WA::WA(int type, int width, int height, std::nullptr_t, bool addRef)
     : WA(type, width, height, static_cast<const PALETTEENTRY *>(nullptr), addRef) {}
 
+WA::WA(int type, int width, int height, BandRows bandRows, bool addRef) {
+    AdoptImplementation(new ActualWA(type, width, height, CreationPalette(type, nullptr), bandRows.rows),
+                        addRef);
+}
+
 WA::WA(const WA &source, bool addRef) : ReadWriteWA() {
     if (!source.impl_)
         throw BadParams();

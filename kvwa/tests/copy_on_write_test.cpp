@@ -100,3 +100,44 @@ TEST(CopyOnWrite, CopiesKeepGeometryPaletteAndResolution) {
 }
 
 } // namespace
+
+TEST(CopyOnWrite, ASmallBandUnsharesOnlyItsRowsAndCopiesKeepTheBandRows) {
+    WA grid(WA_RGB, 10, 100, BandRows{16});
+    EXPECT_EQ(grid.GetBandSize(), 16);
+    grid.GetAccess()->SetPixel(1, 99, 5, 6, 7);
+    WA snapshot(grid);
+    EXPECT_EQ(snapshot.GetBandSize(), 16);
+    grid.GetAccess()->SetPixel(1, 40, 1, 2, 3);
+    EXPECT_EQ(PixelAt(snapshot, 1, 40), 0);
+    EXPECT_EQ(PixelAt(grid, 1, 40), 1);
+    EXPECT_EQ(PixelAt(snapshot, 1, 99), 5);
+}
+
+TEST(CopyOnWrite, BandBlocksFollowTheBandRows) {
+    WA grid(WA_GRAY, 4, 40, BandRows{8});
+    {
+        // Rows 6 to 9 cross a band: a private copy written back on release.
+        auto block = grid.GetBand(6, 4, ReadWriteWA::BAND_WRITE_BACK);
+        block->GetAddress()[4 * 3] = 9;
+    }
+    EXPECT_EQ(PixelAt(grid, 0, 9), 9);
+    auto inBand = grid.GetBand(8, 8, 0);
+    inBand->GetAddress()[4 * 7 + 1] = 4;
+    EXPECT_EQ(PixelAt(grid, 1, 15), 4);
+}
+
+TEST(CopyOnWrite, BandRowsOutsideOneTo256AreBadParams) {
+    for (const int rows : {0, -1, 257})
+        EXPECT_THROW(WA(WA_RGB, 4, 4, BandRows{rows}), BadParams) << rows;
+}
+
+TEST(CopyOnWrite, ActualBandsOfSixteenRowsUnshareOneBandPerEditedRow) {
+    Ptr<ActualWA> source(new ActualWA(WA_GRAY, 16, 100, {}, 16));
+    Ptr<ActualWA> copy(new ActualWA(*source));
+    copy->GetAccess()->SetPixel(0, 33, 1, 0, 0);
+    const auto before = PagesOf(*source);
+    const auto after = PagesOf(*copy);
+    ASSERT_EQ(before.size(), 7u);
+    for (size_t band = 0; band < before.size(); ++band)
+        EXPECT_EQ(before[band] == after[band], band != 2) << band;
+}

@@ -171,6 +171,11 @@ public:
     virtual unsigned char *GetAddress() const = 0;
 };
 
+// The rows of one band of a work area made with the BandRows constructor.
+struct BandRows {
+    int rows;
+};
+
 // The work area every module creates. Copies share their pages until one of them writes.
 class KVWA_API WA : public ReadWriteWA {
 public:
@@ -178,6 +183,9 @@ public:
     WA(int type, int width, int height, const char *palette, bool addRef = true);
     WA(int type, int width, int height, const PALETTEENTRY *palette, bool addRef = true);
     WA(int type, int width, int height, std::nullptr_t = nullptr, bool addRef = true);
+    // Without a palette, in bands of bandRows rows (1 to 256): a smaller band is a smaller unit
+    // of sharing, so an edit of a few rows unshares only those bands of a copied image.
+    WA(int type, int width, int height, BandRows bandRows, bool addRef = true);
     WA(const WA &source, bool addRef = true);
     ~WA() override;
 

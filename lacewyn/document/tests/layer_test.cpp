@@ -256,6 +256,27 @@ TEST(CLayer, SetFromDocumentSharesTheImageUntilEitherWrites) {
     EXPECT_EQ(Cell(document.first, 1, 1), (Bytes{2, 0, 0}));
 }
 
+// Selection edits of a copied layer unshare only the grid bands whose cells they change.
+TEST(CLayer, SelectionEditsKeepUnchangedBandsShared) {
+    CLayer layer(4, 4 * kGridBandRows.rows);
+    const int row = kGridBandRows.rows + 2;
+    SetCell(layer.first, 2, row, {3, 0, 0});
+    const CLayer snapshot(layer);
+    const QRect whole(0, 0, 4, layer.GridHeight());
+    // Nothing of floss 7 anywhere: every band stays shared.
+    EXPECT_EQ(layer.ReplaceColorInMask({whole, nullptr, true}, 5, 7), 1);
+    const auto shared = [&](int y) {
+        return layer.first->GetReadAccess()->GetReadRow(y) == snapshot.first->GetReadAccess()->GetReadRow(y);
+    };
+    for (int y = 0; y < layer.GridHeight(); ++y)
+        ASSERT_TRUE(shared(y)) << y;
+    layer.ReplaceColorInMask({whole, nullptr, true}, 5, 3);
+    EXPECT_EQ(Cell(layer.first, 2, row), (Bytes{5, 0, 0}));
+    EXPECT_EQ(Cell(snapshot.first, 2, row), (Bytes{3, 0, 0}));
+    for (int y = 0; y < layer.GridHeight(); ++y)
+        EXPECT_EQ(shared(y), y / kGridBandRows.rows != 1) << y;
+}
+
 TEST(RenderChartColors, KeepsTheAspectRatioAndRowsRunUp) {
     ChartTestApp t;
     t.AddBrand("B.dat", "B", {{"X", 1, 1, 1, 1}});

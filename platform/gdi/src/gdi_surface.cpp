@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -147,7 +148,11 @@ void GdiSurface::Stamp(int x, int y, const GdiStamp &stamp) {
         if (from >= to)
             continue;
         const auto *source = reinterpret_cast<const QRgb *>(stamp.image_.constScanLine(run.y));
-        WritePixels(bits_ + ty * stride_, from, to, [source, dx](int x) { return source[x - dx]; });
+        if (pixelBytes_ == 4)
+            std::memcpy(bits_ + ty * stride_ + 4 * from, source + (from - dx),
+                        4 * static_cast<size_t>(to - from));
+        else
+            WritePixels(bits_ + ty * stride_, from, to, [source, dx](int x) { return source[x - dx]; });
     }
 }
 

@@ -60,7 +60,7 @@ void WriteHeader(Archive &archive, const ReadWA *workArea) {
 }
 
 // Reads and checks the header and creates the empty work area; null for "none".
-WAPtr ReadHeader(Archive &archive, int64_t bytesPerRowAtLeast) {
+WAPtr ReadHeader(Archive &archive, int64_t bytesPerRowAtLeast, KvWA2000::BandRows bandRows = {256}) {
     const int32_t width = archive.ReadInt32();
     const int32_t height = archive.ReadInt32();
     const int32_t type = archive.ReadInt32();
@@ -80,7 +80,9 @@ WAPtr ReadHeader(Archive &archive, int64_t bytesPerRowAtLeast) {
     }
     archive.Require(static_cast<uint64_t>(height) * bytesPerRowAtLeast);
     try {
-        return WAPtr(new WA(type, width, height, type == WA_8BIT ? palette.data() : nullptr, false));
+        if (type == WA_8BIT)
+            return WAPtr(new WA(type, width, height, palette.data(), false));
+        return WAPtr(new WA(type, width, height, bandRows, false));
     } catch (const KvWA2000::Except &) {
         Archive::Fail(ArchiveException::Generic, "cannot create work area");
     }
@@ -178,8 +180,8 @@ void WriteWorkArea(Archive &archive, const ReadWA *workArea) {
     }
 }
 
-WAPtr ReadWorkArea(Archive &archive) {
-    WAPtr workArea = ReadHeader(archive, 4);
+WAPtr ReadWorkArea(Archive &archive, KvWA2000::BandRows bandRows) {
+    WAPtr workArea = ReadHeader(archive, 4, bandRows);
     if (!workArea)
         return workArea;
     const size_t stride = static_cast<uint32_t>(workArea->GetBPLine());

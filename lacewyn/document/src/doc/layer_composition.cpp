@@ -42,6 +42,48 @@ void AddPlacedElements(const CBSObArray &stitches, const CFKObArray &knots, int 
     }
 }
 
+using CPtrAccess = KvWA2000::CPtr<KvWA2000::ReadWA::Access>;
+
+// One layer's cells over the chart columns of an area, composed row by row.
+class LayerCellSource {
+public:
+    LayerCellSource(const CLayer &layer, const QRect &area)
+        : layer_(layer), area_(layer.GetRect().intersected(area)), first_(layer.first->GetReadAccess()),
+          second_(layer.second->GetReadAccess()) {
+        // A layer column depends on the chart column only: mapped once, not once per cell.
+        columns_.reserve(static_cast<size_t>(std::max(0, area_.width())));
+        for (int c = area_.left(); c <= area_.right(); ++c)
+            columns_.push_back(layer.ChartToLayerCell(QPoint(c, area_.top())).x());
+    }
+
+    // Composes the layer's cells of chart row r into rows whose first cell is chart column left.
+    void ComposeRow(int r, int left, uint8_t *toRow, uint8_t *toSecondRow, const ColorMap &map,
+                    bool merge) const {
+        if (r < area_.top() || r > area_.bottom() || area_.isEmpty())
+            return;
+        const int layerRow = layer_.ChartToLayerCell(QPoint(area_.left(), r)).y();
+        if (layerRow < 0 || layerRow >= layer_.GridHeight())
+            return;
+        const uint8_t *fromRow = first_->GetReadRow(layerRow);
+        const uint8_t *fromSecondRow = second_->GetReadRow(layerRow);
+        const int gridWidth = layer_.GridWidth();
+        for (int c = area_.left(); c <= area_.right(); ++c) {
+            const int layerColumn = columns_[static_cast<size_t>(c - area_.left())];
+            if (layerColumn < 0 || layerColumn >= gridWidth)
+                continue;
+            ComposeCellBytes(toRow + 3 * (c - left), toSecondRow + 3 * (c - left), fromRow + 3 * layerColumn,
+                             fromSecondRow + 3 * layerColumn, map, merge);
+        }
+    }
+
+private:
+    const CLayer &layer_;
+    const QRect area_;
+    CPtrAccess first_;
+    CPtrAccess second_;
+    std::vector<int> columns_;
+};
+
 } // namespace
 
 QRect CLacewyn40Doc::ChartRect() const {
@@ -80,33 +122,78 @@ void CLacewyn40Doc::AddBaseElements() {
     }
 }
 
-void CLacewyn40Doc::ComposeLayersInRect(const QRect &rect) {
-    if (m_layers.empty() || !m_pStitchImage || !m_pSecondPlane)
+void CLacewyn40Doc::RebuildStitchImageIn(const QRect &changed) {
+    if (m_layers.empty())
         return;
-    const QRect area = rect.intersected(ChartRect());
     const CLayer &base = *m_layers.front();
-    // The base layer is the chart's ground, visible or not, cell for cell as the full rebuild
-    // takes it.
-    if (!area.isEmpty() && base.first && base.second && base.GridWidth() == m_pStitchImage->GetW() &&
-        base.GridHeight() == m_pStitchImage->GetH()) {
-        const auto from = base.first->GetReadAccess();
-        const auto fromSecond = base.second->GetReadAccess();
-        const auto to = m_pStitchImage->GetAccess();
-        const auto toSecond = m_pSecondPlane->GetAccess();
-        for (int r = area.top(); r <= area.bottom(); ++r) {
-            const uint8_t *fromRow = from->GetReadRow(r) + 3 * area.left();
-            const uint8_t *fromSecondRow = fromSecond->GetReadRow(r) + 3 * area.left();
-            uint8_t *toRow = to->GetWriteRow(r) + 3 * area.left();
-            uint8_t *toSecondRow = toSecond->GetWriteRow(r) + 3 * area.left();
-            std::copy_n(fromRow, 3 * area.width(), toRow);
-            std::copy_n(fromSecondRow, 3 * area.width(), toSecondRow);
-        }
+    const bool groundFits = m_pStitchImage && m_pSecondPlane && base.first && base.second &&
+                            base.GridWidth() == m_pStitchImage->GetW() &&
+                            base.GridHeight() == m_pStitchImage->GetH();
+    if (!groundFits) {
+        RebuildStitchImage();
+        return;
     }
+    ComposeCellsInRect(changed);
+    m_backStitches.RemoveAll();
+    m_frenchKnots.RemoveAll();
     AddBaseElements();
     for (size_t i = 1; i < m_layers.size(); ++i) {
         const CLayer &layer = *m_layers[i];
-        if (layer.visible && layer.first && layer.GetRect().intersects(rect))
-            ComposeLayerInRect(layer, &m_params.flosses, rect, kIdentityColorMap, true);
+        if (layer.visible && layer.first && layer.second)
+            AddLayerElements(layer, &m_params.flosses);
+    }
+}
+
+void CLacewyn40Doc::ComposeLayersInRect(const QRect &rect) {
+    if (m_layers.empty() || !m_pStitchImage || !m_pSecondPlane)
+        return;
+    ComposeCellsInRect(rect);
+    AddBaseElements();
+    for (size_t i = 1; i < m_layers.size(); ++i) {
+        const CLayer &layer = *m_layers[i];
+        if (layer.visible && layer.first && layer.second && layer.GetRect().intersects(rect))
+            AddLayerElements(layer, &m_params.flosses);
+    }
+}
+
+void CLacewyn40Doc::ComposeCellsInRect(const QRect &rect) {
+    const QRect area = rect.intersected(ChartRect());
+    if (area.isEmpty())
+        return;
+    const CLayer &base = *m_layers.front();
+    // The base layer is the chart's ground, visible or not, cell for cell as the full rebuild
+    // takes it.
+    const bool groundFits = base.first && base.second && base.GridWidth() == m_pStitchImage->GetW() &&
+                            base.GridHeight() == m_pStitchImage->GetH();
+    CPtrAccess ground = groundFits ? base.first->GetReadAccess() : CPtrAccess();
+    CPtrAccess groundSecond = groundFits ? base.second->GetReadAccess() : CPtrAccess();
+    std::vector<LayerCellSource> sources;
+    for (size_t i = 1; i < m_layers.size(); ++i) {
+        const CLayer &layer = *m_layers[i];
+        if (layer.visible && layer.first && layer.second && layer.GetRect().intersects(area))
+            sources.emplace_back(layer, area.intersected(ChartRect()));
+    }
+    const auto to = m_pStitchImage->GetAccess();
+    const auto toSecond = m_pSecondPlane->GetAccess();
+    const size_t bytes = static_cast<size_t>(3 * area.width());
+    std::vector<uint8_t> row(bytes), rowSecond(bytes);
+    for (int r = area.top(); r <= area.bottom(); ++r) {
+        // Without a fitting ground the composed cells themselves are the ground, as in the full
+        // rebuild's base copy being skipped.
+        const KvWA2000::ReadWA::Access *firstFrom = ground ? ground.get() : to.get();
+        const KvWA2000::ReadWA::Access *secondFrom = ground ? groundSecond.get() : toSecond.get();
+        std::copy_n(firstFrom->GetReadRow(r) + 3 * area.left(), bytes, row.data());
+        std::copy_n(secondFrom->GetReadRow(r) + 3 * area.left(), bytes, rowSecond.data());
+        for (const LayerCellSource &source : sources)
+            source.ComposeRow(r, area.left(), row.data(), rowSecond.data(), kIdentityColorMap, true);
+        // A row that comes out as it was is left alone, so its band stays shared with the
+        // snapshots that hold it.
+        const uint8_t *was = to->GetReadRow(r) + 3 * area.left();
+        if (!std::equal(row.begin(), row.end(), was))
+            std::copy(row.begin(), row.end(), to->GetWriteRow(r) + 3 * area.left());
+        const uint8_t *wasSecond = toSecond->GetReadRow(r) + 3 * area.left();
+        if (!std::equal(rowSecond.begin(), rowSecond.end(), wasSecond))
+            std::copy(rowSecond.begin(), rowSecond.end(), toSecond->GetWriteRow(r) + 3 * area.left());
     }
 }
 
@@ -115,40 +202,22 @@ void CLacewyn40Doc::ComposeLayerInRect(const CLayer &layer, const FlossArray *fl
     if (!m_pStitchImage || !m_pSecondPlane || !layer.first || !layer.second)
         return;
     const QRect area = layer.GetRect().intersected(rect).intersected(ChartRect());
-    const int width = m_pStitchImage->GetW();
-    const int height = m_pStitchImage->GetH();
     if (!area.isEmpty()) {
-        const auto from = layer.first->GetReadAccess();
-        const auto fromSecond = layer.second->GetReadAccess();
+        const LayerCellSource source(layer, area);
         const auto to = m_pStitchImage->GetAccess();
         const auto toSecond = m_pSecondPlane->GetAccess();
-        // A layer column depends on the chart column only: mapped once, not once per cell.
-        const int gridWidth = layer.GridWidth(), gridHeight = layer.GridHeight();
-        std::vector<int> layerColumns(static_cast<size_t>(area.width()));
-        for (int c = area.left(); c <= area.right(); ++c)
-            layerColumns[static_cast<size_t>(c - area.left())] =
-                layer.ChartToLayerCell(QPoint(c, area.top())).x();
-        for (int r = area.top(); r <= area.bottom(); ++r) {
-            const int layerRow = layer.ChartToLayerCell(QPoint(area.left(), r)).y();
-            if (layerRow < 0 || layerRow >= gridHeight)
-                continue;
-            const uint8_t *fromRow = from->GetReadRow(layerRow);
-            const uint8_t *fromSecondRow = fromSecond->GetReadRow(layerRow);
-            uint8_t *toRow = to->GetWriteRow(r);
-            uint8_t *toSecondRow = toSecond->GetWriteRow(r);
-            for (int c = area.left(); c <= area.right(); ++c) {
-                const int layerColumn = layerColumns[static_cast<size_t>(c - area.left())];
-                if (layerColumn < 0 || layerColumn >= gridWidth)
-                    continue;
-                ComposeCellBytes(toRow + 3 * c, toSecondRow + 3 * c, fromRow + 3 * layerColumn,
-                                 fromSecondRow + 3 * layerColumn, map, merge);
-            }
-        }
+        for (int r = area.top(); r <= area.bottom(); ++r)
+            source.ComposeRow(r, 0, to->GetWriteRow(r), toSecond->GetWriteRow(r), map, merge);
     }
+    AddLayerElements(layer, flosses);
+}
+
+void CLacewyn40Doc::AddLayerElements(const CLayer &layer, const FlossArray *flosses) {
     const QRect placed = layer.GetRect();
+    const int height = m_pStitchImage->GetH();
     AddPlacedElements(layer.backStitches, layer.knots, std::max(1, layer.scaleX), std::max(1, layer.scaleY),
-                      placed.x(), TopLine(height, placed.y(), placed.height()), width, height, flosses,
-                      m_backStitches, m_frenchKnots);
+                      placed.x(), TopLine(height, placed.y(), placed.height()), m_pStitchImage->GetW(),
+                      height, flosses, m_backStitches, m_frenchKnots);
 }
 
 void CLacewyn40Doc::MergeLayerInFragment(const KvWA2000::ReadWA &first, const KvWA2000::ReadWA &second,

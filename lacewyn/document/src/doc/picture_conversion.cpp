@@ -84,8 +84,8 @@ int CLacewyn40Doc::ConvertPicture(bool quiet) {
     const int width = m_params.canvasWidth, height = m_params.canvasHeight;
     if (width <= 0 || height <= 0)
         return 0;
-    WAPtr grid1 = Adopt(NewWorkArea(int(WA_RGB), width, height, nullptr));
-    WAPtr grid2 = Adopt(NewWorkArea(int(WA_RGB), width, height, nullptr));
+    WAPtr grid1 = Adopt(NewWorkArea(int(WA_RGB), width, height, kGridBandRows));
+    WAPtr grid2 = Adopt(NewWorkArea(int(WA_RGB), width, height, kGridBandRows));
     if (!grid1 || !grid2)
         return 0;
     const QSize pictureSize = prepared ? QSize(prepared->GetW(), prepared->GetH()) : QSize();

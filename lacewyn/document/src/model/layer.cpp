@@ -16,8 +16,8 @@ bool ChartSelection::Selected(int x, int y) const {
 }
 
 std::pair<WAPtr, WAPtr> NewStitchGrids(int width, int height) {
-    WAPtr first(new KvWA2000::WA(WA_RGB, width, height, nullptr, false));
-    WAPtr second(new KvWA2000::WA(WA_RGB, width, height, nullptr, false));
+    WAPtr first(new KvWA2000::WA(WA_RGB, width, height, kGridBandRows, false));
+    WAPtr second(new KvWA2000::WA(WA_RGB, width, height, kGridBandRows, false));
     auto firstAccess = first->GetAccess();
     auto secondAccess = second->GetAccess();
     for (int y = 0; y < height; ++y) {
@@ -124,8 +124,8 @@ void CLayer::Serialize(Archive &archive) {
         textColorMode = archive.ReadInt32();
     }
     angle = archive.ReadDouble();
-    WAPtr readFirst = ReadWorkArea(archive);
-    WAPtr readSecond = ReadWorkArea(archive);
+    WAPtr readFirst = ReadWorkArea(archive, kGridBandRows);
+    WAPtr readSecond = ReadWorkArea(archive, kGridBandRows);
     const bool bothAbsent = !readFirst && !readSecond;
     const bool bothGrids = readFirst && readSecond && readFirst->GetType() == WA_RGB &&
                            readSecond->GetType() == WA_RGB && readFirst->GetW() == readSecond->GetW() &&

@@ -3,8 +3,10 @@
 #include <lacewyn/document/model/stitch_cell.h>
 #include <lacewyn/document/model/stitch_params.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace lacewyn {
 
@@ -64,6 +66,8 @@ int CLayer::ForEachSelectedRun(const ChartSelection &selection, VisitRun visitRu
     const int maskOffset = position.x() - selection.rect.x();
     const int maskFrom = std::max(area.left(), -maskOffset);
     const int maskTo = std::min(area.right() + 1, maskWidth - maskOffset);
+    const size_t rowBytes = static_cast<size_t>(first->GetBPLine());
+    std::vector<uint8_t> rowCopy;
     for (int r = area.top(); r <= area.bottom(); ++r) {
         const int gridY = scaleY == 1000 ? r : r * 1000 / scaleY;
         const int maskY = position.y() + r - selection.rect.y();
@@ -71,7 +75,11 @@ int CLayer::ForEachSelectedRun(const ChartSelection &selection, VisitRun visitRu
             maskAccess && maskY >= 0 && maskY < maskHeight ? maskAccess->GetReadRow(maskY) : nullptr;
         if (!maskRow && !selection.inverted)
             continue;
-        uint8_t *firstRow = firstAccess->GetWriteRow(gridY);
+        // The visits work on a copy of the row, written back only when they changed it, so a
+        // row they leave alone stays shared with the undo snapshots.
+        const uint8_t *rowWas = firstAccess->GetReadRow(gridY);
+        rowCopy.assign(rowWas, rowWas + rowBytes);
+        uint8_t *firstRow = rowCopy.data();
         // The second grid's row is unshared only when a visit asks for it.
         uint8_t *secondRow = nullptr;
         auto secondCells = [&](int gridX) {
@@ -94,19 +102,19 @@ int CLayer::ForEachSelectedRun(const ChartSelection &selection, VisitRun visitRu
         };
         if (!maskRow) { // a row outside the mask is wholly selected when inverted
             visitColumns(area.left(), area.right() + 1);
-            continue;
-        }
-        if (selection.inverted) { // columns beside the mask are selected too
+        } else if (selection.inverted) { // columns beside the mask are selected too
             visitColumns(area.left(), std::min(maskFrom, area.right() + 1));
             visitColumns(std::max(maskTo, area.left()), area.right() + 1);
         }
         // Runs of selected mask bytes: not 0, or 0 when inverted.
-        for (int i = maskFrom + maskOffset; i < maskTo + maskOffset;) {
+        for (int i = maskFrom + maskOffset; maskRow && i < maskTo + maskOffset;) {
             const int start = FindByte(maskRow, i, maskTo + maskOffset, !selection.inverted);
             const int end = FindByte(maskRow, start, maskTo + maskOffset, selection.inverted);
             visitColumns(start - maskOffset, end - maskOffset);
             i = end;
         }
+        if (!std::equal(rowCopy.begin(), rowCopy.end(), rowWas))
+            std::copy(rowCopy.begin(), rowCopy.end(), firstAccess->GetWriteRow(gridY));
     }
     return 1;
 }

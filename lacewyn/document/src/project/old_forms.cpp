@@ -34,8 +34,8 @@ void ReadBackStitchList(CLacewyn40Doc &doc, Archive &archive, BackStitchForm for
 
 void ReadOlderBody(CLacewyn40Doc &doc, Archive &archive, bool format30) {
     doc.m_pPicture = ReadWorkArea(archive);
-    doc.m_pStitchImage = ReadWorkArea(archive);
-    doc.m_pSecondPlane = ReadWorkArea(archive);
+    doc.m_pStitchImage = ReadWorkArea(archive, kGridBandRows);
+    doc.m_pSecondPlane = ReadWorkArea(archive, kGridBandRows);
     doc.m_nPictureOrigin = archive.ReadInt32();
     doc.m_nDisplayMode = archive.ReadInt32();
     if (format30)
@@ -62,12 +62,12 @@ void ReadOldestForm(CLacewyn40Doc &doc, Archive &archive) {
     if (compressed != 0 && compressed != 1)
         Archive::Fail(ArchiveException::BadFormat, "not an oldest-form project");
     doc.m_pPicture = compressed ? ReadWorkArea(archive) : ReadWorkAreaRaw(archive);
-    doc.m_pStitchImage = compressed ? ReadWorkArea(archive) : ReadWorkAreaRaw(archive);
+    doc.m_pStitchImage = compressed ? ReadWorkArea(archive, kGridBandRows) : ReadWorkAreaRaw(archive);
     if (doc.m_pStitchImage) {
         if (doc.m_pStitchImage->GetType() != WA_RGB)
             Archive::Fail(ArchiveException::BadFormat, "stitch image must be 24-bit");
-        doc.m_pSecondPlane = WAPtr(
-            new KvWA2000::WA(WA_RGB, doc.m_pStitchImage->GetW(), doc.m_pStitchImage->GetH(), nullptr, false));
+        doc.m_pSecondPlane = WAPtr(new KvWA2000::WA(WA_RGB, doc.m_pStitchImage->GetW(),
+                                                    doc.m_pStitchImage->GetH(), kGridBandRows, false));
     }
     doc.m_nDisplayMode = archive.ReadInt32();
     std::array<uint8_t, kOldestBlockBytes> block{};

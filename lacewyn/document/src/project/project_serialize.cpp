@@ -35,8 +35,8 @@ void WriteCurrentForm(CLacewyn40Doc &doc, Archive &archive) {
 
 void ReadCurrentForm(CLacewyn40Doc &doc, Archive &archive) {
     doc.m_pPicture = ReadWorkArea(archive);
-    doc.m_pStitchImage = ReadWorkArea(archive);
-    doc.m_pSecondPlane = ReadWorkArea(archive);
+    doc.m_pStitchImage = ReadWorkArea(archive, kGridBandRows);
+    doc.m_pSecondPlane = ReadWorkArea(archive, kGridBandRows);
     doc.m_nPictureOrigin = archive.ReadInt32();
     doc.m_nDisplayMode = archive.ReadInt32();
     doc.m_params.Serialize(archive);

@@ -152,7 +152,8 @@ TEST_F(CompositionTest, MergeCellIntoCellSplitsQuartersBetweenFlosses) {
 }
 
 // Random layer stacks and brush strokes: recomposing the touched rectangle gives exactly what a
-// full rebuild gives.
+// full rebuild gives, by ComposeLayersInRect and, with a back stitch deleted as well, by
+// RebuildStitchImageIn.
 TEST_F(CompositionTest, RectangleCompositionAgreesWithTheFullRebuild) {
     std::mt19937 random(20261217);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -211,7 +212,13 @@ TEST_F(CompositionTest, RectangleCompositionAgreesWithTheFullRebuild) {
             }
             doc->m_pLayerPix.reset();
             doc->m_pLayerPix2.reset();
-            doc->ComposeLayersInRect(touched);
+            const bool rebuildIn = stroke % 2 == 1;
+            if (rebuildIn && layer.backStitches.GetSize() > 0)
+                layer.backStitches.RemoveAt(0);
+            if (rebuildIn)
+                doc->RebuildStitchImageIn(touched);
+            else
+                doc->ComposeLayersInRect(touched);
             const auto composed = AllBytes(doc->m_pStitchImage);
             const auto composedSecond = AllBytes(doc->m_pSecondPlane);
             const auto composedElements = elements(*doc);
@@ -222,6 +229,56 @@ TEST_F(CompositionTest, RectangleCompositionAgreesWithTheFullRebuild) {
             ASSERT_EQ(elements(*doc), composedElements) << "trial " << trial << " stroke " << stroke;
         }
     }
+}
+
+// Rows of two grids that share their band: reading them gives the same address.
+std::vector<int> SharedRows(const WAPtr &a, const WAPtr &b) {
+    std::vector<int> rows;
+    const auto ra = a->GetReadAccess();
+    const auto rb = b->GetReadAccess();
+    for (int y = 0; y < a->GetH(); ++y)
+        if (ra->GetReadRow(y) == rb->GetReadRow(y))
+            rows.push_back(y);
+    return rows;
+}
+
+std::vector<int> AllRowsBut(int height, int first, int count) {
+    std::vector<int> rows;
+    for (int y = 0; y < height; ++y)
+        if (y < first || y >= first + count)
+            rows.push_back(y);
+    return rows;
+}
+
+// After an undo snapshot, a change of a few cells unshares only the grid bands that hold them,
+// in the layer and in the composed grids alike; a change of knots only unshares nothing.
+TEST_F(CompositionTest, SmallChangesAfterASnapshotUnshareOnlyTheirBands) {
+    constexpr int kHeight = 6 * kGridBandRows.rows;
+    auto doc = NewChart(30, kHeight);
+    CLayer &upper = AddLayer(*doc, 30, kHeight, {0, 0});
+    SetCell(upper.first, 4, 3, {1, 0, 0});
+    upper.knots.AddKnot(std::make_unique<CFrenchKnot>(2, 2, 1, 1, nullptr));
+    doc->RebuildStitchImage();
+    ASSERT_EQ(doc->m_frenchKnots.GetSize(), 1);
+    doc->PushUndo();
+    const CLacewyn40Doc &snapshot = *doc->m_undo[0];
+
+    const int row = 2 * kGridBandRows.rows + 5;
+    SetCell(upper.first, 7, row, {2, 0, 0});
+    doc->RebuildStitchImageIn(QRect(7, row, 1, 1));
+    const auto others = AllRowsBut(kHeight, 2 * kGridBandRows.rows, kGridBandRows.rows);
+    EXPECT_EQ(SharedRows(doc->m_pStitchImage, snapshot.m_pStitchImage), others);
+    EXPECT_EQ(SharedRows(upper.first, snapshot.m_layers[1]->first), others);
+    // The second plane did not change at all.
+    EXPECT_EQ(SharedRows(doc->m_pSecondPlane, snapshot.m_pSecondPlane), AllRowsBut(kHeight, 0, 0));
+    EXPECT_EQ(Cell(doc->m_pStitchImage, 7, row), (Bytes{2, 0, 0}));
+    EXPECT_EQ(Cell(snapshot.m_pStitchImage, 7, row)[1] & kEmptyBit, kEmptyBit);
+
+    doc->PushUndo();
+    upper.knots.RemoveAt(0);
+    doc->RebuildStitchImageIn(QRect());
+    EXPECT_EQ(doc->m_frenchKnots.GetSize(), 0);
+    EXPECT_EQ(SharedRows(doc->m_pStitchImage, doc->m_undo[0]->m_pStitchImage), AllRowsBut(kHeight, 0, 0));
 }
 
 } // namespace

@@ -192,6 +192,25 @@ void TextStamps::Draw(platform::GdiSurface &surface, const EdgeRect &rect, int f
                   rect.top + (rect.bottom - rect.top - image.height()) / 2, stamp);
 }
 
+CellImages::CellImages(const CLacewyn40Doc &doc, int mode, const VisibleRange &range, const CellFonts &fonts,
+                       const platform::GdiSurface &target)
+    : cw_(range.cw), ch_(range.ch) {
+    // Beyond this a cell's image costs more memory than drawing it costs time.
+    constexpr int kLargestCell = 160;
+    if (!target.direct() || cw_ > kLargestCell || ch_ > kLargestCell)
+        return;
+    static KeptByKey<std::tuple<uint64_t, int, int, int, QString>, QHash<quint64, platform::GdiStamp>> kept;
+    images_ = kept.Get({ChartCacheStamp(doc), mode, cw_, ch_, fonts.cell.key() + fonts.small.key()});
+}
+
+quint64 CellImages::Key(const CellInfo &cell) {
+    // Everything a cell's drawing reads: its kind byte, its quarters and their flosses.
+    quint64 key = quint64(cell.kindByte & 0xFF) | quint64(cell.empty) << 8;
+    for (int q = 0; q < 4; ++q)
+        key |= quint64(cell.flosses[q] & 0x1FF) << (9 + 9 * q) | quint64(cell.quarters[q] != 0) << (45 + q);
+    return key;
+}
+
 QRgb TextColourOn(const CFlossColor &floss) {
     return floss.red + floss.green + floss.blue <= 381 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
 }

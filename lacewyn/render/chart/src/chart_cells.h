@@ -7,7 +7,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPen>
 #include <QString>
 
@@ -141,6 +143,38 @@ private:
     QFont font_;
     bool opaque_;
     std::shared_ptr<Images> kept_;
+};
+
+// Whole cells drawn once per look and stamped. Every cell of the symbol chart and the colour
+// blocks covers its rectangle, outline included, so its image stands for its drawing wherever
+// it falls; that holds on a raster target painted straight (GdiSurface::direct), and for cells
+// small enough to keep, so elsewhere Enabled() is false and cells are drawn one by one.
+class CellImages {
+public:
+    CellImages(const CLacewyn40Doc &doc, int mode, const VisibleRange &range, const CellFonts &fonts,
+               const platform::GdiSurface &target);
+    bool Enabled() const { return images_ != nullptr; }
+    // The cell's image; draw(painter, surface, rect) draws the cell in rect at the origin.
+    template <typename DrawCell> const platform::GdiStamp &Get(const CellInfo &cell, DrawCell &&draw) {
+        const quint64 key = Key(cell);
+        auto found = images_->find(key);
+        if (found == images_->end()) {
+            QImage image(cw_ + 1, ch_ + 1, QImage::Format_RGB32);
+            {
+                QPainter painter(&image);
+                platform::GdiSurface surface(painter);
+                draw(painter, surface, EdgeRect{0, 0, cw_, ch_});
+            }
+            found = images_->insert(key, platform::GdiStamp(std::move(image)));
+        }
+        return found.value();
+    }
+
+private:
+    static quint64 Key(const CellInfo &cell);
+
+    int cw_ = 1, ch_ = 1;
+    std::shared_ptr<QHash<quint64, platform::GdiStamp>> images_;
 };
 
 // Black or white, whichever reads on the floss colour.

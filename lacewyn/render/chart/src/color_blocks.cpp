@@ -18,13 +18,27 @@ namespace {
 class BlockCells {
 public:
     BlockCells(const CLacewyn40Doc &doc, QPainter &painter, TextStamps *cellText, TextStamps *quarterText)
-        : doc_(doc), painter_(painter), surface_(painter), cellText_(cellText), quarterText_(quarterText) {}
+        : doc_(doc), painter_(&painter), surface_(&ownSurface_), ownSurface_(painter), cellText_(cellText),
+          quarterText_(quarterText) {}
+
+    platform::GdiSurface &Surface() { return ownSurface_; }
 
     void Draw(const CellInfo &cell, const EdgeRect &r) {
         if (cell.IsPartCell())
             DrawPart(cell, r);
         else
             DrawWhole(cell, r);
+    }
+
+    // The same cell drawn on another painter (a cell image).
+    void DrawOn(QPainter &painter, platform::GdiSurface &surface, const CellInfo &cell, const EdgeRect &r) {
+        QPainter *const painterWas = painter_;
+        platform::GdiSurface *const surfaceWas = surface_;
+        painter_ = &painter;
+        surface_ = &surface;
+        Draw(cell, r);
+        painter_ = painterWas;
+        surface_ = surfaceWas;
     }
 
 private:
@@ -34,20 +48,20 @@ private:
     }
 
     void DrawPart(const CellInfo &cell, const EdgeRect &r) {
-        surface_.Rectangle({r.left, r.top, r.right + 1, r.bottom + 1}, kGrid, kWhite);
+        surface_->Rectangle({r.left, r.top, r.right + 1, r.bottom + 1}, kGrid, kWhite);
         const int t = FindThreeQuarterStitch(cell.quarters, cell.flosses);
         if (t != -1 && (cell.kind < 17 || cell.kind > 24)) {
-            painter_.setPen(GridPen());
-            painter_.setBrush(QColor::fromRgb(FlossRgb(cell.flosses[t])));
+            painter_->setPen(GridPen());
+            painter_->setBrush(QColor::fromRgb(FlossRgb(cell.flosses[t])));
             const QPoint lt(r.left, r.top), rt(r.right, r.top), lb(r.left, r.bottom), rb(r.right, r.bottom);
             static constexpr int kCorners[4][3] = {{2, 0, 1}, {0, 1, 3}, {0, 2, 3}, {2, 3, 1}};
             const QPoint corners[4] = {lt, rt, lb, rb};
-            platform::GdiPolygon(painter_, QPolygon({corners[kCorners[t][0]], corners[kCorners[t][1]],
-                                                     corners[kCorners[t][2]]}));
+            platform::GdiPolygon(*painter_, QPolygon({corners[kCorners[t][0]], corners[kCorners[t][1]],
+                                                      corners[kCorners[t][2]]}));
             const EdgeRect q = QuarterRect(r, t);
-            DrawQuarterDiagonal(cell.kind, painter_, q, t);
+            DrawQuarterDiagonal(cell.kind, *painter_, q, t);
             if (quarterText_)
-                quarterText_->Draw(surface_, q, cell.flosses[t]);
+                quarterText_->Draw(*surface_, q, cell.flosses[t]);
             return;
         }
         for (int q = 0; q < 4; ++q) {
@@ -56,31 +70,32 @@ private:
             const QRgb floss = FlossRgb(cell.flosses[q]);
             const EdgeRect qr = QuarterRect(r, q);
             // The cell's grey outline stays on the left and top.
-            surface_.Rectangle(
+            surface_->Rectangle(
                 {qr.left + (q % 2 == 0 ? 1 : 0), qr.top + (q < 2 ? 1 : 0), qr.right, qr.bottom}, floss,
                 floss);
-            DrawQuarterDiagonal(cell.kind, painter_, qr, q);
+            DrawQuarterDiagonal(cell.kind, *painter_, qr, q);
             if (quarterText_)
-                quarterText_->Draw(surface_, qr, cell.flosses[q]);
+                quarterText_->Draw(*surface_, qr, cell.flosses[q]);
         }
     }
 
     void DrawWhole(const CellInfo &cell, const EdgeRect &r) {
-        surface_.Rectangle({r.left, r.top, r.right + 1, r.bottom + 1}, kGrid,
-                           cell.empty ? kWhite : FlossRgb(cell.flosses[0]));
+        surface_->Rectangle({r.left, r.top, r.right + 1, r.bottom + 1}, kGrid,
+                            cell.empty ? kWhite : FlossRgb(cell.flosses[0]));
         if (cell.kind == 0 || cell.kind >= 17)
-            DrawStitchKindMark(cell.kind, painter_, r);
+            DrawStitchKindMark(cell.kind, *painter_, r);
         else
-            DrawHalfStitchLines(cell.kind, painter_, r);
+            DrawHalfStitchLines(cell.kind, *painter_, r);
         if (cellText_ && !cell.empty)
-            cellText_->Draw(surface_, r, cell.flosses[0]);
+            cellText_->Draw(*surface_, r, cell.flosses[0]);
     }
 
     static constexpr QRgb kWhite = 0xFFFFFFFFu;
     const QRgb kGrid = kGridGrey.rgb();
     const CLacewyn40Doc &doc_;
-    QPainter &painter_;
-    platform::GdiSurface surface_;
+    QPainter *painter_;
+    platform::GdiSurface *surface_;
+    platform::GdiSurface ownSurface_;
     TextStamps *cellText_;
     TextStamps *quarterText_;
 };
@@ -100,7 +115,18 @@ void DrawColorBlocks(const ChartPaint &paint, bool withSymbols) {
     TextStamps quarterText(paint.doc, fonts.small, false);
     BlockCells cells(paint.doc, painter, withSymbols ? &cellText : nullptr,
                      withSymbols ? &quarterText : nullptr);
-    ForEachVisibleCell(reader, range, [&](const CellInfo &cell, const EdgeRect &r) { cells.Draw(cell, r); });
+    const int mode = withSymbols ? DISPLAY_BLOCKS_SYMBOLS : DISPLAY_BLOCKS;
+    CellImages images(paint.doc, mode, range, fonts, cells.Surface());
+    ForEachVisibleCell(reader, range, [&](const CellInfo &cell, const EdgeRect &r) {
+        if (!images.Enabled()) {
+            cells.Draw(cell, r);
+            return;
+        }
+        cells.Surface().Stamp(
+            r.left, r.top,
+            images.Get(cell, [&](QPainter &cellPainter, platform::GdiSurface &cellSurface,
+                                 const EdgeRect &at) { cells.DrawOn(cellPainter, cellSurface, cell, at); }));
+    });
     painter.restore();
     DrawSelectionOutline(paint, range.CanvasRect());
     DrawBackStitches(paint);

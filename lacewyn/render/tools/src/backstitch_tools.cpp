@@ -78,7 +78,8 @@ void ChartTools::DeleteBackStitch(CLayer &layer, int index, ToolView &view) {
         return;
     layer.backStitches.RemoveAt(index);
     m_doc.m_bChartEdited = 1;
-    m_doc.RebuildStitchImage();
+    // No cell changed: only the back stitches are gathered again.
+    m_doc.RebuildStitchImageIn(QRect());
     view.InvalidateAll();
 }
 

@@ -50,7 +50,8 @@ void ChartTools::DeleteKnot(CLayer &layer, int index, int x, int y, ToolView &vi
         return;
     layer.knots.RemoveAt(index);
     m_doc.m_bChartEdited = 1;
-    m_doc.RebuildStitchImage();
+    // No cell changed: only the knots are gathered again.
+    m_doc.RebuildStitchImageIn(QRect());
     view.RepaintNow(view.CellsToClient(CellsAroundCorner(view, QPoint(x, y))));
 }
 

@@ -40,7 +40,7 @@ void ChartTools::ShiftMovedLayer(QPoint from, QPoint to, ToolView &view) {
     }
     m_drag.moved->position += offset;
     m_drag.end = to;
-    m_doc.RebuildStitchImage();
+    m_doc.RebuildStitchImageIn(m_doc.ChartRect());
     m_doc.UpdateAllViews();
     view.InvalidateAll();
     m_doc.UpdatePalettes();
@@ -175,7 +175,7 @@ void ChartTools::StampMotifAt(int column, int row) {
     const QPoint at = layer->ChartToLayerCell(QPoint(column, row));
     layer->StampDocument(PatternParts{first.get(), second.get(), &stitches}, at.x(), at.y(),
                          m_doc.NextMotifFloss());
-    m_doc.RebuildStitchImage();
+    m_doc.RebuildStitchImageIn(m_doc.ChartRect());
 }
 
 void ChartTools::EndTool(ToolView *view) {

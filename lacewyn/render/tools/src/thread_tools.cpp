@@ -70,7 +70,7 @@ void ChartTools::ApplyToSelection(int newFloss, int oldFloss) {
         for (const auto &layer : m_doc.m_layers)
             if (layer->visible)
                 layer->ReplaceColorInMask(mask.Selection(), newFloss, oldFloss);
-    m_doc.RebuildStitchImage();
+    m_doc.RebuildStitchImageIn(m_doc.ChartRect());
     m_doc.UpdateAllViews();
     m_doc.UpdatePalettes();
 }
@@ -89,7 +89,7 @@ bool ChartTools::FillSelectionWithProject(const QString &path, int colourMode) {
                 layer->FillSelectionWithBlackwork(mask.Selection(), PiecePattern(*piece),
                                                   m_doc.Params().currentFloss, &m_doc.m_params.flosses,
                                                   colourMode);
-    m_doc.RebuildStitchImage();
+    m_doc.RebuildStitchImageIn(m_doc.ChartRect());
     m_doc.UpdateAllViews();
     m_doc.UpdatePalettes();
     return true;

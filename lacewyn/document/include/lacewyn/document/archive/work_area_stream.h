@@ -15,8 +15,9 @@ inline constexpr int kMaxWorkAreaSide = 65535;
 inline constexpr int64_t kMaxWorkAreaPixels = int64_t(1) << 28;
 
 void WriteWorkArea(Archive &archive, const KvWA2000::ReadWA *workArea);
-// Null for the stored "no work area". Throws ArchiveException on anything malformed.
-WAPtr ReadWorkArea(Archive &archive);
+// Null for the stored "no work area". Throws ArchiveException on anything malformed. An image
+// without a palette is made in bands of bandRows rows.
+WAPtr ReadWorkArea(Archive &archive, KvWA2000::BandRows bandRows = {256});
 // The uncompressed form of the oldest projects: the same header, then the rows as they are.
 WAPtr ReadWorkAreaRaw(Archive &archive);
 

@@ -161,6 +161,10 @@ public:
     // The base layer is the ground, visible or not; later visible layers merge on top, each cell
     // mapped through CLayer::ChartToLayerCell.
     void RebuildStitchImage();
+    // The same result after a change that kept to the cells of changed (an empty rectangle for a
+    // change of back stitches or knots only): only those cells are recomposed, so bands an undo
+    // snapshot shares elsewhere stay shared; the back stitches and knots are rebuilt whole.
+    void RebuildStitchImageIn(const QRect &changed);
     // Recomposes the cells of a chart rectangle; the layers' back stitches and knots are offered
     // again whatever the rectangle.
     void ComposeLayersInRect(const QRect &rect);
@@ -349,6 +353,9 @@ public:
 
 private:
     void AddBaseElements();
+    void AddLayerElements(const CLayer &layer, const FlossArray *flosses);
+    // The base layer's cells and every visible layer's over the chart cells of area.
+    void ComposeCellsInRect(const QRect &area);
     void AfterLayerChange();
     // Chooses the pattern's flosses for the prepared picture, or for the brand without one.
     bool ChooseFlossesFor(const WAPtr &prepared);

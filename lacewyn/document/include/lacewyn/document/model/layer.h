@@ -154,6 +154,10 @@ private:
                       const CFKObArray &otherKnots);
 };
 
+// Chart grids are kept in small bands: an undo snapshot shares every band an edit leaves alone,
+// so a few cells changed cost a few rows, not a quarter-thousand.
+inline constexpr KvWA2000::BandRows kGridBandRows{16};
+
 // Pair of new grids: the first empty, the second zero.
 std::pair<WAPtr, WAPtr> NewStitchGrids(int width, int height);
 
