@@ -13,6 +13,7 @@ class SelectorTest : public DocTest {
 protected:
     // A picture of width x height shown at numerator:denominator, being edited.
     void UsePicture(int width, int height, int numerator = 1000, int denominator = 1000) {
+        selector.SetView(nullptr, nullptr); // the old view and document go
         doc = NewChart(4, 4);
         doc->m_nDisplayMode = DISPLAY_PICTURE;
         doc->m_pPicture = WAPtr(new KvWA2000::WA(WA_RGB, width, height, nullptr, false));
@@ -27,6 +28,7 @@ protected:
         area = {0, 0, width, height};
     }
     void UseChart(int columns, int rows) {
+        selector.SetView(nullptr, nullptr);
         doc = NewChart(columns, rows);
         view = std::make_unique<FakeToolView>(columns, rows);
         selector.SetChart(true);
