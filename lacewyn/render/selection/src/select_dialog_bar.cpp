@@ -5,7 +5,7 @@
 namespace lacewyn {
 
 CSelectDialogBar::CSelectDialogBar(SelectorHost &host, QWidget *parent)
-    : QWidget(parent), host_(host), panel_(new SelectPanel(*this, host, false)) {}
+    : QWidget(parent), host_(host), panel_(new SelectPanel(*this, host, false, Qt::Horizontal)) {}
 
 void CSelectDialogBar::InitControls() {
     panel_->Copies() = host_.Params();

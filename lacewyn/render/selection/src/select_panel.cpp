@@ -56,8 +56,9 @@ int WholeXY(const QString &text) {
 
 } // namespace
 
-SelectPanel::SelectPanel(QWidget &owner, SelectorHost &host, bool normaliseXY)
-    : QObject(&owner), owner_(owner), host_(host), normaliseXY_(normaliseXY), copies_(host.Params()),
+SelectPanel::SelectPanel(QWidget &owner, SelectorHost &host, bool normaliseXY, Qt::Orientation orientation)
+    : QObject(&owner), owner_(owner), host_(host), normaliseXY_(normaliseXY),
+      across_(orientation == Qt::Horizontal), copies_(host.Params()),
       shapes_(new QButtonGroup(this)), modes_(new QButtonGroup(this)) {
     auto *grid = new QGridLayout(&owner);
     grid->setContentsMargins(4, 4, 4, 4);
@@ -65,29 +66,32 @@ SelectPanel::SelectPanel(QWidget &owner, SelectorHost &host, bool normaliseXY)
     for (size_t i = 0; i < kShapeIds.size(); ++i) {
         QToolButton *button = PushLikeButton(owner, kShapeIds[i]);
         shapes_->addButton(button, int(i));
-        grid->addWidget(button, int(i / 3), int(i % 3));
+        Place(button, int(i / 3), int(i % 3));
     }
     for (size_t i = 0; i < kModeIds.size(); ++i) {
         QToolButton *button = PushLikeButton(owner, kModeIds[i]);
         modes_->addButton(button, int(i));
-        grid->addWidget(button, 2, int(i));
+        Place(button, 2, int(i));
     }
     auto *remove = new QToolButton(&owner);
     SetControlId(remove, kIdRemove);
-    grid->addWidget(remove, 3, 0);
+    Place(remove, 3, 0);
     for (const int id : kButtonIds)
         ChildById<QAbstractButton>(owner, id)->installEventFilter(this);
     square_ = new QCheckBox(normaliseXY ? tr("S&quare") : tr("Square"), &owner);
     SetControlId(square_, kIdSquare);
     size_ = new QCheckBox(normaliseXY ? tr("&Size") : tr("Size"), &owner);
     SetControlId(size_, kIdSize);
-    grid->addWidget(square_, 4, 0, 1, 3);
-    grid->addWidget(size_, 5, 0, 1, 3);
+    Place(square_, 4, 0, 3);
+    Place(size_, 5, 0, 3);
     AddField(kIdEditX, kIdSpinX, kIdLabelX, tr("&X : "), kLargestXY, 6);
     AddField(kIdEditY, kIdSpinY, kIdLabelY, tr("&Y : "), kLargestXY, 7);
     AddField(kIdEditTolerance, kIdSpinTolerance, kIdLabelTolerance, tr("&Tolerance : "), kLargestTolerance,
              8);
-    grid->setRowStretch(9, 1);
+    if (across_)
+        grid->setColumnStretch(9, 1);
+    else
+        grid->setRowStretch(9, 1);
 
     connect(shapes_, &QButtonGroup::idClicked, this, [this](int) { OnGroupButton(0, true); });
     connect(modes_, &QButtonGroup::idClicked, this, [this](int) { OnGroupButton(0, false); });
@@ -110,7 +114,6 @@ SelectPanel::SelectPanel(QWidget &owner, SelectorHost &host, bool normaliseXY)
 }
 
 void SelectPanel::AddField(int editId, int spinId, int labelId, const QString &label, int maximum, int row) {
-    auto *grid = static_cast<QGridLayout *>(owner_.layout());
     auto *caption = new QLabel(label, &owner_);
     SetControlId(caption, labelId);
     auto *edit = new QLineEdit(&owner_);
@@ -133,13 +136,22 @@ void SelectPanel::AddField(int editId, int spinId, int labelId, const QString &l
                 Store();
         });
     }
-    grid->addWidget(caption, row, 0);
-    grid->addWidget(edit, row, 1);
-    grid->addWidget(spin, row, 2);
+    Place(caption, row, 0);
+    Place(edit, row, 1);
+    Place(spin, row, 2);
     connect(edit, &QLineEdit::editingFinished, this, [this] {
         if (listening_)
             Store();
     });
+}
+
+void SelectPanel::Place(QWidget *control, int row, int column, int span) {
+    auto *grid = static_cast<QGridLayout *>(owner_.layout());
+    // Across, the column of the upright layout becomes a row.
+    if (across_)
+        grid->addWidget(control, column, row, span, 1);
+    else
+        grid->addWidget(control, row, column, 1, span);
 }
 
 void SelectPanel::SetBitmaps(const SelectBitmaps &ids) {

@@ -54,8 +54,9 @@ class SelectPanel : public QObject {
     Q_OBJECT
 public:
     // Builds the controls on owner. normaliseXY: X and Y are read as real numbers and written
-    // back as whole ones (the dialog); the bar reads them as they are.
-    SelectPanel(QWidget &owner, SelectorHost &host, bool normaliseXY);
+    // back as whole ones (the dialog); the bar reads them as they are. Horizontal lays the
+    // controls out along a bar.
+    SelectPanel(QWidget &owner, SelectorHost &host, bool normaliseXY, Qt::Orientation orientation = Qt::Vertical);
 
     void SetBitmaps(const SelectBitmaps &ids);
     // Notices are ignored until the panel listens.
@@ -84,10 +85,12 @@ private:
     void AddField(int editId, int spinId, int labelId, const QString &label, int maximum, int row);
     QLineEdit *Edit(int id) const;
     void Show(int id, bool shown);
+    void Place(QWidget *control, int row, int column, int span = 1);
 
     QWidget &owner_;
     SelectorHost &host_;
     bool normaliseXY_;
+    bool across_;
     bool listening_ = false;
     bool picture_ = false;
     CSelectParams copies_;
