@@ -92,9 +92,9 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     ui_->SetStartDialogQuery([&app] { return app.StartDialogRunning(); });
     doc.SetUi(ui_.get());
     palettes_ = std::make_unique<FramePalettes>(*frame_, ToolHooks{.clearSelectDialogTool = [this] {
-                                                             selection_->ClearTool();
-                                                             return false;
-                                                         }});
+        selection_->ClearTool();
+        return false;
+    }});
     ui_->SetPalettes(palettes_.get());
     chartFrame_ = std::make_unique<ProgramChartFrame>(
         *frame_, *palettes_,

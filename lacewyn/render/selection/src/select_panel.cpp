@@ -58,8 +58,8 @@ int WholeXY(const QString &text) {
 
 SelectPanel::SelectPanel(QWidget &owner, SelectorHost &host, bool normaliseXY, Qt::Orientation orientation)
     : QObject(&owner), owner_(owner), host_(host), normaliseXY_(normaliseXY),
-      across_(orientation == Qt::Horizontal), copies_(host.Params()),
-      shapes_(new QButtonGroup(this)), modes_(new QButtonGroup(this)) {
+      across_(orientation == Qt::Horizontal), copies_(host.Params()), shapes_(new QButtonGroup(this)),
+      modes_(new QButtonGroup(this)) {
     auto *grid = new QGridLayout(&owner);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setSpacing(2);
@@ -249,10 +249,9 @@ void SelectPanel::ShowOptions() {
     Show(kIdSquare, band && !copies_.fixedSize);
     for (const int id : {kIdEditX, kIdSpinX, kIdLabelX, kIdEditY, kIdSpinY, kIdLabelY})
         Show(id, band && copies_.fixedSize);
-    // In the chart the similar-colours shape compares exactly, so the field stays as it was.
-    if (!similar || picture_)
-        for (const int id : {kIdEditTolerance, kIdSpinTolerance, kIdLabelTolerance})
-            Show(id, similar && picture_);
+    // In the chart the similar-colours shape compares exactly: no tolerance field.
+    for (const int id : {kIdEditTolerance, kIdSpinTolerance, kIdLabelTolerance})
+        Show(id, similar && picture_);
 }
 
 void SelectPanel::ClearShape() {

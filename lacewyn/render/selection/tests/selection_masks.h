@@ -20,10 +20,12 @@ inline PixelSet SelectedPixels(FRAGMENT fragment, VXRect area) {
         return out;
     KvWA2000::WA *wa = GetMaskWA(mask);
     const auto access = wa->GetReadAccess();
+    // An inverted mask selects where its pixels are clear.
+    const bool inverted = IsFrgInverted(mask) != 0;
     for (int y = 0; y < area.height; ++y) {
         const unsigned char *row = access->GetReadRow(y);
         for (int x = 0; x < area.width; ++x)
-            if (row && row[x])
+            if (row && (row[x] != 0) != inverted)
                 out.insert({area.x + x, area.y + y});
     }
     wa->Release();

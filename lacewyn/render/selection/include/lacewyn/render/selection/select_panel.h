@@ -56,7 +56,8 @@ public:
     // Builds the controls on owner. normaliseXY: X and Y are read as real numbers and written
     // back as whole ones (the dialog); the bar reads them as they are. Horizontal lays the
     // controls out along a bar.
-    SelectPanel(QWidget &owner, SelectorHost &host, bool normaliseXY, Qt::Orientation orientation = Qt::Vertical);
+    SelectPanel(QWidget &owner, SelectorHost &host, bool normaliseXY,
+                Qt::Orientation orientation = Qt::Vertical);
 
     void SetBitmaps(const SelectBitmaps &ids);
     // Notices are ignored until the panel listens.
