@@ -252,6 +252,69 @@ struct CommandArt {
     const char *mark;
 };
 
+// The selection buttons' 16 x 16 pictures: a dashed marquee shape, the combine modes and the
+// remove cross, in ink on a clear ground (skinned) or on the button face (standard).
+enum class SelectArt { Rectangle, Ellipse, Polygon, Lasso, Similar, Move, New, Add, Subtract, Remove };
+
+QImage SelectionIcon(SelectArt art, bool skinned) {
+    QImage image = Blank(16, 16, skinned ? QColor(Qt::transparent) : QColor(0xEC, 0xE6, 0xD8));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, art == SelectArt::Ellipse || art == SelectArt::Lasso);
+    const QColor ink = skinned ? kFrameDark : QColor(0x20, 0x30, 0x60);
+    QPen dashed(ink, 1, Qt::DashLine);
+    p.setPen(dashed);
+    switch (art) {
+    case SelectArt::Rectangle:
+        p.drawRect(2, 3, 11, 9);
+        break;
+    case SelectArt::Ellipse:
+        p.drawEllipse(QRectF(1.5, 3.5, 12, 9));
+        break;
+    case SelectArt::Polygon:
+        p.drawPolygon(QPolygon({QPoint(2, 12), QPoint(5, 2), QPoint(13, 5), QPoint(10, 13)}));
+        break;
+    case SelectArt::Lasso: {
+        QPainterPath path(QPointF(4, 12));
+        path.cubicTo(0, 4, 10, 0, 13, 5);
+        path.cubicTo(15, 10, 8, 12, 6, 9);
+        p.drawPath(path);
+        break;
+    }
+    case SelectArt::Similar:
+        p.setPen(QPen(ink, 1));
+        p.drawLine(3, 13, 10, 6);
+        p.fillRect(10, 2, 4, 4, QColor(0xD0, 0x40, 0x40));
+        break;
+    case SelectArt::Move:
+        p.drawRect(5, 5, 9, 8);
+        p.setPen(QPen(ink, 1));
+        p.drawLine(1, 1, 6, 6);
+        p.drawLine(1, 1, 4, 1);
+        p.drawLine(1, 1, 1, 4);
+        break;
+    case SelectArt::New:
+        p.drawRect(4, 4, 8, 8);
+        break;
+    case SelectArt::Add:
+    case SelectArt::Subtract:
+        p.drawRect(2, 2, 8, 8);
+        if (art == SelectArt::Add)
+            p.fillRect(QRect(7, 7, 8, 8), QColor(0x90, 0xD0, 0x90));
+        p.setPen(QPen(ink, 1));
+        p.drawRect(7, 7, 7, 7);
+        p.drawLine(9, 11, 12, 11);
+        if (art == SelectArt::Add)
+            p.drawLine(11, 9, 11, 12);
+        break;
+    case SelectArt::Remove:
+        p.setPen(QPen(QColor(0xC0, 0x20, 0x20), 2));
+        p.drawLine(3, 3, 12, 12);
+        p.drawLine(12, 3, 3, 12);
+        break;
+    }
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -302,6 +365,14 @@ int main(int argc, char **argv) {
     for (const CommandArt &art : kSmall)
         Save(art.id, CommandBitmap(20, 20, QString::fromLatin1(art.mark), QColor(0x8A, 0x5A, 0x36), true));
     Save(286, CommandBitmap(60, 58, QStringLiteral("Pick"), QColor(0x3A, 0x7C, 0xA5), false));
+
+    // Skinned dialog ids, then the bar's, in the order of SelectArt.
+    static const int kSkinnedSelect[] = {317, 318, 316, 343, 345, 344, 314, 315, 313, 342};
+    static const int kStandardSelect[] = {410, 413, 409, 404, 411, 406, 407, 408, 405, 412};
+    for (int art = 0; art < 10; ++art) {
+        Save(kSkinnedSelect[art], SelectionIcon(SelectArt(art), true));
+        Save(kStandardSelect[art], SelectionIcon(SelectArt(art), false));
+    }
 
     for (const skinart::ToolPicture &picture : skinart::ToolPalettePictures())
         Save(picture.id, skinart::RenderPicture(picture.draw));

@@ -30,10 +30,12 @@
 #include <lacewyn/startup/service_fills.h>
 #include <lacewyn/view/chart_tool_binding.h>
 #include <lacewyn/view/program_picture_display.h>
+#include <lacewyn/view/selection_binding.h>
 
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDialog>
+#include <QDockWidget>
 
 namespace lacewyn {
 
@@ -81,14 +83,18 @@ CLacewyn40Doc &WithFlossButtons(CLacewyn40Doc &doc) {
 MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppCommandServices services)
     : app_(app), doc_(WithFlossButtons(doc)), tools_(std::make_unique<ChartTools>(doc)),
       toolBinding_(std::make_unique<ChartToolBinding>(*tools_)),
-      pictures_(std::make_unique<ProgramPictureDisplay>()),
-      frame_(std::make_unique<CMainFrame>(
-          &doc, ViewServices{.tools = toolBinding_.get(), .pictures = pictures_.get()})),
+      pictures_(std::make_unique<ProgramPictureDisplay>()), selection_(std::make_unique<SelectionBinding>()),
+      frame_(std::make_unique<CMainFrame>(&doc, ViewServices{.tools = toolBinding_.get(),
+                                                             .selection = selection_.get(),
+                                                             .pictures = pictures_.get()})),
       commands_(std::make_unique<ApplicationCommands>(app, std::move(services))) {
     ui_ = std::make_unique<ProgramDocumentUi>(*frame_, doc);
     ui_->SetStartDialogQuery([&app] { return app.StartDialogRunning(); });
     doc.SetUi(ui_.get());
-    palettes_ = std::make_unique<FramePalettes>(*frame_);
+    palettes_ = std::make_unique<FramePalettes>(*frame_, ToolHooks{.clearSelectDialogTool = [this] {
+        selection_->ClearTool();
+        return false;
+    }});
     ui_->SetPalettes(palettes_.get());
     chartFrame_ = std::make_unique<ProgramChartFrame>(
         *frame_, *palettes_,
@@ -143,6 +149,7 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     ProvideLayerDialogs(services_, frame_.get());
     layerCommands_ = std::make_unique<LayerCommands>(doc, services_);
     RegisterCommands(frame_->Commands(), layerCommands_->Registrations());
+    InstallSelection();
     frame_->SetStepActions({.finishPictureEditing = [](CLacewyn40Doc &d) { d.FinishPictureEditing(); },
                             .cancelSelection = [this](CLacewyn40Doc &) { documentCommands_->SelectNone(); },
                             .beginPictureEditing = [](CLacewyn40Doc &d) { d.BeginPictureEditing(); },
@@ -154,6 +161,24 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     contextHelp_ = std::make_unique<ContextHelp>(*frame_, [](int helpId) { App().ShowHelp(helpId); });
     RegisterHelpCommands(frame_->Commands(), *contextHelp_,
                          [&app] { return app.Help() && app.Help()->Installed(); });
+}
+
+void MainFrameShell::InstallSelection() {
+    selection_->SetToolReset([this] { app_.ResetActiveTool(); });
+    selection_->SetView(frame_->View());
+    frame_->SetSelectDialogFactory(
+        [this](bool pictureEditing) { return selection_->MakeDialog(pictureEditing, frame_.get()); });
+    if (QDockWidget *dock = frame_->DockBar(kSelectorBar)) {
+        auto *bar = new CSelectDialogBar(*selection_);
+        dock->setWidget(bar);
+        selection_->AttachBar(*bar);
+    }
+    QObject::connect(frame_.get(), &CMainFrame::pictureModeChanged, frame_.get(),
+                     [this](bool on) { selection_->SetPictureMode(on); });
+    const auto clear = [this] { selection_->ClearTool(); };
+    documentCommands_->SetSelectShapeReset(clear);
+    clipboardCommands_->SetSelectShapeReset(clear);
+    documentCommands_->SetSelectionChanged([this] { selection_->FollowDocumentSelection(doc_); });
 }
 
 MainFrameShell::~MainFrameShell() {

@@ -271,8 +271,9 @@ void CLacewyn40View::paintEvent(QPaintEvent *event) {
         m_cacheValid = QRegion();
         m_cacheScroll = GetScrollPosition();
     }
-    // A band never changes what lies under it: only parts never rendered are rendered.
-    RenderIntoCache(m_overlay.HasBand() ? region - m_cacheValid : QRegion(region.boundingRect()));
+    // A band or selection figure never changes what lies under it: only parts never rendered are rendered.
+    RenderIntoCache(m_overlay.HasBand() || m_overlay.HasSelectionFigures() ? region - m_cacheValid
+                                                                           : QRegion(region.boundingRect()));
     QPainter painter(viewport());
     for (const QRect &rect : region)
         painter.drawImage(rect.topLeft(), m_cache, rect);

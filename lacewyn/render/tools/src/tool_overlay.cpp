@@ -51,17 +51,49 @@ QRect ToolOverlay::PlaceImage(const QImage &newImage, QPoint at) {
     return old | ImageRect();
 }
 
+QRect ToolOverlay::SelectionFiguresRect() const {
+    QRect area;
+    if (sides.size() > 1)
+        area |= sides.boundingRect();
+    if (path.size() > 1)
+        area |= path.boundingRect();
+    if (!rubber.isNull())
+        area |= QRect(rubber.p1(), rubber.p2()).normalized();
+    if (!outline.isNull())
+        area |= outline;
+    return area.isNull() ? area : area.adjusted(-1, -1, 1, 1);
+}
+
 QRegion ToolOverlay::Clear() {
-    const QRegion old = BandRegion() + ImageRect();
+    const QRegion old = BandRegion() + ImageRect() + SelectionFiguresRect();
     figure = BandFigure::None;
     image = QImage();
+    sides.clear();
+    rubber = QLine();
+    path.clear();
+    outline = QRect();
     return old;
 }
+
+namespace {
+
+void DrawSelectionFigures(QPainter &painter, const ToolOverlay &overlay) {
+    if (overlay.sides.size() > 1)
+        painter.drawPolyline(overlay.sides);
+    if (!overlay.rubber.isNull())
+        painter.drawLine(overlay.rubber);
+    if (overlay.path.size() > 1)
+        painter.drawPolyline(overlay.path);
+    if (!overlay.outline.isNull())
+        painter.drawRect(overlay.outline.adjusted(0, 0, -1, -1));
+}
+
+} // namespace
 
 void DrawToolOverlay(QPainter &painter, const ToolOverlay &overlay) {
     if (overlay.HasImage())
         painter.drawImage(overlay.imageAt, overlay.image);
-    if (!overlay.HasBand())
+    if (!overlay.HasBand() && !overlay.HasSelectionFigures())
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -82,6 +114,7 @@ void DrawToolOverlay(QPainter &painter, const ToolOverlay &overlay) {
     case BandFigure::None:
         break;
     }
+    DrawSelectionFigures(painter, overlay);
     painter.restore();
 }
 

@@ -136,6 +136,7 @@ void DocumentCommands::SelectAll() {
     FRAGMENT everything = CreateEmptyFrg(1);
     m_doc.SetSelection(everything);
     DeleteFragment(everything);
+    SelectionChanged();
     m_doc.UpdateAllViews();
 }
 
@@ -143,6 +144,7 @@ void DocumentCommands::SelectNone() {
     if (!m_doc.m_selection)
         return;
     m_doc.SetSelection(nullptr);
+    SelectionChanged();
     m_doc.UpdateAllViews();
 }
 
@@ -150,7 +152,13 @@ void DocumentCommands::SelectInvert() {
     if (!m_doc.m_selection)
         return;
     SetFrgInversion(m_doc.m_selection, IsFrgInverted(m_doc.m_selection) ? 0 : 1);
+    SelectionChanged();
     m_doc.UpdateAllViews();
+}
+
+void DocumentCommands::SelectionChanged() {
+    if (m_selectionChanged)
+        m_selectionChanged();
 }
 
 template <typename Operation> void DocumentCommands::ChangeSelection(Operation operation) {

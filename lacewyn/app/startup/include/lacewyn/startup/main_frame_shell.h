@@ -29,6 +29,7 @@ class ProgramChartFrame;
 class ProgramColourUi;
 class ProgramDocumentUi;
 class ProgramPictureDisplay;
+class SelectionBinding;
 class ViewCommands;
 class ContextHelp;
 class ProgramSettingsCommands;
@@ -42,6 +43,7 @@ public:
     CMainFrame &Frame() const { return *frame_; }
     ApplicationCommands &Commands() const { return *commands_; }
     ChartTools &Tools() const { return *tools_; }
+    SelectionBinding &Selection() const { return *selection_; }
     DocumentCommands &DocCommands() const { return *documentCommands_; }
     FramePalettes &Palettes() const { return *palettes_; }
     FileCommands &Files() const { return *fileCommands_; }
@@ -63,6 +65,8 @@ private:
     // The save-file prompt of the projects folder.
     bool AskProjectSaveName(QString &path);
     void PostCommand(int id);
+    // The selection tool in the view, its dialog and bar, and the hooks that clear its shape.
+    void InstallSelection();
 
     CLacewyn40App &app_;
     CLacewyn40Doc &doc_;
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<ChartTools> tools_;
     std::unique_ptr<ChartToolBinding> toolBinding_;
     std::unique_ptr<ProgramPictureDisplay> pictures_;
+    std::unique_ptr<SelectionBinding> selection_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<ProgramDocumentUi> ui_;
     std::unique_ptr<ApplicationCommands> commands_;

@@ -4,7 +4,9 @@
 // point. The view holds it and draws it last in its paint; the tools only change it and ask the
 // view to repaint the areas that changed.
 #include <QImage>
+#include <QLine>
 #include <QPoint>
+#include <QPolygon>
 #include <QRect>
 #include <QRegion>
 
@@ -20,10 +22,21 @@ struct ToolOverlay {
     QPoint to{0, 0};
     QImage image;
     QPoint imageAt{0, 0};
+    // The selection tool's figures beside the band, inverted like it: the polygon's sides and
+    // rubber line, the lasso's path and the moving outline. Empty or null means not shown.
+    QPolygon sides;
+    QLine rubber;
+    QPolygon path;
+    QRect outline;
 
     bool HasBand() const { return figure != BandFigure::None; }
     bool HasImage() const { return !image.isNull(); }
-    bool IsEmpty() const { return !HasBand() && !HasImage(); }
+    bool HasSelectionFigures() const {
+        return sides.size() > 1 || !rubber.isNull() || path.size() > 1 || !outline.isNull();
+    }
+    bool IsEmpty() const { return !HasBand() && !HasImage() && !HasSelectionFigures(); }
+    // The client pixels the selection figures cover, one pixel round.
+    QRect SelectionFiguresRect() const;
     // The client pixels the band and the image cover; empty without them. A rectangle's region
     // is its outline only.
     QRect BandRect() const;

@@ -35,6 +35,9 @@ public:
     void SetActiveView(ToolView *view) { m_view = view; }
     // Clears the Select dialog's shape choice when a tool is chosen.
     void SetSelectShapeReset(std::function<void()> reset) { m_resetSelectShape = std::move(reset); }
+    // Told after Select All, Select None and Select Invert changed the document's selection, so
+    // the selection tool combines its next shape with it.
+    void SetSelectionChanged(std::function<void()> changed) { m_selectionChanged = std::move(changed); }
     // Continues the start wizard with the picture pages; without it the command is disabled.
     void SetContinueWizard(std::function<void()> run) { m_continueWizard = std::move(run); }
     bool CanContinueWizard() const { return static_cast<bool>(m_continueWizard); }
@@ -70,6 +73,7 @@ public:
     void ContinueWizard();
 
 private:
+    void SelectionChanged();
     // Applies an operation to the visible current layer within the selection, then rebuilds.
     template <typename Operation> void ChangeSelection(Operation operation);
 
@@ -77,6 +81,7 @@ private:
     ChartTools &m_tools;
     ToolView *m_view = nullptr;
     std::function<void()> m_resetSelectShape;
+    std::function<void()> m_selectionChanged;
     std::function<void()> m_continueWizard;
     std::function<QPoint()> m_cursorPosition;
 };
