@@ -10,6 +10,10 @@
 
 namespace kvapi {
 
+namespace panes {
+struct PaneDlgList;
+}
+
 // The three values the host's window-menu callbacks gave at start.
 struct WindowMenu {
     intptr_t first = 0;
@@ -23,7 +27,7 @@ struct KV_SITEPRIVATE {
     std::unique_ptr<kvapi::HookList> hooks;
     std::unique_ptr<kvapi::WindowMenu> windowMenu;
     std::unique_ptr<kvapi::ToolDatabase> tools;
-    void *panes = nullptr; // tool panes come later
+    std::shared_ptr<kvapi::panes::PaneDlgList> panes;
     std::unique_ptr<kvapi::ErrorHandler> errors;
 };
 
