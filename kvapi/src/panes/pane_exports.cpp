@@ -94,7 +94,8 @@ KVAPI_API int VXGetPaneIDShift(KV_SITE * /*site*/, KV_PANE *pane) {
 }
 
 KVAPI_API KV_PANEDLG *VXHWNDToPaneDialog(KV_SITE * /*site*/, QWidget *window) {
-    return platform::WindowClassName(window).left(31) == kKvPaneDlgClass ? PaneDialogOfWindow(window) : nullptr;
+    return platform::WindowClassName(window).left(31) == kKvPaneDlgClass ? PaneDialogOfWindow(window)
+                                                                         : nullptr;
 }
 
 KVAPI_API int VXIsPaneDlgWindow(KV_SITE * /*site*/, QWidget *window) {

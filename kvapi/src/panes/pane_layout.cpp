@@ -62,7 +62,8 @@ void Refit(KV_PANEDLG *dialog) {
     QRect units;
     for (KV_PANE *pane = dialog->firstPane; pane; pane = pane->next)
         if (!pane->removed)
-            units = units.united(QRect(pane->x, pane->y, pane->tmpl.description.cx, pane->tmpl.description.cy));
+            units =
+                units.united(QRect(pane->x, pane->y, pane->tmpl.description.cx, pane->tmpl.description.cy));
     dialog->description.cx = int16_t(units.x() + units.width());
     dialog->description.cy = int16_t(units.y() + units.height());
     QWidget *window = dialog->window;
@@ -72,8 +73,8 @@ void Refit(KV_PANEDLG *dialog) {
     RECT rect{0, 0, pixels.width(), pixels.height()};
     CNC_AdjustWindowRect(&rect, dialog->description.style, 0);
     const QByteArray caption = QString::fromStdU16String(dialog->description.caption).toUtf8();
-    const int width =
-        std::max<int>(rect.right - rect.left, CNC_GetWindowWidthForCaption(caption.constData(), dialog->description.style));
+    const int width = std::max<int>(
+        rect.right - rect.left, CNC_GetWindowWidthForCaption(caption.constData(), dialog->description.style));
     CNC_SetWindowPos(window, nullptr, 0, 0, width, rect.bottom - rect.top, 0x16);
 }
 
@@ -82,8 +83,8 @@ void Refit(KV_PANEDLG *dialog) {
 using namespace layout_internal;
 
 QRect MapDialogRect(const KV_PANEDLG *dialog, int x, int y, int cx, int cy) {
-    const platform::DialogUnits units(platform::TemplateFont(QString::fromStdU16String(dialog->description.face),
-                                                             dialog->description.pointSize * 10));
+    const platform::DialogUnits units(platform::TemplateFont(
+        QString::fromStdU16String(dialog->description.face), dialog->description.pointSize * 10));
     return units.Rect(x, y, cx, cy);
 }
 
@@ -106,7 +107,8 @@ void Relayout(KV_PANEDLG *dialog) {
             if (!item.window)
                 continue;
             item.window->setProperty(kControlIdProperty, item.id + pane->idShift);
-            item.window->setGeometry(MapDialogRect(dialog, pane->x + item.x, pane->y + item.y, item.cx, item.cy));
+            item.window->setGeometry(
+                MapDialogRect(dialog, pane->x + item.x, pane->y + item.y, item.cx, item.cy));
             if (previousControl)
                 QWidget::setTabOrder(previousControl, item.window);
             previousControl = item.window;

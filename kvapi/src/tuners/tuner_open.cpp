@@ -60,7 +60,8 @@ void *TunerProc(const KV_TUNER &tuner, void *module) {
 }
 
 // Calls a tuner's procedure with the instance held and the record marked busy.
-template <typename Call> auto RunTuner(KV_SITE *site, void *userData, int kind, Call call) -> decltype(call(nullptr)) {
+template <typename Call>
+auto RunTuner(KV_SITE *site, void *userData, int kind, Call call) -> decltype(call(nullptr)) {
     auto *block = static_cast<KV_TUNERBLOCK *>(userData);
     KV_TOOL *tool = block ? block->tool : nullptr;
     KV_TUNER *tuner = TunerOf(tool, block ? block->key : 0);
@@ -84,7 +85,8 @@ int HookAdapter(KV_SITE *site, const KV_MSG *event, intptr_t userData, uint32_t 
 intptr_t PaneAdapter(KV_SITE *site, QWidget *window, intptr_t userData, uint32_t message, uintptr_t wParam,
                      intptr_t lParam) {
     return RunTuner(site, reinterpret_cast<void *>(userData), kPaneTuner, [&](KV_TUNER *tuner) {
-        return reinterpret_cast<KV_TUNERPANEPROC>(tuner->proc)(site, window, tuner->block, message, wParam, lParam);
+        return reinterpret_cast<KV_TUNERPANEPROC>(tuner->proc)(site, window, tuner->block, message, wParam,
+                                                               lParam);
     });
 }
 
@@ -187,7 +189,8 @@ int OpenPaneTuner(KV_SITE *site, KV_TOOL *tool, KV_TUNER &tuner, void *module, i
     tuner.block = block;
     // The pane may call its procedure while it is added: the record is found open already.
     tuner.open = 1;
-    KV_PANE *pane = AddPane(dialog, place.before, &PaneAdapter, reinterpret_cast<intptr_t>(block), *tmpl, place.atTop);
+    KV_PANE *pane =
+        AddPane(dialog, place.before, &PaneAdapter, reinterpret_cast<intptr_t>(block), *tmpl, place.atTop);
     tuner.open = 0;
     --tuner.busy;
     if (!pane) {

@@ -7,8 +7,8 @@
 #include <platform/win32/dialogs/dialog_template.h>
 #include <platform/win32/dialogs/messages.h>
 
-#include <QLineEdit>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QThread>
 
 #include "pane_tools.h"
@@ -22,21 +22,13 @@ namespace {
 PaneTestState gState;
 
 const platform::KvModuleString kStrings[] = {
-    {100, "##vx_Area_Type"},
-    {110, "PaneBlur"},
-    {112, "Pane &Blur"},
-    {120, "PaneMosaic"},
-    {130, "PaneScatter"},
-    {140, "PaneWide"},
-    {150, "PaneHooked"},
-    {200, "PaneHelp"},
-    {300, "AreaPaneProc"},
-    {301, "ToolPaneProc"},
-    {302, "HookTunerProc"},
+    {100, "##vx_Area_Type"}, {110, "PaneBlur"},     {112, "Pane &Blur"},    {120, "PaneMosaic"},
+    {130, "PaneScatter"},    {140, "PaneWide"},     {150, "PaneHooked"},    {200, "PaneHelp"},
+    {300, "AreaPaneProc"},   {301, "ToolPaneProc"}, {302, "HookTunerProc"},
 };
 
-DialogItem Control(uint16_t id, std::u16string cls, int16_t x, int16_t y, int16_t cx, int16_t cy, uint32_t style = 0,
-                   std::u16string text = u"") {
+DialogItem Control(uint16_t id, std::u16string cls, int16_t x, int16_t y, int16_t cx, int16_t cy,
+                   uint32_t style = 0, std::u16string text = u"") {
     DialogItem item;
     item.style = 0x50000000u | style;
     item.x = x;
@@ -68,11 +60,13 @@ template <std::vector<uint8_t> (*Make)()> const uint8_t *Bytes(uint32_t *size) {
 }
 
 std::vector<uint8_t> AreaTemplate() {
-    return Template(u"Area", 20, {Control(10, u"STATIC", 4, 4, 40, 10, 0, u"Area:"), Control(11, u"EDIT", 50, 4, 40, 12)});
+    return Template(u"Area", 20,
+                    {Control(10, u"STATIC", 4, 4, 40, 10, 0, u"Area:"), Control(11, u"EDIT", 50, 4, 40, 12)});
 }
 std::vector<uint8_t> SizeTemplate() {
-    return Template(u"Size", 24,
-                    {Control(20, u"msctls_trackbar32", 4, 4, 60, 14), Control(21, u"EDIT", 70, 4, 30, 12, 0x80, u"5")});
+    return Template(
+        u"Size", 24,
+        {Control(20, u"msctls_trackbar32", 4, 4, 60, 14), Control(21, u"EDIT", 70, 4, 30, 12, 0x80, u"5")});
 }
 std::vector<uint8_t> OptionsTemplate() {
     return Template(u"", 30,
@@ -82,7 +76,8 @@ std::vector<uint8_t> OptionsTemplate() {
 std::vector<uint8_t> ManyTemplate(int count, uint16_t firstId) {
     std::vector<DialogItem> items;
     for (int i = 0; i < count; ++i)
-        items.push_back(Control(uint16_t(firstId + i), u"STATIC", int16_t(i % 10 * 10), int16_t(i / 10 * 8), 8, 8));
+        items.push_back(
+            Control(uint16_t(firstId + i), u"STATIC", int16_t(i % 10 * 10), int16_t(i / 10 * 8), 8, 8));
     return Template(u"Many", int16_t(count / 10 * 8 + 8), items);
 }
 std::vector<uint8_t> FiftySix() {
@@ -115,7 +110,8 @@ const KV_TOOLDLGDESC *const kWideDialogs[] = {&kFiftySixPane, &kTwoHundredPane, 
 const KV_TOOLDLGDESC *const kHookedDialogs[] = {&kSizePane, &kHookTuner, nullptr};
 
 void Log(int key, uint32_t message, uintptr_t wParam) {
-    gState.calls.push_back({key, message, wParam, QThread::currentThread() == QCoreApplication::instance()->thread()});
+    gState.calls.push_back(
+        {key, message, wParam, QThread::currentThread() == QCoreApplication::instance()->thread()});
     gState.threads.push_back(QThread::currentThread());
 }
 
@@ -132,13 +128,8 @@ TOOL_EXPORT intptr_t PaneHelp(KV_SITE *, int, void *) {
     return -1;
 }
 
-TOOL_EXPORT intptr_t AreaPaneProc(KV_SITE *site, QWidget *window, void *block, uint32_t message, uintptr_t wParam,
-                                  intptr_t lParam) {
-    return ToolPaneProc(site, window, block, message, wParam, lParam);
-}
-
-TOOL_EXPORT intptr_t ToolPaneProc(KV_SITE *site, QWidget *window, void *block, uint32_t message, uintptr_t wParam,
-                                  intptr_t lParam) {
+TOOL_EXPORT intptr_t ToolPaneProc(KV_SITE *site, QWidget *window, void *block, uint32_t message,
+                                  uintptr_t wParam, intptr_t lParam) {
     auto *tuner = static_cast<KV_TUNERBLOCK *>(block);
     Log(tuner->key, message, wParam);
     if (message == WM_COMMAND && HighWord(wParam) == EN_CHANGE) {
@@ -160,19 +151,29 @@ TOOL_EXPORT intptr_t ToolPaneProc(KV_SITE *site, QWidget *window, void *block, u
     return message == kPaneTestPing ? 7 : 0;
 }
 
+TOOL_EXPORT intptr_t AreaPaneProc(KV_SITE *site, QWidget *window, void *block, uint32_t message,
+                                  uintptr_t wParam, intptr_t lParam) {
+    return ToolPaneProc(site, window, block, message, wParam, lParam);
+}
+
 TOOL_EXPORT int HookTunerProc(KV_SITE *, const KV_MSG *event, void *block, uint32_t *) {
     Log(static_cast<KV_TUNERBLOCK *>(block)->key, event->message, event->wParam);
     return 2;
 }
 
 TOOL_EXPORT int ToolEntryPoint(KV_SITE *site) {
-    const KV_TOOLREG container = {0, 0, 100, 0, 200, 16, 16, nullptr, nullptr, kContainerCaps,
-                                  kContainerParams, kContainerDialogs};
-    const KV_TOOLREG blur = {0, 0, 110, 0, 200, 0, 16, nullptr, nullptr, kKindZeroCaps, nullptr, kToolDialogs};
-    const KV_TOOLREG mosaic = {0, 0, 120, 0, 200, 0, 16, nullptr, nullptr, kKindZeroCaps, nullptr, kToolDialogs};
-    const KV_TOOLREG scatter = {0, 0, 130, 0, 200, 0, 16, nullptr, nullptr, kKindZeroCaps, nullptr, kToolDialogs};
-    const KV_TOOLREG wide = {0, 0, 140, 0, 200, 0, 16, nullptr, nullptr, kKindZeroCaps, nullptr, kWideDialogs};
-    const KV_TOOLREG hooked = {0, 0, 150, 0, 200, 0, 16, nullptr, nullptr, kKindZeroCaps, nullptr, kHookedDialogs};
+    const KV_TOOLREG container = {
+        0, 0, 100, 0, 200, 16, 16, nullptr, nullptr, kContainerCaps, kContainerParams, kContainerDialogs};
+    const KV_TOOLREG blur = {0,       0,       110,           0,       200,         0, 16,
+                             nullptr, nullptr, kKindZeroCaps, nullptr, kToolDialogs};
+    const KV_TOOLREG mosaic = {0,       0,       120,           0,       200,         0, 16,
+                               nullptr, nullptr, kKindZeroCaps, nullptr, kToolDialogs};
+    const KV_TOOLREG scatter = {0,       0,       130,           0,       200,         0, 16,
+                                nullptr, nullptr, kKindZeroCaps, nullptr, kToolDialogs};
+    const KV_TOOLREG wide = {0,       0,       140,           0,       200,         0, 16,
+                             nullptr, nullptr, kKindZeroCaps, nullptr, kWideDialogs};
+    const KV_TOOLREG hooked = {0,       0,       150,           0,       200,           0, 16,
+                               nullptr, nullptr, kKindZeroCaps, nullptr, kHookedDialogs};
     for (const KV_TOOLREG *reg : {&container, &blur, &mosaic, &scatter, &wide, &hooked})
         if (const int answer = VXRegisterTool(site, reg))
             return answer;

@@ -82,9 +82,10 @@ const KvModuleDialogTable *ModuleDialogs(Module module) {
     if (!table || (table->count && !table->entries))
         return nullptr;
     const std::span entries(table->entries, table->count);
-    const bool sorted = std::ranges::adjacent_find(entries, [](const KvModuleDialog &a, const KvModuleDialog &b) {
-                            return !a.name || !b.name || std::strcmp(a.name, b.name) >= 0;
-                        }) == entries.end();
+    const bool sorted =
+        std::ranges::adjacent_find(entries, [](const KvModuleDialog &a, const KvModuleDialog &b) {
+            return !a.name || !b.name || std::strcmp(a.name, b.name) >= 0;
+        }) == entries.end();
     return sorted ? table : nullptr;
 }
 
@@ -93,9 +94,9 @@ std::span<const uint8_t> FindModuleDialog(Module module, const char *name) {
     if (!table)
         return {};
     const std::span entries(table->entries, table->count);
-    const auto found = std::ranges::lower_bound(entries, name, [](const char *a, const char *b) {
-        return std::strcmp(a, b) < 0;
-    }, &KvModuleDialog::name);
+    const auto found = std::ranges::lower_bound(
+        entries, name, [](const char *a, const char *b) { return std::strcmp(a, b) < 0; },
+        &KvModuleDialog::name);
     if (found == entries.end() || std::strcmp(found->name, name) != 0 || !found->bytes)
         return {};
     uint32_t size = 0;

@@ -68,7 +68,8 @@ QWidget *MakeList(QWidget *parent) {
 
 QWidget *MakeCombo(QWidget *parent) {
     auto *combo = new QComboBox(parent);
-    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] { Notify(combo, CBN_SELCHANGE); });
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+                     [combo] { Notify(combo, CBN_SELCHANGE); });
     return combo;
 }
 

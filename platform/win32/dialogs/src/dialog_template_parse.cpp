@@ -104,7 +104,8 @@ bool ReadItemNames(TemplateReader &reader, DialogItem &item) {
 } // namespace
 
 std::u16string ControlClassOfOrdinal(uint16_t ordinal) {
-    static const char16_t *const kClasses[] = {u"BUTTON", u"EDIT", u"STATIC", u"LISTBOX", u"SCROLLBAR", u"COMBOBOX"};
+    static const char16_t *const kClasses[] = {u"BUTTON",  u"EDIT",      u"STATIC",
+                                               u"LISTBOX", u"SCROLLBAR", u"COMBOBOX"};
     if (ordinal < 0x80 || ordinal > 0x85)
         return {};
     return kClasses[ordinal - 0x80];

@@ -56,9 +56,9 @@ TEST(Controls, ClassesBecomeTheirWidgets) {
         uint32_t style;
         const char *type;
     } cases[] = {
-        {"BUTTON", 0, "QPushButton"},       {"BUTTON", 3, "QCheckBox"},     {"BUTTON", 9, "QRadioButton"},
-        {"BUTTON", 7, "QGroupBox"},         {"STATIC", 0, "QLabel"},        {"EDIT", 0, "QLineEdit"},
-        {"LISTBOX", 0, "QListWidget"},      {"SCROLLBAR", 0, "QScrollBar"}, {"COMBOBOX", 0, "QComboBox"},
+        {"BUTTON", 0, "QPushButton"},        {"BUTTON", 3, "QCheckBox"},     {"BUTTON", 9, "QRadioButton"},
+        {"BUTTON", 7, "QGroupBox"},          {"STATIC", 0, "QLabel"},        {"EDIT", 0, "QLineEdit"},
+        {"LISTBOX", 0, "QListWidget"},       {"SCROLLBAR", 0, "QScrollBar"}, {"COMBOBOX", 0, "QComboBox"},
         {"msctls_trackbar32", 0, "QSlider"},
     };
     int id = 100;
