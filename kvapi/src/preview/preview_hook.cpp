@@ -5,6 +5,8 @@
 #include <kvapi_exec.h>
 #include <kvapi_selection.h>
 
+#include <QWidget>
+
 namespace kvapi::preview {
 namespace hook_internal {
 

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <atomic>
 #include <cstdint>

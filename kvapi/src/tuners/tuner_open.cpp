@@ -2,6 +2,7 @@
 // of the tool's pane dialog, kept in the order of their positions.
 #include "panes/pane_records.h"
 #include "site_private.h"
+#include "tuner_panes.h"
 
 #include <kvapi_tuners.h>
 #include <platform/module/module.h>
@@ -207,6 +208,11 @@ int OpenPaneTuner(KV_SITE *site, KV_TOOL *tool, KV_TUNER &tuner, void *module, i
 }
 
 } // namespace
+
+const KV_TUNERBLOCK *TunerBlockOfPane(const KV_PANE *pane) {
+    return pane && TunerOfPane(pane) ? reinterpret_cast<const KV_TUNERBLOCK *>(pane->userData) : nullptr;
+}
+
 } // namespace kvapi::tuners
 
 using namespace kvapi::tuners;

@@ -1,5 +1,12 @@
 #include "pane_fixture.h"
 
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
 using namespace kvapi::testing;
 
 class Tuners : public PaneFixture {};
@@ -84,4 +91,66 @@ TEST_F(Tuners, FailuresAreRecordedWithTheirLines) {
         EXPECT_NE(host_->Boxes()[0].detail.find(std::to_string(c.line)), std::string::npos)
             << host_->Boxes()[0].detail;
     }
+}
+
+namespace {
+
+// Runs check on the modal dialog once it shows, then closes it with the button of that id.
+void OnModal(std::function<void(QDialog *)> check) {
+    QTimer::singleShot(0, [check] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        check(dialog);
+    });
+}
+
+} // namespace
+
+TEST_F(Tuners, PaneHelpListsCaptionsFromTheTopWithTheFocusPaneChosen) {
+    KV_TOOL *tool = Instance("PaneBlur");
+    ASSERT_TRUE(tool);
+    QWidget *window = VXGetPaneDialogWindow(site_, PaneDialogOf(tool));
+    QWidget *edit = platform::win32::DialogItemWindow(window, 100);
+    QStringList captions;
+    int chosen = -2;
+    bool okEnabled = false;
+    OnModal([&](QDialog *dialog) {
+        EXPECT_EQ(dialog->objectName(), "DLGPANEHELP");
+        auto *list = qobject_cast<QListWidget *>(platform::win32::DialogItemWindow(dialog, 102));
+        ASSERT_TRUE(list);
+        for (int i = 0; i < list->count(); ++i)
+            captions << list->item(i)->text();
+        chosen = list->currentRow();
+        auto *ok = qobject_cast<QPushButton *>(platform::win32::DialogItemWindow(dialog, 1));
+        okEnabled = ok->isEnabled();
+        ok->click();
+    });
+    host_->ClearBoxes();
+    EXPECT_EQ(VXF1TunersHelp(site_, window, edit), 1);
+    // The options pane has no caption and is left out.
+    EXPECT_EQ(captions, (QStringList{"Size", "Area"}));
+    EXPECT_EQ(chosen, 0);
+    EXPECT_TRUE(okEnabled);
+    // The tool has no pane help: the box names its module.
+    ASSERT_EQ(host_->Boxes().size(), 1u);
+    EXPECT_NE(host_->Boxes()[0].text.find("Sorry, pane help is not available\nin module '"),
+              std::string::npos);
+    EXPECT_NE(host_->Boxes()[0].text.find("kvapi_test_panes.so'!"), std::string::npos);
+}
+
+TEST_F(Tuners, PaneHelpWithoutAFocusPaneDisablesOk) {
+    KV_TOOL *tool = Instance("PaneBlur");
+    ASSERT_TRUE(tool);
+    QWidget *window = VXGetPaneDialogWindow(site_, PaneDialogOf(tool));
+    bool okEnabled = true;
+    OnModal([&](QDialog *dialog) {
+        okEnabled = platform::win32::DialogItemWindow(dialog, 1)->isEnabled();
+        qobject_cast<QPushButton *>(platform::win32::DialogItemWindow(dialog, 2))->click();
+    });
+    host_->ClearBoxes();
+    EXPECT_EQ(VXF1TunersHelp(site_, window, nullptr), 1);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(host_->Boxes().empty());
+    EXPECT_EQ(VXF1TunersHelp(site_, nullptr, nullptr), 0);
 }
