@@ -72,6 +72,8 @@ KVAPI_API int VXInitSitePrivateData(KV_SITE *site) {
     priv.hooks = std::make_unique<HookList>(site);
     priv.errors = std::make_unique<ErrorHandler>(site);
     priv.windowMenu = ReadWindowMenu(site);
+    priv.winMenuList =
+        winmenu::MakeWinMenu(priv.windowMenu->first, priv.windowMenu->second, priv.windowMenu->third);
     priv.panes = panes::MakePaneDlgList(site);
     priv.tools = std::make_unique<ToolDatabase>(site);
     if (!priv.tools->Start()) {
@@ -91,6 +93,7 @@ KVAPI_API void VXFreeSitePrivateData(KV_SITE *site) {
         priv->tools.reset();
     }
     priv->panes.reset();
+    priv->winMenuList.reset();
     priv->windowMenu.reset();
     priv->errors.reset();
     priv->hooks.reset();

@@ -19,7 +19,6 @@ inline constexpr uint32_t WM_INITDIALOG = 0x0110;
 inline constexpr uint32_t WM_COMMAND = 0x0111;
 inline constexpr uint32_t WM_SYSCOMMAND = 0x0112;
 inline constexpr uint32_t WM_HSCROLL = 0x0114;
-inline constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
 inline constexpr uint32_t WM_DESTROY_MESSAGE = 0x0002;
 
 // Notifications carried in WM_COMMAND's high word.
