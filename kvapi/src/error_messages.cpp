@@ -17,7 +17,9 @@ struct LibraryText {
 
 // Sorted by id.
 constexpr LibraryText kStrings[] = {
+    {100, "More "},
     {111, kToolManagerCaption},
+    {120, "Sorry, pane help is not available\nin module '%s'!"},
     {140, kRegistrationUnknown},
     {141, kRegistrationErrorHead},
     {142, "Can't load tool DLL '%s'!"},

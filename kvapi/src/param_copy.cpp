@@ -1,5 +1,6 @@
 #include "param_copy.h"
 
+#include "panes/pane_records.h"
 #include "tool_params.h"
 
 #include <kvfrg/kvfrg.h>
@@ -43,7 +44,10 @@ void ReleaseOld(KV_SITE *site, void *destination, int32_t type) {
         if (site->document)
             site->document->table->ReleaseObj(site->document, old);
         break;
-    default: // panes are held without a reference until they land
+    case kKvParamPane:
+        panes::ReleasePaneDialog(static_cast<KV_PANEDLG *>(old));
+        break;
+    default:
         break;
     }
 }
@@ -77,6 +81,8 @@ void *Acquire(KV_SITE *site, void *value, int32_t type, bool share, int &error) 
     }
     case kKvParamTool:
         return VXAddToolRef(site, static_cast<KV_TOOL *>(value));
+    case kKvParamPane:
+        return panes::AddPaneDialogRef(static_cast<KV_PANEDLG *>(value));
     case kKvParamDocument:
         if (site->document)
             site->document->table->AddRefObj(site->document, value);

@@ -49,9 +49,9 @@ KVAPI_API int VXGetRegToolItem(KV_SITE *site, uint16_t slot) {
     ToolDatabase *tools = ToolsOf(site);
     if (!tools)
         return 0;
-    const auto &slots = tools->Data().tools;
-    for (size_t next = slot; next < slots.size(); ++next)
-        if (slots[next].used)
+    const auto &toolSlots = tools->Data().tools;
+    for (size_t next = slot; next < toolSlots.size(); ++next)
+        if (toolSlots[next].used)
             return static_cast<int>(next) + 1;
     return 0;
 }

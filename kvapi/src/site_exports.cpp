@@ -1,4 +1,5 @@
 // Building and freeing the library's state of a site.
+#include "panes/pane_records.h"
 #include "site_private.h"
 
 #include <platform/kvctl/kvctl.h>
@@ -71,6 +72,9 @@ KVAPI_API int VXInitSitePrivateData(KV_SITE *site) {
     priv.hooks = std::make_unique<HookList>(site);
     priv.errors = std::make_unique<ErrorHandler>(site);
     priv.windowMenu = ReadWindowMenu(site);
+    priv.winMenuList =
+        winmenu::MakeWinMenu(priv.windowMenu->first, priv.windowMenu->second, priv.windowMenu->third);
+    priv.panes = panes::MakePaneDlgList(site);
     priv.tools = std::make_unique<ToolDatabase>(site);
     if (!priv.tools->Start()) {
         priv.tools.reset();
@@ -83,10 +87,13 @@ KVAPI_API void VXFreeSitePrivateData(KV_SITE *site) {
     if (!site || !site->priv)
         return;
     KV_SITEPRIVATE *priv = site->priv;
+    panes::DestroyAllPaneDialogs(site);
     if (priv->tools) {
         priv->tools->Finish();
         priv->tools.reset();
     }
+    priv->panes.reset();
+    priv->winMenuList.reset();
     priv->windowMenu.reset();
     priv->errors.reset();
     priv->hooks.reset();

@@ -10,6 +10,14 @@
 
 namespace kvapi {
 
+namespace panes {
+struct PaneDlgList;
+}
+namespace winmenu {
+class WinMenu;
+std::shared_ptr<WinMenu> MakeWinMenu(intptr_t menu, uint16_t firstId, intptr_t firstPosition);
+} // namespace winmenu
+
 // The three values the host's window-menu callbacks gave at start.
 struct WindowMenu {
     intptr_t first = 0;
@@ -23,7 +31,8 @@ struct KV_SITEPRIVATE {
     std::unique_ptr<kvapi::HookList> hooks;
     std::unique_ptr<kvapi::WindowMenu> windowMenu;
     std::unique_ptr<kvapi::ToolDatabase> tools;
-    void *panes = nullptr; // tool panes come later
+    std::shared_ptr<kvapi::panes::PaneDlgList> panes;
+    std::shared_ptr<kvapi::winmenu::WinMenu> winMenuList;
     std::unique_ptr<kvapi::ErrorHandler> errors;
 };
 

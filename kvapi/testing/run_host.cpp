@@ -1,5 +1,8 @@
 #include "run_host.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "../src/exec/host_calls.h"
 
 namespace kvapi::testing {
@@ -149,6 +152,21 @@ struct RunHostCallbacks {
         Doc(object).layers.at(layer).mask = static_cast<WA *>(wa);
         return 1;
     }
+    static int InvalidateObjRect(KV_HOSTDOCUMENT *, void *object, const RECT *rect, intptr_t, int) {
+        FakeDocument &d = Doc(object);
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++d.invalidatedOffMainThread;
+        d.invalidated.push_back(rect ? *rect : RECT{});
+        return 1;
+    }
+    static int SetObjDirtyFlag(KV_HOSTDOCUMENT *, void *object, int flag) {
+        Doc(object).dirtyFlag = flag;
+        return 1;
+    }
+    static int IsFlattenedImage(KV_HOSTDOCUMENT *, void *object) { return Doc(object).layers.size() <= 1; }
+    static int IsImageWnd(KV_HOSTAPP *self, QWidget *window) {
+        return window && window == WindowOf(Of(self));
+    }
     static intptr_t UpdateWindow(KV_HOSTDOCUMENT *, void *object) {
         ++Doc(object).windowUpdates;
         return 1;
@@ -168,6 +186,10 @@ RunHost::RunHost(KV_SITE *site)
     appTable_.GetMainWnd = &C::GetMainWnd;
     appTable_.GetActiveImageWnd = &C::GetActiveImageWnd;
     appTable_.IsBackupCreatingAllowed = &C::IsBackupCreatingAllowed;
+    appTable_.IsImageWnd = &C::IsImageWnd;
+    documentTable_.InvalidateObjRect = &C::InvalidateObjRect;
+    documentTable_.SetObjDirtyFlag = &C::SetObjDirtyFlag;
+    documentTable_.IsFlattenedImage = &C::IsFlattenedImage;
     servicesTable_.OpenProgressIndicator1 = &C::OpenProgress;
     servicesTable_.ProcessAbortProc = &C::AbortProc;
     servicesTable_.CloseProgressIndicator = &C::CloseProgress;

@@ -33,6 +33,9 @@ struct FakeDocument {
     SIZE size{};
     int sizeType = 0; // the type of the last size set
     int windowUpdates = 0;
+    std::vector<RECT> invalidated;
+    int invalidatedOffMainThread = 0; // callbacks reached from another thread
+    int dirtyFlag = 0;
 };
 
 struct ProgressCall {

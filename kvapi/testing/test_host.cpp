@@ -17,6 +17,11 @@ uint32_t Version(int callbacks) {
 TestHost::TestHost(std::filesystem::path ini, const std::string &cache) : ini_(std::move(ini)) {
     appTable_.GetHostName = &GetHostName;
     appTable_.GetInstance = &GetInstance;
+    // Pane dialogs have no in-place frame to be owned by; tool-bar updates are counted.
+    appTable_.GetActiveOLEFrameWnd = [](KV_HOSTAPP *) -> QWidget * { return nullptr; };
+    servicesTable_.UpdateToolBar = [](KV_HOSTSERVICES *self, intptr_t) {
+        return ++HostOf(self).toolBarUpdates_;
+    };
     errorTable_.ErrorMessageBox = &ErrorMessageBox;
     servicesTable_.GetProfileInt = &GetProfileInt;
     servicesTable_.GetProfileString = &GetProfileString;

@@ -33,6 +33,7 @@ public:
     void SetHostName(std::string name) { hostName_ = std::move(name); }
     const std::filesystem::path &Ini() const { return ini_; }
     int DocumentReferencesTaken() const { return documentAddRefs_; }
+    int ToolBarUpdates() const { return toolBarUpdates_; }
     // References the library holds on each host document object.
     int DocumentReferences(void *object) const {
         auto found = documentRefs_.find(object);
@@ -70,6 +71,7 @@ private:
     std::vector<RecordedBox> boxes_;
     std::map<void *, int> documentRefs_;
     int documentAddRefs_ = 0;
+    int toolBarUpdates_ = 0;
     KV_HOSTAPP_TABLE appTable_{};
     KV_HOSTERROROUT_TABLE errorTable_{};
     KV_HOSTSERVICES_TABLE servicesTable_{};

@@ -22,21 +22,15 @@ void ClearSuspension() {
 
 void ResumeSuspended(KV_SITE *) {
     gPreviewSuspended = false;
+    ResumePreviewAfterDrag();
 }
 
 int DisableCount() {
     return gPreviewDisableCount;
 }
 
+void SetDisableCount(int count) {
+    gPreviewDisableCount = count;
+}
+
 } // namespace kvapi::preview
-
-extern "C" {
-
-KVAPI_API int VXPreview_Enable(KV_SITE *, int enable, int) {
-    if (!enable)
-        ++kvapi::preview::gPreviewDisableCount;
-    else if (kvapi::preview::gPreviewDisableCount > 0)
-        --kvapi::preview::gPreviewDisableCount;
-    return kvapi::preview::gPreviewDisableCount;
-}
-}

@@ -153,6 +153,14 @@ TOOL_EXPORT intptr_t RampBegin(KV_SITE *site, KV_TOOL *tool) {
     return Begin(site, tool, Filter::Ramp);
 }
 
+// Parameter 55 copies the fault bits into the instance given as the value place.
+TOOL_EXPORT intptr_t PreviewGetParameter(KV_SITE *site, KV_TOOL *tool, int id, int, void *destination) {
+    if (id != 55)
+        return 96;
+    const int32_t faults = Faults(site, tool);
+    return VXSetParameter(site, static_cast<KV_TOOL *>(destination), 1, 0, &faults);
+}
+
 TOOL_EXPORT int *KvTestCalls() {
     return calls;
 }
@@ -227,7 +235,7 @@ TOOL_EXPORT intptr_t SelfRow(KV_SITE *site, KV_TOOL *tool, int y) {
 namespace {
 
 // Entry bases: 5 ProcessBegin, 6 PreprocessRow, 7 SetPoint, 8 ProcessEnd, 9 to 12 the mask forms.
-enum : int { kIdentity = 300, kInvert = 320, kRamp = 340, kSelf = 360, kMasks = 380 };
+enum : int { kIdentity = 300, kInvert = 320, kRamp = 340, kSelf = 360, kMasks = 380, kPreview = 400 };
 
 const platform::KvModuleString kStrings[] = {
     {100, "kvtest_identity"},
@@ -251,6 +259,7 @@ const platform::KvModuleString kStrings[] = {
     {260, "kvtest_rgb_only"},
     {262, "RGB only"},
     {270, "kvtest_newout"},
+    {280, "kvtest_preview"},
     {305, "IdentityBegin"},
     {306, "ReadRow"},
     {307, "FilterPoint"},
@@ -274,6 +283,11 @@ const platform::KvModuleString kStrings[] = {
     {390, "ReadRow"},
     {391, "FilterPoint"},
     {392, "End"},
+    {403, "PreviewGetParameter"},
+    {405, "InvertBegin"},
+    {406, "ReadRow"},
+    {407, "FilterPoint"},
+    {408, "End"},
 };
 
 constexpr uint16_t kAllRowTypes = 8 | 16 | 32 | 64;
@@ -285,6 +299,7 @@ struct ToolDef {
     uint16_t types = kAllRowTypes;
     const KV_TOOLPARAMDESC *const *params = nullptr;
     uint16_t privateSize = 0;
+    bool previewable = false; // every fragment type and the direct method, as a preview asks
 };
 
 const KV_TOOLPARAMDESC kFaults = {1, 0, 0, 1, 0, 0, 0};
@@ -305,6 +320,10 @@ const KV_TOOLPARAMDESC kWholeMode = {58, 0, 0, 1, 0, 24, 0};
 const KV_TOOLPARAMDESC kFlags = {59, 0, 0, 1, 0, 28, 0};
 const KV_TOOLPARAMDESC *const kDocumentParams[] = {&kLayerRect, &kLayerOffset, &kWholeMode, &kFlags, nullptr};
 constexpr uint16_t kDocumentSize = 32;
+// Parameter 55 copies the settings into another instance, which a preview asks for.
+const KV_TOOLPARAMDESC kCopySettings = {55, 0, 0, 1, 4, 0, 0};
+const KV_TOOLPARAMDESC kPreviewFaults = {1, 0, 0, 1, 0, 4, 0};
+const KV_TOOLPARAMDESC *const kPreviewParams[] = {&kCopySettings, &kPreviewFaults, nullptr};
 
 const ToolDef kTools[] = {
     {100, kIdentity, 0},
@@ -325,6 +344,7 @@ const ToolDef kTools[] = {
     {240, kInvert, 0, kAllRowTypes, kPickyParams, 4},
     {250, kInvert, 0x100000, kAllRowTypes, kDocumentParams, kDocumentSize},
     {260, kInvert, 0, 16 | 64},
+    {280, kPreview, 0, kAllRowTypes, kPreviewParams, 8, true},
 };
 
 } // namespace
@@ -333,11 +353,13 @@ KV_EXPORT_MODULE_STRINGS(kStrings);
 
 TOOL_EXPORT int ToolEntryPoint(KV_SITE *site) {
     for (const ToolDef &tool : kTools) {
-        uint32_t caps[kKvImageTypeCount];
+        uint32_t caps[kKvImageTypeCount], fragments[kKvImageTypeCount], methods[kKvImageTypeCount];
         std::fill(std::begin(caps), std::end(caps), tool.caps);
+        std::fill(std::begin(fragments), std::end(fragments), tool.previewable ? 0xffu : tool.caps);
+        std::fill(std::begin(methods), std::end(methods), tool.previewable ? 2u : tool.caps);
         const KV_TOOLREG reg = {
-            0,    0,    tool.stringBase, 0,      tool.entryBase, tool.privateSize, tool.types, caps,
-            caps, caps, tool.params,     nullptr};
+            0,          0,         tool.stringBase, 0,    tool.entryBase, tool.privateSize,
+            tool.types, fragments, methods,         caps, tool.params,    nullptr};
         if (const int answer = VXRegisterTool(site, &reg))
             return answer;
     }

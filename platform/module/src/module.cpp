@@ -77,4 +77,31 @@ int LoadString(Module module, int id, char *buffer, int size) {
     return static_cast<int>(length);
 }
 
+const KvModuleDialogTable *ModuleDialogs(Module module) {
+    auto *table = static_cast<const KvModuleDialogTable *>(ModuleSymbol(module, kModuleDialogsSymbol));
+    if (!table || (table->count && !table->entries))
+        return nullptr;
+    const std::span entries(table->entries, table->count);
+    const bool sorted =
+        std::ranges::adjacent_find(entries, [](const KvModuleDialog &a, const KvModuleDialog &b) {
+            return !a.name || !b.name || std::strcmp(a.name, b.name) >= 0;
+        }) == entries.end();
+    return sorted ? table : nullptr;
+}
+
+std::span<const uint8_t> FindModuleDialog(Module module, const char *name) {
+    const KvModuleDialogTable *table = name ? ModuleDialogs(module) : nullptr;
+    if (!table)
+        return {};
+    const std::span entries(table->entries, table->count);
+    const auto found = std::ranges::lower_bound(
+        entries, name, [](const char *a, const char *b) { return std::strcmp(a, b) < 0; },
+        &KvModuleDialog::name);
+    if (found == entries.end() || std::strcmp(found->name, name) != 0 || !found->bytes)
+        return {};
+    uint32_t size = 0;
+    const uint8_t *bytes = found->bytes(&size);
+    return bytes ? std::span(bytes, size) : std::span<const uint8_t>();
+}
+
 } // namespace platform

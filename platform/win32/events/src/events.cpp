@@ -77,12 +77,27 @@ std::optional<WindowMessage> FromMouse(const QMouseEvent &event) {
     return record;
 }
 
+// The digit keys by their place, as Shift+digit gives a punctuation key: X key codes 10 to 19
+// are the digits 1 to 9 and 0.
+int DigitOfScanCode(quint32 scanCode) {
+    if (scanCode < 10 || scanCode > 19)
+        return 0;
+    return scanCode == 19 ? '0' : int('1' + (scanCode - 10));
+}
+
 std::optional<WindowMessage> FromKey(const QKeyEvent &event) {
-    const int key = VirtualKey(event.key());
+    int key = DigitOfScanCode(event.nativeScanCode());
+    if (!key)
+        key = VirtualKey(event.key());
     if (key == 0)
         return std::nullopt;
     WindowMessage record;
-    record.message = event.type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
+    // Keys with Alt held are system keys.
+    const bool system = event.modifiers() & Qt::AltModifier;
+    if (event.type() == QEvent::KeyPress)
+        record.message = system ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    else
+        record.message = system ? WM_SYSKEYUP : WM_KEYUP;
     record.wParam = static_cast<uintptr_t>(key);
     // Repeat count 1 in the low half.
     record.lParam = 1;

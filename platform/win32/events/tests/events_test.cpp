@@ -116,6 +116,28 @@ TEST_F(EventTranslator, KeysBecomeVirtualKeys) {
     }
 }
 
+TEST_F(EventTranslator, AltKeysAreSystemKeysAndShiftedDigitsKeepTheirDigit) {
+    struct Row {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;
+        uint32_t message;
+        int virtualKey;
+    } rows[] = {
+        {Qt::Key_3, Qt::AltModifier, 0, WM_SYSKEYDOWN, '3'},
+        {Qt::Key_Exclam, Qt::AltModifier | Qt::ShiftModifier, 10, WM_SYSKEYDOWN, '1'},
+        {Qt::Key_ParenRight, Qt::ShiftModifier, 19, WM_KEYDOWN, '0'},
+        {Qt::Key_A, Qt::NoModifier, 38, WM_KEYDOWN, 'A'},
+    };
+    for (const Row &row : rows) {
+        const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers, row.scanCode, 0, 0);
+        const auto record = platform::win32::TranslateEvent(event);
+        ASSERT_TRUE(record) << row.key;
+        EXPECT_EQ(record->message, row.message) << row.key;
+        EXPECT_EQ(record->wParam, static_cast<uintptr_t>(row.virtualKey)) << row.key;
+    }
+}
+
 TEST_F(EventTranslator, KeyStateAnswersFromTheDispatchedEventAndNests) {
     using platform::win32::DispatchedModifiers;
     using platform::win32::GetAsyncKeyState;

@@ -29,4 +29,9 @@ const KvModuleStringTable *ModuleStrings(Module module);
 // terminated) and answers the bytes copied; 0 when the string is missing or nothing fits.
 int LoadString(Module module, int id, char *buffer, int size);
 
+// The module's exported dialog table, or null when it has none or it is not sorted.
+const KvModuleDialogTable *ModuleDialogs(Module module);
+// The bytes of the named template (FindResource of a dialog); empty when the module has none.
+std::span<const uint8_t> FindModuleDialog(Module module, const char *name);
+
 } // namespace platform

@@ -44,3 +44,26 @@ constexpr bool IsStrictlySorted(std::span<const KvModuleString> table) {
     extern "C" __attribute__((visibility("default")))                                                        \
     const platform::KvModuleStringTable KvModuleStrings = {static_cast<uint32_t>(std::size(entries)),        \
                                                            entries}
+
+namespace platform {
+
+// A dialog template a module carries, named "NAME" or "#id"; its bytes are made on first use.
+struct KvModuleDialog {
+    const char *name;
+    const uint8_t *(*bytes)(uint32_t *size);
+};
+
+struct KvModuleDialogTable {
+    uint32_t count;
+    const KvModuleDialog *entries; // sorted by name (byte order), no name twice
+};
+
+inline constexpr char kModuleDialogsSymbol[] = "KvModuleDialogs";
+
+} // namespace platform
+
+// Exports a module's dialog templates; entries must be a sorted array of platform::KvModuleDialog.
+#define KV_EXPORT_MODULE_DIALOGS(entries)                                                                    \
+    extern "C" __attribute__((visibility("default")))                                                        \
+    const platform::KvModuleDialogTable KvModuleDialogs = {static_cast<uint32_t>(std::size(entries)),        \
+                                                           entries}

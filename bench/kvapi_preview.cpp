@@ -1,0 +1,126 @@
+// The tool preview on a 4000 x 3000 RGB layer with no selection (the whole layer): from a refresh
+// to the result written into the layer, against the same instance run with VXToolExecute. Prints
+// that ratio and the abort latency of a run stopped half-way.
+#include "colorful_cups_wa.h"
+#include "kvfrg_bench_ratio.h"
+#include "run_host.h"
+#include "test_host.h"
+
+#include "lacewyn_test_paths.h"
+
+#include <kvapi_exec.h>
+#include <kvapi_preview.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using KvWA2000::Ptr;
+using KvWA2000::WA;
+
+namespace {
+
+constexpr int kWidth = 4000, kHeight = 3000;
+
+struct Setup {
+    fs::path ini = fs::temp_directory_path() / ("bench_kvapi_preview_" + std::to_string(getpid()) + ".INI");
+    Ptr<WA> picture = ColorfulCupsWA(kWidth, kHeight);
+    std::unique_ptr<kvapi::testing::TestHost> host;
+    std::unique_ptr<kvapi::testing::RunHost> run;
+    QWidget window;
+    KV_TOOL *tool = nullptr;
+
+    Setup() {
+        std::ofstream(ini) << "[TOOLS]\nTOOLNUMBER=1\nTOOL0=" << LACEWYN_BIN_DIR
+                           << "/kvapi_test_run_tools.so\n";
+        host = std::make_unique<kvapi::testing::TestHost>(ini, "");
+        if (host->Init() != 1 || !(tool = VXCreateTool(host->Site(), "kvtest_preview")))
+            std::abort();
+        run = std::make_unique<kvapi::testing::RunHost>(host->Site());
+        run->imageWidget = &window;
+        run->document.image = picture;
+        kvapi::testing::FakeLayer layer;
+        layer.image = picture;
+        layer.rect = {0, 0, kWidth, kHeight};
+        run->document.layers.push_back(layer);
+        if (VXPreview_Init(host->Site()) != 1)
+            std::abort();
+        VXPreview_SetActiveTool(nullptr, &window, tool, 1);
+        AwaitWrites(1);
+    }
+    ~Setup() {
+        VXPreview_Destroy();
+        VXDeleteTool(host->Site(), tool);
+        run.reset();
+        host.reset();
+        fs::remove(ini);
+    }
+    void AwaitWrites(size_t writes) {
+        while (run->document.invalidated.size() < writes)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+};
+
+Setup &Shared() {
+    static Setup setup;
+    return setup;
+}
+
+void BM_PreviewRefreshToWritten(benchmark::State &state) {
+    Setup &s = Shared();
+    for (auto _ : state) {
+        const size_t writes = s.run->document.invalidated.size();
+        VXPreview_Refresh(s.host->Site(), s.tool);
+        s.AwaitWrites(writes + 1);
+    }
+}
+BENCHMARK(BM_PreviewRefreshToWritten)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ToolExecute(benchmark::State &state) {
+    Setup &s = Shared();
+    KV_SITE *site = s.host->Site();
+    KV_TOOL *instance = VXCreateToolIndirect(site, s.tool);
+    Ptr<WA> copy(new WA(*s.picture, false));
+    WA *input = copy.get();
+    const int32_t inPlace = 1, noProgress = 1;
+    VXSetParameter(site, instance, -4, 0, &input);
+    VXSetParameter(site, instance, -7, 0, &inPlace);
+    VXSetParameter(site, instance, -9, 0, &noProgress);
+    for (auto _ : state)
+        if (VXToolExecute(site, instance, 0, 2, nullptr, nullptr) != 0)
+            std::abort();
+    VXDeleteTool(site, instance);
+}
+BENCHMARK(BM_ToolExecute)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A run stopped half-way: the time from the stop to the worker gone.
+void PrintAbortLatency() {
+    Setup &s = Shared();
+    const auto started = std::chrono::steady_clock::now();
+    VXPreview_Refresh(s.host->Site(), s.tool);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto stop = std::chrono::steady_clock::now();
+    VXPreview_Show(s.host->Site(), 0); // aborts and joins the worker
+    const auto gone = std::chrono::steady_clock::now();
+    std::printf("abort latency: %.3f ms (run started %.1f ms before)\n",
+                std::chrono::duration<double, std::milli>(gone - stop).count(),
+                std::chrono::duration<double, std::milli>(stop - started).count());
+    VXPreview_Show(s.host->Site(), 1);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    const int answer = RunWithRatios(argc, argv, {{"BM_PreviewRefreshToWritten", "BM_ToolExecute"}});
+    PrintAbortLatency();
+    return answer;
+}

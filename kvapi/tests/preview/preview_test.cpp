@@ -1,0 +1,194 @@
+// The tool preview with the inverting test tool over the fake document: runs on a worker, the
+// result written back on the main thread, hidden and shown byte-exact, applied with one backup.
+#include "run_host.h"
+#include "started_site.h"
+
+#include <kvapi_exec.h>
+#include <kvapi_preview.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
+
+#include <dirent.h>
+
+using kvapi::testing::RunHost;
+using kvapi::testing::StartedSite;
+using KvWA2000::WA;
+
+namespace {
+
+int TaskCount() {
+    int count = 0;
+    if (DIR *dir = opendir("/proc/self/task")) {
+        while (const dirent *entry = readdir(dir))
+            count += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return count;
+}
+
+std::vector<uint8_t> Pixels(WA *wa) {
+    std::vector<uint8_t> bytes;
+    auto access = wa->GetReadAccess();
+    for (int y = 0; y < wa->GetH(); ++y) {
+        const uint8_t *row = access->GetReadRow(y);
+        bytes.insert(bytes.end(), row, row + wa->GetW() * 3);
+    }
+    return bytes;
+}
+
+} // namespace
+
+class Preview : public StartedSite {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "kvapi-preview-tests";
+        static char *argv[] = {name};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+
+    void SetUp() override {
+        Start("kvapi_preview", {"run_tools"});
+        run_ = std::make_unique<RunHost>(site_);
+        run_->imageWidget = &imageWindow_;
+        image_ = new WA(16, 64, 48, nullptr, false);
+        // A pattern with every byte distinct enough to see an inversion.
+        auto access = image_->GetAccess();
+        for (int y = 0; y < 48; ++y) {
+            uint8_t *row = access->GetWriteRow(y);
+            for (int x = 0; x < 64 * 3; ++x)
+                row[x] = uint8_t(x * 7 + y * 3);
+        }
+        run_->document.image = image_;
+        kvapi::testing::FakeLayer layer;
+        layer.image = image_;
+        layer.rect = {0, 0, 64, 48};
+        run_->document.layers.push_back(layer);
+        original_ = Pixels(image_.get());
+        for (uint8_t &byte : inverted_ = original_)
+            byte = uint8_t(255 - byte);
+        window_ = VXGetActiveImageWnd(site_);
+    }
+
+    void TearDown() override {
+        VXPreview_Destroy();
+        VXDeleteTool(site_, tool_);
+        run_.reset();
+        image_ = nullptr;
+        StartedSite::TearDown();
+    }
+
+    // Processes events until the preview has written a result, or a second passes.
+    bool AwaitWrite(size_t writes) {
+        QElapsedTimer timer;
+        timer.start();
+        while (run_->document.invalidated.size() < writes && timer.elapsed() < 2000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        return run_->document.invalidated.size() >= writes;
+    }
+
+    void StartPreview(const char *tool) {
+        ASSERT_EQ(VXPreview_Init(site_), 1);
+        tool_ = VXCreateTool(site_, tool);
+        ASSERT_TRUE(tool_);
+        VXPreview_SetActiveTool(nullptr, window_, tool_, 1);
+    }
+
+    QWidget imageWindow_;
+    std::unique_ptr<RunHost> run_;
+    kvapi::testing::WaRef image_;
+    std::vector<uint8_t> original_, inverted_;
+    QWidget *window_ = nullptr;
+    KV_TOOL *tool_ = nullptr;
+};
+
+TEST_F(Preview, ShownToolWritesItsResultOnTheMainThread) {
+    StartPreview("kvtest_preview");
+    ASSERT_TRUE(AwaitWrite(1));
+    EXPECT_EQ(Pixels(image_.get()), inverted_);
+    EXPECT_EQ(run_->document.invalidatedOffMainThread, 0);
+    const RECT &area = run_->document.invalidated.back();
+    EXPECT_EQ(area.right - area.left, 64);
+    EXPECT_EQ(area.bottom - area.top, 48);
+}
+
+TEST_F(Preview, HideRestoresAndShowWritesTheResultBackByteExact) {
+    StartPreview("kvtest_preview");
+    ASSERT_TRUE(AwaitWrite(1));
+    EXPECT_EQ(VXPreview_Show(site_, 0), 1);
+    EXPECT_EQ(Pixels(image_.get()), original_);
+    EXPECT_EQ(VXPreview_Show(site_, 1), 0);
+    EXPECT_EQ(Pixels(image_.get()), inverted_);
+}
+
+TEST_F(Preview, SecondRefreshStartsANewRunAndOnlyTheNewestWrites) {
+    StartPreview("kvtest_preview");
+    EXPECT_EQ(VXPreview_Refresh(site_, tool_), 1);
+    EXPECT_EQ(VXPreview_Refresh(site_, tool_), 1);
+    ASSERT_TRUE(AwaitWrite(1));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(run_->document.invalidated.size(), 1u);
+    EXPECT_EQ(Pixels(image_.get()), inverted_);
+}
+
+TEST_F(Preview, FailedRunNeverReachesTheLayer) {
+    ASSERT_EQ(VXPreview_Init(site_), 1);
+    tool_ = VXCreateTool(site_, "kvtest_preview");
+    ASSERT_TRUE(tool_);
+    // The tool fails at its third row, after two rows went into the working copy.
+    const int32_t failRow2 = 1;
+    ASSERT_EQ(VXSetParameter(site_, tool_, 1, 0, &failRow2), 0);
+    VXPreview_SetActiveTool(nullptr, window_, tool_, 1);
+    EXPECT_FALSE(AwaitWrite(1));
+    EXPECT_EQ(Pixels(image_.get()), original_);
+    // Nor does Apply make it permanent.
+    VXPreview_ApplyTool();
+    EXPECT_EQ(Pixels(image_.get()), original_);
+}
+
+TEST_F(Preview, ApplyMakesOneBackupAndKeepsTheResult) {
+    StartPreview("kvtest_preview");
+    ASSERT_TRUE(AwaitWrite(1));
+    EXPECT_EQ(VXPreview_ApplyTool(), 0);
+    EXPECT_EQ(run_->document.backups, 1);
+    EXPECT_EQ(Pixels(image_.get()), inverted_);
+    EXPECT_EQ(run_->document.dirtyFlag, 1);
+}
+
+TEST_F(Preview, ApplyWithoutBackupsKeepsTheResultAndMarksTheDocument) {
+    run_->backupsAllowed = false;
+    StartPreview("kvtest_preview");
+    ASSERT_TRUE(AwaitWrite(1));
+    VXPreview_ApplyTool();
+    EXPECT_EQ(run_->document.backups, 0);
+    EXPECT_EQ(Pixels(image_.get()), inverted_);
+    EXPECT_EQ(run_->document.dirtyFlag, 1);
+}
+
+TEST_F(Preview, DisabledPreviewRestoresAndEnablingRunsAgain) {
+    StartPreview("kvtest_preview");
+    ASSERT_TRUE(AwaitWrite(1));
+    VXPreview_Enable(site_, 0, 0);
+    EXPECT_FALSE(VXPreview_IsEnabled());
+    EXPECT_EQ(Pixels(image_.get()), original_);
+    VXPreview_Enable(site_, 1, 0);
+    EXPECT_TRUE(VXPreview_IsEnabled());
+    ASSERT_TRUE(AwaitWrite(3));
+    EXPECT_EQ(Pixels(image_.get()), inverted_);
+}
+
+TEST_F(Preview, ThreadsReturnToTheBaselineAfterDestroy) {
+    const int baseline = TaskCount();
+    StartPreview("kvtest_preview");
+    VXPreview_Refresh(site_, tool_);
+    VXPreview_Destroy();
+    EXPECT_FALSE(VXPreview_IsValid());
+    EXPECT_EQ(TaskCount(), baseline);
+}

@@ -1,0 +1,117 @@
+#include <platform/win32/dialogs/controls.h>
+#include <platform/win32/dialogs/messages.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+
+namespace platform::win32 {
+namespace {
+
+enum : uint32_t {
+    kCheckBox = 2,
+    kAutoCheckBox = 3,
+    kRadio = 4,
+    kThreeState = 5,
+    kAutoThreeState = 6,
+    kAutoRadio = 9,
+};
+
+void Notify(QWidget *control, uint16_t code) {
+    SendMessage(control->parentWidget(), WM_COMMAND, MakeWParam(uint16_t(ControlIdOf(control)), code),
+                reinterpret_cast<intptr_t>(control));
+}
+
+QWidget *MakeButton(uint32_t style, const QString &text, QWidget *parent) {
+    QAbstractButton *button = nullptr;
+    switch (style & BS_TYPEMASK) {
+    case BS_GROUPBOX:
+        return new QGroupBox(text, parent);
+    case kCheckBox:
+    case kAutoCheckBox:
+    case kThreeState:
+    case kAutoThreeState:
+        button = new QCheckBox(text, parent);
+        break;
+    case kRadio:
+    case kAutoRadio:
+        button = new QRadioButton(text, parent);
+        break;
+    default:
+        button = new QPushButton(text, parent);
+        break;
+    }
+    QObject::connect(button, &QAbstractButton::clicked, button, [button] { Notify(button, BN_CLICKED); });
+    return button;
+}
+
+QWidget *MakeEdit(const QString &text, QWidget *parent) {
+    auto *edit = new QLineEdit(text, parent);
+    // Programmatic changes notify too, as clamped values written back expect.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { Notify(edit, EN_CHANGE); });
+    return edit;
+}
+
+QWidget *MakeList(QWidget *parent) {
+    auto *list = new QListWidget(parent);
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [list] { Notify(list, LBN_SELCHANGE); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list] { Notify(list, LBN_DBLCLK); });
+    return list;
+}
+
+QWidget *MakeCombo(QWidget *parent) {
+    auto *combo = new QComboBox(parent);
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+                     [combo] { Notify(combo, CBN_SELCHANGE); });
+    return combo;
+}
+
+QWidget *MakeTrackbar(QWidget *parent) {
+    auto *slider = new QSlider(Qt::Horizontal, parent);
+    QObject::connect(slider, &QSlider::valueChanged, slider, [slider](int value) {
+        SendMessage(slider->parentWidget(), WM_HSCROLL, MakeWParam(5, uint16_t(value)),
+                    reinterpret_cast<intptr_t>(slider));
+    });
+    return slider;
+}
+
+QWidget *MakeWidget(const QString &name, uint32_t style, const QString &text, QWidget *parent) {
+    if (name == QLatin1String("BUTTON"))
+        return MakeButton(style, text, parent);
+    if (name == QLatin1String("STATIC"))
+        return new QLabel(text, parent);
+    if (name == QLatin1String("EDIT"))
+        return MakeEdit(text, parent);
+    if (name == QLatin1String("LISTBOX"))
+        return MakeList(parent);
+    if (name == QLatin1String("SCROLLBAR"))
+        return new QScrollBar(Qt::Horizontal, parent);
+    if (name == QLatin1String("COMBOBOX"))
+        return MakeCombo(parent);
+    if (name == QLatin1String("MSCTLS_TRACKBAR32"))
+        return MakeTrackbar(parent);
+    return nullptr;
+}
+
+} // namespace
+
+QWidget *CreateControl(const QString &className, uint32_t style, const QString &text, int id, QWidget *parent,
+                       const QRect &geometry) {
+    // Class names are matched without regard to case, as the system matches them.
+    QWidget *control = MakeWidget(className.toUpper(), style, text, parent);
+    if (!control)
+        return nullptr;
+    control->setProperty(kControlIdProperty, id);
+    control->setProperty(kControlClassProperty, className);
+    control->setGeometry(geometry);
+    return control;
+}
+
+} // namespace platform::win32
