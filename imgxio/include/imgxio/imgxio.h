@@ -134,7 +134,25 @@ IMGXIO_API int ImExp_GetFileInfoW(void *info, const wchar_t *fileName, int image
 // the dialog was shown.
 IMGXIO_API int ImExp_ShowFileInfo(QWidget *owner, char *fileName, int image);
 IMGXIO_API int ImExp_ShowFileInfoW(QWidget *owner, const wchar_t *fileName, int image);
+
+// The open dialog over the readers, with the Info and Browse buttons; `fileName` (260 chars, 520
+// wide) gives the first name and receives the chosen path. 1 when a file was chosen; a path that
+// does not fit is refused (code 6). The narrow form remembers the folder without its final "/",
+// the wide one with it.
+IMGXIO_API int ImExp_SelectFileToRead(QWidget *owner, char *fileName);
+IMGXIO_API int ImExp_SelectFileToReadW(QWidget *owner, wchar_t *fileName);
+// The same dialog without the buttons (the wide form, of the same name, follows below).
+IMGXIO_API int ImExp_SelectFileToReadNoTemplate(QWidget *owner, char *fileName);
+// Chooses a file, then reads it into the sink as ImExp_ReadFile does.
+IMGXIO_API int ImExp_SelectFileAndRead(CAbstractReadWA *sink, QWidget *owner, char *fileName, int accepted,
+                                       CProgress *progress, char **passThrough, int passThroughValue);
+IMGXIO_API int ImExp_SelectFileAndReadW(CAbstractReadWA *sink, QWidget *owner, wchar_t *fileName,
+                                        int accepted, CProgress *progress, char **passThrough,
+                                        int passThroughValue);
 }
+
+// The wide form of the plain open dialog; C++ linkage lets both forms share the name.
+IMGXIO_API int ImExp_SelectFileToReadNoTemplate(QWidget *owner, wchar_t *fileName);
 
 namespace imgxio {
 

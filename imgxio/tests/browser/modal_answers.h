@@ -1,14 +1,17 @@
 #pragma once
 // Answers the modal windows a call opens, one step per window, in order: each step gets the
-// window that is modal when its turn comes. Steps left over fail the test.
+// next window that becomes modal for the first time. Steps left over fail the test.
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace imgxio::test {
 
@@ -18,9 +21,9 @@ public:
     explicit ModalAnswers(std::deque<Step> steps) : steps_(std::move(steps)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == last_ || steps_.empty())
+            if (!modal || steps_.empty() || std::find(seen_.begin(), seen_.end(), modal) != seen_.end())
                 return;
-            last_ = modal;
+            seen_.push_back(modal);
             Step step = std::move(steps_.front());
             steps_.pop_front();
             step(modal);
@@ -32,7 +35,7 @@ public:
 private:
     std::deque<Step> steps_;
     QTimer timer_;
-    QWidget *last_ = nullptr;
+    std::vector<QPointer<QWidget>> seen_;
 };
 
 } // namespace imgxio::test
