@@ -7,6 +7,8 @@
 
 #include <imgxio/imgxio.h>
 
+#include <platform/filefilter/file_filter.h>
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -79,11 +81,7 @@ std::string LastExtension(const std::string &mask) {
 } // namespace
 
 QString NameFilter(const QString &name, const QString &mask) {
-    QStringList patterns;
-    for (const QString &pattern : mask.split(';', Qt::SkipEmptyParts))
-        patterns << pattern.toLower() << pattern.toUpper();
-    patterns.removeDuplicates();
-    return QStringLiteral("%1 (%2)").arg(name, patterns.join(' '));
+    return platform::DialogFilter(name, mask.split(u';', Qt::SkipEmptyParts));
 }
 
 // The save dialog over the writers that take `format`; `path` proposes and receives the name.
