@@ -98,14 +98,18 @@ int SelectFileToRead(QWidget *owner, std::string &name, bool withButtons, bool w
 
 using namespace imgxio;
 
-int ImExp_SelectFileToRead(QWidget *owner, char *fileName) {
+static int SelectFileToReadNarrow(QWidget *owner, char *fileName, bool withButtons) {
     if (!fileName)
         return 0;
     std::string name(fileName, strnlen(fileName, kNarrowPathRoom - 1));
-    if (!SelectFileToRead(owner, name, true, false))
+    if (!SelectFileToRead(owner, name, withButtons, false))
         return 0;
     CopyField(fileName, kNarrowPathRoom, name);
     return 1;
+}
+
+int ImExp_SelectFileToRead(QWidget *owner, char *fileName) {
+    return SelectFileToReadNarrow(owner, fileName, true);
 }
 
 static int SelectFileToReadWide(QWidget *owner, wchar_t *fileName, bool withButtons) {
@@ -124,13 +128,7 @@ int ImExp_SelectFileToReadW(QWidget *owner, wchar_t *fileName) {
 }
 
 int ImExp_SelectFileToReadNoTemplate(QWidget *owner, char *fileName) {
-    if (!fileName)
-        return 0;
-    std::string name(fileName, strnlen(fileName, kNarrowPathRoom - 1));
-    if (!SelectFileToRead(owner, name, false, false))
-        return 0;
-    CopyField(fileName, kNarrowPathRoom, name);
-    return 1;
+    return SelectFileToReadNarrow(owner, fileName, false);
 }
 
 int ImExp_SelectFileToReadNoTemplate(QWidget *owner, wchar_t *fileName) {
