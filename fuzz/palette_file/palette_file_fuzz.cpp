@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the palette reader as the floss colours dialog loads a palette: into
 // a copy of the parameters, so a refused file leaves the list in use untouched. Every input must
 // load or be refused with ArchiveException, and a loaded list never holds more than 256 flosses.
-#include <lacewyn/document/archive/archive.h>
 #include <lacewyn/document/model/stitch_params.h>
+#include <platform/archive/archive.h>
 
 #include <testing/test_appcontext.h>
 

@@ -1,10 +1,13 @@
 #include "errors.h"
+#include "open_filters.h"
 #include "reader_choice.h"
 #include "registry.h"
 #include "text.h"
 #include "writer_choice.h"
 
 #include <imgxio/imgxio.h>
+
+#include <platform/filefilter/file_filter.h>
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -75,16 +78,11 @@ std::string LastExtension(const std::string &mask) {
     return mask.substr(dot, end == std::string::npos ? std::string::npos : end - dot);
 }
 
-// Qt's name filter for one converter: "Filter (*.png *.PNG)".
-QString NameFilter(const ConvDllInfo &info) {
-    QStringList patterns;
-    for (const QString &pattern : QString(info.extensionMask).split(';', Qt::SkipEmptyParts))
-        patterns << pattern.toLower() << pattern.toUpper();
-    patterns.removeDuplicates();
-    return QStringLiteral("%1 (%2)").arg(QString(info.filterName), patterns.join(' '));
-}
-
 } // namespace
+
+QString NameFilter(const QString &name, const QString &mask) {
+    return platform::DialogFilter(name, mask.split(u';', Qt::SkipEmptyParts));
+}
 
 // The save dialog over the writers that take `format`; `path` proposes and receives the name.
 int SelectFileToWrite(QWidget *owner, int format, std::string &path) {
@@ -110,7 +108,7 @@ int SelectFileToWrite(QWidget *owner, int format, std::string &path) {
             preferred = static_cast<int>(i);
     QStringList filters;
     for (const ConverterEntry *writer : writers)
-        filters << NameFilter(writer->info);
+        filters << NameFilter(writer->info.filterName, writer->info.extensionMask);
     QString folder = QString::fromStdString(registry.Setting("Settings", "SaveDir"));
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -19,6 +19,10 @@ std::wstring ToWide(const std::string &text) {
 
 void CopyField(char *field, size_t size, const std::string &text) {
     size_t n = std::min(size - 1, text.size());
+    // A cut text ends on a whole UTF-8 character.
+    if (n < text.size())
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n;
     std::memcpy(field, text.data(), n);
     std::memset(field + n, 0, size - n);
 }

@@ -7,7 +7,8 @@ namespace imgxio {
 
 std::string ToUtf8(const wchar_t *text);
 std::wstring ToWide(const std::string &text);
-// Copies `text` into a fixed field of `size` chars, always zero-terminated.
+// Copies `text` into a fixed field of `size` chars, always zero-terminated; a cut ends on a
+// whole UTF-8 character.
 void CopyField(char *field, size_t size, const std::string &text);
 // Forces a terminating zero into a fixed field a converter filled.
 inline void TerminateField(char *field, size_t size) {

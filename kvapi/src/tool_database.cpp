@@ -1,6 +1,5 @@
 #include "tool_database.h"
 
-#include "file_time.h"
 #include "library_strings.h"
 #include "site_private.h"
 #include "tool_cache.h"
@@ -9,6 +8,7 @@
 #include <platform/atomicfile/atomic_file.h>
 #include <platform/module/module.h>
 #include <platform/module/plugin_path.h>
+#include <platform/win32/file_time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -107,7 +107,7 @@ bool ToolDatabase::Start() {
 }
 
 bool ToolDatabase::CacheIsValid() const {
-    if (data_.version != kCacheVersion || FileTimeOf(ProgramFile()) != data_.programTime)
+    if (data_.version != kCacheVersion || platform::FileTimeOf(ProgramFile()) != data_.programTime)
         return false;
     const int number = ToolNumber();
     if (number <= 0)
@@ -121,7 +121,7 @@ bool ToolDatabase::CacheIsValid() const {
         if (!path || listed >= data_.libraries.size())
             return false;
         const LibraryRecord &library = data_.libraries[listed++];
-        if (library.path.View() != *path || FileTimeOf(*path) != library.fileTime)
+        if (library.path.View() != *path || platform::FileTimeOf(*path) != library.fileTime)
             return false;
     }
     if (listed != data_.libraries.size() || listed == 0)
@@ -140,7 +140,7 @@ bool ToolDatabase::Rebuild() {
     Empty();
     rebuilt_ = true;
     data_.version = kCacheVersion;
-    data_.programTime = FileTimeOf(ProgramFile()).value_or(0);
+    data_.programTime = platform::FileTimeOf(ProgramFile()).value_or(0);
     const int number = ToolNumber();
     if (number < 0) {
         ShowBox(site_, kToolNumberMissing, nullptr, kBoxWarning);
@@ -156,7 +156,7 @@ bool ToolDatabase::Rebuild() {
                 errors->RegistrationBox(48, value);
             continue;
         }
-        const auto time = FileTimeOf(*path);
+        const auto time = platform::FileTimeOf(*path);
         if (!time)
             continue;
         LibraryRecord library;

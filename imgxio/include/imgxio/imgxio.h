@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -124,4 +125,49 @@ IMGXIO_API int ImExp_ConfigureConverters(QWidget *owner);
 // Shows the message for `code`; codes of 16 and more are texted by `converter` (a loaded
 // converter's dlopen handle) when given, else as a general conversion error.
 IMGXIO_API void ReportConverterError(QWidget *owner, int code, const char *fileName, void *converter);
+
+// Describes the first image of a file into `info` (a ConvImageInfo), whatever `image` says; shows
+// nothing. The title is UTF-8 in the narrow form and UTF-16 (63 units at most) in the wide one.
+IMGXIO_API int ImExp_GetFileInfo(void *info, char *fileName, int image);
+IMGXIO_API int ImExp_GetFileInfoW(void *info, const wchar_t *fileName, int image);
+// The Image Info dialog for image `image` (from 0); a negative one asks which image first. 1 when
+// the dialog was shown.
+IMGXIO_API int ImExp_ShowFileInfo(QWidget *owner, char *fileName, int image);
+IMGXIO_API int ImExp_ShowFileInfoW(QWidget *owner, const wchar_t *fileName, int image);
+
+// The open dialog over the readers, with the Info and Browse buttons; `fileName` (260 chars, 520
+// wide) gives the first name and receives the chosen path. 1 when a file was chosen; a path that
+// does not fit is refused (code 6). The narrow form remembers the folder without its final "/",
+// the wide one with it.
+IMGXIO_API int ImExp_SelectFileToRead(QWidget *owner, char *fileName);
+IMGXIO_API int ImExp_SelectFileToReadW(QWidget *owner, wchar_t *fileName);
+// The same dialog without the buttons (the wide form, of the same name, follows below).
+IMGXIO_API int ImExp_SelectFileToReadNoTemplate(QWidget *owner, char *fileName);
+// Chooses a file, then reads it into the sink as ImExp_ReadFile does.
+IMGXIO_API int ImExp_SelectFileAndRead(CAbstractReadWA *sink, QWidget *owner, char *fileName, int accepted,
+                                       CProgress *progress, char **passThrough, int passThroughValue);
+IMGXIO_API int ImExp_SelectFileAndReadW(CAbstractReadWA *sink, QWidget *owner, wchar_t *fileName,
+                                        int accepted, CProgress *progress, char **passThrough,
+                                        int passThroughValue);
 }
+
+// The wide form of the plain open dialog; C++ linkage lets both forms share the name.
+IMGXIO_API int ImExp_SelectFileToReadNoTemplate(QWidget *owner, wchar_t *fileName);
+
+namespace imgxio {
+
+// One field of the Image Info dialog: its control number, label and text.
+struct ImageInfoField {
+    int id;
+    std::string label;
+    std::string text;
+};
+// The dialog's fields for a description; "Images" stays empty below two images.
+IMGXIO_API std::vector<ImageInfoField> ImageInfoFields(const ConvImageInfo &info);
+// "16,777,216" for 24 bits; depths above 24 other than 32 as "48 bits per pixel".
+IMGXIO_API std::string ColourCountText(unsigned bits);
+// Describes image `image` of the file (the first when it is out of range) without showing
+// anything; false when the file cannot be described.
+IMGXIO_API bool DescribeImage(const char *fileName, int image, ConvImageInfo *info);
+
+} // namespace imgxio

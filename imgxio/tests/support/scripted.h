@@ -22,6 +22,11 @@ struct ScriptedTable {
     int (*wrEnd)(ConvWriteParams *params);
     int wrCleanUpCalls;
     const char *errorText; // ConvGetErrorString's text, "%s" for the file title
+    // Description entry points; null answers 0 with one image (count) or code 15.
+    int (*imageCount)(int *count, int *firstOnly);
+    int (*imageInfo)(int image, ConvImageInfo *info);
+    int (*showDetails)(void *owner, ConvImageInfo *info);
+    int showDetailsCalls;
 };
 
 using ScriptedTableFn = ScriptedTable *(*)();

@@ -52,6 +52,21 @@ SCRIPTED_API int RDCheckFile(IOStream *stream, const char *) {
     return t->check ? t->check(stream) : 1;
 }
 
+SCRIPTED_API int RDGetImageCount(IOStream *, const char *, int *count, int *firstOnly) {
+    if (table.imageCount)
+        return table.imageCount(count, firstOnly);
+    *count = 1;
+    *firstOnly = 0;
+    return 0;
+}
+SCRIPTED_API int RDGetImageInfo(IOStream *, int image, const char *, ConvImageInfo *info) {
+    return table.imageInfo ? table.imageInfo(image, info) : kConvGeneral;
+}
+SCRIPTED_API int RDShowDetails(void *owner, IOStream *, const char *, ConvImageInfo *info) {
+    ++table.showDetailsCalls;
+    return table.showDetails ? table.showDetails(owner, info) : 0;
+}
+
 SCRIPTED_API int RDReadHeader(ConvImageParams *p, char **, int) {
     return table.readHeader ? table.readHeader(p) : kConvInvalidFile;
 }

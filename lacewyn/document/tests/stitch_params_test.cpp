@@ -1,8 +1,8 @@
 #include "chart_fixtures.h"
 
-#include <lacewyn/document/archive/archive.h>
 #include <lacewyn/document/model/cell_bitmaps.h>
 #include <lacewyn/document/model/stitch_cell.h>
+#include <platform/archive/archive.h>
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -30,14 +30,14 @@ CMyOpenFileDlg::CMyOpenFileDlg(QWidget *parent) : dialog_(parent) {
 }
 
 int CMyOpenFileDlg::DoModal() {
-    std::vector<lacewyn::input::FormatEntry> entries = lacewyn::input::ParseFormatList(ReadFormatList());
-    lacewyn::input::FormatEntry all{lacewyn::App().LoadString(kAllSupportedStringId), {}};
+    std::vector<platform::FormatEntry> entries = platform::ParseFormatList(ReadFormatList());
+    platform::FormatEntry all{lacewyn::App().LoadString(kAllSupportedStringId), {}};
     for (const auto &entry : entries)
         all.patterns += entry.patterns;
     entries.push_back(all);
     QStringList filters;
     for (const auto &entry : entries)
-        filters.push_back(lacewyn::input::DialogFilter(entry));
+        filters.push_back(platform::DialogFilter(entry));
     dialog_.setNameFilters(filters);
 
     lacewyn::Profile &profile = lacewyn::App().Settings();

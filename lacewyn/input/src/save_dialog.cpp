@@ -57,10 +57,10 @@ CMySaveFileDlg::CMySaveFileDlg(QString fileName, QWidget *parent)
 }
 
 int CMySaveFileDlg::DoModal() {
-    entries_ = lacewyn::input::ParseFormatList(SaveFormatList());
+    entries_ = platform::ParseFormatList(SaveFormatList());
     filters_.clear();
     for (const auto &entry : entries_)
-        filters_.push_back(lacewyn::input::DialogFilter(entry));
+        filters_.push_back(platform::DialogFilter(entry));
     dialog_.setNameFilters(filters_);
 
     QString name = fileName_.isEmpty() ? lacewyn::App().LoadString(kUntitledStringId) : fileName_;

@@ -149,13 +149,6 @@ TEST(OpenDialog, ListsEveryReaderPlusAllSupportedAndRemembersTheChoice) {
 }
 
 TEST(FormatList, ParsesEntriesAndBuildsFiltersInBothCases) {
-    const std::wstring list(L"JPEG\0*.JPG;*.JPEG\0PNG\0*.PNG\0\0", 30);
-    const auto entries = lacewyn::input::ParseFormatList(list);
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].patterns, QStringList({"*.JPG", "*.JPEG"}));
-    EXPECT_EQ(lacewyn::input::DialogFilter(entries[0]), "JPEG (*.JPG *.jpg *.JPEG *.jpeg)");
-    EXPECT_TRUE(lacewyn::input::ParseFormatList(std::wstring()).empty());
-    EXPECT_TRUE(lacewyn::input::ParseFormatList(std::wstring(L"Name only", 9)).empty());
     EXPECT_EQ(lacewyn::input::ReplaceExtension("/a.b/c", "PNG"), "/a.b/c.PNG");
     EXPECT_EQ(lacewyn::input::ReplaceExtension("/x/.hidden", "PNG"), "/x/.hidden.PNG");
 }

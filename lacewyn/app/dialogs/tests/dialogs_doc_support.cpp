@@ -1,6 +1,6 @@
 #include "dialogs_doc_support.h"
 
-#include <lacewyn/document/archive/archive.h>
+#include <platform/archive/archive.h>
 
 #include <QBuffer>
 

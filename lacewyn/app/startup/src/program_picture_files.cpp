@@ -24,7 +24,7 @@ std::vector<std::pair<QString, QString>> ProgramPictureFiles::ReadFormats() {
         return formats;
     std::wstring list(static_cast<size_t>(length) + 2, L'\0');
     ImExp_FillReadFormatsInfoW(list.data(), static_cast<unsigned>(list.size()));
-    for (const input::FormatEntry &entry : input::ParseFormatList(list))
+    for (const platform::FormatEntry &entry : platform::ParseFormatList(list))
         formats.emplace_back(entry.name, entry.patterns.join(u';'));
     return formats;
 }

@@ -6,9 +6,9 @@
 #include <lacewyn/colourui/colours_list.h>
 #include <lacewyn/colourui/great_sel_color_button.h>
 #include <lacewyn/colourui/one_symbol.h>
-#include <lacewyn/document/archive/archive.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/floss_brand.h>
+#include <platform/archive/archive.h>
 
 #include <QBuffer>
 #include <QComboBox>

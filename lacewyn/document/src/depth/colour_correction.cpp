@@ -1,6 +1,6 @@
 #include <lacewyn/document/depth/colour_correction.h>
 
-#include <lacewyn/document/archive/archive.h>
+#include <platform/archive/archive.h>
 
 namespace lacewyn {
 

@@ -1,6 +1,6 @@
 #include <lacewyn/document/model/floss_color.h>
 
-#include <lacewyn/document/archive/archive.h>
+#include <platform/archive/archive.h>
 
 namespace lacewyn {
 

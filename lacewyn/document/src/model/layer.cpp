@@ -1,8 +1,8 @@
 #include <lacewyn/document/model/layer.h>
 
-#include <lacewyn/document/archive/archive.h>
 #include <lacewyn/document/model/stitch_cell.h>
 #include <lacewyn/document/model/stitch_params.h>
+#include <platform/archive/archive.h>
 
 namespace lacewyn {
 

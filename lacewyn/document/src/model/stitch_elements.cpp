@@ -1,6 +1,6 @@
 #include <lacewyn/document/model/stitch_elements.h>
 
-#include <lacewyn/document/archive/archive.h>
+#include <platform/archive/archive.h>
 
 #include <string>
 #include <tuple>

@@ -1,7 +1,7 @@
 #include <lacewyn/document/model/stitch_params.h>
 
-#include <lacewyn/document/archive/archive.h>
 #include <lacewyn/document/model/floss_brand.h>
+#include <platform/archive/archive.h>
 
 #include <platform/atomicfile/atomic_file.h>
 

@@ -4,6 +4,8 @@
 #include <lacewyn/document/view/chart_frame.h>
 #include <lacewyn/document/view/picture_input.h>
 
+#include <platform/filefilter/file_filter.h>
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -15,31 +17,7 @@ constexpr int IDS_ALL_SUPPORTED = 202;
 constexpr int IDS_UNTITLED = 61443;
 constexpr int kWantRgb = 16;
 
-// "*.jpg;*.jpe" as "*.jpg *.JPG *.jpe *.JPE".
-QString DialogPatterns(const QString &patterns) {
-    QStringList out;
-    for (const QString &pattern : patterns.split(u';', Qt::SkipEmptyParts)) {
-        const QString trimmed = pattern.trimmed();
-        for (const QString &variant : {trimmed.toLower(), trimmed.toUpper()})
-            if (!out.contains(variant))
-                out << variant;
-    }
-    return out.join(u' ');
-}
-
 } // namespace
-
-QString BuildReadFilter(const QString &allSupported,
-                        const std::vector<std::pair<QString, QString>> &formats) {
-    QStringList all;
-    QStringList entries;
-    for (const auto &[description, patterns] : formats) {
-        all << patterns;
-        entries << description + QStringLiteral(" (") + DialogPatterns(patterns) + u')';
-    }
-    entries.prepend(allSupported + QStringLiteral(" (") + DialogPatterns(all.join(u';')) + u')');
-    return entries.join(QStringLiteral(";;"));
-}
 
 int CLacewyn40Doc::IsTwainSourceInstalled(const QString &name) const {
     if (!m_pInput)
@@ -67,7 +45,7 @@ void CLacewyn40Doc::OpenPicture(QString folder) {
     if (allSupported.isEmpty())
         allSupported = QStringLiteral("All supported files");
     const QString path =
-        m_pInput->AskOpenFileName(folder, BuildReadFilter(allSupported, m_pInput->ReadFormats()));
+        m_pInput->AskOpenFileName(folder, platform::BuildReadFilter(allSupported, m_pInput->ReadFormats()));
     if (path.isEmpty())
         return;
     if (fromProfile)

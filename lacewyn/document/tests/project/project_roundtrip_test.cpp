@@ -1,7 +1,7 @@
 #include "fake_chart_frame.h"
 #include "project_fixtures.h"
 
-#include <lacewyn/document/archive/archive.h>
+#include <platform/archive/archive.h>
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,6 +3,8 @@
 
 #include <lacewyn/document/view/picture_input.h>
 
+#include <platform/filefilter/file_filter.h>
+
 #include <functional>
 
 namespace lacewyn::testing_support {
@@ -182,7 +184,7 @@ public:
 TEST_F(ViewHelpers, TheFilterListsEveryPatternInBothCases) {
     FakeInput input;
     EXPECT_EQ(
-        BuildReadFilter("All supported files", input.ReadFormats()),
+        platform::BuildReadFilter("All supported files", input.ReadFormats()),
         "All supported files (*.jpg *.JPG *.jpeg *.JPEG *.bmp *.BMP);;JPEG (*.jpg *.JPG *.jpeg *.JPEG);;"
         "Bitmap (*.bmp *.BMP)");
 }

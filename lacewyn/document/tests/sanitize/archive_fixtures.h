@@ -1,6 +1,6 @@
 #pragma once
 // Archives in memory for the record tests.
-#include <lacewyn/document/archive/archive.h>
+#include <platform/archive/archive.h>
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "../layer_fixtures.h"
 #include "archive_fixtures.h"
 
-#include <lacewyn/document/archive/archive.h>
+#include <platform/archive/archive.h>
 
 #include <gtest/gtest.h>
 

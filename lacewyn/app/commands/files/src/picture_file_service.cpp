@@ -3,6 +3,8 @@
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/view/picture_input.h>
 
+#include <platform/filefilter/file_filter.h>
+
 namespace lacewyn {
 namespace {
 
@@ -14,7 +16,7 @@ QString PictureOpenFilter(PictureFileService &files) {
     QString allSupported = App().LoadString(IDS_ALL_SUPPORTED);
     if (allSupported.isEmpty())
         allSupported = QStringLiteral("All supported files");
-    return BuildReadFilter(allSupported, files.ReadFormats());
+    return platform::BuildReadFilter(allSupported, files.ReadFormats());
 }
 
 } // namespace lacewyn

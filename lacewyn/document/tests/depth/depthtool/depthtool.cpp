@@ -6,11 +6,11 @@
 //   record OUT
 #include "bmp_writer.h"
 
-#include <lacewyn/document/archive/archive.h>
 #include <lacewyn/document/depth/colour_correction.h>
 #include <lacewyn/document/depth/depth_conversion.h>
 #include <lacewyn/document/depth/depth_rows.h>
 #include <lacewyn/document/depth/tool_conversion.h>
+#include <platform/archive/archive.h>
 
 #include <kvapi.h>
 #include <ppm_io.h>

@@ -1,6 +1,6 @@
 // The colour-correction record against a hand-made archive.
-#include <lacewyn/document/archive/archive.h>
 #include <lacewyn/document/depth/colour_correction.h>
+#include <platform/archive/archive.h>
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,6 +1,8 @@
 #pragma once
 // The save and open dialogs for pictures, over imgxio's format lists. Both remember their folder
 // in the profile section "FILES".
+#include <platform/filefilter/file_filter.h>
+
 #include <QFileDialog>
 #include <QString>
 #include <QStringList>
@@ -9,15 +11,6 @@
 
 namespace lacewyn::input {
 
-struct FormatEntry {
-    QString name;
-    QStringList patterns; // "*.JPG", "*.JPEG"
-};
-
-// Entries of a null-separated list (name, patterns joined by ";"), up to an empty text.
-std::vector<FormatEntry> ParseFormatList(const std::wstring &list);
-// "JPEG (*.JPG *.jpg *.JPEG *.jpeg)": Linux matches case, so every pattern in both cases.
-QString DialogFilter(const FormatEntry &entry);
 // The name with its last extension replaced (or added).
 QString ReplaceExtension(const QString &name, const QString &extension);
 
@@ -30,7 +23,7 @@ public:
     // QDialog::Accepted when the user confirmed a name.
     int DoModal();
     QString GetPathName() const { return path_; }
-    const std::vector<lacewyn::input::FormatEntry> &Entries() const { return entries_; }
+    const std::vector<platform::FormatEntry> &Entries() const { return entries_; }
 
 private:
     void OnTypeChange(const QString &filter);
@@ -38,7 +31,7 @@ private:
     QFileDialog dialog_;
     QString fileName_;
     QString path_;
-    std::vector<lacewyn::input::FormatEntry> entries_;
+    std::vector<platform::FormatEntry> entries_;
     QStringList filters_;
 };
 

@@ -2,7 +2,7 @@
 // A work area inside an archive: width, height and type (-1 each for none), the palette of an
 // 8-bit image, then every row as one chunk of a single zlib stream that is flushed per row and
 // never finished.
-#include <lacewyn/document/archive/archive.h>
+#include <platform/archive/archive.h>
 
 #include <kvwa/kvwa.h>
 

@@ -25,9 +25,4 @@ public:
     virtual void TwainAcquireFrom(const std::string &product) = 0;
 };
 
-// The dialog filter for a list of read formats: "All supported files" with every pattern, then
-// each format; patterns are space-separated and given in both cases, since camera cards write
-// upper-case extensions.
-QString BuildReadFilter(const QString &allSupported, const std::vector<std::pair<QString, QString>> &formats);
-
 } // namespace lacewyn

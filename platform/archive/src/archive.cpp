@@ -1,4 +1,4 @@
-#include <lacewyn/document/archive/archive.h>
+#include <platform/archive/archive.h>
 
 #include <platform/win32/cp1252.h>
 
@@ -126,6 +126,17 @@ void Archive::WriteString(const QString &text) {
     const uint32_t length = static_cast<uint32_t>(text.size());
     WriteUInt8(0xFF);
     WriteUInt16(kUnicodeTag);
+    WriteStringLength(length);
+    std::vector<uint8_t> bytes(static_cast<size_t>(length) * 2);
+    for (uint32_t i = 0; i < length; ++i) {
+        const char16_t unit = text[i].unicode();
+        bytes[2 * i] = static_cast<uint8_t>(unit & 0xFF);
+        bytes[2 * i + 1] = static_cast<uint8_t>(unit >> 8);
+    }
+    WriteBytes(bytes);
+}
+
+void Archive::WriteStringLength(uint32_t length) {
     if (length < 0xFF) {
         WriteUInt8(static_cast<uint8_t>(length));
     } else {
@@ -137,17 +148,10 @@ void Archive::WriteString(const QString &text) {
             WriteUInt32(length);
         }
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(length) * 2);
-    for (uint32_t i = 0; i < length; ++i) {
-        const char16_t unit = text[i].unicode();
-        bytes[2 * i] = static_cast<uint8_t>(unit & 0xFF);
-        bytes[2 * i + 1] = static_cast<uint8_t>(unit >> 8);
-    }
-    WriteBytes(bytes);
 }
 
-QString Archive::ReadString() {
-    bool unicode = false;
+uint32_t Archive::ReadStringLength(bool &unicode) {
+    unicode = false;
     uint32_t length = ReadUInt8();
     if (length == 0xFF) {
         length = ReadUInt16();
@@ -162,6 +166,28 @@ QString Archive::ReadString() {
         else if (length == kUnicodeTag)
             Fail(ArchiveException::BadFormat, "malformed string length");
     }
+    return length;
+}
+
+void Archive::WriteByteString(std::string_view bytes) {
+    WriteStringLength(static_cast<uint32_t>(bytes.size()));
+    WriteBytes(std::span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()));
+}
+
+std::string Archive::ReadByteString() {
+    bool unicode = false;
+    const uint32_t length = ReadStringLength(unicode);
+    if (unicode)
+        Fail(ArchiveException::BadFormat, "a Unicode string where 8-bit text was wanted");
+    Require(length);
+    std::string text(length, '\0');
+    ReadBytes(std::span(reinterpret_cast<uint8_t *>(text.data()), text.size()));
+    return text;
+}
+
+QString Archive::ReadString() {
+    bool unicode = false;
+    const uint32_t length = ReadStringLength(unicode);
     const uint64_t bytes = static_cast<uint64_t>(length) * (unicode ? 2 : 1);
     Require(bytes);
     std::vector<uint8_t> data(bytes);

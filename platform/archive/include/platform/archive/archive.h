@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     // Always in the Unicode form.
     void WriteString(const QString &text);
     void WriteCount(uint32_t count);
+    // An 8-bit string whose bytes are kept as they are (UTF-8 paths), in the 8-bit length form.
+    void WriteByteString(std::string_view bytes);
 
     int32_t ReadInt32();
     uint16_t ReadUInt16();
@@ -63,6 +66,8 @@ public:
     void ReadBytes(std::span<uint8_t> out);
     // Unicode strings and 8-bit (Windows-1252) strings alike.
     QString ReadString();
+    // An 8-bit string as stored; a Unicode one is refused.
+    std::string ReadByteString();
     // minElementBytes: the least an element takes, so a count beyond the bytes left is refused.
     uint32_t ReadCount(uint32_t minElementBytes);
 
@@ -81,6 +86,9 @@ public:
 private:
     void NeedLoading() const;
     void NeedStoring() const;
+    // The length before a string's characters, and whether it announced Unicode.
+    uint32_t ReadStringLength(bool &unicode);
+    void WriteStringLength(uint32_t length);
     uint32_t NextIndex();
 
     QIODevice &device_;

@@ -1,12 +1,17 @@
-#include "file_time.h"
-
+#pragma once
+// Last-write times as FILETIME values: 100-nanosecond ticks since 1601, from st_mtim.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace kvapi {
+#include <cstdint>
+#include <optional>
+#include <string>
 
-std::optional<uint64_t> FileTimeOf(const std::string &path) {
+namespace platform {
+
+// Empty when the file cannot be opened for reading.
+inline std::optional<uint64_t> FileTimeOf(const std::string &path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
@@ -20,4 +25,4 @@ std::optional<uint64_t> FileTimeOf(const std::string &path) {
            static_cast<uint64_t>(info.st_mtim.tv_nsec) / 100;
 }
 
-} // namespace kvapi
+} // namespace platform
