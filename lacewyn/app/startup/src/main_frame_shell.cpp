@@ -112,7 +112,7 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
         std::make_unique<ProgramColourUi>([&print](const QString &path) { print.Driver().PrintBrand(path); });
     colourUiScope_ = std::make_unique<ScopedColourUiServices>(*colourUi_);
     RegisterPropertiesCommand(frame_->Commands(), doc, *frame_);
-    FillServices(services_);
+    FillServices(services_, &app.Twain());
     fileCommands_ = std::make_unique<FileCommands>(
         doc, services_,
         FileCommandHost{.askSaveName = [this](QString &path) { return AskProjectSaveName(path); },

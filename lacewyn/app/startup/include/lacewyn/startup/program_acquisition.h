@@ -1,13 +1,48 @@
 #pragma once
-// Picture acquisition in the program: the TWAIN settings dialog over the installed scanner
-// sources.
+// Picture acquisition in the program: the TWAIN module over the source manager beside the
+// program, camera cards, and the TWAIN settings dialog over the manager's source names.
 #include <lacewyn/commands/files/acquisition_services.h>
+
+#include <QObject>
+#include <QPointer>
 
 namespace lacewyn {
 
+class TwainSession;
+
+class ProgramTwainAcquisition : public TwainAcquisitionService {
+public:
+    explicit ProgramTwainAcquisition(TwainSession &session);
+    // Closes any open source and the manager.
+    ~ProgramTwainAcquisition() override;
+
+    std::vector<std::string> Sources() override;
+    void AcquireFrom(const std::string &product) override;
+    bool SourceEnabled() const override;
+    void Close();
+
+private:
+    class EventRoute;
+    // The module learns the session's identity and owner, whose events it then sees first.
+    void Identify();
+
+    TwainSession &session_;
+    QPointer<QObject> routed_;
+    std::unique_ptr<EventRoute> route_;
+};
+
+class ProgramCameraCards : public CameraCardService {
+public:
+    QString FindCameraCardFolder() override;
+};
+
 class ProgramTwainSettings : public TwainSettingsService {
 public:
+    explicit ProgramTwainSettings(TwainAcquisitionService *sources = nullptr) : sources_(sources) {}
     bool Run(QWidget *parent, int mode) override;
+
+private:
+    TwainAcquisitionService *sources_;
 };
 
 } // namespace lacewyn
