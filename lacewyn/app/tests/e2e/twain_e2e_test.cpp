@@ -15,10 +15,12 @@
 namespace lacewyn::e2e {
 namespace {
 
-// SANE_CONFIG_DIR names a folder with only the test backend for the test's lifetime.
+// SANE_CONFIG_DIR names a folder with only the test backend; SANE reads it once per process, so
+// the folder stays for the whole run.
 class SaneTestDevices {
 public:
     SaneTestDevices() {
+        static QTemporaryDir dir_;
         QFile dll(dir_.filePath(QStringLiteral("dll.conf")));
         EXPECT_TRUE(dll.open(QIODevice::WriteOnly));
         dll.write("test\n");
@@ -28,10 +30,6 @@ public:
                    "br_x 80\nbr_y 100\n");
         qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir_.path()));
     }
-    ~SaneTestDevices() { qunsetenv("SANE_CONFIG_DIR"); }
-
-private:
-    QTemporaryDir dir_;
 };
 
 QWidget *SourceWindow() {

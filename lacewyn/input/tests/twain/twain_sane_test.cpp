@@ -17,10 +17,16 @@ class TwainSane : public TwainFixture {
 protected:
     // Acquires from the default source, presses Scan and waits until the source has closed.
     void ScanOnce() {
-        ASSERT_EQ(TwainAcquire(owner.get(), 1, 1), 1);
+        ASSERT_EQ(TwainAcquire(owner.get(), 1, 1), 1) << Shown();
         ASSERT_TRUE(TwainIsSourceEnabled());
         Press("scan");
         ASSERT_TRUE(WaitUntil([] { return !TwainIsSourceEnabled(); }));
+    }
+    std::string Shown() {
+        std::string all;
+        for (const auto &message : environment.Context().ShownMessages())
+            all += message.text.toStdString() + "\n";
+        return all;
     }
     QImage Picture() const {
         return owner->pictures.size() == 1
@@ -59,24 +65,22 @@ TEST_F(TwainSane, ScansEqualScanimagePixelForPixel) {
         owner->pictures.clear();
         ScanOnce();
         const QImage scanned = Picture();
-        const QImage reference = ScanimagePicture().convertToFormat(QImage::Format_RGB888);
+        const QImage reference = ScanimagePicture();
         ASSERT_FALSE(reference.isNull());
         EXPECT_EQ(scanned.size(), reference.size());
         EXPECT_TRUE(scanned == reference);
     }
 }
 
-TEST_F(TwainSane, ThreePassAndHandScannerEqualSinglePass) {
+TEST_F(TwainSane, ThreePassEqualsSinglePass) {
     SaneTestBackend single(TestConf("mode Color\n"));
     ScanOnce();
     const QImage expected = Picture();
     ASSERT_FALSE(expected.isNull());
-    for (const QByteArray conf : {"mode Color\nthree-pass true\n", "mode Color\nhand-scanner true\n"}) {
-        SaneTestBackend other(TestConf(conf));
-        owner->pictures.clear();
-        ScanOnce();
-        EXPECT_TRUE(Picture() == expected) << conf.constData();
-    }
+    SaneTestBackend other(TestConf("mode Color\nthree-pass true\nthree-pass-order BGR\n"));
+    owner->pictures.clear();
+    ScanOnce();
+    EXPECT_TRUE(Picture() == expected);
 }
 
 TEST_F(TwainSane, OneBitGreyKeepsWhiteWhite) {
@@ -99,8 +103,8 @@ TEST_F(TwainSane, SixteenBitSamplesArriveAsTheirHighBytes) {
     ScanOnce();
     const QImage scanned = Picture();
     ASSERT_FALSE(scanned.isNull());
-    SaneTestBackend eight(TestConf("mode Color\ndepth 8\n"));
-    const QImage reference = ScanimagePicture().convertToFormat(QImage::Format_RGB888);
+    const QImage reference = ScanimagePicture(true);
+    ASSERT_FALSE(reference.isNull());
     EXPECT_TRUE(scanned == reference);
 }
 

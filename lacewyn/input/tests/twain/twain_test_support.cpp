@@ -15,21 +15,15 @@
 
 namespace twain::test {
 
-SaneTestBackend::SaneTestBackend(const QByteArray &testConf) : previous_(qgetenv("SANE_CONFIG_DIR")) {
-    QFile dll(dir_.filePath(QStringLiteral("dll.conf")));
+SaneTestBackend::SaneTestBackend(const QByteArray &testConf) {
+    static QTemporaryDir dir;
+    QFile dll(dir.filePath(QStringLiteral("dll.conf")));
     EXPECT_TRUE(dll.open(QIODevice::WriteOnly));
     dll.write("test\n");
-    QFile test(dir_.filePath(QStringLiteral("test.conf")));
-    EXPECT_TRUE(test.open(QIODevice::WriteOnly));
+    QFile test(dir.filePath(QStringLiteral("test.conf")));
+    EXPECT_TRUE(test.open(QIODevice::WriteOnly | QIODevice::Truncate));
     test.write(testConf);
-    qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir_.path()));
-}
-
-SaneTestBackend::~SaneTestBackend() {
-    if (previous_.isNull())
-        qunsetenv("SANE_CONFIG_DIR");
-    else
-        qputenv("SANE_CONFIG_DIR", previous_);
+    qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir.path()));
 }
 
 QByteArray TestConf(const QByteArray &extra, int devices) {
@@ -118,13 +112,37 @@ QImage DibImage(const QByteArray &dib) {
     return QImage::fromData(file, "BMP");
 }
 
-QImage ScanimagePicture() {
+QImage ScanimagePicture(bool sixteenBit) {
     QProcess scan;
     scan.start(QStringLiteral("scanimage"),
                {QStringLiteral("-d"), QStringLiteral("test:0"), QStringLiteral("--format=pnm")});
     if (!scan.waitForFinished(60000) || scan.exitCode() != 0)
         return {};
-    return QImage::fromData(scan.readAllStandardOutput(), "PNM");
+    const QByteArray pnm = scan.readAllStandardOutput();
+    if (!sixteenBit)
+        return QImage::fromData(pnm, "PNM").convertToFormat(QImage::Format_RGB888);
+    // "P6", width, height and 65535 before a line break, then big-endian samples.
+    QList<QByteArray> fields;
+    qsizetype at = 0;
+    while (fields.size() < 4 && at < pnm.size()) {
+        const qsizetype end = pnm.indexOf('\n', at);
+        if (end < 0)
+            return {};
+        const QByteArray line = pnm.mid(at, end - at);
+        at = end + 1;
+        if (!line.startsWith('#'))
+            fields += line.simplified().split(' ');
+    }
+    if (fields.size() != 4 || fields[0] != "P6" || fields[3] != "65535")
+        return {};
+    const int width = fields[1].toInt(), height = fields[2].toInt();
+    if (pnm.size() - at < qsizetype(width) * height * 6)
+        return {};
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 3; ++x)
+            image.scanLine(y)[x] = uint8_t(pnm[at + (qsizetype(y) * width * 3 + x) * 2]);
+    return image;
 }
 
 void TwainFixture::SetUp() {

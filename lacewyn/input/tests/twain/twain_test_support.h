@@ -13,17 +13,12 @@
 
 namespace twain::test {
 
-// SANE_CONFIG_DIR names a folder with only the test backend, set up with testConf, for the
-// fixture's lifetime.
+// SANE_CONFIG_DIR names a folder with only the test backend, set up with testConf. SANE reads
+// the variable once per process, so every test shares the folder and writes its own test.conf
+// before the manager opens.
 class SaneTestBackend {
 public:
     explicit SaneTestBackend(const QByteArray &testConf);
-    ~SaneTestBackend();
-    QString Folder() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
 };
 
 // The test backend's settings for a small picture at a resolution that gives whole pixels.
@@ -50,8 +45,9 @@ void CloseSourceBoxes();
 
 // A native transfer's packed DIB as an image.
 QImage DibImage(const QByteArray &dib);
-// scanimage's picture of device test:0 with the same configuration.
-QImage ScanimagePicture();
+// scanimage's picture of device test:0 with the same configuration; a 16-bit picture as the
+// high bytes of its samples.
+QImage ScanimagePicture(bool sixteenBit = false);
 
 // The module's state is process-wide: each test starts and ends with everything closed.
 class TwainFixture : public ::testing::Test {
