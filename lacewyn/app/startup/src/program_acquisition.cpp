@@ -5,6 +5,8 @@
 #include <lacewyn/input/twain_acquisition.h>
 #include <lacewyn/startup/twain_session.h>
 
+#include <wahelpers/wa_helpers.h>
+
 #include <QWidget>
 
 namespace lacewyn {
@@ -24,10 +26,51 @@ ProgramTwainAcquisition::~ProgramTwainAcquisition() {
     Close();
 }
 
+namespace {
+
+// A 48-bit colour or 16-bit grey work area as 24-bit colour or 8-bit grey: the high byte of each
+// little-endian sample. Other types come back as they are.
+KvWA2000::Ptr<KvWA2000::WA> NarrowWorkArea(KvWA2000::ReadWriteWA *wide) {
+    WAINFO info{};
+    if (!wide || !WAGetInfo(wide, &info))
+        return nullptr;
+    if (info.type != WA_48RGB && info.type != WA_16GRAY)
+        return KvWA2000::Ptr<KvWA2000::WA>(wide);
+    KvWA2000::ReadWriteWA *narrow =
+        WACreate(info.type == WA_48RGB ? WA_RGB : WA_GRAY, info.width, info.height, nullptr);
+    if (!narrow)
+        return nullptr;
+    const int samples = info.width * (info.type == WA_48RGB ? 3 : 1);
+    WAPIX *from = WAPixCreate(wide, 0);
+    WAPIX *to = WAPixCreate(narrow, 1);
+    for (int y = 0; from && to && y < info.height; ++y) {
+        const unsigned char *source = WAPixRowAddress(y, from);
+        unsigned char *target = WAPixRowAddress(y, to);
+        if (!source || !target)
+            break;
+        for (int i = 0; i < samples; ++i)
+            target[i] = source[i * 2 + 1];
+    }
+    WAPixDelete(from);
+    WAPixDelete(to);
+    KvWA2000::Ptr<KvWA2000::WA> picture(narrow);
+    WARelease(narrow);
+    return picture;
+}
+
+} // namespace
+
 void ProgramTwainAcquisition::Identify() {
     QWidget *owner = session_.Owner();
     TwainSetIdentity(session_.Identity(), owner,
                      [this](QObject *, QByteArray dib) { session_.DeliverPicture(std::move(dib)); });
+    TwainSetWorkAreaDelivery([this](QObject *, KvWA2000::ReadWriteWA *picture, int) {
+        KvWA2000::Ptr<KvWA2000::WA> narrow = NarrowWorkArea(picture);
+        if (picture)
+            WARelease(picture);
+        if (acceptWorkArea_)
+            acceptWorkArea_(std::move(narrow));
+    });
     if (owner && routed_ != owner) {
         if (routed_)
             routed_->removeEventFilter(route_.get());

@@ -86,6 +86,10 @@ void TwainSetIdentity(const TW_IDENTITY &identity, QObject *owner, TwainPictureD
     Module().deliver = std::move(deliver);
 }
 
+void TwainSetWorkAreaDelivery(TwainWorkAreaDelivery deliver) {
+    Module().deliverWorkArea = std::move(deliver);
+}
+
 void TwainSetManagerFolder(const QString &folder) {
     Module().managerFolder = folder;
 }

@@ -12,6 +12,7 @@ struct State {
     TW_IDENTITY app{};
     QPointer<QObject> owner;
     TwainPictureDelivery deliver;
+    TwainWorkAreaDelivery deliverWorkArea;
     QString managerFolder;
     platform::Module library = nullptr;
     DSMENTRYPROC entry = nullptr;

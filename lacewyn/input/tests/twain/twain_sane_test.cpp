@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 
+#include <wahelpers/wa_helpers.h>
+
 #include <gtest/gtest.h>
 
 namespace twain::test {
@@ -98,14 +100,30 @@ TEST_F(TwainSane, OneBitGreyKeepsWhiteWhite) {
             ASSERT_EQ(picture.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
 }
 
-TEST_F(TwainSane, SixteenBitSamplesArriveAsTheirHighBytes) {
+// Samples wider than 8 bits come by memory transfer as a 48-bit work area, every bit kept.
+TEST_F(TwainSane, SixteenBitColourArrivesWholeByMemoryTransfer) {
     SaneTestBackend sane(TestConf("mode Color\ndepth 16\n"));
     ScanOnce();
-    const QImage scanned = Picture();
-    ASSERT_FALSE(scanned.isNull());
-    const QImage reference = ScanimagePicture(true);
-    ASSERT_FALSE(reference.isNull());
-    EXPECT_TRUE(scanned == reference);
+    EXPECT_TRUE(owner->pictures.empty());
+    ASSERT_EQ(owner->workAreas.size(), 1u);
+    auto [picture, type] = owner->workAreas[0];
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(type, 16);
+    const std::vector<uint16_t> reference = ScanimageSamples16();
+    WAINFO info{};
+    WAGetInfo(picture, &info);
+    EXPECT_EQ(info.type, WA_48RGB);
+    ASSERT_EQ(reference.size(), size_t(info.width) * info.height * 3);
+    WAPIX *pix = WAPixCreate(picture, 0);
+    size_t differences = 0;
+    for (int y = 0; y < info.height; ++y) {
+        const auto *row = reinterpret_cast<const uint16_t *>(WAPixRowAddress(info.height - 1 - y, pix));
+        for (int x = 0; x < info.width; ++x)
+            for (int k = 0; k < 3; ++k)
+                differences += row[x * 3 + 2 - k] != reference[(size_t(y) * info.width + x) * 3 + k];
+    }
+    WAPixDelete(pix);
+    EXPECT_EQ(differences, 0u);
 }
 
 TEST_F(TwainSane, AJammedDeviceShowsOneBoxAndTheSourceStaysForARetry) {

@@ -2,6 +2,8 @@
 
 #include "lacewyn_test_paths.h"
 
+#include <wahelpers/wa_helpers.h>
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -42,10 +44,17 @@ TwainOwner::TwainOwner() {
                                           .ProductName = "tests"},
                               this,
                               [this](QObject *, QByteArray dib) { pictures.push_back(std::move(dib)); });
+    lacewyn::TwainSetWorkAreaDelivery([this](QObject *, KvWA2000::ReadWriteWA *picture, int type) {
+        workAreas.emplace_back(picture, type);
+    });
 }
 
 TwainOwner::~TwainOwner() {
     lacewyn::TwainSetIdentity({}, nullptr, {});
+    lacewyn::TwainSetWorkAreaDelivery({});
+    for (auto [picture, type] : workAreas)
+        if (picture)
+            WARelease(picture);
 }
 
 bool TwainOwner::event(QEvent *event) {
@@ -112,15 +121,25 @@ QImage DibImage(const QByteArray &dib) {
     return QImage::fromData(file, "BMP");
 }
 
-QImage ScanimagePicture(bool sixteenBit) {
+namespace {
+
+QByteArray RunScanimage() {
     QProcess scan;
     scan.start(QStringLiteral("scanimage"),
                {QStringLiteral("-d"), QStringLiteral("test:0"), QStringLiteral("--format=pnm")});
     if (!scan.waitForFinished(60000) || scan.exitCode() != 0)
         return {};
-    const QByteArray pnm = scan.readAllStandardOutput();
-    if (!sixteenBit)
-        return QImage::fromData(pnm, "PNM").convertToFormat(QImage::Format_RGB888);
+    return scan.readAllStandardOutput();
+}
+
+} // namespace
+
+QImage ScanimagePicture() {
+    return QImage::fromData(RunScanimage(), "PNM").convertToFormat(QImage::Format_RGB888);
+}
+
+std::vector<uint16_t> ScanimageSamples16() {
+    const QByteArray pnm = RunScanimage();
     // "P6", width, height and 65535 before a line break, then big-endian samples.
     QList<QByteArray> fields;
     qsizetype at = 0;
@@ -135,14 +154,14 @@ QImage ScanimagePicture(bool sixteenBit) {
     }
     if (fields.size() != 4 || fields[0] != "P6" || fields[3] != "65535")
         return {};
-    const int width = fields[1].toInt(), height = fields[2].toInt();
-    if (pnm.size() - at < qsizetype(width) * height * 6)
+    const size_t count = size_t(fields[1].toInt()) * size_t(fields[2].toInt()) * 3;
+    if (size_t(pnm.size() - at) < count * 2)
         return {};
-    QImage image(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width * 3; ++x)
-            image.scanLine(y)[x] = uint8_t(pnm[at + (qsizetype(y) * width * 3 + x) * 2]);
-    return image;
+    std::vector<uint16_t> samples(count);
+    for (size_t i = 0; i < count; ++i)
+        samples[i] =
+            uint16_t(uint8_t(pnm[at + qsizetype(i) * 2]) << 8 | uint8_t(pnm[at + qsizetype(i) * 2 + 1]));
+    return samples;
 }
 
 void TwainFixture::SetUp() {

@@ -32,6 +32,8 @@ public:
     bool event(QEvent *event) override;
 
     std::vector<QByteArray> pictures;
+    // Memory transfers' work areas (references owned here) with their type codes.
+    std::vector<std::pair<KvWA2000::ReadWriteWA *, int>> workAreas;
 };
 
 // Runs the event loop until done() holds, for at most ms milliseconds.
@@ -45,9 +47,10 @@ void CloseSourceBoxes();
 
 // A native transfer's packed DIB as an image.
 QImage DibImage(const QByteArray &dib);
-// scanimage's picture of device test:0 with the same configuration; a 16-bit picture as the
-// high bytes of its samples.
-QImage ScanimagePicture(bool sixteenBit = false);
+// scanimage's picture of device test:0 with the same configuration.
+QImage ScanimagePicture();
+// scanimage's 16-bit samples, R G B per pixel, top row first.
+std::vector<uint16_t> ScanimageSamples16();
 
 // The module's state is process-wide: each test starts and ends with everything closed.
 class TwainFixture : public ::testing::Test {

@@ -2,6 +2,7 @@
 // Pictures from scanners and cameras through the TWAIN source manager: a module of plain
 // functions with one module-wide state, used on the main thread only. The owner window receives
 // the manager's notifications; its event handler offers each event to TwainProcessEvent first.
+#include <kvwa/kvwa.h>
 #include <platform/twain/twain.h>
 
 #include <QByteArray>
@@ -18,6 +19,12 @@ namespace lacewyn {
 
 // Receives a native transfer's packed DIB (empty when no picture came) for receiver.
 using TwainPictureDelivery = std::function<void(QObject *receiver, QByteArray dib)>;
+
+// Receives a memory transfer's work area with its reference (null when no picture came) and
+// its type code.
+using TwainWorkAreaDelivery =
+    std::function<void(QObject *receiver, KvWA2000::ReadWriteWA *picture, int type)>;
+void TwainSetWorkAreaDelivery(TwainWorkAreaDelivery deliver);
 
 // Copies the identity and keeps the window and the picture delivery; once at start-up.
 void TwainSetIdentity(const TW_IDENTITY &identity, QObject *owner, TwainPictureDelivery deliver);

@@ -3,8 +3,13 @@
 // program, camera cards, and the TWAIN settings dialog over the manager's source names.
 #include <lacewyn/commands/files/acquisition_services.h>
 
+#include <kvwa/kvwa.h>
+
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
+#include <memory>
 
 namespace lacewyn {
 
@@ -21,6 +26,10 @@ public:
     bool SourceEnabled() const override;
     void Close();
 
+    // Receives the pictures of memory transfers, narrowed to 24-bit colour or 8-bit grey.
+    using WorkAreaAcceptor = std::function<void(KvWA2000::Ptr<KvWA2000::WA> picture)>;
+    void SetWorkAreaAcceptor(WorkAreaAcceptor acceptor) { acceptWorkArea_ = std::move(acceptor); }
+
 private:
     class EventRoute;
     // The module learns the session's identity and owner, whose events it then sees first.
@@ -29,6 +38,7 @@ private:
     TwainSession &session_;
     QPointer<QObject> routed_;
     std::unique_ptr<EventRoute> route_;
+    WorkAreaAcceptor acceptWorkArea_;
 };
 
 class ProgramCameraCards : public CameraCardService {
