@@ -35,7 +35,7 @@ KvWA2000::Ptr<KvWA2000::WA> NarrowWorkArea(KvWA2000::ReadWriteWA *wide) {
     if (!wide || !WAGetInfo(wide, &info))
         return nullptr;
     if (info.type != WA_48RGB && info.type != WA_16GRAY)
-        return KvWA2000::Ptr<KvWA2000::WA>(wide);
+        return KvWA2000::Ptr<KvWA2000::WA>(dynamic_cast<KvWA2000::WA *>(wide));
     KvWA2000::ReadWriteWA *narrow =
         WACreate(info.type == WA_48RGB ? WA_RGB : WA_GRAY, info.width, info.height, nullptr);
     if (!narrow)
@@ -53,7 +53,7 @@ KvWA2000::Ptr<KvWA2000::WA> NarrowWorkArea(KvWA2000::ReadWriteWA *wide) {
     }
     WAPixDelete(from);
     WAPixDelete(to);
-    KvWA2000::Ptr<KvWA2000::WA> picture(narrow);
+    KvWA2000::Ptr<KvWA2000::WA> picture(dynamic_cast<KvWA2000::WA *>(narrow));
     WARelease(narrow);
     return picture;
 }

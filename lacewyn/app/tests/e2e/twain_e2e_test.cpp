@@ -62,7 +62,7 @@ TEST_F(ProgramTest, AScanFromTheScannerCommandBecomesTheDocumentsPicture) {
     EXPECT_EQ(source->windowTitle(), QStringLiteral("Noname frontend-tester #2"));
     EXPECT_FALSE(Frame().Commands().State(kPictureFromScanner).enabled) << "grey while the source is enabled";
     source->findChild<QPushButton *>(QStringLiteral("scan"))->click();
-    ASSERT_TRUE(WaitUntil([this] { return Document().m_pPicture != nullptr && !SourceWindow(); }));
+    ASSERT_TRUE(WaitUntil([this] { return Document().m_pPicture && !SourceWindow(); }));
     EXPECT_EQ(Document().m_pPicture->GetW(), 157);
     EXPECT_EQ(Document().m_pPicture->GetH(), 196);
     Settle();
