@@ -4,6 +4,7 @@
 // picture as a top-down PPM. Exits non-zero when the source closes without a picture.
 #include <lacewyn/input/twain_acquisition.h>
 
+#include "dib_image.h"
 #include "testing/test_appcontext.h"
 
 #include <QApplication>
@@ -58,28 +59,6 @@ TW_IDENTITY ToolIdentity() {
     std::strcpy(identity.ProductFamily, "Vellix");
     std::strcpy(identity.ProductName, "twainget");
     return identity;
-}
-
-// The packed DIB as an image, through Qt's BMP reader.
-QImage DibImage(const QByteArray &dib) {
-    if (dib.size() < 40)
-        return {};
-    uint32_t headerSize = 0, colours = 0;
-    uint16_t bits = 0;
-    std::memcpy(&headerSize, dib.constData(), 4);
-    std::memcpy(&bits, dib.constData() + 14, 2);
-    std::memcpy(&colours, dib.constData() + 32, 4);
-    if (colours == 0 && bits <= 8)
-        colours = 1u << bits;
-    const uint32_t offset = 14 + headerSize + colours * 4;
-    QByteArray file("BM");
-    const uint32_t fileSize = uint32_t(14 + dib.size());
-    const uint32_t zero = 0;
-    file.append(reinterpret_cast<const char *>(&fileSize), 4);
-    file.append(reinterpret_cast<const char *>(&zero), 4);
-    file.append(reinterpret_cast<const char *>(&offset), 4);
-    file.append(dib);
-    return QImage::fromData(file, "BMP");
 }
 
 int Usage() {
@@ -143,7 +122,7 @@ int main(int argc, char **argv) {
                 QMetaObject::invokeMethod(scan, &QPushButton::click, Qt::QueuedConnection);
     app.exec();
     lacewyn::TwainClose();
-    const QImage image = DibImage(picture);
+    const QImage image = lacewyn::twaintool::DibImage(picture);
     if (!delivered || image.isNull()) {
         std::fputs("twainget: no picture\n", stderr);
         return 1;

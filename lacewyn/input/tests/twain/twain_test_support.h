@@ -3,6 +3,7 @@
 // window that offers its events to the module, and the pictures it receives.
 #include <lacewyn/input/twain_acquisition.h>
 
+#include "../../tools/dib_image.h"
 #include "picture_fixtures.h"
 
 #include <QImage>
@@ -45,8 +46,7 @@ void Press(const char *button);
 int SourceBoxes();
 void CloseSourceBoxes();
 
-// A native transfer's packed DIB as an image.
-QImage DibImage(const QByteArray &dib);
+using lacewyn::twaintool::DibImage;
 // scanimage's picture of device test:0 with the same configuration.
 QImage ScanimagePicture();
 // scanimage's 16-bit samples, R G B per pixel, top row first.
