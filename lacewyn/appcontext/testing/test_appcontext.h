@@ -25,7 +25,8 @@ public:
     struct ShownMessage {
         QString text;
         unsigned style;
-        bool kvBox; // shown through KvMessageBox rather than the standard box
+        bool kvBox;      // shown through KvMessageBox rather than the standard box
+        QString caption; // empty: the program's title
     };
 
     explicit TestAppContext(int look = kStandardLook, std::vector<TestString> strings = {})
@@ -65,7 +66,9 @@ public:
     const ChartSymbolTable &SymbolTable() const override { return symbolTable_; }
     QString DefaultGuiFontName() const override { return QStringLiteral("Liberation Sans"); }
 
-    int StandardMessageBox(const QString &text, unsigned style) override { return Show(text, style, false); }
+    int StandardMessageBox(const QString &text, unsigned style, const QString &caption = {}) override {
+        return Show(text, style, false, caption);
+    }
     int KvMessageBox(const QString &text, unsigned style) override { return Show(text, style, true); }
     void SetStatusText(const QString &text) override { statusTexts_.push_back(text); }
 
@@ -76,8 +79,8 @@ public:
     QString RootPath() const { return root_.path(); }
 
 private:
-    int Show(const QString &text, unsigned style, bool kvBox) {
-        shown_.push_back({text, style, kvBox});
+    int Show(const QString &text, unsigned style, bool kvBox, const QString &caption = {}) {
+        shown_.push_back({text, style, kvBox, caption});
         if (!answers_.empty()) {
             const int answer = answers_.front();
             answers_.pop_front();

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-Module LoadModule(const std::string &path) {
-    return path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+Module LoadModule(const std::string &path, int flags) {
+    return path.empty() ? nullptr : dlopen(path.c_str(), flags);
 }
 
 void FreeModule(Module module) {

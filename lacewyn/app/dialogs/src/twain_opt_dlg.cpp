@@ -16,7 +16,7 @@ constexpr int kStrNoTwainDevice = 161;
 } // namespace
 
 CTwainOptDlg::CTwainOptDlg(QWidget *parent, int mode)
-    : CTmHelpDlg(kTwainOptDlgTemplate, parent), mode_(mode), sources_(SaneSourceNames) {
+    : CTmHelpDlg(kTwainOptDlgTemplate, parent), mode_(mode), sources_([] { return std::vector<QString>(); }) {
     setWindowTitle(QStringLiteral("TWAIN Settings"));
     list_ = new QComboBox(this);
     std::tie(ok_, cancel_) = MakeOkCancel(*this);

@@ -94,28 +94,5 @@ TEST(TwainOptDlg, WithoutSourcesTheMessageAppearsAndTheDialogIsNeverShown) {
     EXPECT_TRUE(app.ShownMessages()[0].kvBox);
 }
 
-// The devices of SANE's test backend, with a configuration that names only that backend.
-TEST(TwainOptDlg, SaneTestBackendListsItsDevices) {
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    {
-        QFile dll(config.filePath(QStringLiteral("dll.conf")));
-        ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
-        dll.write("test\n");
-    }
-    const QByteArray previous = qgetenv("SANE_CONFIG_DIR");
-    qputenv("SANE_CONFIG_DIR", QFile::encodeName(config.path()));
-    const std::vector<QString> names = SaneSourceNames();
-    if (previous.isNull())
-        qunsetenv("SANE_CONFIG_DIR");
-    else
-        qputenv("SANE_CONFIG_DIR", previous);
-    if (names.empty() && !QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1")))
-        GTEST_SKIP() << "SANE's test backend is not installed";
-    ASSERT_FALSE(names.empty());
-    for (const QString &name : names)
-        EXPECT_EQ(name, QStringLiteral("Noname frontend-tester"));
-}
-
 } // namespace
 } // namespace lacewyn::test

@@ -70,8 +70,8 @@ QString ProgramContext::DefaultGuiFontName() const {
     return GetDefaultGuiFontName();
 }
 
-int ProgramContext::StandardMessageBox(const QString &text, unsigned style) {
-    return ShowStandardMessageBox(text, style, title_);
+int ProgramContext::StandardMessageBox(const QString &text, unsigned style, const QString &caption) {
+    return ShowStandardMessageBox(text, style, caption.isEmpty() ? title_ : caption);
 }
 
 int ProgramContext::KvMessageBox(const QString &text, unsigned style) {

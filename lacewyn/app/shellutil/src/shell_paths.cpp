@@ -1,5 +1,7 @@
 #include <lacewyn/shellutil/shell_paths.h>
 
+#include <platform/folders/removable_volumes.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,23 +28,6 @@ bool HasExtension(const QString &path, std::initializer_list<const char *> exten
     return std::ranges::any_of(extensions, [&](const char *wanted) {
         return extension.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
     });
-}
-
-// Whether the block device behind a mount is marked removable by the kernel.
-bool IsRemovableDevice(const QByteArray &device) {
-    const QString name = QFileInfo(QString::fromLocal8Bit(device)).fileName();
-    if (name.isEmpty())
-        return false;
-    const QString entry = QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath();
-    if (entry.isEmpty())
-        return false;
-    for (const QString &candidate :
-         {entry + QStringLiteral("/removable"), entry + QStringLiteral("/../removable")}) {
-        QFile flag(candidate);
-        if (flag.open(QIODevice::ReadOnly))
-            return flag.read(1) == "1";
-    }
-    return false;
 }
 
 // The volume of path, or of its nearest existing folder for a path not made yet.
@@ -135,7 +120,7 @@ int GetDriveKind(const QString &path) {
     const QStorageInfo storage = StorageOf(path);
     if (!storage.isValid() || !storage.isReady())
         return 2;
-    return IsRemovableDevice(storage.device()) ? 1 : 0;
+    return platform::IsRemovableDevice(storage.device()) ? 1 : 0;
 }
 
 bool IsSameDrive(const QString &first, const QString &second) {

@@ -1,5 +1,6 @@
 #include <lacewyn/command_ids.h>
 #include <lacewyn/startup/main_frame_shell.h>
+#include <lacewyn/startup/program_acquisition.h>
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/colourui/floss_button_factory.h>
@@ -118,7 +119,7 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
         std::make_unique<ProgramColourUi>([&print](const QString &path) { print.Driver().PrintBrand(path); });
     colourUiScope_ = std::make_unique<ScopedColourUiServices>(*colourUi_);
     RegisterPropertiesCommand(frame_->Commands(), doc, *frame_);
-    FillServices(services_);
+    FillServices(services_, &app.Twain());
     fileCommands_ = std::make_unique<FileCommands>(
         doc, services_,
         FileCommandHost{.askSaveName = [this](QString &path) { return AskProjectSaveName(path); },
@@ -157,6 +158,9 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     frame_->SetPictureAcceptor([this](const QByteArray &dib, const QString &fileToDelete) {
         return fileCommands_->AcceptPicture(dib, fileToDelete);
     });
+    if (auto *twain = dynamic_cast<ProgramTwainAcquisition *>(services_.Find<TwainAcquisitionService>()))
+        twain->SetWorkAreaAcceptor(
+            [this](WAPtr picture) { fileCommands_->AcceptPicture(std::move(picture)); });
     frame_->installEventFilter(new CloseFilter(app, frame_.get()));
     contextHelp_ = std::make_unique<ContextHelp>(*frame_, [](int helpId) { App().ShowHelp(helpId); });
     RegisterHelpCommands(frame_->Commands(), *contextHelp_,

@@ -11,13 +11,19 @@ void FillPictureFileServices(ServiceRegistry &registry) {
     registry.Provide<PictureFileService>(std::make_shared<ProgramPictureFiles>());
 }
 
-void FillAcquisitionServices(ServiceRegistry &registry) {
-    registry.Provide<TwainSettingsService>(std::make_shared<ProgramTwainSettings>());
+void FillAcquisitionServices(ServiceRegistry &registry, TwainSession *twain) {
+    registry.Provide<CameraCardService>(std::make_shared<ProgramCameraCards>());
+    std::shared_ptr<ProgramTwainAcquisition> acquisition;
+    if (twain) {
+        acquisition = std::make_shared<ProgramTwainAcquisition>(*twain);
+        registry.Provide<TwainAcquisitionService>(acquisition);
+    }
+    registry.Provide<TwainSettingsService>(std::make_shared<ProgramTwainSettings>(acquisition.get()));
 }
 
-void FillServices(ServiceRegistry &registry) {
+void FillServices(ServiceRegistry &registry, TwainSession *twain) {
     FillPictureFileServices(registry);
-    FillAcquisitionServices(registry);
+    FillAcquisitionServices(registry, twain);
     ProvidePictureServices(registry);
 }
 

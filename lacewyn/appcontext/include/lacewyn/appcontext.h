@@ -232,7 +232,8 @@ public:
 
     // The framework's standard box, and the program's box that follows the chosen look. Both
     // take MB_* styles and answer an ID* value; a text id that no module holds shows no text.
-    virtual int StandardMessageBox(const QString &text, unsigned style) = 0;
+    // The standard box is captioned with the program's title unless a caption is given.
+    virtual int StandardMessageBox(const QString &text, unsigned style, const QString &caption = {}) = 0;
     virtual int KvMessageBox(const QString &text, unsigned style) = 0;
     int StandardMessageBoxId(int textId, unsigned style) {
         return StandardMessageBox(LoadString(textId), style);

@@ -10,6 +10,8 @@
 #include <lacewyn/update/update_checker.h>
 #include <lacewyn/update/update_dialog.h>
 
+#include <platform/folders/removable_volumes.h>
+
 #include <QFileDialog>
 #include <QStorageInfo>
 
@@ -64,11 +66,9 @@ AppCommandServices AppCommandServices::Program() {
     };
     services.opticalVolumes = [] {
         QStringList roots;
-        for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-            const QByteArray type = volume.fileSystemType().toLower();
-            if (volume.isReady() && (type == "iso9660" || type == "udf"))
-                roots << volume.rootPath();
-        }
+        for (const platform::VolumeFacts &volume : platform::MountedVolumes())
+            if (platform::IsOpticalFileSystem(volume.fileSystem))
+                roots << volume.root;
         return roots;
     };
     return services;

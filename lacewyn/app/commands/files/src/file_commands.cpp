@@ -151,13 +151,23 @@ void FileCommands::PastePicture() {
 
 int FileCommands::AcceptPicture(const QByteArray &dib, const QString &fileToDelete) {
     const FileRemover remover(fileToDelete);
+    return AcceptTransferred([&dib] {
+        const auto *bytes = reinterpret_cast<const uint8_t *>(dib.constData());
+        return WAPtr(DIBToWA(std::span<const uint8_t>(bytes, static_cast<size_t>(dib.size()))).get());
+    });
+}
+
+int FileCommands::AcceptPicture(WAPtr received) {
+    return AcceptTransferred([&received] { return std::move(received); });
+}
+
+int FileCommands::AcceptTransferred(const std::function<WAPtr()> &make) {
     int taken = 0;
     // The transfer arrives after the acquisition command has run: its failures are shown here.
     RunReportingFailure(
         kPictureFromScanner,
         [&](int) {
-            const auto *bytes = reinterpret_cast<const uint8_t *>(dib.constData());
-            WAPtr picture(DIBToWA(std::span<const uint8_t>(bytes, static_cast<size_t>(dib.size()))).get());
+            WAPtr picture = make();
             if (!picture || !TakePicture(std::move(picture), PICTURE_FROM_TWAIN))
                 return;
             taken = 1;

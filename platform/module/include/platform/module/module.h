@@ -3,14 +3,15 @@
 // dlopen(nullptr). Symbols are looked up in the module alone, never in its dependencies.
 #include <platform/module/module_strings.h>
 
+#include <dlfcn.h>
 #include <string>
 
 namespace platform {
 
 using Module = void *;
 
-// RTLD_NOW | RTLD_LOCAL; null when the file cannot be loaded.
-Module LoadModule(const std::string &path);
+// dlopen flags; null when the file cannot be loaded.
+Module LoadModule(const std::string &path, int flags = RTLD_NOW | RTLD_LOCAL);
 // Drops one load of the module; null is ignored.
 void FreeModule(Module module);
 // The program's own module.

@@ -18,9 +18,6 @@ inline constexpr int kTwainModeScanner = 0;
 inline constexpr int kTwainModeCamera = 1;
 inline constexpr int kTwainModeOther = 2;
 
-// The product names of the installed scanner sources, in the source manager's order.
-std::vector<QString> SaneSourceNames();
-
 class [[gnu::visibility("default")]] CTwainOptDlg : public CTmHelpDlg {
     Q_OBJECT
 public:
@@ -29,7 +26,7 @@ public:
     CTwainOptDlg(QWidget * parent, int mode);
     ~CTwainOptDlg() override;
 
-    // The installed sources; tests put their own in.
+    // The installed sources in the source manager's order; none until the caller gives them.
     void SetSourceList(SourceList sources) {
         sources_ = std::move(sources);
     }

@@ -35,7 +35,7 @@ public:
     QPixmap LoadSkinBitmap(int id) const override;
     const ChartSymbolTable &SymbolTable() const override { return symbolTable_; }
     QString DefaultGuiFontName() const override;
-    int StandardMessageBox(const QString &text, unsigned style) override;
+    int StandardMessageBox(const QString &text, unsigned style, const QString &caption = {}) override;
     int KvMessageBox(const QString &text, unsigned style) override;
     void SetStatusText(const QString &text) override;
 

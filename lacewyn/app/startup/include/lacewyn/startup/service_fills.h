@@ -7,14 +7,15 @@ class QWidget;
 namespace lacewyn {
 
 class ServiceRegistry;
+class TwainSession;
 
 // Picture files through the program's image reader and the import library's formats.
 void FillPictureFileServices(ServiceRegistry &registry);
-// The TWAIN settings dialog over the scanner sources. No acquisition from a source or camera
-// card exists yet, so neither is provided.
-void FillAcquisitionServices(ServiceRegistry &registry);
+// Camera cards and the TWAIN settings dialog; with the program's TWAIN session also acquisition
+// from the sources, whose names the settings dialog then lists.
+void FillAcquisitionServices(ServiceRegistry &registry, TwainSession *twain = nullptr);
 
 // Every family: the ones above and the picture operations and picture saving.
-void FillServices(ServiceRegistry &registry);
+void FillServices(ServiceRegistry &registry, TwainSession *twain = nullptr);
 
 } // namespace lacewyn

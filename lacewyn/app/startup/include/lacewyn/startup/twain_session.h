@@ -5,33 +5,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <platform/twain/twain.h>
+
 #include <cstdint>
 
 namespace lacewyn {
 
-// TW_VERSION and TW_IDENTITY of the standard, in its two-byte packing; strings are TW_STR32
-// (32 characters, a terminating zero and a pad byte).
-#pragma pack(push, 2)
-struct TwainVersion {
-    uint16_t MajorNum;
-    uint16_t MinorNum;
-    uint16_t Language;
-    uint16_t Country;
-    char Info[34];
-};
-
-struct TwainIdentity {
-    uint32_t Id;
-    TwainVersion Version;
-    uint16_t ProtocolMajor;
-    uint16_t ProtocolMinor;
-    uint32_t SupportedGroups;
-    char Manufacturer[34];
-    char ProductFamily[34];
-    char ProductName[34];
-};
-#pragma pack(pop)
-static_assert(sizeof(TwainVersion) == 42 && sizeof(TwainIdentity) == 156);
+// The identity record of the TWAIN standard, as the manager receives it.
+using TwainVersion = TW_VERSION;
+using TwainIdentity = TW_IDENTITY;
 
 inline constexpr uint16_t kTwainLanguageEnglishUsa = 13;
 inline constexpr uint16_t kTwainCountryUsa = 1;

@@ -65,11 +65,14 @@ public:
     // delete, which is deleted whatever happens. Answers 1 when the picture became the project's.
     // Never throws.
     int AcceptPicture(const QByteArray &dib, const QString &fileToDelete);
+    // A memory transfer's picture, already 24-bit colour or 8-bit grey; same outcome.
+    int AcceptPicture(WAPtr picture);
     // The common part of pasting and accepting: after the save question the project is replaced
     // by the picture, shown whole at 1:2 for editing. False when the user cancelled.
     bool TakePicture(WAPtr picture, int origin);
 
 private:
+    int AcceptTransferred(const std::function<WAPtr()> &make);
     platform::FileOps &Ops() const;
 
     CLacewyn40Doc &doc_;
