@@ -100,9 +100,4 @@ OwnedWorkArea ResampleWA(const KvWA2000::ReadWA *src, int width, int height, int
     return dst;
 }
 
-int ResampleDoubling(KvWA2000::ReadWriteWA *, const KvWA2000::ReadWA *, const ResampleProgress &, int *,
-                     int *, int *) {
-    return 0;
-}
-
 } // namespace lacewyn

@@ -181,7 +181,7 @@ TEST(Resample, RefusesWhatItCannotDo) {
     EXPECT_EQ(ResampleWAInto(nullptr, grey.get(), RESAMPLE_BILINEAR, {}, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(ResampleWAInto(larger.get(), grey.get(), RESAMPLE_BOX_ONLY, {}, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(ResampleWAInto(larger.get(), grey.get(), 9, {}, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(ResampleWAInto(larger.get(), grey.get(), RESAMPLE_DOUBLING, {}, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(ResampleWAInto(colour.get(), grey.get(), RESAMPLE_DOUBLING, {}, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(ResampleBoxReduce(larger.get(), grey.get(), {}, nullptr, nullptr, nullptr), 0);
     EXPECT_FALSE(Resampled(*grey, 0, 3, RESAMPLE_BILINEAR));
     EXPECT_FALSE(Resampled(*grey, -2, 3, RESAMPLE_BILINEAR));
