@@ -30,16 +30,11 @@ struct ServiceNotBuilt {
 constexpr char kScanner[] = "Acquiring pictures from scanners and cameras (no SANE acquisition yet).";
 constexpr char kCameraCards[] = "Reading pictures from camera memory cards.";
 constexpr char kWizard[] = "The start wizard.";
-constexpr char kLibrary[] =
-    "The stored blackwork and motif library dialogs (Selection by Blackwork, Motif Brush, "
-    "Border, Save Selection As Blackwork or Motif).";
 constexpr char kSharpenSmooth[] = "The Sharpen and Smooth picture operations.";
 constexpr ServiceNotBuilt kServicesNotBuilt[] = {
     {"twain-acquisition", "", kScanner},
     {"camera-cards", "", kCameraCards},
     {"start-wizard", "", kWizard},
-    {"piece-chooser", "", kLibrary},
-    {"piece-save-name", "", kLibrary},
     {"picture-operation", "sharpen", kSharpenSmooth},
     {"picture-operation", "smooth", kSharpenSmooth},
 };

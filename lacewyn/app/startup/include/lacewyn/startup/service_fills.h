@@ -13,6 +13,8 @@ void FillPictureFileServices(ServiceRegistry &registry);
 // The TWAIN settings dialog over the scanner sources. No acquisition from a source or camera
 // card exists yet, so neither is provided.
 void FillAcquisitionServices(ServiceRegistry &registry);
+// The stored-piece library's chooser and save-name dialogs.
+void FillPieceLibraryServices(ServiceRegistry &registry);
 
 // Every family: the ones above and the picture operations and picture saving.
 void FillServices(ServiceRegistry &registry);
