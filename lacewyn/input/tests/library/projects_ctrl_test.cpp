@@ -9,12 +9,13 @@ namespace {
 
 class ProjectsCtrlTest : public LibraryTest {
 protected:
-    // A grid whose viewport is width pixels wide and tall enough for every row.
+    // A shown grid whose viewport is width pixels wide and tall enough for every row.
     static void Fit(CProjectsCtrl &grid, int width) {
-        grid.resize(width + 2 * grid.frameWidth(), 600);
         grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid.resize(width + 2 * grid.frameWidth(), 600);
+        grid.show();
+        ASSERT_EQ(grid.viewport()->width(), width);
     }
     void SetSwitch(const char *key, int value) {
         app.Settings().WriteProfileInt(QStringLiteral("LIBRARY"), QString::fromLatin1(key), value);
@@ -99,7 +100,6 @@ TEST_F(ProjectsCtrlTest, TheGrabShowsTheFittedChartCentredAndClicksSelectWhatThe
     CProjectsCtrl grid(nullptr, CachePath());
     Fit(grid, 300);
     grid.LoadFolder(Path("projects"));
-    grid.show();
     const QImage shot = grid.viewport()->grab().toImage();
     const QPoint corner = grid.ItemPosition(0);
     const QColor floss(kFlossBgr[2], kFlossBgr[1], kFlossBgr[0]);
@@ -187,9 +187,9 @@ TEST_F(ProjectsCtrlTest, TheShadowSwitchAddsTheRaisedFrame) {
     const QImage plain = grab(0), shadowed = grab(1);
     const QPalette palette = QApplication::palette();
     // One pixel outside the picture rectangle: light at the top, dark at the right.
-    EXPECT_EQ(shadowed.pixelColor(40, 5), palette.color(QPalette::Light));
-    EXPECT_EQ(shadowed.pixelColor(121, 40), palette.color(QPalette::Dark));
-    EXPECT_NE(plain.pixelColor(40, 5), shadowed.pixelColor(40, 5));
+    EXPECT_EQ(shadowed.pixel(40, 5), palette.color(QPalette::Light).rgb());
+    EXPECT_EQ(shadowed.pixel(121, 40), palette.color(QPalette::Dark).rgb());
+    EXPECT_NE(plain.pixel(40, 5), shadowed.pixel(40, 5));
 }
 
 } // namespace
