@@ -3,6 +3,7 @@
 #include <lacewyn/commands/picture/picture_services.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/startup/program_acquisition.h>
+#include <lacewyn/startup/program_piece_dialogs.h>
 #include <lacewyn/startup/program_picture_files.h>
 
 namespace lacewyn {
@@ -21,9 +22,15 @@ void FillAcquisitionServices(ServiceRegistry &registry, TwainSession *twain) {
     registry.Provide<TwainSettingsService>(std::make_shared<ProgramTwainSettings>(acquisition.get()));
 }
 
+void FillPieceLibraryServices(ServiceRegistry &registry) {
+    registry.Provide<PieceChooserService>(std::make_shared<ProgramPieceChooser>());
+    registry.Provide<PieceSaveNameService>(std::make_shared<ProgramPieceSaveName>());
+}
+
 void FillServices(ServiceRegistry &registry, TwainSession *twain) {
     FillPictureFileServices(registry);
     FillAcquisitionServices(registry, twain);
+    FillPieceLibraryServices(registry);
     ProvidePictureServices(registry);
 }
 

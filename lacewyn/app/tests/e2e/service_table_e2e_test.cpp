@@ -28,14 +28,9 @@ struct ServiceNotBuilt {
 // The services whose pieces are not built yet. A piece that lands provides its service at start-up
 // and leaves this table and the README's list together.
 constexpr char kWizard[] = "The start wizard.";
-constexpr char kLibrary[] =
-    "The stored blackwork and motif library dialogs (Selection by Blackwork, Motif Brush, "
-    "Border, Save Selection As Blackwork or Motif).";
 constexpr char kSharpenSmooth[] = "The Sharpen and Smooth picture operations.";
 constexpr ServiceNotBuilt kServicesNotBuilt[] = {
     {"start-wizard", "", kWizard},
-    {"piece-chooser", "", kLibrary},
-    {"piece-save-name", "", kLibrary},
     {"picture-operation", "sharpen", kSharpenSmooth},
     {"picture-operation", "smooth", kSharpenSmooth},
 };

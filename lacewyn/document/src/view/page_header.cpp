@@ -1,6 +1,7 @@
 // The header line of printed pages and the page-order formula of the printing code.
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/document/view/fill_fields.h>
 
 #include <QFileInfo>
 
@@ -23,8 +24,14 @@ QString Text(int id, const char *fallback) {
     return text.isEmpty() ? QString::fromLatin1(fallback) : text;
 }
 
-// Fills the %d and %s fields of a string-table text in one pass, so text that is filled in
-// (a name holding "%1" or "%s") is never read as a field itself.
+void Append(QString &text, const QString &separator, const QString &part) {
+    if (!text.isEmpty())
+        text += separator;
+    text += part;
+}
+
+} // namespace
+
 QString FillFields(const QString &format, std::initializer_list<QString> values) {
     QString out;
     auto value = values.begin();
@@ -46,14 +53,6 @@ QString FillFields(const QString &format, std::initializer_list<QString> values)
     }
     return out;
 }
-
-void Append(QString &text, const QString &separator, const QString &part) {
-    if (!text.isEmpty())
-        text += separator;
-    text += part;
-}
-
-} // namespace
 
 int MirrorGridIndex(int index, int side) {
     if (side <= 0)

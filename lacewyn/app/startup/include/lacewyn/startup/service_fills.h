@@ -14,6 +14,8 @@ void FillPictureFileServices(ServiceRegistry &registry);
 // Camera cards and the TWAIN settings dialog; with the program's TWAIN session also acquisition
 // from the sources, whose names the settings dialog then lists.
 void FillAcquisitionServices(ServiceRegistry &registry, TwainSession *twain = nullptr);
+// The stored-piece library's chooser and save-name dialogs.
+void FillPieceLibraryServices(ServiceRegistry &registry);
 
 // Every family: the ones above and the picture operations and picture saving.
 void FillServices(ServiceRegistry &registry, TwainSession *twain = nullptr);
