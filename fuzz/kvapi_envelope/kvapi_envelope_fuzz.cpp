@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int64_t kLargestRendered = int64_t{1} << 24;
+constexpr int64_t kLargestRendered = int64_t{1} << 22;
 
 } // namespace
 
