@@ -1,6 +1,6 @@
 // Envelopes of random shape index and source size: every map stays inside its output and source.
 // Sources of every size are prepared, but only outputs up to kLargestRendered pixels are rendered:
-// a ring around a tall source covers tens of millions of pixels, seconds of sanitized work per
+// a ring around a tall source covers millions of pixels, many seconds of sanitized work per
 // input that finds nothing a smaller ring would not.
 #include "arttext/envelopes.h"
 
