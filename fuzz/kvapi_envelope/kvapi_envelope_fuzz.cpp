@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const auto envelope = kvapi::arttext::MakeEnvelope(shape);
     FRAGMENT result = nullptr;
     auto *complex = dynamic_cast<kvapi::arttext::T2M_COMPLEX *>(envelope.get());
-    if (complex && complex->Prepare(rect) == kvapi::arttext::kEnvelopeDone) {
+    // Prepare wants a source with area, as MakeMask gives it.
+    if (complex && rect.width > 0 && rect.height > 0 &&
+        complex->Prepare(rect) == kvapi::arttext::kEnvelopeDone) {
         const VXRect out = complex->OutputRect(rect);
         if (int64_t{out.width} * out.height > kLargestRendered) {
             DeleteFragment(source);
