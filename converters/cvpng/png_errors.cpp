@@ -41,8 +41,14 @@ void FlushStream(png_structp png) {
 
 png_structp CreateReader(PngErrors &errors) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, ExitToBoundary, IgnoreWarning);
-    if (png)
+    if (png) {
         png_set_read_fn(png, &errors, ReadFromStream);
+        // libpng allocates and clears the length a text, profile or palette-suggestion chunk claims
+        // before reading it, so a few hundred bytes could take gigabytes. The reader uses none of
+        // them: they are skipped unread.
+        static constexpr png_byte kUnused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnused, int(sizeof kUnused / 5));
+    }
     return png;
 }
 

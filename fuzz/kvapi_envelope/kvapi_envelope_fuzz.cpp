@@ -1,6 +1,6 @@
 // Envelopes of random shape index and source size: every map stays inside its output and source.
 // Sources of every size are prepared, but only outputs up to kLargestRendered pixels are rendered:
-// a ring around a tall source covers tens of millions of pixels, seconds of sanitized work per
+// a ring around a tall source covers millions of pixels, many seconds of sanitized work per
 // input that finds nothing a smaller ring would not.
 #include "arttext/envelopes.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int64_t kLargestRendered = int64_t{1} << 24;
+constexpr int64_t kLargestRendered = int64_t{1} << 22;
 
 } // namespace
 
@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const auto envelope = kvapi::arttext::MakeEnvelope(shape);
     FRAGMENT result = nullptr;
     auto *complex = dynamic_cast<kvapi::arttext::T2M_COMPLEX *>(envelope.get());
-    if (complex && complex->Prepare(rect) == kvapi::arttext::kEnvelopeDone) {
+    // Prepare wants a source with area, as MakeMask gives it.
+    if (complex && rect.width > 0 && rect.height > 0 &&
+        complex->Prepare(rect) == kvapi::arttext::kEnvelopeDone) {
         const VXRect out = complex->OutputRect(rect);
         if (int64_t{out.width} * out.height > kLargestRendered) {
             DeleteFragment(source);

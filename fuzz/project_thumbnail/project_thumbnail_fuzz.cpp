@@ -44,9 +44,10 @@ private:
     int fd_;
 };
 
-bool Inside(const RECT &box, const RECT &given) {
-    return box.left >= given.left && box.top >= given.top && box.right <= given.right &&
-           box.bottom <= given.bottom && box.left < box.right && box.top < box.bottom;
+// A fitted box counts from the given box's top left corner and may be empty along one axis.
+bool Inside(const RECT &box, int width, int height) {
+    return 0 <= box.left && box.left <= box.right && box.right <= width && 0 <= box.top &&
+           box.top <= box.bottom && box.bottom <= height;
 }
 
 } // namespace
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     lacewyn::DrawProjectFileThumbnailWithSize(file.Holding(data + 2, size - 2), box, buffer, drawn,
                                               &lacewyn::LoadDetachedProject);
     if (drawn.cx > 0 && drawn.cy > 0) {
-        if (!Inside(box, given))
+        if (!Inside(box, width, height))
             std::abort();
         return 0;
     }

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 
 namespace converters::test {
 namespace {
@@ -139,6 +140,29 @@ TEST_F(RefusedFiles, HugeDeclaredPicturesAreRefusedBeforeAnythingIsAllocated) {
         EXPECT_EQ(read.reports[0].code, kConvTooBig) << file;
         EXPECT_TRUE(read.sink.calls.empty()) << file;
     }
+}
+
+// libpng clears a buffer of the length a chunk claims before reading it: a text chunk claiming
+// 2 GB in a file of a hundred bytes took gigabytes of memory and many seconds to refuse.
+TEST_F(RefusedFiles, AChunkClaimingGigabytesIsRefusedWithoutTakingThem) {
+    QByteArray header;
+    AppendBigEndian(header, 9);
+    AppendBigEndian(header, 7);
+    header.append("\x08\x02\x00\x00\x00", 5);
+    QByteArray text;
+    AppendBigEndian(text, 0x7FFFFF00);
+    text += QByteArray("tEXtdate:", 9) + QByteArray(40, 'x');
+    WriteAll(dir + "/claims.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + text);
+
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const ImgxioRead read = ReadThroughImgxio(dir + "/claims.png", kImExp24Bit);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(read.reports.size(), 1u);
+    EXPECT_TRUE(read.sink.rows.empty());
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes taken at the peak";
 }
 
 TEST(ConverterTexts, LongFileTitlesStillFitTheTextRoom) {
