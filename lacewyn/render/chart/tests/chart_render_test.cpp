@@ -236,22 +236,28 @@ TEST_F(LayerFrame, NoneForTheBaseLayerAHiddenLayerOrPictureEditing) {
     EXPECT_EQ(CountIn(painted, painted.rect(), [](QRgb p) { return p != Rgb(255, 0, 255); }), 0);
 }
 
-class WindowedPaint : public ChartRenderTest, public ::testing::WithParamInterface<int> {};
+class WindowedPaint : public ChartRenderTest, public ::testing::WithParamInterface<int> {
+protected:
+    // Cells of many kinds and flosses, a back stitch and a knot.
+    static void FillMixed(CLacewyn40Doc &doc) {
+        const int kinds[] = {0, 1, 2, 3, 11, 14, 17, 20, 22, 25, 29, 33, 35};
+        unsigned seed = 7;
+        for (int r = 0; r < 20; ++r)
+            for (int c = 0; c < 30; ++c) {
+                seed = seed * 1103515245u + 12345u;
+                const int pick = static_cast<int>(seed >> 16) % 16;
+                if (pick < 13)
+                    Set(doc, c, r, kinds[pick], pick % 5, {1, 2, 3});
+            }
+        doc.m_backStitches.Append(std::make_unique<CBackStitch>(1, 1, 20, 15, 4, 2, &doc.m_params.flosses));
+        doc.m_frenchKnots.Append(std::make_unique<CFrenchKnot>(11, 13, 1, 1, &doc.m_params.flosses));
+    }
+};
 
 // A paint of part of the window equals that part of a paint of the whole chart.
 TEST_P(WindowedPaint, EqualsTheCropOfAFullPaint) {
     auto doc = NewChart(30, 20, kFlosses);
-    const int kinds[] = {0, 1, 2, 3, 11, 14, 17, 20, 22, 25, 29, 33, 35};
-    unsigned seed = 7;
-    for (int r = 0; r < 20; ++r)
-        for (int c = 0; c < 30; ++c) {
-            seed = seed * 1103515245u + 12345u;
-            const int pick = static_cast<int>(seed >> 16) % 16;
-            if (pick < 13)
-                Set(*doc, c, r, kinds[pick], pick % 5, {1, 2, 3});
-        }
-    doc->m_backStitches.Append(std::make_unique<CBackStitch>(1, 1, 20, 15, 4, 2, &doc->m_params.flosses));
-    doc->m_frenchKnots.Append(std::make_unique<CFrenchKnot>(11, 13, 1, 1, &doc->m_params.flosses));
+    FillMixed(*doc);
     doc->m_nDisplayMode = GetParam();
     doc->m_params.fabricAcross = 1600;
     doc->m_params.fabricDown = 2100;
@@ -270,6 +276,27 @@ TEST_P(WindowedPaint, EqualsTheCropOfAFullPaint) {
                 << "mode " << GetParam() << " zoom " << numerator << " at " << scroll.x() << ","
                 << scroll.y();
         }
+    }
+}
+
+// Stamped cell images, used on a target painted straight, give the pixels of cells drawn one by
+// one, which a non-premultiplied target still gets.
+TEST_P(WindowedPaint, StampedCellsEqualCellsDrawnOneByOne) {
+    auto doc = NewChart(30, 20, kFlosses);
+    FillMixed(*doc);
+    doc->m_nDisplayMode = GetParam();
+    for (const int numerator : {250, 1000, 2000, 3000}) {
+        const ViewGeometry view = ViewOf(*doc, numerator);
+        const QSize size = view.ScrollTotal() + QSize(1, 1);
+        QImage stamped(size, QImage::Format_ARGB32_Premultiplied);
+        QImage drawn(size, QImage::Format_ARGB32);
+        for (QImage *image : {&stamped, &drawn}) {
+            image->fill(QColor(255, 0, 255));
+            QPainter painter(image);
+            Draw(ChartPaint{*doc, view, painter, QRect(QPoint(0, 0), size)});
+        }
+        EXPECT_EQ(stamped.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32))
+            << "mode " << GetParam() << " zoom " << numerator;
     }
 }
 
