@@ -49,8 +49,8 @@ bool TwainSession::DeliverPicture(QByteArray dib) const {
 }
 
 void TwainSession::Close() {
-    // No data source or source manager is opened before an acquisition exists to open them, so
-    // closing leaves only the owner to forget.
+    // The acquisition service closes any open source and the manager as it goes with the
+    // frame; the session has only the owner to forget.
     owner_.clear();
     identified_ = false;
 }

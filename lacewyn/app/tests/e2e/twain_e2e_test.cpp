@@ -54,8 +54,7 @@ TEST_F(ProgramTest, AScanFromTheScannerCommandBecomesTheDocumentsPicture) {
     ASSERT_TRUE(StartProgram());
     EXPECT_TRUE(Frame().Commands().State(kPictureFromScanner).enabled);
     EXPECT_TRUE(Frame().Commands().State(kPictureFromCamera).enabled);
-    Context().Settings().WriteProfileString(QStringLiteral("TWAIN"), QStringLiteral("SCANNER"),
-                                            QStringLiteral("Noname frontend-tester #2"));
+    Context().Options().twainScanner = QStringLiteral("Noname frontend-tester #2");
     ASSERT_TRUE(RunCommand(kPictureFromScanner));
     QWidget *source = SourceWindow();
     ASSERT_NE(source, nullptr) << "the source's window is up";

@@ -26,8 +26,10 @@ QString ConditionText(TW_UINT16 condition, const char *productName) {
         return text;
     }
     for (const Text &text : kTexts)
-        if (text.condition == condition)
+        if (text.condition == condition) {
+            // text ids: 882, 883, 887, 888, 894, 897, 899, 900
             return App().LoadString(text.id);
+        }
     return App().LoadString(890);
 }
 

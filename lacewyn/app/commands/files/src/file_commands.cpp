@@ -117,7 +117,11 @@ void FileCommands::OpenPictureFromDisk() {
 void FileCommands::AcquireFromTwain(bool scanner) {
     doc_.m_bContinueWizard = 0;
     const QString key = scanner ? QStringLiteral("SCANNER") : QStringLiteral("OTHER");
-    auto profileSource = [&key] { return App().Settings().GetProfileString(QStringLiteral("TWAIN"), key); };
+    // The settings dialog keeps the scanner in the options, which reach the profile at exit.
+    auto profileSource = [&key, scanner] {
+        return scanner ? App().Options().twainScanner
+                       : App().Settings().GetProfileString(QStringLiteral("TWAIN"), key);
+    };
     if (doc_.AcquireFromTwainSource(profileSource()))
         return;
     TwainSettingsService *settings = services_.Find<TwainSettingsService>();

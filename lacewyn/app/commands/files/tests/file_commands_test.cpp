@@ -42,8 +42,12 @@ protected:
         services.Provide<CameraCardService>(cards);
         services.Provide<TwainSettingsService>(settings);
     }
+    // The scanner as the settings dialog leaves it (in the options); other sources in the profile.
     void SetTwainProfile(const QString &key, const QString &source) {
-        t.app.Settings().WriteProfileString(QStringLiteral("TWAIN"), key, source);
+        if (key == QStringLiteral("SCANNER"))
+            t.app.Options().twainScanner = source;
+        else
+            t.app.Settings().WriteProfileString(QStringLiteral("TWAIN"), key, source);
     }
 
     QWidget window;

@@ -95,23 +95,16 @@ TEST_F(ProgramFilesTest, StartUpProvidesWhatTheProgramHasAndGatesTheRest) {
     ServiceRegistry &services = shell->Services();
     EXPECT_TRUE(services.Has<PictureFileService>());
     EXPECT_TRUE(services.Has<TwainSettingsService>());
-    EXPECT_FALSE(services.Has<TwainAcquisitionService>());
-    EXPECT_FALSE(services.Has<CameraCardService>());
+    EXPECT_TRUE(services.Has<TwainAcquisitionService>());
+    EXPECT_TRUE(services.Has<CameraCardService>());
 
     CommandTable &table = window.Commands();
     table.UpdateAll();
-    for (int id : {kPictureFromDisk, kTwainSettings, kSaveProject, kSaveProjectAs})
+    for (int id : {kPictureFromDisk, kTwainSettings, kSaveProject, kSaveProjectAs, kPictureFromScanner,
+                   kPictureFromCamera, kPictureFromOtherTwain})
         EXPECT_TRUE(table.State(id).enabled) << id;
-    // Their menu items stay, disabled.
-    for (int id : {kPictureFromScanner, kPictureFromCamera}) {
-        QAction *action = table.FindAction(id);
-        ASSERT_NE(action, nullptr) << id;
-        EXPECT_TRUE(action->isVisible()) << id;
-        EXPECT_FALSE(action->isEnabled()) << id;
-    }
-    EXPECT_FALSE(table.State(kPictureFromOtherTwain).enabled);
 
-    // With sources, the acquisition commands follow their row: off while a source is enabled.
+    // The acquisition commands follow their row: off while a source is enabled.
     auto twain = std::make_shared<testing_support::FakeTwain>();
     services.Provide<TwainAcquisitionService>(twain);
     EXPECT_TRUE(table.State(kPictureFromScanner).enabled);
