@@ -33,15 +33,12 @@ constexpr char kWizard[] = "The start wizard.";
 constexpr char kLibrary[] =
     "The stored blackwork and motif library dialogs (Selection by Blackwork, Motif Brush, "
     "Border, Save Selection As Blackwork or Motif).";
-constexpr char kSharpenSmooth[] = "The Sharpen and Smooth picture operations.";
 constexpr ServiceNotBuilt kServicesNotBuilt[] = {
     {"twain-acquisition", "", kScanner},
     {"camera-cards", "", kCameraCards},
     {"start-wizard", "", kWizard},
     {"piece-chooser", "", kLibrary},
     {"piece-save-name", "", kLibrary},
-    {"picture-operation", "sharpen", kSharpenSmooth},
-    {"picture-operation", "smooth", kSharpenSmooth},
 };
 
 // The lines of the README's list of what the program does not do yet.
