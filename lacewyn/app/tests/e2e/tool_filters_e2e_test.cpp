@@ -4,14 +4,12 @@
 
 #include <lacewyn/document/doc/picture_preparation.h>
 
-
 namespace lacewyn::e2e {
 namespace {
 
 TEST_F(ProgramTest, StartUpInstallsTheHandDrawingFilter) {
     ASSERT_TRUE(StartProgram());
     EXPECT_TRUE(HandDrawFilterInstalled());
-
 }
 
 } // namespace
