@@ -5,7 +5,9 @@
 #include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/document/depth/depth_conversion.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/document/doc/picture_preparation.h>
 #include <lacewyn/picture/depth_conversion_hook.h>
+#include <lacewyn/picture/tool_filters.h>
 #include <lacewyn/plugindesc/plugin_descriptor.h>
 #include <lacewyn/services/brand_copy.h>
 #include <lacewyn/services/options_io.h>
@@ -68,6 +70,8 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
     ReadEarlyOptions(context_.Settings(), context_.Options());
     // Picture routines reach the document's colour-depth conversion through this hook.
     SetDepthConversion(ConvertWADepth);
+    // Picture preparation draws by hand through the tool runner on the host site.
+    SetHandDrawFilter([](const KvWA2000::WA *picture) { return HandDrawWA(picture).release(); });
     context_.LoadResources();
     LoadSymbolFont();
     help_ = std::make_unique<ProgramHelp>(folders.program);

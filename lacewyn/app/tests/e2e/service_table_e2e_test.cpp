@@ -28,11 +28,8 @@ struct ServiceNotBuilt {
 // The services whose pieces are not built yet. A piece that lands provides its service at start-up
 // and leaves this table and the README's list together.
 constexpr char kWizard[] = "The start wizard.";
-constexpr char kSharpenSmooth[] = "The Sharpen and Smooth picture operations.";
 constexpr ServiceNotBuilt kServicesNotBuilt[] = {
     {"start-wizard", "", kWizard},
-    {"picture-operation", "sharpen", kSharpenSmooth},
-    {"picture-operation", "smooth", kSharpenSmooth},
 };
 
 // The lines of the README's list of what the program does not do yet.

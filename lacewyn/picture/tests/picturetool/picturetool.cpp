@@ -4,8 +4,10 @@
 //   resize IN OUT W H METHOD             ResampleWAInto with method 0..4
 //   dib IN OUT.bmp [X Y W H | --fit W H] a rectangle, or the whole picture fitted into a box
 //   packbits encode|decode IN OUT        PackBits of a file's bytes (decode: OUT's size first)
+//   widths ITEM...                       a combo's drop width and a tool bar's hit tests
 // Pictures are read by Qt as 24-bit colour; OUT is written as a BMP of the work area's own
 // type (grey for 8 and 32 bits).
+#include <lacewyn/picture/dialogs/control_metrics.h>
 #include <lacewyn/picture/dib.h>
 #include <lacewyn/picture/dib_to_wa.h>
 #include <lacewyn/picture/rank_filters.h>
@@ -14,8 +16,10 @@
 #include <lacewyn/picture/wa_dib.h>
 #include <platform/packbits/packbits.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QToolBar>
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +34,7 @@ namespace {
 using lacewyn::OwnedWorkArea;
 
 int Usage() {
-    std::fputs("usage: lacewyn-picturetool convert|rank|resize|dib|packbits ...\n", stderr);
+    std::fputs("usage: lacewyn-picturetool convert|rank|resize|dib|packbits|widths ...\n", stderr);
     return 2;
 }
 
@@ -149,9 +153,10 @@ int PackBits(int argc, char **argv) {
     if (std::strcmp(argv[2], "encode") == 0) {
         out.resize(platform::PackBitsMaxEncodedSize(in.size()));
         out.resize(platform::PackBitsEncode(in, out));
-        // The decoder needs the decoded size: it leads the file as 4 bytes.
-        for (int i = 3; i >= 0; --i)
-            out.insert(out.begin(), static_cast<uint8_t>(in.size() >> (8 * i)));
+        // The decoder needs the decoded size: it leads the file as 4 big-endian bytes.
+        const uint32_t size = static_cast<uint32_t>(in.size());
+        out.insert(out.begin(), {static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16),
+                                 static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)});
         return WriteBytes(argv[4], out) ? 0 : 1;
     }
     if (in.size() < 4)
@@ -167,10 +172,30 @@ int PackBits(int argc, char **argv) {
     return WriteBytes(argv[4], out) ? 0 : 1;
 }
 
+// Prints the drop width of a combo holding the items, then for each button of a tool bar with
+// the items the index ToolbarHitTest finds at its centre.
+int Widths(int argc, char **argv) {
+    QComboBox combo;
+    QToolBar bar;
+    for (int i = 2; i < argc; ++i) {
+        combo.addItem(QString::fromLocal8Bit(argv[i]));
+        bar.addAction(QString::fromLocal8Bit(argv[i]));
+    }
+    bar.adjustSize();
+    bar.show();
+    std::printf("drop width %d\n", lacewyn::ComboDropWidth(combo, 0));
+    for (int i = 0; i < static_cast<int>(bar.actions().size()); ++i) {
+        const QPoint centre = bar.actionGeometry(bar.actions()[i]).center();
+        std::printf("button %d at %d,%d hits %d\n", i, centre.x(), centre.y(),
+                    lacewyn::ToolbarHitTest(bar, 0, argc - 2, centre.x(), centre.y()));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];
@@ -184,5 +209,7 @@ int main(int argc, char **argv) {
         return Dib(argc, argv);
     if (command == "packbits")
         return PackBits(argc, argv);
+    if (command == "widths")
+        return Widths(argc, argv);
     return Usage();
 }

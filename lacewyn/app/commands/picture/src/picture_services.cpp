@@ -3,6 +3,7 @@
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/picture/dialogs/picture_commands.h>
 #include <lacewyn/picture/picture_adjust.h>
+#include <lacewyn/picture/tool_filters.h>
 #include <lacewyn/picture/wa_create.h>
 
 #include <map>
@@ -53,6 +54,8 @@ PictureRoutine LibraryRoutineFor(const std::string &key) {
         {"posterize", [](const KvWA2000::WA *picture, SelectionShape *selection,
                          QWidget *owner) { return PosterizeWA(picture, selection, owner, owner); }},
         {"reduce-colors", &ReduceColorsWA},
+        {"sharpen", Whole(&SharpenWA)},
+        {"smooth", Whole(&SmoothWA)},
     };
     const auto found = routines.find(key);
     return found == routines.end() ? PictureRoutine() : found->second;

@@ -243,15 +243,12 @@ TEST_F(PictureCommandsTest, WithoutServicesTheServedCommandsAreDisabledInEverySt
 TEST_F(PictureCommandsTest, ServicesEnableTheirCommandsByTheirRows) {
     ProvidePictureServices(registry);
     registry.Provide<PictureFileService>(std::make_shared<ProgramPictureFiles>());
-    const auto library = [](int id) { return id != kSharpen && id != kSmooth; };
     // Outside picture editing only Save Picture As (of the project picture) may run.
     for (int id : ServedIds())
         EXPECT_EQ(table->State(id).enabled, id == kSavePictureAs) << id;
     table->Run(kStartEditing);
     for (int id : ServedIds())
-        EXPECT_EQ(table->State(id).enabled, library(id)) << id;
-    Inject("sharpen");
-    EXPECT_TRUE(table->State(kSharpen).enabled);
+        EXPECT_TRUE(table->State(id).enabled) << id;
 
     // A pop-up is served while any of its items is.
     for (const PictureOperation &operation : PictureOperations())

@@ -1,6 +1,6 @@
 #pragma once
 // The picture operations start-up provides from the pieces that exist: one entry for each routine
-// of the picture library. Sharpen and Smooth have none yet, so their commands stay disabled.
+// of the picture library.
 #include <lacewyn/commands/picture/picture_operation_service.h>
 #include <lacewyn/picture/wa_create.h>
 
