@@ -1,7 +1,8 @@
 // The selection tool in the running program: Select opens "Select Region" in the graphical look
-// and the selector bar in the standard look; a drag on the view selects in the picture; Select
-// All followed by a subtract keeps everything but the shape; choosing another tool, the frame's
-// clear and the palettes' hook turn the tool off.
+// and the selector bar in the standard look; a drag on the view selects in the picture; after
+// Select All a subtract keeps everything but the shape, and after Select None or Select Invert an
+// add combines with what the document shows; choosing another tool, the frame's clear and the
+// palettes' hook turn the tool off.
 #include "program_fixture.h"
 
 #include <lacewyn/command_ids.h>
@@ -101,6 +102,13 @@ TEST_F(SelectionTest, SelectOpensTheDialogAndADragSelectsInThePicture) {
     Drag({140, 40}, {220, 140});
     EXPECT_TRUE(Selected({180, 90}));
     EXPECT_FALSE(Selected({5, 5}));
+
+    // Select Invert: the next add combines with the inverted selection.
+    ASSERT_TRUE(RunCommand(kSelectInvert));
+    Drag({160, 60}, {200, 100});
+    EXPECT_TRUE(Selected({5, 5}));
+    EXPECT_TRUE(Selected({180, 80}));
+    EXPECT_FALSE(Selected({150, 120}));
 
     // The frame's clear choice ends the tool; the dialog shows no shape.
     Document().m_pFrame->ClearSelectorChoice();
