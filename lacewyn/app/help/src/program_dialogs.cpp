@@ -31,7 +31,9 @@
 #include <lacewyn/picture/dialogs/adjust_dialogs.h>
 #include <lacewyn/render/dialogs/print_dialogs.h>
 #include <lacewyn/render/publish/print_to_pdf_dialog.h>
+#include <lacewyn/render/selection/select_dialog.h>
 #include <lacewyn/services/kv_message_box.h>
+#include <lacewyn/view/selection_binding.h>
 
 namespace lacewyn {
 namespace {
@@ -42,7 +44,7 @@ constexpr int kLoadColourSetTitle = 11;
 } // namespace
 
 ProgramDialogs::ProgramDialogs(CLacewyn40Doc &doc, CMainFrame &frame)
-    : palettes_(std::make_unique<FramePalettes>(frame)) {
+    : palettes_(std::make_unique<FramePalettes>(frame)), selection_(std::make_unique<SelectionBinding>()) {
     auto add = [this](CTmHelpDlg *dialog) { dialogs_.emplace_back(dialog); };
     add(new CKvMessageBox);
     add(new CAboutDlg);
@@ -78,6 +80,7 @@ ProgramDialogs::ProgramDialogs(CLacewyn40Doc &doc, CMainFrame &frame)
     add(new CReduceColDlg(2));
     add(new CPosterizeDlg(nullptr));
     add(new CSmTune(nullptr, nullptr));
+    add(new CSelectDlg(false, *selection_));
     add(new CColorsPal(&doc.m_params, &doc, *palettes_, &paletteOpen_[0], &frame));
     add(new CStitchsPal(&doc.m_params, *palettes_, &paletteOpen_[1], &frame));
     add(new CToolsPal(&doc, *palettes_, &paletteOpen_[2], &frame));

@@ -12,6 +12,7 @@ namespace lacewyn {
 class CLacewyn40Doc;
 class CMainFrame;
 class FramePalettes;
+class SelectionBinding;
 
 class ProgramDialogs {
 public:
@@ -25,6 +26,8 @@ public:
 private:
     std::unique_ptr<FramePalettes> palettes_;
     std::array<bool, 5> paletteOpen_{};
+    // The selection dialog's settings and tool flag; declared before the dialogs that use it.
+    std::unique_ptr<SelectionBinding> selection_;
     std::vector<std::unique_ptr<CTmHelpDlg>> dialogs_;
 };
 
