@@ -63,7 +63,7 @@ TEST(SaveDialog, JpegNamePreselectsTheJpegEntryWithItsOwnSuffix) {
         d.reject();
     });
     dialog.DoModal();
-    EXPECT_TRUE(filter.contains("*.JPG *.jpg *.JPEG *.jpeg")) << filter.toStdString();
+    EXPECT_TRUE(filter.contains("*.jpg *.JPG *.jpeg *.JPEG")) << filter.toStdString();
     EXPECT_EQ(suffix, "jpg");
 }
 
