@@ -5,7 +5,6 @@
 #include <lacewyn/document/doc/document_ui.h>
 #include <lacewyn/document/view/fill_fields.h>
 
-
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +28,8 @@ bool IsPlainPieceName(const QString &name) {
 CSaveBWDlg::CSaveBWDlg(const QString &baseFolder, int titleId, QWidget *parent, DocumentUi *ui)
     : CTmHelpDlg(kSaveTemplate, parent), baseFolder_(baseFolder), titleId_(titleId), ui_(ui),
       categories_(new QComboBox(this)), names_(new QComboBox(this)),
-      create_(new CDlgButton(QStringLiteral("Create..."), this)), ok_(new CDlgButton(QStringLiteral("OK"), this)),
+      create_(new CDlgButton(QStringLiteral("Create..."), this)),
+      ok_(new CDlgButton(QStringLiteral("OK"), this)),
       cancel_(new CDlgButton(QStringLiteral("Cancel"), this)) {
     categories_->setObjectName(QString::number(kSaveCategoryComboId));
     names_->setObjectName(QString::number(kSaveNameComboId));
@@ -72,7 +72,7 @@ void CSaveBWDlg::OnInitDialog() {
     CTmHelpDlg::OnInitDialog();
     // A fresh install has no library yet; the pieces are written under this root.
     QDir().mkpath(baseFolder_);
-    // text ids: 160, 170 (the callers' titles)
+    // text ids: 160, 170
     setWindowTitle(App().LoadString(titleId_));
     categoryFolders_.clear();
     categories_->clear();
