@@ -34,7 +34,7 @@ CSaveBWDlg::CSaveBWDlg(const QString &baseFolder, int titleId, QWidget *parent, 
     categories_->setObjectName(QString::number(kSaveCategoryComboId));
     names_->setObjectName(QString::number(kSaveNameComboId));
     names_->setEditable(true);
-    names_->setInsertPolicy(QComboBox::NoInsert);
+    names_->setInsertPolicy(QComboBox::InsertAlphabetically);
     names_->lineEdit()->setMaxLength(100);
     create_->setObjectName(QString::number(kCreateCategoryId));
     ok_->setObjectName(QString::number(kIdOk));
@@ -59,6 +59,9 @@ CSaveBWDlg::CSaveBWDlg(const QString &baseFolder, int titleId, QWidget *parent, 
     connect(categories_, &QComboBox::activated, this, &CSaveBWDlg::OnCategoryChanged);
     connect(create_, &QPushButton::clicked, this, &CSaveBWDlg::OnCreate);
     connect(ok_, &QPushButton::clicked, this, &CSaveBWDlg::OnOK);
+    // The editable list takes Return for itself; it confirms the name as OK does, once the list
+    // has handled the key.
+    connect(names_->lineEdit(), &QLineEdit::returnPressed, this, &CSaveBWDlg::OnOK, Qt::QueuedConnection);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -82,6 +85,8 @@ void CSaveBWDlg::OnInitDialog() {
     }
     categories_->setCurrentIndex(categoryFolders_.isEmpty() ? -1 : 0);
     OnCategoryChanged();
+    // The name is what the user types first.
+    names_->setFocus();
 }
 
 void CSaveBWDlg::OnCategoryChanged() {
