@@ -10,6 +10,7 @@
 
 #include "tool_pictures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -315,6 +316,29 @@ QImage SelectionIcon(SelectArt art, bool skinned) {
     return image;
 }
 
+// One 5 x 5 piece of the library thumbnails' drop shadow: a grey that fades away from the item
+// across the edge pieces (right: fading rightwards, bottom: fading downwards) and at the corners
+// towards the corner (top right fading up as well, bottom left fading left as well).
+enum class ShadowPiece { TopRight, Right, BottomRight, Bottom, BottomLeft };
+
+QImage Shadow(ShadowPiece piece) {
+    constexpr int kSide = 5;
+    QImage image = Blank(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int across = piece == ShadowPiece::Bottom ? y : x;
+            int depth = piece == ShadowPiece::Bottom || piece == ShadowPiece::BottomLeft ? y : across;
+            if (piece == ShadowPiece::BottomRight)
+                depth = std::max(x, y);
+            else if (piece == ShadowPiece::TopRight)
+                depth = std::max(x, kSide - 1 - y);
+            else if (piece == ShadowPiece::BottomLeft)
+                depth = std::max(y, kSide - 1 - x);
+            image.setPixelColor(x, y, QColor(0x40, 0x38, 0x30, 110 - depth * 22));
+        }
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -349,6 +373,11 @@ int main(int argc, char **argv) {
     Save(302, Filler());
     Save(337, StatusBar());
     Save(211, Splash());
+    Save(158, Shadow(ShadowPiece::TopRight));
+    Save(159, Shadow(ShadowPiece::Right));
+    Save(160, Shadow(ShadowPiece::BottomRight));
+    Save(162, Shadow(ShadowPiece::Bottom));
+    Save(163, Shadow(ShadowPiece::BottomLeft));
 
     static const CommandArt kLarge[] = {
         {281, "1"},  {252, "2"},  {257, "3"},  {260, "4"},  {284, "5"},  {395, "N"},

@@ -33,7 +33,9 @@ private:
 class PieceDialogUi : public QuietDocumentUi {
 public:
     void Beep() override { QApplication::beep(); }
-    int MessageBoxText(const QString &text, unsigned style) override { return App().KvMessageBox(text, style); }
+    int MessageBoxText(const QString &text, unsigned style) override {
+        return App().KvMessageBox(text, style);
+    }
 };
 
 } // namespace

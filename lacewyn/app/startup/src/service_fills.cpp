@@ -3,8 +3,8 @@
 #include <lacewyn/commands/picture/picture_services.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/startup/program_acquisition.h>
-#include <lacewyn/startup/program_piece_dialogs.h>
 #include <lacewyn/startup/program_picture_files.h>
+#include <lacewyn/startup/program_piece_dialogs.h>
 
 namespace lacewyn {
 

@@ -41,16 +41,17 @@ const QPixmap &CProjectsCtrl::FramePixmap(bool selected) {
     QPainter painter(&frame);
     painter.setClipRegion(QRegion(QRect(QPoint(0, 0), size)).subtracted(QRegion(layout_.PictureRect())));
     const QColor colour = selected ? kSelectedFrameColour : kFrameColour;
-    const QRect fill = QRect(QPoint(0, 0), size).adjusted(kFrameFillInset, kFrameFillInset, -kFrameFillInset,
-                                                          -kFrameFillInset);
+    const QRect fill = QRect(QPoint(0, 0), size)
+                           .adjusted(kFrameFillInset, kFrameFillInset, -kFrameFillInset, -kFrameFillInset);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     platform::GdiRectangle(painter, {fill.left(), fill.top(), fill.right() + 1, fill.bottom() + 1});
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(colour, kFramePen, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
-    const QRect outline = QRect(QPoint(0, 0), size).adjusted(kFrameOutlineInset, kFrameOutlineInset,
-                                                             -kFrameOutlineInset, -kFrameOutlineInset);
+    const QRect outline =
+        QRect(QPoint(0, 0), size)
+            .adjusted(kFrameOutlineInset, kFrameOutlineInset, -kFrameOutlineInset, -kFrameOutlineInset);
     painter.drawRect(outline);
     return frame;
 }
@@ -58,7 +59,8 @@ const QPixmap &CProjectsCtrl::FramePixmap(bool selected) {
 void CProjectsCtrl::DrawFrame(QPainter &painter, QPoint corner, bool selected) {
     const QPixmap &frame = FramePixmap(selected);
     platform::PainterState state(painter);
-    painter.setClipRegion(QRegion(QRect(corner, frame.size())).subtracted(layout_.PictureRect().translated(corner)));
+    painter.setClipRegion(
+        QRegion(QRect(corner, frame.size())).subtracted(layout_.PictureRect().translated(corner)));
     painter.drawPixmap(corner, frame);
 }
 
@@ -76,13 +78,15 @@ void CProjectsCtrl::DrawLabel(QPainter &painter, CPaletteItem &item, QPoint corn
     if (rect.width() == 0 || metrics.horizontalAdvance(text) < rect.width() - 3)
         painter.drawText(rect, Qt::AlignHCenter | vertical, text);
     else
-        painter.drawText(rect, Qt::AlignHCenter | vertical, metrics.elidedText(text, Qt::ElideRight, rect.width()));
+        painter.drawText(rect, Qt::AlignHCenter | vertical,
+                         metrics.elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 void CProjectsCtrl::DrawShadow(QPainter &painter, QPoint corner) {
     const QSize size = layout_.ItemSize();
     const int right = corner.x() + size.width(), bottom = corner.y() + size.height();
-    const QPixmap edgeRight = App().LoadSkinBitmap(kShadowRight), edgeBottom = App().LoadSkinBitmap(kShadowBottom);
+    const QPixmap edgeRight = App().LoadSkinBitmap(kShadowRight),
+                  edgeBottom = App().LoadSkinBitmap(kShadowBottom);
     for (int y = corner.y() + kShadowStep; !edgeRight.isNull() && y < bottom; y += kShadowStep)
         painter.drawPixmap(right, y, edgeRight);
     for (int x = corner.x() + kShadowStep; !edgeBottom.isNull() && x < right; x += kShadowStep)

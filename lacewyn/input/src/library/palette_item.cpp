@@ -104,8 +104,9 @@ void CPaletteItemBS::CreateThumbnail(const QString &file) {
     const auto mapY = [&](int y) { return static_cast<int>(boxHeight * y / height + box.top); };
     backStitches.RemoveAll();
     for (const auto &stitch : std::as_const(doc->m_backStitches))
-        backStitches.Append(std::make_unique<CBackStitch>(
-            mapX(stitch->x1), mapY(stitch->y1), mapX(stitch->x2), mapY(stitch->y2), -1, stitch->thickness, nullptr));
+        backStitches.Append(std::make_unique<CBackStitch>(mapX(stitch->x1), mapY(stitch->y1),
+                                                          mapX(stitch->x2), mapY(stitch->y2), -1,
+                                                          stitch->thickness, nullptr));
     dib.clear();
     size = RECT{0, 0, width, height};
 }

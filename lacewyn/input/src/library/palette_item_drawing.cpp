@@ -15,8 +15,8 @@ void CPaletteItem::DrawPicture(QPainter &painter, const QRect &box) const {
     const RECT rows{0, 0, fitted.width(), fitted.height()};
     const QImage image = ThumbnailImage(std::span(dib).subspan(kDibHeaderBytes), rows);
     const QSize shown = fitted * box.width() / kLibraryThumbWidth;
-    const QRect target(box.left() + (box.width() - shown.width()) / 2, box.top() + (box.height() - shown.height()) / 2,
-                       shown.width(), shown.height());
+    const QRect target(box.left() + (box.width() - shown.width()) / 2,
+                       box.top() + (box.height() - shown.height()) / 2, shown.width(), shown.height());
     painter.drawImage(target, image);
 }
 

@@ -42,7 +42,8 @@ ItemLayout LibraryLayoutFromProfile() {
 }
 
 CProjectsCtrl::CProjectsCtrl(QWidget *parent, const QString &cachePath, LoadingIndicator &loading)
-    : QAbstractScrollArea(parent), cachePath_(cachePath), loading_(loading), layout_(LibraryLayoutFromProfile()) {
+    : QAbstractScrollArea(parent), cachePath_(cachePath), loading_(loading),
+      layout_(LibraryLayoutFromProfile()) {
     cache_.Load(cachePath_);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);

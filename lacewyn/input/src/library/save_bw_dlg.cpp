@@ -5,7 +5,6 @@
 #include <lacewyn/document/doc/document_ui.h>
 #include <lacewyn/document/view/fill_fields.h>
 
-
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -29,12 +28,13 @@ bool IsPlainPieceName(const QString &name) {
 CSaveBWDlg::CSaveBWDlg(const QString &baseFolder, int titleId, QWidget *parent, DocumentUi *ui)
     : CTmHelpDlg(kSaveTemplate, parent), baseFolder_(baseFolder), titleId_(titleId), ui_(ui),
       categories_(new QComboBox(this)), names_(new QComboBox(this)),
-      create_(new CDlgButton(QStringLiteral("Create..."), this)), ok_(new CDlgButton(QStringLiteral("OK"), this)),
+      create_(new CDlgButton(QStringLiteral("Create..."), this)),
+      ok_(new CDlgButton(QStringLiteral("OK"), this)),
       cancel_(new CDlgButton(QStringLiteral("Cancel"), this)) {
     categories_->setObjectName(QString::number(kSaveCategoryComboId));
     names_->setObjectName(QString::number(kSaveNameComboId));
     names_->setEditable(true);
-    names_->setInsertPolicy(QComboBox::NoInsert);
+    names_->setInsertPolicy(QComboBox::InsertAlphabetically);
     names_->lineEdit()->setMaxLength(100);
     create_->setObjectName(QString::number(kCreateCategoryId));
     ok_->setObjectName(QString::number(kIdOk));
@@ -59,6 +59,9 @@ CSaveBWDlg::CSaveBWDlg(const QString &baseFolder, int titleId, QWidget *parent, 
     connect(categories_, &QComboBox::activated, this, &CSaveBWDlg::OnCategoryChanged);
     connect(create_, &QPushButton::clicked, this, &CSaveBWDlg::OnCreate);
     connect(ok_, &QPushButton::clicked, this, &CSaveBWDlg::OnOK);
+    // The editable list takes Return for itself; it confirms the name as OK does, once the list
+    // has handled the key.
+    connect(names_->lineEdit(), &QLineEdit::returnPressed, this, &CSaveBWDlg::OnOK, Qt::QueuedConnection);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -72,7 +75,7 @@ void CSaveBWDlg::OnInitDialog() {
     CTmHelpDlg::OnInitDialog();
     // A fresh install has no library yet; the pieces are written under this root.
     QDir().mkpath(baseFolder_);
-    // text ids: 160, 170 (the callers' titles)
+    // text ids: 160, 170
     setWindowTitle(App().LoadString(titleId_));
     categoryFolders_.clear();
     categories_->clear();
@@ -82,6 +85,8 @@ void CSaveBWDlg::OnInitDialog() {
     }
     categories_->setCurrentIndex(categoryFolders_.isEmpty() ? -1 : 0);
     OnCategoryChanged();
+    // The name is what the user types first.
+    names_->setFocus();
 }
 
 void CSaveBWDlg::OnCategoryChanged() {

@@ -30,7 +30,8 @@ const std::array<ColourChoice, 7> kBlackworkColours{{{"Current", 1},
                                                      {"Random", 5},
                                                      {"Random vert", 6},
                                                      {"Random horz", 7}}};
-const std::array<ColourChoice, 4> kPieceColours{{{"Original", 0}, {"Current", 1}, {"Sorted", 2}, {"Random", 5}}};
+const std::array<ColourChoice, 4> kPieceColours{
+    {{"Original", 0}, {"Current", 1}, {"Sorted", 2}, {"Random", 5}}};
 
 std::span<const ColourChoice> ColourChoices(int titleId) {
     if (titleId == kSelectBlackworkTitle)
@@ -48,13 +49,14 @@ QComboBox *NewDropList(QWidget *parent, int id) {
 
 CSelectProjectDlg::CSelectProjectDlg(const QStringList &roots, int titleId, QWidget *parent,
                                      LoadingIndicator &loading, const QString &cachePath)
-    : CTmHelpDlg(titleId == kSelectBlackworkTitle ? kBlackworkTemplate : kPieceTemplate, parent), roots_(roots),
-      titleId_(titleId),
+    : CTmHelpDlg(titleId == kSelectBlackworkTitle ? kBlackworkTemplate : kPieceTemplate, parent),
+      roots_(roots), titleId_(titleId),
       grid_(titleId == kSelectBlackworkTitle ? new CProjectsCtrlBS(this, cachePath, loading)
                                              : new CProjectsCtrl(this, cachePath, loading)),
       categoryLabel_(new QLabel(QStringLiteral("&Category:"), this)),
       categories_(NewDropList(this, kCategoryComboId)), colours_(NewDropList(this, kColourComboId)),
-      ok_(new CDlgButton(QStringLiteral("OK"), this)), cancel_(new CDlgButton(QStringLiteral("Cancel"), this)) {
+      ok_(new CDlgButton(QStringLiteral("OK"), this)),
+      cancel_(new CDlgButton(QStringLiteral("Cancel"), this)) {
     grid_->setObjectName(QString::number(kGridFrameId));
     categoryLabel_->setObjectName(QString::number(kCategoryLabelId));
     categoryLabel_->setBuddy(categories_);
@@ -93,7 +95,7 @@ QString CSelectProjectDlg::ProfileSection() const {
 
 void CSelectProjectDlg::OnInitDialog() {
     CTmHelpDlg::OnInitDialog();
-    // text ids: 150, 151, 153 (the callers' titles)
+    // text ids: 150, 151, 153
     setWindowTitle(App().LoadString(titleId_));
     colours_->setCurrentIndex(0);
     ok_->setEnabled(grid_->HasSelection());
@@ -128,11 +130,13 @@ void CSelectProjectDlg::OnOK() {
     if (!grid_->HasSelection())
         return;
     if (!categoryFolders_.isEmpty())
-        App().Settings().WriteProfileInt(ProfileSection(), QStringLiteral("CATEGORY"), categories_->currentIndex());
+        App().Settings().WriteProfileInt(ProfileSection(), QStringLiteral("CATEGORY"),
+                                         categories_->currentIndex());
     resultPath_ = grid_->GetSelectedPath();
     const auto choices = ColourChoices(titleId_);
     const int index = colours_->currentIndex();
-    colourMode_ = index >= 0 && index < static_cast<int>(choices.size()) ? choices[index].mode : choices[0].mode;
+    colourMode_ =
+        index >= 0 && index < static_cast<int>(choices.size()) ? choices[index].mode : choices[0].mode;
     accept();
 }
 

@@ -91,7 +91,8 @@ void ThumbnailCache::Save(const QString &path) const {
         buffer.open(QIODevice::WriteOnly);
         Write(buffer);
         platform::AtomicFile file(QFile::encodeName(path).toStdString(), "~lw");
-        file.Write(std::string_view(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())));
+        file.Write(
+            std::string_view(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())));
         file.Commit();
     } catch (const std::exception &error) {
         qWarning("library thumbnail cache %s not written: %s", qPrintable(path), error.what());

@@ -37,7 +37,9 @@ protected:
         SaveChart(Path("user/Motifs/Animals/dog.cse"), 4, 4);
         SaveChart(Path("program/Motifs/Flowers/rose.cse"), 4, 4);
     }
-    QStringList Roots() const { return {Path("user/Motifs"), Path("program/Motifs"), Path("missing/Motifs")}; }
+    QStringList Roots() const {
+        return {Path("user/Motifs"), Path("program/Motifs"), Path("missing/Motifs")};
+    }
     int Remembered(const char *section) {
         return app.Settings().GetProfileInt(QString::fromLatin1(section), QStringLiteral("CATEGORY"), -99);
     }
@@ -86,7 +88,8 @@ TEST_F(LibraryDialogsTest, OkNeedsASelectionAndGivesThePathColourModeAndRemember
         int colourIndex;
         int mode;
         const char *section;
-    } const cases[] = {{151, 3, 5, "SELPROJECT"}, {151, 0, 0, "SELPROJECT"}, {kSelectBlackworkTitle, 6, 7, "SELBW"}};
+    } const cases[] = {
+        {151, 3, 5, "SELPROJECT"}, {151, 0, 0, "SELPROJECT"}, {kSelectBlackworkTitle, 6, 7, "SELBW"}};
     for (const Case &c : cases) {
         app.Settings().WriteProfileInt(QString::fromLatin1(c.section), QStringLiteral("CATEGORY"), 0);
         CSelectProjectDlg dialog(Roots(), c.title, nullptr, WaitCursorIndicator(), CachePath());
@@ -178,7 +181,8 @@ TEST_F(SaveDialogTest, AnExistingNameAsksAndNoClosesWithoutAResult) {
         int answer;
         int result;
         bool path;
-    } const cases[] = {{IDYES, QDialog::Accepted, true}, {IDNO, QDialog::Rejected, false}, {IDCANCEL, 0, true}};
+    } const cases[] = {
+        {IDYES, QDialog::Accepted, true}, {IDNO, QDialog::Rejected, false}, {IDCANCEL, 0, true}};
     for (const Case &c : cases) {
         ui.answer = c.answer;
         CSaveBWDlg dialog(Base(), 160, nullptr, &ui);

@@ -29,7 +29,8 @@ struct BackStitchLine {
 };
 
 // A chart of columns x rows cells, all floss 0, with the given back stitches, saved at path.
-inline void SaveChart(const QString &path, int columns, int rows, const std::vector<BackStitchLine> &stitches = {}) {
+inline void SaveChart(const QString &path, int columns, int rows,
+                      const std::vector<BackStitchLine> &stitches = {}) {
     CLacewyn40Doc doc;
     doc.m_params.flosses = {CFlossColor{{}, {}, {}, 321, 0, kFlossBgr[2], kFlossBgr[1], kFlossBgr[0]}};
     doc.m_params.canvasColor = {255, 255, 255};
@@ -46,7 +47,7 @@ inline void SaveChart(const QString &path, int columns, int rows, const std::vec
     }
     for (const BackStitchLine &line : stitches)
         doc.m_backStitches.Append(std::make_unique<CBackStitch>(line.x1, line.y1, line.x2, line.y2, 0,
-                                                                          line.thickness, &doc.m_params.flosses));
+                                                                line.thickness, &doc.m_params.flosses));
     doc.m_nDisplayMode = DISPLAY_STITCHES;
     QDir().mkpath(QFileInfo(path).path());
     SaveProjectFile(doc, path);
@@ -58,7 +59,9 @@ public:
     CacheBytes &U16(uint16_t value) { return Raw(&value, 2); }
     CacheBytes &U32(uint32_t value) { return Raw(&value, 4); }
     CacheBytes &I32(int32_t value) { return Raw(&value, 4); }
-    CacheBytes &Count(uint32_t count) { return count < 0xFFFF ? U16(static_cast<uint16_t>(count)) : U16(0xFFFF).U32(count); }
+    CacheBytes &Count(uint32_t count) {
+        return count < 0xFFFF ? U16(static_cast<uint16_t>(count)) : U16(0xFFFF).U32(count);
+    }
     // The Unicode form: 0xFF, 0xFFFE, then the length (one byte below 255) and UTF-16 units.
     CacheBytes &String(const QString &text) {
         bytes_.append(char(0xFF));
@@ -106,8 +109,16 @@ inline QByteArray FlossDib(int width, int height) {
 }
 
 // A project item's record after its class tag.
-inline void ProjectRecord(CacheBytes &out, const QString &path, int columns, int rows, const QByteArray &dib) {
-    out.String(path).I32(1).I32(0).I32(0).I32(columns).I32(rows).U32(static_cast<uint32_t>(dib.size())).Append(dib);
+inline void ProjectRecord(CacheBytes &out, const QString &path, int columns, int rows,
+                          const QByteArray &dib) {
+    out.String(path)
+        .I32(1)
+        .I32(0)
+        .I32(0)
+        .I32(columns)
+        .I32(rows)
+        .U32(static_cast<uint32_t>(dib.size()))
+        .Append(dib);
     out.Count(0);
 }
 
@@ -119,10 +130,11 @@ protected:
     QString Path(const QString &relative) const { return dir.filePath(relative); }
     QString CachePath() const { return dir.filePath(QStringLiteral("Lacewyn40.TMP")); }
 
-    TestAppContext app{kStandardLook, {{150, QStringLiteral("Select blackwork")},
-                                       {151, QStringLiteral("Select Motif")},
-                                       {160, QStringLiteral("Save Blackwork")},
-                                       {162, QStringLiteral("File %s already exist.\nOverwrite it?")}}};
+    TestAppContext app{kStandardLook,
+                       {{150, QStringLiteral("Select blackwork")},
+                        {151, QStringLiteral("Select Motif")},
+                        {160, QStringLiteral("Save Blackwork")},
+                        {162, QStringLiteral("File %s already exist.\nOverwrite it?")}}};
     ScopedApp scoped{app};
     QTemporaryDir dir;
 };

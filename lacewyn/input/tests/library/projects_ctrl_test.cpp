@@ -38,8 +38,10 @@ TEST_F(ProjectsCtrlTest, AnEmptyCacheShowsTheLoadingBoxAndAFilledOneTheWaitCurso
         grid.LoadFolder(Path("projects"));
     }
     EXPECT_EQ(std::vector<int>({first.boxes, first.closedBoxes, first.cursors}), std::vector<int>({1, 1, 0}));
-    EXPECT_EQ(std::vector<int>({second.boxes, second.cursors, second.endedCursors}), std::vector<int>({0, 1, 1}));
-    EXPECT_EQ(std::vector<int>({blackwork.boxes, blackwork.closedBoxes, blackwork.cursors}), std::vector<int>({1, 1, 0}));
+    EXPECT_EQ(std::vector<int>({second.boxes, second.cursors, second.endedCursors}),
+              std::vector<int>({0, 1, 1}));
+    EXPECT_EQ(std::vector<int>({blackwork.boxes, blackwork.closedBoxes, blackwork.cursors}),
+              std::vector<int>({1, 1, 0}));
 }
 
 TEST_F(ProjectsCtrlTest, PiecesAreSortedByNameAndOnlyCseFilesInAnyCaseAreShown) {
@@ -65,7 +67,8 @@ TEST_F(ProjectsCtrlTest, AWideChartIsStoredAtItsFittedSizeWithItsStitchCountAsLa
 
 TEST_F(ProjectsCtrlTest, BlackworkIsFittedIntoItsBoxAndAProjectWithoutChartIsLeftOut) {
     const RECT box = FitBlackworkBox(40, 80);
-    EXPECT_EQ(std::vector<LONG>({box.left, box.right - box.left, box.top, box.bottom}), std::vector<LONG>({36, 42, 0, 85}));
+    EXPECT_EQ(std::vector<LONG>({box.left, box.right - box.left, box.top, box.bottom}),
+              std::vector<LONG>({36, 42, 0, 85}));
     SaveChart(Path("blackwork/tall.cse"), 40, 80, {{0, 0, 40, 80, 1}});
     QFile broken(Path("blackwork/broken.cse"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
@@ -149,8 +152,8 @@ TEST_F(ProjectsCtrlTest, SelectingAndDeselectingInvalidatesTheLabels) {
     grid.SelectItem(0);
     EXPECT_EQ(grid.invalidated, std::vector<QString>({Path("projects/a.cse")}));
     grid.SelectItem(1);
-    EXPECT_EQ(grid.invalidated, std::vector<QString>({Path("projects/a.cse"), Path("projects/a.cse"),
-                                                      Path("projects/b.cse")}));
+    EXPECT_EQ(grid.invalidated,
+              std::vector<QString>({Path("projects/a.cse"), Path("projects/a.cse"), Path("projects/b.cse")}));
 }
 
 TEST_F(ProjectsCtrlTest, ProfileSwitchesChooseTheItemLayout) {

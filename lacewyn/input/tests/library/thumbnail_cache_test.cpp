@@ -65,7 +65,8 @@ TEST_F(ThumbnailCacheTest, ReadingTheFixtureGivesEqualItems) {
     EXPECT_STREQ(project->ClassName(), CPaletteItem::kClassName);
     EXPECT_EQ(project->DibSize(), QSize(115, 57));
     EXPECT_EQ(project->LabelText(), QStringLiteral("2x1"));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(project->dib.data()), project->dib.size()), FlossDib(115, 57));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(project->dib.data()), project->dib.size()),
+              FlossDib(115, 57));
 
     const CPaletteItem *blackwork = cache.Find(Path("blackwork/piece.cse"));
     ASSERT_NE(blackwork, nullptr);
@@ -103,7 +104,8 @@ TEST_F(ThumbnailCacheTest, AProjectRewrittenAfterTheCacheGetsANewThumbnail) {
     SaveChart(Path("projects/chart.cse"), 200, 100);
     QFile chart(Path("projects/chart.cse"));
     ASSERT_TRUE(chart.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(chart.setFileTime(QFileInfo(CachePath()).lastModified().addSecs(5), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(chart.setFileTime(QFileInfo(CachePath()).lastModified().addSecs(5),
+                                  QFileDevice::FileModificationTime));
     chart.close();
 
     CProjectsCtrl grid(nullptr, CachePath());

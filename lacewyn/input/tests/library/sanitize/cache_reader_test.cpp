@@ -43,7 +43,8 @@ TEST_F(CacheReaderTest, EveryPrefixKeepsTheRecordsBeforeTheCut) {
     for (qsizetype length = 0; length <= whole.size(); ++length) {
         ThumbnailCache cache;
         const CacheReadResult read = ReadAll(whole.left(length), cache);
-        const int expected = static_cast<int>(std::ranges::count_if(ends, [&](qsizetype end) { return end <= length; }));
+        const int expected =
+            static_cast<int>(std::ranges::count_if(ends, [&](qsizetype end) { return end <= length; }));
         ASSERT_EQ(read.items, expected) << length;
         ASSERT_EQ(read.complete, length == whole.size()) << length;
         if (expected > 0)
@@ -56,22 +57,63 @@ TEST_F(CacheReaderTest, BadRecordsAreRefused) {
     const qsizetype recordStart = 2 + (4 + 2 * first.size()) + (6 + 12);
     const qsizetype afterPath = recordStart + 4 + 2 * first.size();
     const qsizetype header = afterPath + kDibLengthOffset + 4;
-    const auto put32 = [](QByteArray &bytes, qsizetype at, uint32_t value) { std::memcpy(bytes.data() + at, &value, 4); };
-    const auto put16 = [](QByteArray &bytes, qsizetype at, uint16_t value) { std::memcpy(bytes.data() + at, &value, 2); };
+    const auto put32 = [](QByteArray &bytes, qsizetype at, uint32_t value) {
+        std::memcpy(bytes.data() + at, &value, 4);
+    };
+    const auto put16 = [](QByteArray &bytes, qsizetype at, uint16_t value) {
+        std::memcpy(bytes.data() + at, &value, 2);
+    };
     struct Case {
         const char *what;
         std::function<QByteArray(QByteArray)> damage;
     } const cases[] = {
-        {"DIB length 0", [&](QByteArray b) { put32(b, afterPath + kDibLengthOffset, 0); return b; }},
-        {"DIB length 29706", [&](QByteArray b) { put32(b, afterPath + kDibLengthOffset, 29706); return b; }},
-        {"DIB length 0x7FFFFFFF", [&](QByteArray b) { put32(b, afterPath + kDibLengthOffset, 0x7FFFFFFF); return b; }},
-        {"width 116", [&](QByteArray b) { put32(b, header + 4, 116); return b; }},
-        {"height 0", [&](QByteArray b) { put32(b, header + 8, 0); return b; }},
-        {"8 bits", [&](QByteArray b) { put16(b, header + 14, 8); return b; }},
-        {"header size 12", [&](QByteArray b) { put32(b, header, 12); return b; }},
-        {"compressed", [&](QByteArray b) { put32(b, header + 16, 1); return b; }},
-        {"picture flag 2", [&](QByteArray b) { put32(b, afterPath, 2); return b; }},
-        {"map count 0xFFFFFFFF", [&](QByteArray b) { return QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF", 6) + b.mid(2); }},
+        {"DIB length 0",
+         [&](QByteArray b) {
+             put32(b, afterPath + kDibLengthOffset, 0);
+             return b;
+         }},
+        {"DIB length 29706",
+         [&](QByteArray b) {
+             put32(b, afterPath + kDibLengthOffset, 29706);
+             return b;
+         }},
+        {"DIB length 0x7FFFFFFF",
+         [&](QByteArray b) {
+             put32(b, afterPath + kDibLengthOffset, 0x7FFFFFFF);
+             return b;
+         }},
+        {"width 116",
+         [&](QByteArray b) {
+             put32(b, header + 4, 116);
+             return b;
+         }},
+        {"height 0",
+         [&](QByteArray b) {
+             put32(b, header + 8, 0);
+             return b;
+         }},
+        {"8 bits",
+         [&](QByteArray b) {
+             put16(b, header + 14, 8);
+             return b;
+         }},
+        {"header size 12",
+         [&](QByteArray b) {
+             put32(b, header, 12);
+             return b;
+         }},
+        {"compressed",
+         [&](QByteArray b) {
+             put32(b, header + 16, 1);
+             return b;
+         }},
+        {"picture flag 2",
+         [&](QByteArray b) {
+             put32(b, afterPath, 2);
+             return b;
+         }},
+        {"map count 0xFFFFFFFF",
+         [&](QByteArray b) { return QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF", 6) + b.mid(2); }},
         {"foreign class", [&](QByteArray b) { return b.replace("CPaletteItem", "CPaletteIteZ"); }},
         {"key is not the item's path", [&](QByteArray b) { return b.replace(recordStart + 4, 2, "x\0", 2); }},
     };
@@ -94,7 +136,8 @@ TEST_F(CacheReaderTest, ABadSecondRecordKeepsTheFirst) {
     std::vector<qsizetype> ends;
     QByteArray bytes = TwoItems(ends);
     // The second record's DIB length.
-    const qsizetype secondLength = ends[0] + (4 + 2 * second.size()) + 2 + (4 + 2 * second.size()) + kDibLengthOffset;
+    const qsizetype secondLength =
+        ends[0] + (4 + 2 * second.size()) + 2 + (4 + 2 * second.size()) + kDibLengthOffset;
     const uint32_t bad = 0;
     std::memcpy(bytes.data() + secondLength, &bad, 4);
     ThumbnailCache cache;

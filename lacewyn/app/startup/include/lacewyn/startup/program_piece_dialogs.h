@@ -13,7 +13,8 @@ public:
 
 class ProgramPieceSaveName : public PieceSaveNameService {
 public:
-    std::optional<QString> AskPath(PieceLibrary library, const QString &root, int titleId, QWidget *parent) override;
+    std::optional<QString> AskPath(PieceLibrary library, const QString &root, int titleId,
+                                   QWidget *parent) override;
 };
 
 } // namespace lacewyn

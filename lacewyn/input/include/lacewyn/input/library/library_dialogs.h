@@ -39,7 +39,8 @@ class CSelectProjectDlg : public CTmHelpDlg {
 public:
     // roots are listed in order; a missing one adds nothing.
     CSelectProjectDlg(const QStringList &roots, int titleId, QWidget *parent = nullptr,
-                      LoadingIndicator &loading = WaitCursorIndicator(), const QString &cachePath = LibraryCachePath());
+                      LoadingIndicator &loading = WaitCursorIndicator(),
+                      const QString &cachePath = LibraryCachePath());
     ~CSelectProjectDlg() override;
 
     void OnInitDialog() override;

@@ -33,7 +33,8 @@ class CProjectsCtrl : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // cachePath: the thumbnail cache file, empty for none.
-    CProjectsCtrl(QWidget *parent, const QString &cachePath, LoadingIndicator &loading = WaitCursorIndicator());
+    CProjectsCtrl(QWidget *parent, const QString &cachePath,
+                  LoadingIndicator &loading = WaitCursorIndicator());
     ~CProjectsCtrl() override;
 
     // Shows the ".cse" files of folder, sorted by name.
