@@ -5,6 +5,7 @@
 #include <lacewyn/colourui/custom_thread_dlg.h>
 #include <lacewyn/colourui/sel_color_dlg.h>
 #include <lacewyn/colourui/symbols_dlg.h>
+#include <lacewyn/commands/clipboard/clipboard_command_ids.h>
 #include <lacewyn/dialogs/about_dlg.h>
 #include <lacewyn/dialogs/add_text_dlg.h>
 #include <lacewyn/dialogs/canvas_dlg.h>
@@ -22,6 +23,7 @@
 #include <lacewyn/dialogs/twain_opt_dlg.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
+#include <lacewyn/input/library/library_dialogs.h>
 #include <lacewyn/palettes/colors_pal.h>
 #include <lacewyn/palettes/frame_palettes.h>
 #include <lacewyn/palettes/layers_palette.h>
@@ -81,6 +83,11 @@ ProgramDialogs::ProgramDialogs(CLacewyn40Doc &doc, CMainFrame &frame)
     add(new CPosterizeDlg(nullptr));
     add(new CSmTune(nullptr, nullptr));
     add(new CSelectDlg(false, *selection_));
+    // The stored-piece chooser has one page for blackwork and one for motifs and borders.
+    add(new CSelectProjectDlg({}, kSelectBlackworkTitle));
+    add(new CSelectProjectDlg({}, IDS_SELECT_MOTIF));
+    add(new CSaveBWDlg(QString(), IDS_SAVE_MOTIF));
+    add(new CNewNameDlg);
     add(new CColorsPal(&doc.m_params, &doc, *palettes_, &paletteOpen_[0], &frame));
     add(new CStitchsPal(&doc.m_params, *palettes_, &paletteOpen_[1], &frame));
     add(new CToolsPal(&doc, *palettes_, &paletteOpen_[2], &frame));
