@@ -1,10 +1,10 @@
 #include <lacewyn/input/library/palette_item.h>
 
-#include <lacewyn/document/archive/archive.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/errors.h>
 #include <lacewyn/document/project/project_file.h>
 #include <lacewyn/render/thumbnails/thumbnails.h>
+#include <platform/archive/archive.h>
 
 #include <cstring>
 #include <utility>

@@ -1,6 +1,6 @@
 #include <lacewyn/input/library/thumbnail_cache.h>
 
-#include <lacewyn/document/archive/archive.h>
+#include <platform/archive/archive.h>
 
 #include <platform/atomicfile/atomic_file.h>
 #include <platform/folders/user_folders.h>
