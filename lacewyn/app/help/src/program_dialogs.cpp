@@ -85,8 +85,8 @@ ProgramDialogs::ProgramDialogs(CLacewyn40Doc &doc, CMainFrame &frame)
     add(new CSelectDlg(false, *selection_));
     // The stored-piece chooser has one page for blackwork and one for motifs and borders.
     add(new CSelectProjectDlg({}, kSelectBlackworkTitle));
-    add(new CSelectProjectDlg({}, IDS_SELECT_MOTIF));
-    add(new CSaveBWDlg(QString(), IDS_SAVE_MOTIF));
+    add(new CSelectProjectDlg({}, clipboard_commands::IDS_SELECT_MOTIF));
+    add(new CSaveBWDlg(QString(), clipboard_commands::IDS_SAVE_MOTIF));
     add(new CNewNameDlg);
     add(new CColorsPal(&doc.m_params, &doc, *palettes_, &paletteOpen_[0], &frame));
     add(new CStitchsPal(&doc.m_params, *palettes_, &paletteOpen_[1], &frame));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <optional>

@@ -136,7 +136,7 @@ template <int Depth> struct ColourFields {
     }
 };
 
-struct Palette {
+struct PaletteReader {
     const Layout &l;
     uint32_t Index(const uint8_t *row, uint64_t p) const { return Field(l, row, 0, p); }
     void Colour(const uint8_t *row, uint64_t p, uint32_t out[3]) const {
@@ -249,7 +249,7 @@ void StoreStripRow(TwainStripStore::Reader reader, TwainStripStore::Writer write
             return StoreRowWith(writer, ColourFields<16>{layout}, row, dst, span);
         return StoreRowWith(writer, ColourFields<8>{layout}, row, dst, span);
     case R::Palette:
-        return StoreRowWith(writer, Palette{layout}, row, dst, span);
+        return StoreRowWith(writer, PaletteReader{layout}, row, dst, span);
     }
 }
 
