@@ -16,6 +16,8 @@
 #include <lacewyn/startup/program_help.h>
 #include <lacewyn/startup/session_end.h>
 
+#include <kvapi.h>
+
 #include <platform/waitcursor/wait_cursor.h>
 
 #include <QApplication>
@@ -70,8 +72,6 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
     ReadEarlyOptions(context_.Settings(), context_.Options());
     // Picture routines reach the document's colour-depth conversion through this hook.
     SetDepthConversion(ConvertWADepth);
-    // Picture preparation draws by hand through the tool runner on the host site.
-    SetHandDrawFilter([](const KvWA2000::WA *picture) { return HandDrawWA(picture).release(); });
     context_.LoadResources();
     LoadSymbolFont();
     help_ = std::make_unique<ProgramHelp>(folders.program);
@@ -90,6 +90,10 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
         qWarning("the tool host could not be set up");
         return false;
     }
+    // Picture preparation draws by hand through the tool runner on the host site, offered only
+    // when the hand-drawing tool is there to run.
+    if (KV_SITE *site = context_.ToolSite(); site && VXGetRegToolIDNumber(site, kHandDrawingTool) > 0)
+        SetHandDrawFilter([](const KvWA2000::WA *picture) { return HandDrawWA(picture).release(); });
     ReadLateOptions(context_.Settings(), context_.Options());
     twain_.SetIdentity(ProgramTwainIdentity(), &frame_->Window());
 

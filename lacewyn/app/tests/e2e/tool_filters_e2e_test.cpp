@@ -2,14 +2,21 @@
 // preparation (Sharpen and Smooth: the service table test).
 #include "program_fixture.h"
 
+#include <lacewyn/appcontext.h>
 #include <lacewyn/document/doc/picture_preparation.h>
+#include <lacewyn/picture/tool_filters.h>
+
+#include <kvapi.h>
 
 namespace lacewyn::e2e {
 namespace {
 
-TEST_F(ProgramTest, StartUpInstallsTheHandDrawingFilter) {
+// Hand drawing is offered only when its tool is registered on the program's site.
+TEST_F(ProgramTest, StartUpInstallsTheHandDrawingFilterWhenItsToolIsThere) {
     ASSERT_TRUE(StartProgram());
-    EXPECT_TRUE(HandDrawFilterInstalled());
+    KV_SITE *site = App().ToolSite();
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(HandDrawFilterInstalled(), VXGetRegToolIDNumber(site, kHandDrawingTool) > 0);
 }
 
 } // namespace

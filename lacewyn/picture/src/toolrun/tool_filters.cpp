@@ -36,7 +36,7 @@ OwnedWorkArea WindowFilter(KV_SITE *site, const KvWA2000::WA *picture, const cha
 } // namespace
 
 OwnedWorkArea HandDrawWA(KV_SITE *site, const KvWA2000::WA *picture) {
-    return WindowFilter(site, picture, "hand_drawing");
+    return WindowFilter(site, picture, kHandDrawingTool);
 }
 
 OwnedWorkArea SharpenWA(KV_SITE *site, const KvWA2000::WA *picture) {

@@ -7,6 +7,9 @@ struct KV_SITE;
 
 namespace lacewyn {
 
+// The registered name of the tool HandDrawWA runs.
+inline constexpr char kHandDrawingTool[] = "hand_drawing";
+
 OwnedWorkArea HandDrawWA(const KvWA2000::WA *picture);
 OwnedWorkArea SharpenWA(const KvWA2000::WA *picture);
 OwnedWorkArea SmoothWA(const KvWA2000::WA *picture);
