@@ -83,10 +83,12 @@ protected:
     }
 
     // Processes events until the preview has written a result, or a second passes.
-    bool AwaitWrite(size_t writes) {
+    // The worker runs at a lower priority, so on a loaded machine a write can take seconds; a
+    // test expecting no write waits only limitMs.
+    bool AwaitWrite(size_t writes, qint64 limitMs = 30000) {
         QElapsedTimer timer;
         timer.start();
-        while (run_->document.invalidated.size() < writes && timer.elapsed() < 2000) {
+        while (run_->document.invalidated.size() < writes && timer.elapsed() < limitMs) {
             QCoreApplication::processEvents();
             QThread::msleep(1);
         }
@@ -146,7 +148,7 @@ TEST_F(Preview, FailedRunNeverReachesTheLayer) {
     const int32_t failRow2 = 1;
     ASSERT_EQ(VXSetParameter(site_, tool_, 1, 0, &failRow2), 0);
     VXPreview_SetActiveTool(nullptr, window_, tool_, 1);
-    EXPECT_FALSE(AwaitWrite(1));
+    EXPECT_FALSE(AwaitWrite(1, 2000));
     EXPECT_EQ(Pixels(image_.get()), original_);
     // Nor does Apply make it permanent.
     VXPreview_ApplyTool();
