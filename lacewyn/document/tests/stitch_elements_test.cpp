@@ -189,6 +189,16 @@ TEST_F(DrawingTest, BackStitchPenIsTwiceTheThickness) {
     EXPECT_EQ(RowRun(image, 16, qRgb(0, 0, 0)), 2);
 }
 
+// A thickness read from a damaged file is drawn as the widest pen, not doubled past int.
+TEST_F(DrawingTest, AHugeThicknessFromAFileDrawsTheWidestPen) {
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CBackStitch(0, 2, 1, 2, 0, 1951596544, &flosses).Draw(painter, 8, 8, 0, 0, 0, 0);
+    }
+    EXPECT_EQ(RowRun(image, 4, qRgb(255, 0, 0)), image.height());
+}
+
 TEST_F(DrawingTest, KnotStylesFollowTheDisplayMode) {
     image.fill(Qt::white);
     {

@@ -36,7 +36,11 @@ void CBackStitch::Draw(QPainter &painter, int cellWidth, int cellHeight, int shi
     const QColor color = ToQColor(ElementColor(flosses, floss));
     platform::PainterState state(painter);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(color, 2 * thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // The thickness comes from the file as it stands: a damaged one must neither overflow nor ask
+    // the painter to stroke a pen wider than any chart.
+    constexpr int kThickestDrawn = 64;
+    const int drawn = std::clamp(thickness, 0, kThickestDrawn);
+    painter.setPen(QPen(color, 2 * drawn, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLine((x1 - originX) * cellWidth - shiftX, (y1 - originY) * cellHeight - shiftY,
                      (x2 - originX) * cellWidth - shiftX, (y2 - originY) * cellHeight - shiftY);
 }

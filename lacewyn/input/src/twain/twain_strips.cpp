@@ -282,7 +282,9 @@ std::unique_ptr<TwainStripStore> TwainStripStore::Create(const TW_IMAGEINFO &inf
         store->wide_ = store->wide_ || bits > 8;
         total += bits;
     }
-    if (!info.Planar && info.BitsPerPixel < total)
+    // Only colour planes can be planar; every other layout steps by whole pixels, so a pixel
+    // narrower than its fields (or negative) would walk the reader out of the row.
+    if ((!info.Planar || !colour) && info.BitsPerPixel < total)
         return nullptr;
     int waType = 0;
     if (type == TWPT_PALETTE) {

@@ -195,6 +195,22 @@ TEST(TwainStrips, BadStripsAreRefused) {
     }
 }
 
+// A source that calls a palette picture planar does not excuse its pixel size: a negative one
+// once stepped the reader far outside the strip.
+TEST(TwainStrips, NonColourPixelsNarrowerThanTheirFieldsAreRefusedEvenWhenPlanar) {
+    TW_PALETTE8 palette{};
+    palette.NumColors = 16;
+    for (const int bitsPerPixel : {-1, 0, 3}) {
+        SCOPED_TRACE(bitsPerPixel);
+        for (const TW_INT16 type : {TW_INT16(TWPT_PALETTE), TW_INT16(TWPT_GRAY)}) {
+            const char *error = nullptr;
+            EXPECT_FALSE(
+                TwainStripStore::Create(Info(4, 1, type, {4}, bitsPerPixel, true), &palette, false, &error));
+            EXPECT_STREQ(error, lacewyn::kTwainIncompatible);
+        }
+    }
+}
+
 TEST(TwainStrips, OffsetsPlaceStripsAndANegativeRowOffsetSkipsRows) {
     auto store = Make(Info(2, 3, TWPT_GRAY, {8}, 8));
     std::vector<uint8_t> data = {1, 2, 3, 4, 5, 6};
