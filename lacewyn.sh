@@ -14,6 +14,7 @@ RUNTIME_PACKAGES=(
 )
 PACKAGES=(
     "${RUNTIME_PACKAGES[@]}"
+    lld
     cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev zlib1g-dev liblcms2-dev liblcms2-utils libsane-dev sane-utils python3
     python3-fonttools python3-munkres imagemagick libjpeg-turbo-progs libjpeg-dev libjpeg62-turbo-dev

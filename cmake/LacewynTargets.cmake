@@ -16,6 +16,17 @@ option(LACEWYN_FAST_COMPILE "Unity batches, a shared test header and moc only wh
 set(CMAKE_UNITY_BUILD ${LACEWYN_FAST_COMPILE})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
+# Test programs and fuzz replays compile their own sources at -O1: they spend their time in the
+# libraries, which keep the build's optimisation, and -O3 costs a third more compiling for them.
+set(LACEWYN_TEST_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+
+# lld links the many test programs in a fraction of ld.bfd's time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld LACEWYN_HAVE_LLD)
+if(LACEWYN_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 # Shared objects must resolve every symbol at link time, except in the fuzzing build, whose
 # coverage hooks come from the fuzzer runtime in the executable.
 function(_lacewyn_no_undefined target)
@@ -69,37 +80,120 @@ function(_lacewyn_note_sanitize_target target)
     set_property(GLOBAL APPEND PROPERTY LACEWYN_SANITIZE_TARGETS ${target})
 endfunction()
 
+# The widest Qt module target compiles against (Widgets, Gui or Core; empty for none): the one
+# it or a library whose interface it uses carries. Link-only dependencies bring no headers.
+function(_lacewyn_qt_module target out)
+    set(pending ${target})
+    set(seen "")
+    set(found "")
+    list(LENGTH pending left)
+    while(left)
+        list(POP_FRONT pending item)
+        list(LENGTH pending left)
+        if(item IN_LIST seen OR NOT TARGET ${item})
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        if(item MATCHES "^Qt6?::(Widgets|Gui|Core)$")
+            list(APPEND found ${CMAKE_MATCH_1})
+            continue()
+        endif()
+        get_target_property(libs ${item} INTERFACE_LINK_LIBRARIES)
+        if(item STREQUAL target)
+            get_target_property(libs ${item} LINK_LIBRARIES)
+        endif()
+        if(NOT libs)
+            continue()
+        endif()
+        foreach(lib IN LISTS libs)
+            if(lib MATCHES "^\\$<LINK_ONLY:")
+                continue()
+            endif()
+            string(REGEX REPLACE "^\\$<(TARGET_NAME_IF_EXISTS:|LINK_LIBRARY:[A-Z_]+,)(.*)>$" "\\2" lib "${lib}")
+            list(APPEND pending ${lib})
+        endforeach()
+        list(LENGTH pending left)
+    endwhile()
+    foreach(module Widgets Gui Core)
+        if(module IN_LIST found)
+            set(${out} ${module} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# Whether a listed source of target includes a Qt header itself.
+function(_lacewyn_includes_qt target out)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "\\$<")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+        if(EXISTS ${path} AND NOT IS_DIRECTORY ${path})
+            file(STRINGS ${path} hits LIMIT_COUNT 1 REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+            if(hits)
+                set(${out} TRUE PARENT_SCOPE)
+                return()
+            endif()
+        endif()
+    endforeach()
+    set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # In fast compiling, every test program without a precompiled header of its own reuses one of
-# GoogleTest and the standard headers most tests use. No Qt headers: their keyword macros (slots,
-# signals, emit) would reach tests that never include Qt. -fPIC as in the header's own build (Qt's
-# targets add it anyway), or GCC refuses the header.
+# GoogleTest, the standard headers and, where its sources include Qt themselves, the headers most
+# tests include of the widest Qt module (Widgets or Gui) it compiles against. The others get no Qt headers: Qt's
+# keyword macros (slots, signals, emit) would reach code written without Qt in mind. -fPIC as in the header's own build (Qt's targets add
+# it anyway), or GCC refuses the header.
 function(_lacewyn_share_test_pch)
     get_property(tests GLOBAL PROPERTY LACEWYN_TEST_TARGETS)
     if(NOT tests)
         return()
     endif()
-    set(host ${CMAKE_BINARY_DIR}/lacewyn_test_pch.cpp)
-    file(CONFIGURE OUTPUT ${host} CONTENT "// Builds the test programs' precompiled header.\n")
-    add_library(lacewyn_test_pch OBJECT ${host})
-    set_target_properties(lacewyn_test_pch PROPERTIES AUTOMOC OFF)
-    target_link_libraries(lacewyn_test_pch PRIVATE GTest::gmock GTest::gtest)
-    target_precompile_headers(lacewyn_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstdint>
-        <cstring> <filesystem> <functional> <map> <memory> <random> <set> <string> <vector>)
     # ccache serves compiles that use a precompiled header only when it may trust the header's
     # macros and its fresh timestamp.
     if(CCACHE_PROGRAM)
         set(launcher ${CMAKE_COMMAND} -E env
             CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
     endif()
+    set(headers <gtest/gtest.h> <algorithm> <cstdint> <cstring> <filesystem> <functional> <map>
+        <memory> <random> <set> <string> <vector>)
+    set(Gui_headers <QByteArray> <QDir> <QFile> <QFileInfo> <QString> <QStringList> <QTemporaryDir>
+        <QTimer> <QCoreApplication> <QGuiApplication> <QImage> <QPainter> <QColor>)
+    set(Widgets_headers ${Gui_headers} <QApplication> <QWidget> <QDialog> <QLineEdit> <QComboBox>
+        <QPushButton> <QLabel> <QMessageBox> <QMenu> <QAction>)
     foreach(exe IN LISTS tests)
         get_target_property(own ${exe} PRECOMPILE_HEADERS)
-        if(NOT own)
-            target_compile_options(${exe} PRIVATE -fPIC)
-            target_precompile_headers(${exe} REUSE_FROM lacewyn_test_pch)
-            set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+        if(own)
+            continue()
         endif()
+        _lacewyn_includes_qt(${exe} qt)
+        set(module "")
+        if(qt)
+            _lacewyn_qt_module(${exe} module)
+        endif()
+        # Too few tests use Qt Core alone to pay for a header of their own.
+        if(module STREQUAL "Core")
+            set(module "")
+        endif()
+        set(pch lacewyn_test${module}_pch)
+        if(NOT TARGET ${pch})
+            set(host ${CMAKE_BINARY_DIR}/${pch}.cpp)
+            file(CONFIGURE OUTPUT ${host} CONTENT "// Builds the test programs' precompiled header.\n")
+            add_library(${pch} OBJECT ${host})
+            set_target_properties(${pch} PROPERTIES AUTOMOC OFF CXX_COMPILER_LAUNCHER "${launcher}")
+            target_link_libraries(${pch} PRIVATE GTest::gmock GTest::gtest
+                $<$<BOOL:${module}>:Qt6::${module}>)
+            target_compile_options(${pch} PRIVATE -fPIC ${LACEWYN_TEST_OPTIMIZE})
+            target_precompile_headers(${pch} PRIVATE ${headers} ${${module}_headers})
+        endif()
+        target_compile_options(${exe} PRIVATE -fPIC)
+        target_precompile_headers(${exe} REUSE_FROM ${pch})
+        set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
     endforeach()
-    set_target_properties(lacewyn_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
 endfunction()
 
 # lacewyn_test_paths(<target>): lets target's sources include "lacewyn_test_paths.h", which names
@@ -126,6 +220,7 @@ function(lacewyn_test exe)
         return()
     endif()
     add_executable(${exe} ${ARG_SOURCES})
+    target_compile_options(${exe} PRIVATE ${LACEWYN_TEST_OPTIMIZE})
     # Every layer's tests make their Qt application through the platform's test support.
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} $<TARGET_NAME_IF_EXISTS:platform_testing> GTest::gmock
         GTest::gtest_main)
@@ -170,8 +265,10 @@ function(lacewyn_fuzz name)
     # The replay runner is compiled once for every replay.
     if(NOT TARGET lacewyn_fuzz_replay_main)
         add_library(lacewyn_fuzz_replay_main OBJECT ${LACEWYN_FUZZ_REPLAY_MAIN})
+        target_compile_options(lacewyn_fuzz_replay_main PRIVATE ${LACEWYN_TEST_OPTIMIZE})
     endif()
     add_executable(fuzz_${name}_replay ${ARG_SOURCES})
+    target_compile_options(fuzz_${name}_replay PRIVATE ${LACEWYN_TEST_OPTIMIZE})
     target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_LIBS} lacewyn_fuzz_replay_main)
     add_test(NAME fuzz_${name}_replay
         COMMAND ${LACEWYN_TEST_LAUNCHER} $<TARGET_FILE:fuzz_${name}_replay> ${corpus})
