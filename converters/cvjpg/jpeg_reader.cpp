@@ -1,5 +1,6 @@
 // The reader: libjpeg decodes scanline by scanline straight into imgxio's band buffer, as blue,
 // green, red (or grey); CMYK rows are turned into colour one row at a time.
+#include "jpeg_coefficients.h"
 #include "jpeg_errors.h"
 #include "jpeg_stream.h"
 
@@ -29,6 +30,7 @@ struct JpegReadState {
     }
     cvjpg::JpegErrors errors;
     cvjpg::JpegSource source;
+    cvjpg::JpegCoefficients coefficients;
     jpeg_decompress_struct decoder{};
     converters::StreamReader reader;
     std::vector<uint8_t> cmykRow;
@@ -97,6 +99,7 @@ int ReadHeader(JpegReadState &state, ConvImageParams *p) {
     bool ok = cvjpg::JpegCall(state.errors, [&] {
         jpeg_create_decompress(&d);
         state.created = true;
+        state.coefficients.Install(d);
         cvjpg::AttachSource(d, state.source, state.reader);
         jpeg_read_header(&d, TRUE);
     });

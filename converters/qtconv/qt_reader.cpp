@@ -3,6 +3,8 @@
 #include "qtconv.h"
 #include "stream_device.h"
 
+#include <imgxio/data_bound.h>
+
 #include <QImage>
 #include <QImageReader>
 
@@ -117,6 +119,10 @@ QTCONV_API int RDReadHeader(ConvImageParams *p, char **, int) {
             return kConvCannotOpen;
         QImageReader reader(&device, ThisFormat().qtFormat);
         reader.setAutoTransform(false);
+        const QSize declared = reader.size();
+        if (declared.isValid() && !imgxio::DataCanHold(ThisFormat().qtFormat, uint64_t(declared.width()),
+                                                       uint64_t(declared.height()), uint64_t(device.size())))
+            return kConvInvalidFile;
         auto state = std::make_unique<ReadState>();
         if (!reader.read(&state->image) || state->image.isNull())
             return device.Failed() ? kConvEndOfFile : kQtReadFailed;

@@ -1,4 +1,5 @@
 #include "memory_manager.h"
+#include <kvwa/large_blocks.h>
 
 #include <kvwa/refobj.h>
 
@@ -38,8 +39,7 @@ uint8_t *MemoryManager::Allocate(int64_t size, bool zeroed) {
     if (block && zeroed)
         std::memset(block, 0, static_cast<size_t>(need));
     if (!block)
-        block = static_cast<uint8_t *>(zeroed ? std::calloc(1, static_cast<size_t>(need))
-                                              : std::malloc(static_cast<size_t>(need)));
+        block = NewLargeBlock(static_cast<size_t>(need), zeroed);
     if (!block)
         return nullptr;
     bytesInUse_ += need;
@@ -57,7 +57,7 @@ void MemoryManager::Release(uint8_t *data) {
     std::memcpy(&total, block, sizeof total);
     bytesInUse_ -= total;
     if (!KeepSpare(block, total))
-        std::free(block);
+        FreeLargeBlock(block, static_cast<size_t>(total));
 }
 
 uint8_t *MemoryManager::TakeSpare(int64_t need) {
@@ -86,7 +86,7 @@ bool MemoryManager::KeepSpare(uint8_t *block, int64_t need) {
 
 void MemoryManager::DropSpares() {
     for (const auto &[size, block] : spares_)
-        std::free(block);
+        FreeLargeBlock(block, static_cast<size_t>(size));
     spares_.clear();
     spareBytes_ = 0;
 }

@@ -64,6 +64,8 @@ int ReadImageFileWithCodec(CAbstractReadWA *sink, const QString &path, int accep
         return 0;
     QImageReader reader(path);
     lacewyn::input::PrepareReader(reader);
+    if (lacewyn::input::DeclaresMoreThanItsData(reader))
+        return 0; // imgxio refuses it with its message
     const QImage decoded = reader.read();
     std::optional<int> type = CodecFormatType(decoded.format());
     if (decoded.isNull() || !type)

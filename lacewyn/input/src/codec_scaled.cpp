@@ -29,6 +29,8 @@ std::unique_ptr<CDib> LoadFitted(const QString &path, QSize box, int *width, int
         return nullptr;
     QImageReader reader(path);
     lacewyn::input::PrepareReader(reader);
+    if (lacewyn::input::DeclaresMoreThanItsData(reader))
+        return nullptr;
     QImage decoded;
     const std::optional<int> type =
         lacewyn::input::CodecFormatType(lacewyn::input::ProbeFormat(reader, decoded));

@@ -1,5 +1,7 @@
 #include "plain_formats.h"
 
+#include <imgxio/data_bound.h>
+
 #include <QImageReader>
 
 namespace lacewyn::input {
@@ -59,9 +61,16 @@ int TypeBitsPerPixel(int type) {
     return bits != 0 ? bits : 24;
 }
 
-bool LeftToStreamingConverters(QImageReader &reader) {
+bool LeftToImgxio(QImageReader &reader) {
     const QByteArray format = reader.format();
-    return format == "jpeg" || format == "png";
+    return format == "jpeg" || format == "png" || DeclaresMoreThanItsData(reader);
+}
+
+bool DeclaresMoreThanItsData(QImageReader &reader) {
+    const QSize declared = reader.size();
+    return declared.isValid() && reader.device() &&
+           !imgxio::DataCanHold(reader.format().toStdString(), uint64_t(declared.width()),
+                                uint64_t(declared.height()), uint64_t(reader.device()->size()));
 }
 
 void PrepareReader(QImageReader &reader) {

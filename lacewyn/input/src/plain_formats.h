@@ -22,9 +22,14 @@ QImage::Format ProbeFormat(QImageReader &reader, QImage &decoded);
 // Bits a pixel of a work-area type; 24 for colour and for unknown codes.
 int TypeBitsPerPixel(int type);
 
-// JPEG and PNG files go to imgxio, whose converters for them stream rows into the sink; Qt would
-// decode the whole picture first.
-bool LeftToStreamingConverters(QImageReader &reader);
+// Files read through imgxio rather than Qt here: JPEG and PNG, whose converters stream rows into
+// the sink (Qt would decode the whole picture first), and files declaring a picture larger than
+// their data can hold, which imgxio refuses with its message.
+bool LeftToImgxio(QImageReader &reader);
+
+// True when the file declares a picture larger than its data can describe (Qt would still fill
+// the whole declared picture).
+bool DeclaresMoreThanItsData(QImageReader &reader);
 
 // A reader for one call: no orientation applied (the EXIF module owns it) and room for large scans.
 void PrepareReader(QImageReader &reader);

@@ -99,7 +99,7 @@ void AnnouncePalette(CAbstractReadWA &sink, const QList<QRgb> &palette) {
 int ReadPlain(CAbstractReadWA &sink, const QString &path, int accepted, CProgress *progress) {
     QImageReader reader(path);
     lacewyn::input::PrepareReader(reader);
-    if (lacewyn::input::LeftToStreamingConverters(reader))
+    if (lacewyn::input::LeftToImgxio(reader))
         return -1;
     PlainPicture picture = DecodePlain(reader, accepted);
     if (picture.image.isNull())
@@ -143,7 +143,7 @@ int ReadPlain(CAbstractReadWA &sink, const QString &path, int accepted, CProgres
 bool IsGdiplusImageFile(const QString &path) {
     QImageReader reader(path);
     lacewyn::input::PrepareReader(reader);
-    if (lacewyn::input::LeftToStreamingConverters(reader))
+    if (lacewyn::input::LeftToImgxio(reader))
         return false;
     QImage decoded;
     return PlainFormatType(lacewyn::input::ProbeFormat(reader, decoded)).has_value();

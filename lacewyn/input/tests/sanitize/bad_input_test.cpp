@@ -39,12 +39,24 @@ QByteArray TruncatedJpeg(PictureEnvironment &env) {
     return whole.left(whole.size() / 3);
 }
 
+// A GIF of a few dozen bytes declaring 260 x 63741: refused before Qt fills that picture.
+QByteArray GifDeclaringMoreThanItsData(PictureEnvironment &) {
+    return QByteArray::fromHex("474946383961"
+                               "0401fdf8800000"
+                               "000000ffffff" // screen, two colours
+                               "2c00000000"
+                               "0401fdf800" // the image, as large
+                               "0204848fa90b00"
+                               "3b");
+}
+
 const BadCase kBadCases[] = {
     {"truncated.jpg", TruncatedJpeg, true},
     {"huge.png", [](PictureEnvironment &) { return PngHeaderOnly(60000, 60000); }, true},
     {"empty.png", [](PictureEnvironment &) { return QByteArray(); }, true},
     {"noise.jpg", [](PictureEnvironment &) { return QByteArray("\xff\xd8\xff\xe0 not really", 16); }, true},
     {"noise.png", [](PictureEnvironment &) { return QByteArray("\x89PNG\r\n\x1a\nrubbish", 15); }, true},
+    {"declared_huge.gif", GifDeclaringMoreThanItsData, true},
 };
 
 class BadInput : public ::testing::TestWithParam<BadCase> {};
