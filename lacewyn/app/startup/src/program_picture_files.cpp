@@ -50,7 +50,8 @@ bool ProgramPictureFiles::WritePicture(QWidget *owner, KvWA2000::WA &picture, co
     // A JPEG keeps the photograph's EXIF block; other formats go through the converters.
     const QString suffix = QFileInfo(path).suffix().toLower();
     int format = 0;
-    if ((suffix == u"jpg" || suffix == u"jpeg") && source.GetFormat(0, 0, &format) && format == 16)
+    source.GetFormat(0, 0, &format);
+    if ((suffix == u"jpg" || suffix == u"jpeg") && format == 16)
         return SaveJpegFile(&source, path, sourcePicture, 0, kPictureJpegQuality) != 0;
     int slot = 0;
     return WriteImageFileTo(&source, owner, path, &slot, nullptr, nullptr, 1) != 0;

@@ -148,12 +148,13 @@ TEST(ExifRead, MatchesExiftoolOnTaggedJpegsAndATiff) {
     for (const char *order : {"MM", "II"}) {
         const QString jpg = dir.filePath(QStringLiteral("%1.jpg").arg(order));
         ASSERT_FALSE(RunTool("convert", {"-size", "64x48", "gradient:red-blue", jpg}).isNull());
-        ASSERT_FALSE(RunTool("exiftool",
-                             {"-q", "-overwrite_original", QStringLiteral("-ExifByteOrder=%1").arg(order),
-                              "-Make=Acme", "-Model=Cam9", "-ExposureTime=0.004", "-FNumber=2.8", "-ISO=200",
-                              "-DateTimeOriginal=2020:01:02 03:04:05", "-Flash#=25", "-GPSLatitude=48.8582",
-                              "-GPSLatitudeRef=N", "-GPSLongitude=2.2945", "-GPSLongitudeRef=W", jpg})
-                         .isNull());
+        ASSERT_FALSE(
+            RunTool("exiftool",
+                    {"-q", "-overwrite_original", QStringLiteral("-ExifByteOrder=%1").arg(order),
+                     "-Make=Acme", "-Model=Cam9", "-ExposureTime=0.004", "-FNumber=2.8", "-ISO=200",
+                     "-DateTimeOriginal=2020:01:02 03:04:05", "-ExifIFD:Flash#=25", "-GPSLatitude=48.8582",
+                     "-GPSLatitudeRef=N", "-GPSLongitude=2.2945", "-GPSLongitudeRef=W", jpg})
+                .isNull());
         const QString dump = QString::fromUtf8(RunTool(ExifdumpPath(), {jpg}));
         EXPECT_TRUE(dump.contains("Manufacturer=Acme\n")) << qPrintable(dump);
         EXPECT_TRUE(dump.contains("Model=Cam9\n"));

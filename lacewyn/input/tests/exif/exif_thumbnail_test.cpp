@@ -150,7 +150,8 @@ TEST(ExifThumbnail, MatchesDjpegOfExiftoolsThumbnail) {
             .isNull());
     const QString ppm = dir.filePath("t.ppm");
     ASSERT_FALSE(
-        RunTool("sh", {"-c", QStringLiteral("exiftool -b -ThumbnailImage '%1' | djpeg -nosmooth -pnm > '%2'")
+        RunTool("sh", {"-c", QStringLiteral(
+                                 "exiftool -b -ThumbnailImage '%1' | djpeg -nosmooth -dct float -pnm > '%2'")
                                  .arg(photo, ppm)})
             .isNull());
     const QImage reference(ppm);
@@ -173,4 +174,25 @@ TEST(ExifThumbnail, MatchesDjpegOfExiftoolsThumbnail) {
         }
     }
     EXPECT_LE(worst, 2);
+}
+
+TEST(ExifThumbnail, TiffThumbnailsComeFromIfd1) {
+    QTemporaryDir dir;
+    const QByteArray tiff = BuildTiff(
+        true,
+        {{Long(256, 640), Long(257, 480)}, {Short(37385, 0)}, {}, {Short(259, 6)}, TwoColourJpeg(160, 120)});
+    for (const char *name : {"a.tif", "b.DNG", "c.tiff"}) {
+        const QString path = dir.filePath(name);
+        WriteFile(path, tiff);
+        QSize box(80, 80);
+        int width = 0, height = 0, flag = -1;
+        auto dib = GetTiffExifThumbnail(path, &box, &width, &height, &flag);
+        EXPECT_EQ(static_cast<bool>(dib), QByteArray(name) != "c.tiff") << name;
+        EXPECT_EQ(flag, 0);
+        if (dib) {
+            EXPECT_EQ(box, QSize(80, 60));
+            EXPECT_EQ(width, 640);
+            EXPECT_EQ(height, 480);
+        }
+    }
 }

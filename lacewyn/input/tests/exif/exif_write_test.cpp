@@ -145,7 +145,7 @@ TEST(ExifWrite, ResaveIsCleanForExiftool) {
         ASSERT_FALSE(RunTool(ExifdumpPath(), {"--resave", a, b}).isNull());
         int exit = 0;
         const QByteArray warnings = RunTool("exiftool", {"-validate", "-warning", "-a", "-s3", b}, &exit);
-        EXPECT_TRUE(warnings.trimmed().isEmpty()) << warnings.constData();
+        EXPECT_EQ(warnings.trimmed(), "OK");
         EXPECT_EQ(RunTool("exiftool", {"-s3", "-Make", b}).trimmed(), "Acme");
         EXPECT_EQ(RunTool("exiftool", {"-s3", "-DateTimeOriginal", b}).trimmed(), "2020:01:02 03:04:05");
         EXPECT_EQ(RunTool("exiftool", {"-s3", "-n", "-ExifImageWidth", b}).trimmed(), "640");
