@@ -185,6 +185,7 @@ bool LocateExif(CFileReader &reader, ExifLocation *location) {
         reader.Seek(segment);
         const std::uint16_t length = reader.Read16();
         reader.SetLimit(segment + length);
+        reader.KeepInMemory(segment, segment + length);
         location->base = segment + 8;
     } else if (kind == 1) {
         location->base = 0;

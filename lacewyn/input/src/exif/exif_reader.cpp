@@ -19,6 +19,9 @@ void CFileReader::Read(void *destination, std::uint64_t count) {
         throw ExifEof();
     if (!file_) {
         std::memcpy(destination, memory_.constData() + position_, count);
+    } else if (position_ >= windowStart_ &&
+               position_ + count <= windowStart_ + static_cast<std::uint64_t>(window_.size())) {
+        std::memcpy(destination, window_.constData() + (position_ - windowStart_), count);
     } else {
         // Sequential reads skip the seek, which drops QFile's read buffer.
         if (filePosition_ != position_ && !file_->seek(static_cast<qint64>(position_)))
@@ -31,6 +34,18 @@ void CFileReader::Read(void *destination, std::uint64_t count) {
         filePosition_ = position_ + count;
     }
     position_ += count;
+}
+
+void CFileReader::KeepInMemory(std::uint64_t from, std::uint64_t to) {
+    if (!file_ || to <= from || !Fits(from, to - from))
+        return;
+    window_.clear();
+    const std::uint64_t kept = position_;
+    position_ = from;
+    QByteArray window = ReadBlock(to - from);
+    position_ = kept;
+    window_ = std::move(window);
+    windowStart_ = from;
 }
 
 QByteArray CFileReader::ReadBlock(std::uint64_t count) {

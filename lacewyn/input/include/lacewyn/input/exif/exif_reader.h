@@ -39,6 +39,9 @@ public:
         return position <= limit_ && count <= limit_ - position;
     }
 
+    // Reads from..to into memory once, so the many small reads of a walk there need no file calls.
+    void KeepInMemory(std::uint64_t from, std::uint64_t to);
+
     void Read(void *destination, std::uint64_t count);
     QByteArray ReadBlock(std::uint64_t count);
     std::uint8_t ReadByte();
@@ -48,6 +51,8 @@ public:
 private:
     std::unique_ptr<QFile> file_;
     QByteArray memory_;
+    QByteArray window_;
+    std::uint64_t windowStart_ = 0;
     std::uint64_t size_ = 0;
     std::uint64_t limit_ = 0;
     std::uint64_t position_ = 0;
