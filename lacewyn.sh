@@ -20,7 +20,7 @@ PACKAGES=(
     python3-fonttools python3-munkres imagemagick libjpeg-turbo-progs libjpeg-dev libjpeg62-turbo-dev
     libpng-dev libtiff-tools
     libtiff-dev poppler-utils qpdf libxml2-utils clang libclang-rt-14-dev clang-format
-    desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
+    desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libimage-exiftool-perl libexif-dev
 )
 BENCH_PACKAGES=(plasma-workspace-wallpapers hyperfine imagemagick libjpeg-dev libtiff-dev netpbm)
 

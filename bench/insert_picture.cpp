@@ -72,7 +72,7 @@ public:
         return QStringLiteral("photo.jpg");
     }
     bool AskSavePicture(QWidget *, QString &) override { return false; }
-    bool WritePicture(QWidget *, KvWA2000::WA &, const QString &) override { return false; }
+    bool WritePicture(QWidget *, KvWA2000::WA &, const QString &, const QString &) override { return false; }
 };
 
 class NoPrompts : public lacewyn::SettingsPrompts {

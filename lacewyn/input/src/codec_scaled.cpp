@@ -1,4 +1,6 @@
 #include <lacewyn/input/codec_loader.h>
+#include <lacewyn/input/exif/exif_tags.h>
+#include <lacewyn/input/exif/exif_writer.h>
 #include <lacewyn/input/jpeg_completeness.h>
 
 #include "plain_formats.h"
@@ -87,11 +89,36 @@ std::unique_ptr<CDib> LoadThumbnailWithInfo(const QString &path, QSize box, int 
     return dib;
 }
 
-uint16_t ReadPictureRating(const QString &) {
-    return 0;
+uint16_t ReadPictureRating(const QString &path) {
+    try {
+        CFileReader reader(path);
+        std::uint32_t rating = 0;
+        if (!ReadExifNumber(reader, kTagRating, &rating) && GetExifFileKind(reader) == 1) {
+            // A TIFF without EXIF or GPS directory keeps its rating in IFD0 alone.
+            ExifLocation location;
+            if (LocateExif(reader, &location))
+                for (const ExifIfdEntry &entry : ExifReadDirectory(reader, 0, location.ifd0))
+                    if (entry.tag == kTagRating)
+                        rating = entry.type == 3 ? ExifGet16(entry.raw, reader.bigEndian) : entry.value;
+        }
+        return static_cast<uint16_t>(std::min<std::uint32_t>(rating, 0xFFFF));
+    } catch (...) {
+        return 0;
+    }
 }
 
-bool WritePictureRating(const QString &, uint16_t) {
-    // No metadata writer yet: the file is left as it is.
-    return false;
+bool WritePictureRating(const QString &path, uint16_t rating) {
+    try {
+        CFileReader reader(path);
+        switch (GetExifFileKind(reader)) {
+        case 1:
+            return SetTiffRating(path, rating) != 0;
+        case 2:
+            return SetJpegRating(path, rating) != 0;
+        default:
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
 }

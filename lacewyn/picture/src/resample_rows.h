@@ -5,6 +5,7 @@
 
 #include <kvwa/kvwa.h>
 
+#include "lacewyn/picture/bilinear_blend.h"
 #include "lacewyn/picture/resample.h"
 
 namespace lacewyn {
@@ -49,20 +50,5 @@ struct SampleLayout {
 };
 // Types 8, 16, 32 and 64; false for any other.
 bool SampleLayoutOf(int type, SampleLayout *layout);
-
-inline uint32_t ReadSample(const uint8_t *row, int index, bool wide) {
-    if (wide)
-        return uint32_t{row[2 * index]} | uint32_t{row[2 * index + 1]} << 8;
-    return row[index];
-}
-
-inline void WriteSample(uint8_t *row, int index, bool wide, uint32_t value) {
-    if (wide) {
-        row[2 * index] = static_cast<uint8_t>(value);
-        row[2 * index + 1] = static_cast<uint8_t>(value >> 8);
-    } else {
-        row[index] = static_cast<uint8_t>(value);
-    }
-}
 
 } // namespace lacewyn

@@ -2,6 +2,8 @@
 
 #include <lacewyn/shellutil/shell_paths.h>
 
+#include <lacewyn/input/exif/exif_tags.h>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -43,18 +45,21 @@ QString TiffDescription(const QString &path) {
 } // namespace
 
 QString GetImageDescription(const QString &path) {
-    // A JPEG file keeps its description in an EXIF block, which no reader of the program reads
-    // yet.
-    if (!IsTifOrJpg(path) || IsJpgPath(path))
+    if (!IsTifOrJpg(path))
         return {};
-    return TiffDescription(path);
+    // A JPEG keeps its description in its EXIF block.
+    return IsJpgPath(path) ? ReadExifAsciiTag(path, kTagDescription) : TiffDescription(path);
 }
 
-bool GetImageDate(const QString &path, std::time_t &) {
+bool GetImageDate(const QString &path, std::time_t &date) {
     const QString extension = QFileInfo(path).suffix().toUpper();
     if (extension != u"JPG" && extension != u"TIF" && extension != u"TIFF" && extension != u"DNG")
         return false;
-    return false;
+    const std::optional<std::time_t> taken = ParseExifDateTime(ReadExifAsciiTag(path, kTagDateTimeOriginal));
+    if (!taken)
+        return false;
+    date = *taken;
+    return true;
 }
 
 std::optional<std::time_t> ParseExifDateTime(const QString &text) {

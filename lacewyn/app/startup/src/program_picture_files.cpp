@@ -1,12 +1,19 @@
 #include <lacewyn/startup/program_picture_files.h>
 
 #include <lacewyn/input/picture_dialogs.h>
+#include <lacewyn/input/picture_file_extras.h>
 #include <lacewyn/input/picture_files.h>
 #include <lacewyn/input/sinks.h>
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace lacewyn {
+
+namespace {
+// The JPEG writer's quality for saved pictures.
+constexpr int kPictureJpegQuality = 90;
+} // namespace
 
 WAPtr ProgramPictureFiles::ReadPicture(QWidget *owner, const QString &path, int typeMask) {
     CReadFileWA sink;
@@ -37,8 +44,15 @@ bool ProgramPictureFiles::AskSavePicture(QWidget *owner, QString &path) {
     return AskSaveImageFile(path, owner);
 }
 
-bool ProgramPictureFiles::WritePicture(QWidget *owner, KvWA2000::WA &picture, const QString &path) {
+bool ProgramPictureFiles::WritePicture(QWidget *owner, KvWA2000::WA &picture, const QString &path,
+                                       const QString &sourcePicture) {
     CWriteFileWA source(&picture);
+    // A JPEG keeps the photograph's EXIF block; other formats go through the converters.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    int format = 0;
+    source.GetFormat(0, 0, &format);
+    if ((suffix == u"jpg" || suffix == u"jpeg") && format == 16)
+        return SaveJpegFile(&source, path, sourcePicture, 0, kPictureJpegQuality) != 0;
     int slot = 0;
     return WriteImageFileTo(&source, owner, path, &slot, nullptr, nullptr, 1) != 0;
 }

@@ -190,6 +190,11 @@ void ProgramTest::OpenPicture(const QString &path) {
     EXPECT_TRUE(RunCommand(kPictureFromDisk)) << "Load Picture is disabled";
 }
 
+void ProgramTest::SavePictureAs(const QString &path) {
+    NextModal answer([path](QWidget &modal) { AnswerFileDialog(modal, path); }, "QFileDialog");
+    EXPECT_TRUE(RunCommand(kSavePictureAs)) << "Save Picture As is disabled";
+}
+
 void ProgramTest::OpenProject(const QString &path) {
     NextModal answer([path](QWidget &modal) { AnswerFileDialog(modal, path); }, "QFileDialog");
     EXPECT_TRUE(RunCommand(kOpenProject)) << "Open Project is disabled";

@@ -102,6 +102,8 @@ protected:
     // the Open Project command and its file dialog.
     void OpenPicture(const QString &path);
     void OpenProject(const QString &path);
+    // Saves the picture through Save Picture As... and its file dialog.
+    void SavePictureAs(const QString &path);
 
     // What the pattern view shows now, at its size on screen.
     QImage GrabView() const;

@@ -26,7 +26,7 @@ public:
         return openAnswer;
     }
     bool AskSavePicture(QWidget *, QString &) override { return false; }
-    bool WritePicture(QWidget *, KvWA2000::WA &, const QString &) override { return false; }
+    bool WritePicture(QWidget *, KvWA2000::WA &, const QString &, const QString &) override { return false; }
 
     WAPtr picture;
     QString openAnswer;

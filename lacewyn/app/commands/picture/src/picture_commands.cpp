@@ -130,7 +130,7 @@ void PictureCommands::SavePictureAs() {
         return;
     // The writer reads a copy sharing the picture's pages, so the picture itself stays untouched.
     const WAPtr copy(new KvWA2000::WA(*picture, false));
-    files->WritePicture(Owner(), *copy, path);
+    files->WritePicture(Owner(), *copy, path, m_doc.m_strPicturePath);
 }
 
 void PictureCommands::RemovePicture() {

@@ -89,7 +89,7 @@ public:
         return answer;
     }
     bool AskSavePicture(QWidget *, QString &) override { return false; }
-    bool WritePicture(QWidget *, KvWA2000::WA &, const QString &) override { return false; }
+    bool WritePicture(QWidget *, KvWA2000::WA &, const QString &, const QString &) override { return false; }
 
     WAPtr picture;
     QString answer = QStringLiteral("/pictures/chosen.jpg");

@@ -11,7 +11,8 @@ public:
     std::vector<std::pair<QString, QString>> ReadFormats() override;
     QString AskOpenPicture(QWidget *owner, const QString &folder, const QString &filter) override;
     bool AskSavePicture(QWidget *owner, QString &path) override;
-    bool WritePicture(QWidget *owner, KvWA2000::WA &picture, const QString &path) override;
+    bool WritePicture(QWidget *owner, KvWA2000::WA &picture, const QString &path,
+                      const QString &sourcePicture) override;
 };
 
 } // namespace lacewyn

@@ -27,8 +27,10 @@ public:
     virtual QString AskOpenPicture(QWidget *owner, const QString &folder, const QString &filter) = 0;
     // The save dialog (name and format); path is the proposed name in and the chosen one out.
     virtual bool AskSavePicture(QWidget *owner, QString &path) = 0;
-    // Writes picture to path in the format its extension names; false when it could not.
-    virtual bool WritePicture(QWidget *owner, KvWA2000::WA &picture, const QString &path) = 0;
+    // Writes picture to path in the format its extension names; false when it could not. A JPEG
+    // target carries the EXIF block of sourcePicture (the photograph the picture came from).
+    virtual bool WritePicture(QWidget *owner, KvWA2000::WA &picture, const QString &path,
+                              const QString &sourcePicture) = 0;
 };
 
 // The open dialog's filter for the service's formats: "All supported files" first, then each
