@@ -60,11 +60,17 @@ int RowBytes(int width, int samples, int depth) {
 
 } // namespace
 
-SANE_Status ReadScan(SANE_Handle handle, const std::atomic<bool> &cancel, ScanImage &image) {
+SANE_Status ReadScan(SANE_Handle handle, const std::atomic<bool> &cancel, std::mutex &startGuard,
+                     ScanImage &image) {
     image = {};
     bool three = false;
     for (;;) {
-        SANE_Status status = sane_start(handle);
+        SANE_Status status = SANE_STATUS_CANCELLED;
+        {
+            const std::lock_guard started(startGuard);
+            if (!cancel)
+                status = sane_start(handle);
+        }
         if (status != SANE_STATUS_GOOD)
             return status;
         SANE_Parameters params{};

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace twain32 {
@@ -21,7 +22,10 @@ struct ScanImage {
 };
 
 // Reads one scan from handle; stops early when cancel turns true. SANE_STATUS_GOOD with the
-// image, else the status that ended it (SANE_STATUS_CANCELLED after cancel).
-SANE_Status ReadScan(SANE_Handle handle, const std::atomic<bool> &cancel, ScanImage &image);
+// image, else the status that ended it (SANE_STATUS_CANCELLED after cancel). Every sane_start
+// runs under startGuard, which the cancelling thread holds around its sane_cancel: a cancel in
+// the middle of a start would find the device's reader not yet made and leave it running.
+SANE_Status ReadScan(SANE_Handle handle, const std::atomic<bool> &cancel, std::mutex &startGuard,
+                     ScanImage &image);
 
 } // namespace twain32

@@ -100,7 +100,10 @@ void Source::StopWorker() {
     if (!worker_.joinable())
         return;
     cancel_ = true;
-    sane_cancel(handle_);
+    {
+        const std::lock_guard started(startGuard_);
+        sane_cancel(handle_);
+    }
     worker_.join();
     ++scanSerial_; // what the stopped scan posted is stale now
 }
@@ -206,8 +209,11 @@ void Source::StartScan() {
     QObject *target = postTarget_;
     const unsigned serial = serial_;
     worker_ = std::thread([this, scan, target, serial] {
-        const SANE_Status status = ReadScan(handle_, cancel_, image_);
-        sane_cancel(handle_);
+        const SANE_Status status = ReadScan(handle_, cancel_, startGuard_, image_);
+        {
+            const std::lock_guard started(startGuard_);
+            sane_cancel(handle_);
+        }
         if (target)
             QCoreApplication::postEvent(target, new SourceEvent(serial, scan, SourceEvent::ScanDone, status));
     });

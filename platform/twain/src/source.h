@@ -74,6 +74,8 @@ private:
     QPointer<SourceDialog> dialog_;
     std::thread worker_;
     std::atomic<bool> cancel_{false};
+    // Held around sane_start and sane_cancel, so that a cancel never falls inside a start.
+    std::mutex startGuard_;
     SANE_Status scanStatus_ = SANE_STATUS_GOOD;
     ScanImage image_;
     int nextRow_ = 0;

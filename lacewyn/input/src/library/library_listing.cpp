@@ -4,17 +4,28 @@
 #include <QDir>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace lacewyn {
 
 namespace {
 
 // The folder search returns entries in no useful order.
-QStringList SortedByName(QStringList names) {
+// Each name's collation key is made once, not once per comparison.
+QStringList SortedByName(const QStringList &names) {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::ranges::sort(names, [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
-    return names;
+    std::vector<std::pair<QCollatorSortKey, QString>> keyed;
+    keyed.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString &name : names)
+        keyed.emplace_back(collator.sortKey(name), name);
+    std::ranges::sort(keyed, [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const auto &[key, name] : keyed)
+        sorted << name;
+    return sorted;
 }
 
 } // namespace

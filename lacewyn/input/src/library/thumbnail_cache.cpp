@@ -8,12 +8,21 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QtDebug>
 
 namespace lacewyn {
 
 namespace {
+
+// A file's modification time, or none when it is missing. Read without QFileInfo, whose
+// local-time QDateTime costs ten times the system call over a folder of pieces.
+std::optional<std::filesystem::file_time_type> LastWriteTime(const QString &path) {
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(QFile::encodeName(path).toStdString(), error);
+    if (error)
+        return std::nullopt;
+    return time;
+}
 
 // The least one association takes: a one-byte key, a class reference, an empty path, the
 // picture flag and an empty stitch count.
@@ -79,8 +88,13 @@ void ThumbnailCache::Load(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    Read(file);
-    Prune(QFileInfo(file).lastModified());
+    // One read of the whole file: the archive asks its device for the bytes left before every
+    // value, which a file answers with a system call each time.
+    QByteArray bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    Read(buffer);
+    Prune(LastWriteTime(path));
 }
 
 void ThumbnailCache::Save(const QString &path) const {
@@ -99,10 +113,10 @@ void ThumbnailCache::Save(const QString &path) const {
     }
 }
 
-void ThumbnailCache::Prune(const QDateTime &changedAfter) {
+void ThumbnailCache::Prune(std::optional<std::filesystem::file_time_type> changedAfter) {
     std::erase_if(items_, [&](const auto &entry) {
-        const QFileInfo file(entry.first);
-        return !file.exists() || (changedAfter.isValid() && file.lastModified() > changedAfter);
+        const auto written = LastWriteTime(entry.first);
+        return !written || (changedAfter && *written > *changedAfter);
     });
 }
 

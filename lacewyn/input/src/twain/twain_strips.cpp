@@ -230,9 +230,39 @@ void StoreRowWith(TwainStripStore::Writer writer, const R &read, const uint8_t *
     }
 }
 
+// The straight chunky RGB rows: R, G, B samples become the work area's B, G, R in the plain swap
+// loop the compiler vectorises. Samples are read through a type that may alias the bytes; rows
+// not aligned for it take the per-sample copies.
+template <typename Sample> void SwapChunkyRow(const uint8_t *row, uint8_t *dst, const Span &span) {
+    using AliasSample [[gnu::may_alias]] = Sample;
+    constexpr size_t kPixel = 3 * sizeof(Sample);
+    const uint8_t *from = row + uint64_t(span.c0 - span.xOffset) * kPixel;
+    uint8_t *to = dst + size_t(span.c0) * kPixel;
+    const size_t samples = size_t(span.c1 - span.c0) * 3;
+    if (reinterpret_cast<uintptr_t>(from) % alignof(Sample) == 0 &&
+        reinterpret_cast<uintptr_t>(to) % alignof(Sample) == 0) {
+        const auto *__restrict in = reinterpret_cast<const AliasSample *>(from);
+        auto *__restrict out = reinterpret_cast<AliasSample *>(to);
+        for (size_t i = 0; i < samples; i += 3) {
+            out[i] = in[i + 2];
+            out[i + 1] = in[i + 1];
+            out[i + 2] = in[i];
+        }
+        return;
+    }
+    for (size_t i = 0; i < samples; i += 3)
+        for (size_t k = 0; k < 3; ++k)
+            std::memcpy(to + (i + k) * sizeof(Sample), from + (i + 2 - k) * sizeof(Sample), sizeof(Sample));
+}
+
 void StoreStripRow(TwainStripStore::Reader reader, TwainStripStore::Writer writer, const Layout &layout,
                    const uint8_t *row, uint8_t *dst, const Span &span) {
     using R = TwainStripStore::Reader;
+    using W = TwainStripStore::Writer;
+    if (reader == R::Rgb8 && writer == W::Colour8)
+        return SwapChunkyRow<uint8_t>(row, dst, span);
+    if (reader == R::Rgb16 && writer == W::Colour16)
+        return SwapChunkyRow<uint16_t>(row, dst, span);
     switch (reader) {
     case R::Grey8:
         return StoreRowWith(writer, Grey8{layout}, row, dst, span);

@@ -195,5 +195,68 @@ TEST_F(ProjectsCtrlTest, TheShadowSwitchAddsTheRaisedFrame) {
     EXPECT_NE(plain.pixel(40, 5), shadowed.pixel(40, 5));
 }
 
+// The drop shadow's artwork: five 5 x 5 pieces of one translucent grey, darkest at the item.
+TEST_F(ProjectsCtrlTest, TheShadowBitmapsFadeAwayFromTheItem) {
+    struct Case {
+        int id;
+        QPoint darkest, lightest;
+    } const cases[] = {
+        {158, {0, 4}, {4, 0}}, // top right: away to the right and upwards
+        {159, {0, 2}, {4, 2}}, // right edge: away to the right
+        {160, {0, 0}, {4, 4}}, // bottom right: away from the corner
+        {162, {2, 0}, {2, 4}}, // bottom edge: away downwards
+        {163, {4, 0}, {0, 4}}, // bottom left: away to the left and downwards
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const QImage piece = App().LoadSkinBitmap(c.id).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(piece.size(), QSize(5, 5));
+        EXPECT_EQ(qAlpha(piece.pixel(c.darkest)), 110);
+        EXPECT_EQ(qAlpha(piece.pixel(c.lightest)), 22);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x) {
+                // The pixmap may hold premultiplied samples: the faintest lose a few levels.
+                const QRgb pixel = piece.pixel(x, y);
+                EXPECT_NEAR(qRed(pixel), 0x40, 8) << x << "," << y;
+                EXPECT_NEAR(qGreen(pixel), 0x38, 8) << x << "," << y;
+                EXPECT_NEAR(qBlue(pixel), 0x30, 8) << x << "," << y;
+                EXPECT_LE(qAlpha(pixel), qAlpha(piece.pixel(c.darkest)));
+            }
+    }
+}
+
+// With the switch the pieces lie along the item's right and bottom edges, blended over the
+// window colour, and nothing lies beyond them.
+TEST_F(ProjectsCtrlTest, TheShadowIsDrawnAlongTheRightAndBottomEdges) {
+    SaveChart(Path("projects/a.cse"), 2, 2);
+    auto grab = [&](int shadow) {
+        SetSwitch("SHADOW", shadow);
+        CProjectsCtrl grid(nullptr, CachePath());
+        Fit(grid, 300);
+        grid.LoadFolder(Path("projects"));
+        const QRect item(grid.ItemPosition(0), grid.Layout().ItemSize());
+        return grid.viewport()->grab().toImage().copy(item.adjusted(0, 0, 10, 10));
+    };
+    const QImage plain = grab(0), shadowed = grab(1);
+    const QColor base = QApplication::palette().color(QPalette::Base);
+    // One pixel into the right edge piece (alpha 88) and into the bottom one.
+    const auto blended = [&](int alpha) {
+        const auto mix = [&](int under, int over) { return (under * (255 - alpha) + over * alpha) / 255; };
+        return QColor(mix(base.red(), 0x40), mix(base.green(), 0x38), mix(base.blue(), 0x30));
+    };
+    for (const QPoint at : {QPoint(127 + 1, 60), QPoint(60, 117 + 1)}) {
+        SCOPED_TRACE(at.x());
+        const QColor drawn = shadowed.pixelColor(at), expected = blended(88);
+        EXPECT_NEAR(drawn.red(), expected.red(), 2);
+        EXPECT_NEAR(drawn.green(), expected.green(), 2);
+        EXPECT_NEAR(drawn.blue(), expected.blue(), 2);
+        EXPECT_EQ(plain.pixelColor(at), base);
+    }
+    // The corner piece at the bottom right, and past the shadow the window colour again.
+    EXPECT_NE(shadowed.pixelColor(127, 117), base);
+    EXPECT_EQ(shadowed.pixelColor(127 + 6, 60), base);
+    EXPECT_EQ(shadowed.pixelColor(60, 117 + 6), base);
+}
+
 } // namespace
 } // namespace lacewyn::library_testing

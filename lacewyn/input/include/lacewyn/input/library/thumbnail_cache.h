@@ -4,11 +4,12 @@
 // every record and stops at the first bad one, keeping the items before it.
 #include <lacewyn/input/library/palette_item.h>
 
-#include <QDateTime>
 #include <QString>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 
@@ -38,8 +39,8 @@ public:
     void Save(const QString &path) const;
 
     // Drops the entries whose file no longer exists, and those changed after changedAfter when
-    // it is valid.
-    void Prune(const QDateTime &changedAfter = {});
+    // it is given.
+    void Prune(std::optional<std::filesystem::file_time_type> changedAfter = std::nullopt);
 
     CPaletteItem *Find(const QString &path) const;
     // Takes item under its path, replacing an entry of that path.
