@@ -186,13 +186,17 @@ TEST_F(ToolRunnerTest, FormsThreeToFiveAreRefusedWithoutRunning) {
     EXPECT_EQ(log_->begins, 0);
 }
 
-TEST_F(ToolRunnerTest, SeparateResultWithoutTheInsertToolIsStatus51) {
-    Ptr<WA> picture = Picture(16, 4, 3);
-    Ptr<WA> original = new WA(*picture, false);
-    EXPECT_EQ(lacewyn::RunToolOnWA(site_, "rt_separate", picture.get(), "", "", nullptr), 0);
-    EXPECT_EQ(lacewyn::LastToolStatus(), 51);
-    EXPECT_EQ(log_->begins, 1); // the tool ran into its own output
-    EXPECT_TRUE(SameBytes(*picture, *original));
+// The separate result comes back through kvapi's "#Insert_Tool", centred on the whole picture.
+TEST_F(ToolRunnerTest, SeparateResultIsInsertedThroughTheInsertTool) {
+    for (int type : {8, 16}) {
+        Ptr<WA> picture = Picture(type, 5, 4);
+        Ptr<WA> original = new WA(*picture, false);
+        ASSERT_EQ(lacewyn::RunToolOnWA(site_, "rt_separate", picture.get(), "", "", nullptr), 1)
+            << type << " status " << lacewyn::LastToolStatus();
+        EXPECT_EQ(log_->begins, 1);
+        EXPECT_TRUE(Inverted(*picture, *original)) << type;
+        *log_ = {};
+    }
 }
 
 } // namespace
