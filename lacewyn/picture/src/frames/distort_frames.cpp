@@ -162,10 +162,8 @@ FrameCursor DistortInterface::ScalingCursor() const {
 }
 
 int DistortInterface::OnSetCursor() {
-    if (!owner_)
-        return 0;
-    if (pressed_)
-        return 1;
+    if (!owner_ || pressed_) // the base answers: nothing to show, or a drag under way
+        return TInterface::OnSetCursor();
     FindHovered();
     if (mode_ == FrameDragMode::Scale)
         owner_->ShowCursor(ScalingCursor());
@@ -253,10 +251,8 @@ OwnedWorkArea DistortInterface::Apply(KvWA2000::WA *picture, int originX, int or
 }
 
 int PerspectiveInterface::OnSetCursor() {
-    if (!owner_)
-        return 0;
-    if (pressed_)
-        return 1;
+    if (!owner_ || pressed_) // the base answers: nothing to show, or a drag under way
+        return TInterface::OnSetCursor();
     FindHovered();
     FrameCursor cursor = FrameCursor::Arrow;
     if (hovered_ == 9)

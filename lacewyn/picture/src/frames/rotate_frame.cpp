@@ -339,10 +339,8 @@ void RotateInterface::Revert() {
 }
 
 int RotateInterface::OnSetCursor() {
-    if (!owner_)
-        return 0;
-    if (pressed_)
-        return 1;
+    if (!owner_ || pressed_) // the base answers: nothing to show, or a drag under way
+        return TInterface::OnSetCursor();
     FindHovered();
     const POINT cursor = ToWA(owner_->CursorPosition());
     if (stretchHandlesOn_ && hovered_ >= 1 && hovered_ <= 8) {

@@ -199,4 +199,18 @@ TEST_F(ToolRunnerTest, SeparateResultIsInsertedThroughTheInsertTool) {
     }
 }
 
+// A tool whose -23 holds two points has its result inserted at their difference, (2, 1) here.
+TEST_F(ToolRunnerTest, SeparateResultIsInsertedWhereItsPlacementPointsSay) {
+    Ptr<WA> picture = Picture(8, 6, 5);
+    Ptr<WA> original = new WA(*picture, false);
+    ASSERT_EQ(lacewyn::RunToolOnWA(site_, "rt_placed", picture.get(), "", "", nullptr), 1)
+        << lacewyn::LastToolStatus();
+    auto r = picture->GetReadAccess(), o = original->GetReadAccess();
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const int expected = x >= 2 && y >= 1 ? 255 - o->GetReadRow(y - 1)[x - 2] : o->GetReadRow(y)[x];
+            EXPECT_EQ(r->GetReadRow(y)[x], expected) << x << "," << y;
+        }
+}
+
 } // namespace
