@@ -1,5 +1,6 @@
 #include "tool_database.h"
 
+#include "builtin/builtin_tools.h"
 #include "library_strings.h"
 #include "site_private.h"
 #include "tool_cache.h"
@@ -22,6 +23,8 @@ constexpr size_t kMaxCacheBytes = 64u << 20;
 constexpr uint32_t kBoxWarning = 0x30;
 constexpr int kGroupGrowth = 16;
 constexpr int kToolGrowth = 16;
+// Built-in tool i has the number kHighestToolNumber - i, above every library slot.
+constexpr int kHighestToolNumber = 0xffff;
 
 bool SameSkippingAmpersands(std::string_view a, std::string_view b) {
     auto skip = [](std::string_view s) {
@@ -91,6 +94,7 @@ std::string ToolDatabase::ToolValue(int n) const {
 bool ToolDatabase::Start() {
     Empty();
     rebuilt_ = false;
+    builtins_ = BuiltinToolSlots();
     if (site_->cachePath[0]) {
         const std::string cache(site_->cachePath, strnlen(site_->cachePath, sizeof site_->cachePath));
         if (auto bytes = ReadWholeFile(cache)) {
@@ -307,21 +311,29 @@ int ToolDatabase::Find(const void *key, int kind) const {
         for (size_t i = 0; i < data_.tools.size(); ++i)
             if (data_.tools[i].used && data_.tools[i].idName.View() == name)
                 return static_cast<int>(i) + 1;
+        for (size_t i = 0; i < builtins_.size(); ++i)
+            if (builtins_[i].idName.View() == name)
+                return kHighestToolNumber - static_cast<int>(i);
         return 0;
     }
     if (kind == kKvKeyNumber) {
         const int number = static_cast<int>(reinterpret_cast<intptr_t>(key) & 0xffff);
-        if (number < 1 || static_cast<size_t>(number) > data_.tools.size() || !data_.tools[number - 1].used)
-            return 0;
-        return number;
+        return SlotAt(number) ? number : 0;
     }
     return 0;
 }
 
 ToolSlot *ToolDatabase::Slot(int number) {
-    if (number < 1 || static_cast<size_t>(number) > data_.tools.size() || !data_.tools[number - 1].used)
+    return const_cast<ToolSlot *>(SlotAt(number));
+}
+
+const ToolSlot *ToolDatabase::SlotAt(int number) const {
+    if (number < 1)
         return nullptr;
-    return &data_.tools[number - 1];
+    if (static_cast<size_t>(number) <= data_.tools.size())
+        return data_.tools[number - 1].used ? &data_.tools[number - 1] : nullptr;
+    const size_t builtin = static_cast<size_t>(kHighestToolNumber - number);
+    return number <= kHighestToolNumber && builtin < builtins_.size() ? &builtins_[builtin] : nullptr;
 }
 
 bool ToolDatabase::Lock(int number) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kvapi {
 
@@ -26,7 +27,8 @@ public:
     // VXRegisterTool's answer.
     int Register(const KV_TOOLREG &reg);
 
-    // 1-based slot of a used tool, 0 when the key finds nothing.
+    // 1-based slot of a used tool, 0 when the key finds nothing; built-in tools answer numbers
+    // from the highest down.
     int Find(const void *key, int kind) const;
     ToolSlot *Slot(int number);
     int ToolCount() const { return toolCount_; }
@@ -39,6 +41,7 @@ public:
     void Unlock(int number);
 
 private:
+    const ToolSlot *SlotAt(int number) const;
     void Empty();
     bool CacheIsValid() const;
     bool Rebuild();
@@ -53,6 +56,8 @@ private:
 
     KV_SITE *site_;
     RegistryData data_;
+    // kvapi's own tools, numbered down from the highest number; never cached or counted.
+    std::vector<ToolSlot> builtins_;
     int toolCount_ = 0;
     bool rebuilt_ = false;
     // The library whose ToolEntryPoint runs, null otherwise.

@@ -64,6 +64,27 @@ protected:
     std::string cache_;
 };
 
+// kvapi's own insert tool is on every site, by name and number, yet no count or listing shows it
+// and the cache never stores it.
+TEST_F(RegistryTest, TheBuiltInInsertToolIsFoundButNeitherCountedListedNorCached) {
+    WriteTools({Plugin("tools")});
+    for (int start = 0; start < 2; ++start) {
+        auto host = Start();
+        KV_SITE *site = host->Site();
+        const int number = VXGetRegToolIDNumber(site, "#Insert_Tool");
+        ASSERT_GT(number, 3) << start;
+        char name[20] = {};
+        EXPECT_GT(VXGetRegToolIDName(site, number, name, sizeof name), 0);
+        EXPECT_STREQ(name, "#Insert_Tool");
+        EXPECT_EQ(VXGetRegToolNumber(site), 3) << start;
+        EXPECT_EQ(VXGetRegToolItem(site, 3), 0) << "listed after the library's three tools";
+        KV_TOOL *tool = VXCreateTool(site, "#Insert_Tool");
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(VXGetCapsFlags(site, tool, 3) & 7, 0u);
+        VXDeleteTool(site, tool);
+    }
+}
+
 TEST_F(RegistryTest, RegistersThreeToolsAndTheNextStartReadsTheCache) {
     WriteTools({Plugin("tools")});
     {

@@ -103,8 +103,11 @@ const DoublingTables &DoublingTables::Get() {
     return tables;
 }
 
-DoubledPair DoubleSample(int prev, int cur, int next, int16_t &state, const std::array<int8_t, 509> &rising) {
-    const DoublingTables &tables = DoublingTables::Get();
+namespace {
+
+// The rule with the tables in hand: the doublers' loops look them up once a row, not per sample.
+inline DoubledPair DoubleSampleWith(const DoublingTables &tables, int prev, int cur, int next, int16_t &state,
+                                    const std::array<int8_t, 509> &rising) {
     const int d = tables.C(next - prev), e = tables.C(cur - prev);
     const int index = e - d + 254;
     const int t = (state < d ? rising : tables.b)[static_cast<size_t>(index)];
@@ -112,6 +115,12 @@ DoubledPair DoubleSample(int prev, int cur, int next, int16_t &state, const std:
     const int s = tables.D(state);
     // Overshoots saturate instead of wrapping to the other end of the range.
     return {SaturatedSample(cur - (s >> 1)), SaturatedSample(cur + ((s + 1) >> 1))};
+}
+
+} // namespace
+
+DoubledPair DoubleSample(int prev, int cur, int next, int16_t &state, const std::array<int8_t, 509> &rising) {
+    return DoubleSampleWith(DoublingTables::Get(), prev, cur, next, state, rising);
 }
 
 WAImage::WAImage(const KvWA2000::ReadWA &wa)
@@ -178,9 +187,10 @@ bool VZoom::NextRow(uint8_t *row) {
             m_next = m_current;
         }
     }
-    const auto &rising = DoublingTables::Get().risingV;
+    const DoublingTables &tables = DoublingTables::Get();
     for (size_t i = 0; i < samples; ++i) {
-        const DoubledPair pair = DoubleSample(m_previous[i], m_current[i], m_next[i], m_states[i], rising);
+        const DoubledPair pair =
+            DoubleSampleWith(tables, m_previous[i], m_current[i], m_next[i], m_states[i], tables.risingV);
         row[i] = pair.first;
         m_second[i] = pair.second;
     }
@@ -201,14 +211,15 @@ bool HZoom::NextRow(uint8_t *row) {
     const int bytes = m_bytes;
     std::memcpy(m_input.data() + static_cast<size_t>(m_sourceWidth) * bytes,
                 m_input.data() + static_cast<size_t>(m_sourceWidth - 1) * bytes, static_cast<size_t>(bytes));
-    const auto &rising = DoublingTables::Get().risingH;
+    const DoublingTables &tables = DoublingTables::Get();
     for (int c = 0; c < bytes; ++c) {
         int16_t state = 0;
         int prev = m_input[static_cast<size_t>(c)];
         for (int k = 0; k < m_sourceWidth; ++k) {
             const size_t at = static_cast<size_t>(k) * bytes + c;
             const int cur = m_input[at];
-            const DoubledPair pair = DoubleSample(prev, cur, m_input[at + bytes], state, rising);
+            const DoubledPair pair =
+                DoubleSampleWith(tables, prev, cur, m_input[at + bytes], state, tables.risingH);
             row[2 * at - c] = pair.first;
             row[2 * at - c + bytes] = pair.second;
             prev = pair.second;

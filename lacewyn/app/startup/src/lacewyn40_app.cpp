@@ -16,8 +16,6 @@
 #include <lacewyn/startup/program_help.h>
 #include <lacewyn/startup/session_end.h>
 
-#include <kvapi.h>
-
 #include <platform/waitcursor/wait_cursor.h>
 
 #include <QApplication>
@@ -90,10 +88,13 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
         qWarning("the tool host could not be set up");
         return false;
     }
-    // Picture preparation draws by hand through the tool runner on the host site, offered only
-    // when the hand-drawing tool is there to run.
-    if (KV_SITE *site = context_.ToolSite(); site && VXGetRegToolIDNumber(site, kHandDrawingTool) > 0)
-        SetHandDrawFilter([](const KvWA2000::WA *picture) { return HandDrawWA(picture).release(); });
+    // Picture preparation draws by hand, and Sharpen and Smooth run, through the tool runner on
+    // the host site, each offered only when its tool is there to run.
+    if (KV_SITE *site = context_.ToolSite()) {
+        if (ToolRegistered(site, kHandDrawingTool))
+            SetHandDrawFilter([](const KvWA2000::WA *picture) { return HandDrawWA(picture).release(); });
+        frame_->ToolSiteStarted(site);
+    }
     ReadLateOptions(context_.Settings(), context_.Options());
     twain_.SetIdentity(ProgramTwainIdentity(), &frame_->Window());
 

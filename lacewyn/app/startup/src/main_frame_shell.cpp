@@ -12,6 +12,7 @@
 #include <lacewyn/commands/layers/layer_commands.h>
 #include <lacewyn/commands/layers/layer_prompts.h>
 #include <lacewyn/commands/picture/picture_commands.h>
+#include <lacewyn/commands/picture/picture_services.h>
 #include <lacewyn/commands/print/print_command_set.h>
 #include <lacewyn/commands/settings/program_settings_commands.h>
 #include <lacewyn/commands/view/frame_command_states.h>
@@ -20,6 +21,7 @@
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/help/help_requests.h>
 #include <lacewyn/palettes/frame_palettes.h>
+#include <lacewyn/picture/tool_filters.h>
 #include <lacewyn/render/publish/print_to_pdf_dialog.h>
 #include <lacewyn/startup/lacewyn40_app.h>
 #include <lacewyn/startup/program_chart_frame.h>
@@ -237,6 +239,10 @@ void MainFrameShell::PostCommand(int id) {
 
 void MainFrameShell::SendCommand(int id) {
     frame_->Commands().Run(id);
+}
+
+void MainFrameShell::ToolSiteStarted(KV_SITE *site) {
+    ProvideToolFilterServices(services_, [site](const char *idName) { return ToolRegistered(site, idName); });
 }
 
 } // namespace lacewyn

@@ -3,8 +3,10 @@
 // names, one line each.
 #include "program_fixture.h"
 
+#include <lacewyn/appcontext.h>
 #include <lacewyn/command_ids.h>
 #include <lacewyn/commands/service_registry.h>
+#include <lacewyn/picture/tool_filters.h>
 #include <lacewyn/startup/lacewyn40_app.h>
 #include <lacewyn/startup/main_frame_shell.h>
 
@@ -30,6 +32,17 @@ struct ServiceNotBuilt {
 constexpr char kWizard[] = "The start wizard.";
 constexpr ServiceNotBuilt kServicesNotBuilt[] = {
     {"start-wizard", "", kWizard},
+};
+
+// Operations that run a host tool: provided exactly when the program's site has the tool.
+struct ServiceOfATool {
+    const char *name;
+    const char *key;
+    const char *idName;
+};
+constexpr ServiceOfATool kServicesOfTools[] = {
+    {"picture-operation", "sharpen", kSharpenTool},
+    {"picture-operation", "smooth", kSmoothTool},
 };
 
 // The lines of the README's list of what the program does not do yet.
@@ -58,10 +71,15 @@ TEST_F(ProgramTest, EveryServiceTheCommandsWaitOnIsProvidedOrListedAsNotBuilt) {
     std::map<ServiceRegistry::Key, const char *> notBuilt;
     for (const ServiceNotBuilt &row : kServicesNotBuilt)
         notBuilt.emplace(ServiceRegistry::Key{row.name, row.key}, row.readmeLine);
+    std::map<ServiceRegistry::Key, const char *> ofTools;
+    for (const ServiceOfATool &row : kServicesOfTools)
+        ofTools.emplace(ServiceRegistry::Key{row.name, row.key}, row.idName);
 
     for (const ServiceRegistry::Key &service : registry.GatedServices()) {
         const bool provided = registry.HasNamed(service.first, service.second);
-        if (notBuilt.contains(service))
+        if (const auto tool = ofTools.find(service); tool != ofTools.end())
+            EXPECT_EQ(provided, ToolRegistered(App().ToolSite(), tool->second)) << Describe(service);
+        else if (notBuilt.contains(service))
             EXPECT_FALSE(provided) << Describe(service)
                                    << " is provided now: take it out of the table and the README";
         else

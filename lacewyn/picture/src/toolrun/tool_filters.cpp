@@ -3,6 +3,8 @@
 #include <lacewyn/appcontext.h>
 #include <lacewyn/picture/tool_runner.h>
 
+#include <kvapi.h>
+
 #include <cstdio>
 
 namespace lacewyn {
@@ -35,18 +37,22 @@ OwnedWorkArea WindowFilter(KV_SITE *site, const KvWA2000::WA *picture, const cha
 
 } // namespace
 
+bool ToolRegistered(KV_SITE *site, const char *idName) {
+    return site && idName && VXGetRegToolIDNumber(site, idName) > 0;
+}
+
 OwnedWorkArea HandDrawWA(KV_SITE *site, const KvWA2000::WA *picture) {
     return WindowFilter(site, picture, kHandDrawingTool);
 }
 
 OwnedWorkArea SharpenWA(KV_SITE *site, const KvWA2000::WA *picture) {
-    return WindowFilter(site, picture, "sharp_filt");
+    return WindowFilter(site, picture, kSharpenTool);
 }
 
 OwnedWorkArea SmoothWA(KV_SITE *site, const KvWA2000::WA *picture) {
     char params[16];
     std::snprintf(params, sizeof params, "%d", 9);
-    return FilterThroughTool(site, picture, "kv_focus", params, "%d");
+    return FilterThroughTool(site, picture, kSmoothTool, params, "%d");
 }
 
 OwnedWorkArea HandDrawWA(const KvWA2000::WA *picture) {

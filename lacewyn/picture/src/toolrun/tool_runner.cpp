@@ -8,6 +8,7 @@
 #include <kvfrg/kvfrg.h>
 #include <platform/waitcursor/wait_cursor.h>
 
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -28,20 +29,11 @@ struct DeleteToolRunFragment {
 };
 using ToolRunFragment = std::unique_ptr<FrgRecord, DeleteToolRunFragment>;
 
-// The tool's capability words are asked by this kind, not by the host's type index.
+// The tool's capability words are asked by this kind: 1, 2, 4 and 8 bits give 0 to 3, every
+// other type 4 (the host's own index gives the 16-bit types kinds of their own).
 int ToolImageKind(int type) {
-    switch (type) {
-    case 1:
-        return 0;
-    case 2:
-        return 1;
-    case 4:
-        return 2;
-    case 8:
-        return 3;
-    default:
-        return 4;
-    }
+    const bool small = type == 1 || type == 2 || type == 4 || type == 8;
+    return small ? std::countr_zero(static_cast<unsigned>(type)) : 4;
 }
 
 // Clean-up calls that must not replace the error the run already recorded.

@@ -5,6 +5,7 @@
 //   dib IN OUT.bmp [X Y W H | --fit W H] a rectangle, or the whole picture fitted into a box
 //   packbits encode|decode IN OUT        PackBits of a file's bytes (decode: OUT's size first)
 //   widths ITEM...                       a combo's drop width and a tool bar's hit tests
+//   frame MODE IN OUT [...]              a transform frame over the picture (picturetool_frame.cpp)
 // Pictures are read by Qt as 24-bit colour; OUT is written as a BMP of the work area's own
 // type (grey for 8 and 32 bits).
 #include <lacewyn/picture/dialogs/control_metrics.h>
@@ -15,6 +16,8 @@
 #include <lacewyn/picture/wa_convert.h>
 #include <lacewyn/picture/wa_dib.h>
 #include <platform/packbits/packbits.h>
+
+#include "picturetool_frame.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,7 +37,7 @@ namespace {
 using lacewyn::OwnedWorkArea;
 
 int Usage() {
-    std::fputs("usage: lacewyn-picturetool convert|rank|resize|dib|packbits|widths ...\n", stderr);
+    std::fputs("usage: lacewyn-picturetool convert|rank|resize|dib|packbits|widths|frame ...\n", stderr);
     return 2;
 }
 
@@ -211,5 +214,9 @@ int main(int argc, char **argv) {
         return PackBits(argc, argv);
     if (command == "widths")
         return Widths(argc, argv);
+    if (command == "frame") {
+        const int answer = FrameCommand(argc, argv);
+        return answer == 2 ? Usage() : answer;
+    }
     return Usage();
 }

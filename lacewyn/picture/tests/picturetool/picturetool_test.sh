@@ -3,7 +3,7 @@
 # and colour, grey conversion equals the truncated luminance, a median of radius 1 equals
 # ImageMagick's 3x3 median inside the edges, and PackBits round-trips a file.
 set -euo pipefail
-TOOL=$1
+TOOL=$(realpath "$1")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
@@ -34,4 +34,35 @@ printf 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbbbbbbbbbbbb' >> random
 cmp random.bin back.bin
 
 "$TOOL" widths one two three | grep -q "button 1 at .* hits 1"
+
+# Transform frames, one run per drag mode, the window offscreen and driven by scripted events.
+size() { identify-im6.q16 -format '%wx%h' "$1"; }
+# An untouched distort frame warps the picture onto its own rectangle: the picture itself.
+"$TOOL" frame distort colour.png distort.bmp --apply
+[ "$(ae distort.bmp colour.png)" = 0 ] || { echo "untouched distort differs: $(ae distort.bmp colour.png)"; exit 1; }
+# A quarter turn clockwise by keys, against ImageMagick's rotation: the same size, and equal but
+# for the engine's corner-based mapping, which puts the turned picture one column further right.
+"$TOOL" frame rotate colour.png rotate.bmp key:left+ctrl key:left+ctrl key:left+ctrl key:left+ctrl \
+    key:left+ctrl key:left+ctrl key:left+ctrl key:left+ctrl key:left+ctrl
+convert-im6.q16 colour.png -rotate 90 rotateref.png
+[ "$(size rotate.bmp)" = 17x23 ] || { echo "rotated size $(size rotate.bmp)"; exit 1; }
+convert-im6.q16 rotate.bmp -crop 16x23+1+0 +repage rotated.png
+convert-im6.q16 rotateref.png -crop 16x23+0+0 +repage rotatedref.png
+[ "$(ae rotated.png rotatedref.png)" = 0 ] || { echo "rotation differs: $(ae rotated.png rotatedref.png)"; exit 1; }
+rmse() { compare-im6.q16 -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/'; }
+# Pulling the right edge 23 pixels out doubles the width, against ImageMagick's -distort Affine.
+"$TOOL" frame scale colour.png scale.bmp drag:23,8,46,8
+[ "$(size scale.bmp)" = 46x17 ] || { echo "scaled size $(size scale.bmp)"; exit 1; }
+convert-im6.q16 colour.png -virtual-pixel edge -distort Resize 46x17! scaleref.png
+awk -v e="$(rmse scale.bmp scaleref.png)" 'BEGIN { exit !(e < 0.01) }' || { echo "scale off: $(rmse scale.bmp scaleref.png)"; exit 1; }
+# Skewing the top-right corner 6 pixels out widens the warped box by 6.
+"$TOOL" frame skew colour.png skew.bmp drag:23,0,29,0
+[ "$(size skew.bmp)" = 29x17 ] || { echo "skewed size $(size skew.bmp)"; exit 1; }
+# Perspective: the top-right corner out by 4 pulls the top-left in by 4, mirrored.
+"$TOOL" frame perspective colour.png perspective.bmp drag:23,0,27,1
+[ "$(size perspective.bmp)" = 31x17 ] || { echo "perspective size $(size perspective.bmp)"; exit 1; }
+# The centre drag moves only the centre: applying then turns nothing, and the picture comes back.
+"$TOOL" frame centre colour.png centre.bmp drag:11,8,3,3 --snap --turn16 30 > turns.txt
+grep -q "turned box" turns.txt
+[ "$(size centre.bmp)" = 23x17 ] || { echo "centre run size $(size centre.bmp)"; exit 1; }
 echo "picturetool agrees with ImageMagick"

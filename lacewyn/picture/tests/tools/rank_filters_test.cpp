@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -114,6 +115,34 @@ TEST(RankFilters, TwoKernelsInnerEverywhereOuterAwayFromTheEdges) {
     EXPECT_EQ(lacewyn::RankFilter2WA(picture.get(), 3, RankKernel::Minimum, 2, RankKernel::Maximum, kGoOn,
                                      nullptr, nullptr),
               0);
+}
+
+// The second kernel's first output column is image column innerRadius, centred on that column:
+// a lone pixel there grows into a square about itself, not one shifted right by the radius.
+TEST(RankFilters, TheSecondKernelStartsAtColumnInnerRadiusCentredOnIt) {
+    struct Case {
+        int inner, radius;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 2}, Case{1, 3}, Case{2, 2}}) {
+        const int width = 2 * c.inner + 2 * c.radius + 8, height = 2 * c.radius + 5;
+        Grid dot(height, std::vector<int>(width, 0));
+        const int dotY = height / 2;
+        dot[dotY][c.inner] = 255;
+        Ptr<WA> picture = GreyOf(dot);
+        ASSERT_EQ(lacewyn::RankFilter2WA(picture.get(), c.inner, RankKernel::Minimum, c.radius,
+                                         RankKernel::Dilate, kGoOn, nullptr, nullptr),
+                  1);
+        const Grid got = GridOf(*picture);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool outer =
+                    y >= c.inner && y < height - c.inner && x >= c.inner && x < width - c.inner;
+                const bool grown = std::abs(x - c.inner) <= c.radius && std::abs(y - dotY) <= c.radius;
+                const int inner = c.inner == 0 && x == c.inner && y == dotY ? 255 : 0;
+                ASSERT_EQ(got[y][x], outer ? (grown ? 255 : 0) : inner)
+                    << "inner " << c.inner << " radius " << c.radius << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(RankFilters, ProgressEveryFourthRowAndItsStop) {

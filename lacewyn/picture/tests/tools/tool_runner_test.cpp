@@ -186,13 +186,31 @@ TEST_F(ToolRunnerTest, FormsThreeToFiveAreRefusedWithoutRunning) {
     EXPECT_EQ(log_->begins, 0);
 }
 
-TEST_F(ToolRunnerTest, SeparateResultWithoutTheInsertToolIsStatus51) {
-    Ptr<WA> picture = Picture(16, 4, 3);
+// The separate result comes back through kvapi's "#Insert_Tool", centred on the whole picture.
+TEST_F(ToolRunnerTest, SeparateResultIsInsertedThroughTheInsertTool) {
+    for (int type : {8, 16}) {
+        Ptr<WA> picture = Picture(type, 5, 4);
+        Ptr<WA> original = new WA(*picture, false);
+        ASSERT_EQ(lacewyn::RunToolOnWA(site_, "rt_separate", picture.get(), "", "", nullptr), 1)
+            << type << " status " << lacewyn::LastToolStatus();
+        EXPECT_EQ(log_->begins, 1);
+        EXPECT_TRUE(Inverted(*picture, *original)) << type;
+        *log_ = {};
+    }
+}
+
+// A tool whose -23 holds two points has its result inserted at their difference, (2, 1) here.
+TEST_F(ToolRunnerTest, SeparateResultIsInsertedWhereItsPlacementPointsSay) {
+    Ptr<WA> picture = Picture(8, 6, 5);
     Ptr<WA> original = new WA(*picture, false);
-    EXPECT_EQ(lacewyn::RunToolOnWA(site_, "rt_separate", picture.get(), "", "", nullptr), 0);
-    EXPECT_EQ(lacewyn::LastToolStatus(), 51);
-    EXPECT_EQ(log_->begins, 1); // the tool ran into its own output
-    EXPECT_TRUE(SameBytes(*picture, *original));
+    ASSERT_EQ(lacewyn::RunToolOnWA(site_, "rt_placed", picture.get(), "", "", nullptr), 1)
+        << lacewyn::LastToolStatus();
+    auto r = picture->GetReadAccess(), o = original->GetReadAccess();
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const int expected = x >= 2 && y >= 1 ? 255 - o->GetReadRow(y - 1)[x - 2] : o->GetReadRow(y)[x];
+            EXPECT_EQ(r->GetReadRow(y)[x], expected) << x << "," << y;
+        }
 }
 
 } // namespace

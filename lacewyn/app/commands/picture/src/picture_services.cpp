@@ -6,6 +6,8 @@
 #include <lacewyn/picture/tool_filters.h>
 #include <lacewyn/picture/wa_create.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace lacewyn {
@@ -23,6 +25,24 @@ PictureRoutine Selected(Masked routine) {
     return [routine](const KvWA2000::WA *picture, SelectionShape *selection, QWidget *) {
         return routine(picture, selection);
     };
+}
+
+// Operations that run a host tool: offered only where the tool is registered.
+struct ToolFilterOperation {
+    const char *key;
+    const char *idName;
+};
+constexpr ToolFilterOperation kToolFilterOperations[] = {{"sharpen", kSharpenTool}, {"smooth", kSmoothTool}};
+
+bool IsToolFilterOperation(const std::string &key) {
+    return std::any_of(std::begin(kToolFilterOperations), std::end(kToolFilterOperations),
+                       [&key](const ToolFilterOperation &filter) { return key == filter.key; });
+}
+
+void ProvideRoutine(ServiceRegistry &registry, const std::string &key) {
+    if (PictureRoutine routine = LibraryRoutineFor(key))
+        registry.Provide<PictureOperationService>(
+            std::make_shared<RoutinePictureOperation>(std::move(routine)), key);
 }
 
 } // namespace
@@ -63,9 +83,15 @@ PictureRoutine LibraryRoutineFor(const std::string &key) {
 
 void ProvidePictureServices(ServiceRegistry &registry) {
     for (const PictureOperation &operation : PictureOperations())
-        if (PictureRoutine routine = LibraryRoutineFor(operation.key))
-            registry.Provide<PictureOperationService>(
-                std::make_shared<RoutinePictureOperation>(std::move(routine)), operation.key);
+        if (!IsToolFilterOperation(operation.key))
+            ProvideRoutine(registry, operation.key);
+}
+
+void ProvideToolFilterServices(ServiceRegistry &registry,
+                               const std::function<bool(const char *idName)> &registered) {
+    for (const ToolFilterOperation &filter : kToolFilterOperations)
+        if (registered(filter.idName))
+            ProvideRoutine(registry, filter.key);
 }
 
 } // namespace lacewyn

@@ -7,11 +7,15 @@
 #include <lacewyn/commands/picture/picture_command_ids.h>
 #include <lacewyn/commands/picture/picture_popups.h>
 #include <lacewyn/picture/picture_adjust.h>
+#include <lacewyn/picture/tool_filters.h>
 #include <lacewyn/startup/program_picture_files.h>
 
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
+
+#include <set>
+#include <string>
 
 namespace lacewyn {
 namespace {
@@ -242,6 +246,7 @@ TEST_F(PictureCommandsTest, WithoutServicesTheServedCommandsAreDisabledInEverySt
 
 TEST_F(PictureCommandsTest, ServicesEnableTheirCommandsByTheirRows) {
     ProvidePictureServices(registry);
+    ProvideToolFilterServices(registry, [](const char *) { return true; });
     registry.Provide<PictureFileService>(std::make_shared<ProgramPictureFiles>());
     // Outside picture editing only Save Picture As (of the project picture) may run.
     for (int id : ServedIds())
@@ -257,6 +262,35 @@ TEST_F(PictureCommandsTest, ServicesEnableTheirCommandsByTheirRows) {
     EXPECT_FALSE(table->State(kRotatePopup).enabled);
     EXPECT_FALSE(table->State(kFilterPopup).enabled);
     EXPECT_TRUE(table->State(kSizePopup).enabled);
+}
+
+// Sharpen and Smooth run host tools: each is offered only when its tool is registered.
+TEST_F(PictureCommandsTest, ToolFiltersAreEnabledOnlyWhenTheirToolIsRegistered) {
+    struct Case {
+        std::set<std::string> registered;
+        bool sharpen, smooth;
+    };
+    const Case cases[] = {{{}, false, false},
+                          {{kSharpenTool}, true, false},
+                          {{kSmoothTool}, false, true},
+                          {{kSharpenTool, kSmoothTool, kHandDrawingTool}, true, true}};
+    for (const Case &c : cases) {
+        ServiceRegistry fresh;
+        ProvidePictureServices(fresh);
+        EXPECT_FALSE(fresh.Has<PictureOperationService>("sharpen"));
+        EXPECT_FALSE(fresh.Has<PictureOperationService>("smooth"));
+        ProvideToolFilterServices(fresh, [&c](const char *idName) { return c.registered.count(idName) > 0; });
+        EXPECT_EQ(fresh.Has<PictureOperationService>("sharpen"), c.sharpen) << c.registered.size();
+        EXPECT_EQ(fresh.Has<PictureOperationService>("smooth"), c.smooth) << c.registered.size();
+    }
+    StartEditing();
+    ProvidePictureServices(registry);
+    EXPECT_FALSE(table->State(kSharpen).enabled);
+    EXPECT_FALSE(table->State(kSmooth).enabled);
+    ProvideToolFilterServices(registry,
+                              [](const char *idName) { return std::string(idName) == kSmoothTool; });
+    EXPECT_FALSE(table->State(kSharpen).enabled);
+    EXPECT_TRUE(table->State(kSmooth).enabled);
 }
 
 TEST_F(PictureCommandsTest, TheModeCommandsFollowTheirRows) {

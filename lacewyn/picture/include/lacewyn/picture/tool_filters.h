@@ -7,8 +7,13 @@ struct KV_SITE;
 
 namespace lacewyn {
 
-// The registered name of the tool HandDrawWA runs.
+// The registered names of the tools HandDrawWA, SharpenWA and SmoothWA run.
 inline constexpr char kHandDrawingTool[] = "hand_drawing";
+inline constexpr char kSharpenTool[] = "sharp_filt";
+inline constexpr char kSmoothTool[] = "kv_focus";
+
+// Whether the site has a tool registered by that ID name; false without a site.
+bool ToolRegistered(KV_SITE *site, const char *idName);
 
 OwnedWorkArea HandDrawWA(const KvWA2000::WA *picture);
 OwnedWorkArea SharpenWA(const KvWA2000::WA *picture);

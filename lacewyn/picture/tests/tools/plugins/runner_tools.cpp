@@ -85,17 +85,26 @@ TOOL_EXPORT intptr_t InvertEnd(KV_SITE *site, KV_TOOL *) {
     return 0;
 }
 
+// The separate-result tool that places its result by two points: (3, 1) - (1, 0), i.e. at (2, 1).
+TOOL_EXPORT intptr_t PlacedBegin(KV_SITE *site, KV_TOOL *tool) {
+    const POINT from{3, 1}, to{1, 0};
+    VXSetParameter(site, tool, -23, 0, &from);
+    VXSetParameter(site, tool, -23, 1, &to);
+    return InvertBegin(site, tool);
+}
+
 namespace {
 
 // Entry names: base + 4 SetParameter, 5 ProcessBegin, 6 PreprocessRow, 7 SetPoint, 8 ProcessEnd.
-enum : int { kLogging = 400, kPlain = 420 };
+enum : int { kLogging = 400, kPlain = 420, kPlaced = 440 };
 
 const platform::KvModuleString kStrings[] = {
-    {100, "hand_drawing"}, {110, "sharp_filt"},  {120, "kv_focus"},  {130, "rt_whole"},
-    {140, "rt_separate"},  {150, "rt_form3"},    {160, "rt_form4"},  {170, "rt_form5"},
-    {404, "LogSet"},       {405, "InvertBegin"}, {406, "InvertRow"}, {407, "InvertPoint"},
-    {408, "InvertEnd"},    {425, "InvertBegin"}, {426, "InvertRow"}, {427, "InvertPoint"},
-    {428, "InvertEnd"},
+    {100, "hand_drawing"}, {110, "sharp_filt"}, {120, "kv_focus"},    {130, "rt_whole"},
+    {140, "rt_separate"},  {150, "rt_form3"},   {160, "rt_form4"},    {170, "rt_form5"},
+    {180, "rt_placed"},    {404, "LogSet"},     {405, "InvertBegin"}, {406, "InvertRow"},
+    {407, "InvertPoint"},  {408, "InvertEnd"},  {425, "InvertBegin"}, {426, "InvertRow"},
+    {427, "InvertPoint"},  {428, "InvertEnd"},  {445, "PlacedBegin"}, {446, "InvertRow"},
+    {447, "InvertPoint"},  {448, "InvertEnd"},
 };
 
 // Four integers the tool stores itself after logging them.
@@ -104,6 +113,9 @@ const KV_TOOLPARAMDESC kParam1 = {1, 0, 0, 1, 2, 4, 0};
 const KV_TOOLPARAMDESC kParam2 = {2, 0, 0, 1, 2, 8, 0};
 const KV_TOOLPARAMDESC kParam3 = {3, 0, 0, 1, 2, 12, 0};
 const KV_TOOLPARAMDESC *const kLoggedParams[] = {&kParam0, &kParam1, &kParam2, &kParam3, nullptr};
+// The placement points the runner reads back.
+const KV_TOOLPARAMDESC kPlacement = {-23, 0, 8, 2, 0, 0, 0};
+const KV_TOOLPARAMDESC *const kPlacedParams[] = {&kPlacement, nullptr};
 
 struct RunnerToolDef {
     int stringBase;
@@ -114,10 +126,15 @@ struct RunnerToolDef {
 };
 
 const RunnerToolDef kRunnerTools[] = {
-    {100, kLogging, 0, kLoggedParams, 16}, {110, kLogging, 0, kLoggedParams, 16},
-    {120, kLogging, 0, kLoggedParams, 16}, {130, kPlain, 0x401, nullptr, 0},
-    {140, kPlain, 0x08, nullptr, 0},       {150, kPlain, 3, nullptr, 0},
-    {160, kPlain, 4, nullptr, 0},          {170, kPlain, 5, nullptr, 0},
+    {100, kLogging, 0, kLoggedParams, 16},
+    {110, kLogging, 0, kLoggedParams, 16},
+    {120, kLogging, 0, kLoggedParams, 16},
+    {130, kPlain, 0x401, nullptr, 0},
+    {140, kPlain, 0x08, nullptr, 0},
+    {150, kPlain, 3, nullptr, 0},
+    {160, kPlain, 4, nullptr, 0},
+    {170, kPlain, 5, nullptr, 0},
+    {180, kPlaced, 0x08, kPlacedParams, 16},
 };
 
 } // namespace

@@ -58,6 +58,7 @@ public:
     void InitialUpdateFrame() override;
     bool SaveModified() override;
     void SendCommand(int id) override;
+    void ToolSiteStarted(KV_SITE *site) override;
 
 private:
     class CloseFilter;

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+struct KV_SITE;
 
 namespace lacewyn {
 
@@ -25,6 +26,8 @@ public:
     virtual bool SaveModified() = 0;
     // A command to the frame, as a menu item or button would send it.
     virtual void SendCommand(int id) = 0;
+    // The tool host is up on site: offer the services that run the tools it has.
+    virtual void ToolSiteStarted(KV_SITE *site) { static_cast<void>(site); }
 };
 
 } // namespace lacewyn

@@ -26,7 +26,11 @@ private:
 
 // The library routine behind each operation key that has one.
 PictureRoutine LibraryRoutineFor(const std::string &key);
-// Provides every operation the library has.
+// Provides every operation the library has, except those that run a host tool.
 void ProvidePictureServices(ServiceRegistry &registry);
+// Provides the operations that run a host tool (Sharpen, Smooth), each only when registered
+// answers true for its tool's ID name.
+void ProvideToolFilterServices(ServiceRegistry &registry,
+                               const std::function<bool(const char *idName)> &registered);
 
 } // namespace lacewyn
