@@ -5,6 +5,7 @@
 
 #include <kvapi_exec.h>
 #include <kvapi_preview.h>
+#include <platform/module/module.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,8 +52,11 @@ protected:
             new QApplication(argc, argv);
     }
 
+    // The test plug-in the site loads.
+    virtual const char *Tools() const { return "run_tools"; }
+
     void SetUp() override {
-        Start("kvapi_preview", {"run_tools"});
+        Start(std::string("kvapi_preview_") + Tools(), {Tools()});
         run_ = std::make_unique<RunHost>(site_);
         run_->imageWidget = &imageWindow_;
         image_ = new WA(16, 64, 48, nullptr, false);
@@ -155,6 +159,22 @@ TEST_F(Preview, FailedRunNeverReachesTheLayer) {
     EXPECT_EQ(Pixels(image_.get()), original_);
 }
 
+TEST_F(Preview, AWorkersErrorsStayOffTheSitesErrorState) {
+    ASSERT_EQ(VXPreview_Init(site_), 1);
+    tool_ = VXCreateTool(site_, "kvtest_preview");
+    ASSERT_TRUE(tool_);
+    const int32_t failRow2 = 1;
+    ASSERT_EQ(VXSetParameter(site_, tool_, 1, 0, &failRow2), 0);
+    VXResetError(site_);
+    host_->ClearBoxes();
+    VXPreview_SetActiveTool(nullptr, window_, tool_, 1);
+    // Apply waits for the failing run without stopping it.
+    VXPreview_ApplyTool();
+    EXPECT_TRUE(host_->Boxes().empty());
+    VXPrintErrorState(site_);
+    EXPECT_TRUE(host_->Boxes().empty());
+}
+
 TEST_F(Preview, ApplyMakesOneBackupAndKeepsTheResult) {
     StartPreview("kvtest_preview");
     ASSERT_TRUE(AwaitWrite(1));
@@ -193,4 +213,82 @@ TEST_F(Preview, ThreadsReturnToTheBaselineAfterDestroy) {
     VXPreview_Destroy();
     EXPECT_FALSE(VXPreview_IsValid());
     EXPECT_EQ(TaskCount(), baseline);
+}
+
+// What the animating test tools record.
+struct AnimationCalls {
+    int starts;
+    int ends;
+    int lastEndFlag;
+    void *window;
+    void *mask;
+};
+
+// The animating variant of the test tools: on a single-layer document the tool animates itself.
+class PreviewAnimation : public Preview {
+protected:
+    const char *Tools() const override { return "animation_tools"; }
+
+    void StartAnimating() {
+        ASSERT_EQ(VXPreview_Init(site_), 1);
+        tool_ = VXCreateTool(site_, "kvtest_preview");
+        ASSERT_TRUE(tool_);
+        void *module = VXGetRegToolModule(site_, "kvtest_preview", kKvKeyName);
+        auto callsOf =
+            reinterpret_cast<AnimationCalls *(*)()>(platform::ModuleSymbol(module, "KvTestAnimationCalls"));
+        ASSERT_TRUE(callsOf);
+        calls_ = callsOf();
+        *calls_ = {0, 0, -1, nullptr, nullptr};
+        VXPreview_SetActiveTool(nullptr, window_, tool_, 1);
+    }
+    AnimationCalls *calls_ = nullptr;
+};
+
+TEST_F(PreviewAnimation, ASingleLayerDocumentIsAnimatedByTheToolAndNeverWritten) {
+    StartAnimating();
+    ASSERT_TRUE(calls_);
+    EXPECT_EQ(calls_->starts, 1);
+    EXPECT_EQ(calls_->window, window_);
+    EXPECT_EQ(calls_->mask, nullptr);
+    EXPECT_EQ(VXPreview_Refresh(site_, tool_), 1);
+    EXPECT_EQ(calls_->starts, 2);
+    // Apply answers 1 and writes nothing: the tool shows its own result.
+    EXPECT_EQ(VXPreview_ApplyTool(), 1);
+    EXPECT_EQ(run_->document.backups, 0);
+    EXPECT_FALSE(AwaitWrite(1, 500));
+    EXPECT_EQ(Pixels(image_.get()), original_);
+}
+
+TEST_F(PreviewAnimation, HidingDisablingAndChangingTheToolEndTheAnimation) {
+    StartAnimating();
+    ASSERT_TRUE(calls_);
+    EXPECT_EQ(VXPreview_Show(site_, 0), 1);
+    EXPECT_EQ(calls_->ends, 1);
+    EXPECT_EQ(calls_->lastEndFlag, 1);
+    VXPreview_Show(site_, 1);
+    EXPECT_EQ(calls_->starts, 2);
+    VXPreview_Enable(site_, 0, 0);
+    EXPECT_EQ(calls_->ends, 2);
+    VXPreview_Enable(site_, 1, 0);
+    EXPECT_EQ(calls_->starts, 3);
+    // Handed on to another animating tool in the same window, the animation is not undone.
+    KV_TOOL *next = VXCreateTool(site_, "kvtest_invert");
+    ASSERT_TRUE(next);
+    VXPreview_SetActiveTool(nullptr, window_, next, 1);
+    EXPECT_EQ(calls_->lastEndFlag, 0);
+    VXPreview_SetActiveTool(nullptr, window_, nullptr, 1);
+    EXPECT_EQ(calls_->lastEndFlag, 1);
+    VXDeleteTool(site_, next);
+}
+
+TEST_F(PreviewAnimation, ALayeredDocumentIsPreviewedOnTheWorker) {
+    kvapi::testing::FakeLayer second;
+    second.image = new WA(16, 64, 48, nullptr, false);
+    second.rect = {0, 0, 64, 48};
+    run_->document.layers.push_back(second);
+    StartAnimating();
+    ASSERT_TRUE(calls_);
+    EXPECT_EQ(calls_->starts, 0);
+    ASSERT_TRUE(AwaitWrite(1));
+    EXPECT_EQ(Pixels(image_.get()), inverted_);
 }
