@@ -11,6 +11,7 @@
 
 #include <kvapi_exec.h>
 #include <kvapi_preview.h>
+#include <kvfrg/kvfrg.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -106,6 +107,10 @@ public:
         VXSetParameter(site_, instance_, -4, 0, &input);
         VXSetParameter(site_, instance_, -7, 0, &inPlace);
         VXSetParameter(site_, instance_, -9, 0, &noProgress);
+        // The whole picture, as the preview's run without a selection.
+        FRAGMENT everything = CreateEmptyFrg(1);
+        VXSetParameter(site_, instance_, -6, 0, &everything);
+        DeleteFragment(everything);
     }
     ~InPlaceRun() { VXDeleteTool(site_, instance_); }
     InPlaceRun(const InPlaceRun &) = delete;
