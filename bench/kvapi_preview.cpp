@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -34,6 +35,8 @@ namespace {
 constexpr int kWidth = 4000, kHeight = 3000;
 constexpr int kWriteLimitMs = 120000;
 constexpr int kWorkerNice = 5;
+// Medians of five: a busy machine scatters single runs widely.
+constexpr int kRepetitions = 5;
 
 struct Setup {
     fs::path ini = fs::temp_directory_path() / ("bench_kvapi_preview_" + std::to_string(getpid()) + ".INI");
@@ -81,9 +84,13 @@ struct Setup {
     }
 };
 
+// Made in main and gone before the application: its window must not outlive it.
+std::unique_ptr<Setup> gSetup;
+
 Setup &Shared() {
-    static Setup setup;
-    return setup;
+    if (!gSetup)
+        gSetup = std::make_unique<Setup>();
+    return *gSetup;
 }
 
 void BM_PreviewRefreshToWritten(benchmark::State &state) {
@@ -94,7 +101,10 @@ void BM_PreviewRefreshToWritten(benchmark::State &state) {
         s.AwaitWrites(writes + 1);
     }
 }
-BENCHMARK(BM_PreviewRefreshToWritten)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewRefreshToWritten)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions);
 
 // A copy of the tool run in place on a copy of the picture, on the calling thread.
 class InPlaceRun {
@@ -132,7 +142,7 @@ void BM_ToolExecute(benchmark::State &state) {
     for (auto _ : state)
         run.Run();
 }
-BENCHMARK(BM_ToolExecute)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToolExecute)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
 
 // A run stopped half-way: the time from the stop to the worker gone.
 void PrintAbortLatency() {
@@ -162,7 +172,10 @@ void PrintAbortLatency() {
 int main(int argc, char **argv) {
     setpriority(PRIO_PROCESS, 0, kWorkerNice);
     QApplication app(argc, argv);
-    const int answer = RunWithRatios(argc, argv, {{"BM_PreviewRefreshToWritten", "BM_ToolExecute"}});
+    const int answer = RunWithRatios(
+        argc, argv,
+        {{"BM_PreviewRefreshToWritten/repeats:5/real_time", "BM_ToolExecute/repeats:5/real_time"}});
     PrintAbortLatency();
+    gSetup.reset();
     return answer;
 }

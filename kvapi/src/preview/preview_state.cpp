@@ -382,11 +382,14 @@ void Preview::RunWorker(uint64_t run, QPointer<QWidget> notify) {
         DeleteFragment(mask);
     const bool aborted = abort_ != 0;
     lastSucceeded_ = set && answer == 0 && !aborted;
+    post(kKvPreviewBusy, 0, 0);
+    {
+        const std::lock_guard guard(lock_);
+        done_ = true;
+    }
+    // Only after the done mark: the main thread may take the result up at once.
     QMetaObject::invokeMethod(
         relay_, [this, run, aborted] { Finished(run, aborted); }, Qt::QueuedConnection);
-    post(kKvPreviewBusy, 0, 0);
-    const std::lock_guard guard(lock_);
-    done_ = true;
 }
 
 void Preview::Finished(uint64_t run, bool aborted) {

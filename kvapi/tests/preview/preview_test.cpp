@@ -14,6 +14,8 @@
 
 #include <dirent.h>
 
+#include <thread>
+
 using kvapi::testing::RunHost;
 using kvapi::testing::StartedSite;
 using KvWA2000::WA;
@@ -207,6 +209,9 @@ TEST_F(Preview, DisabledPreviewRestoresAndEnablingRunsAgain) {
 }
 
 TEST_F(Preview, ThreadsReturnToTheBaselineAfterDestroy) {
+    // A thread runtime may start a helper of its own with the first thread (ThreadSanitizer
+    // does): the baseline counts it.
+    std::thread([] {}).join();
     const int baseline = TaskCount();
     StartPreview("kvtest_preview");
     VXPreview_Refresh(site_, tool_);
