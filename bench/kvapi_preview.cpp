@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -44,6 +45,7 @@ struct Setup {
     std::unique_ptr<kvapi::testing::TestHost> host;
     std::unique_ptr<kvapi::testing::RunHost> run;
     QWidget window;
+    QTimer heartbeat;
     KV_TOOL *tool = nullptr;
 
     Setup() {
@@ -61,6 +63,7 @@ struct Setup {
         run->document.layers.push_back(layer);
         if (VXPreview_Init(host->Site()) != 1)
             std::abort();
+        heartbeat.start(1000);
         // Shown from the start: the first refresh of a benchmark stops the run this begins.
         VXPreview_SetActiveTool(nullptr, &window, tool, 1);
     }
@@ -75,7 +78,9 @@ struct Setup {
         QElapsedTimer waited;
         waited.start();
         while (run->document.invalidated.size() < writes) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            // Asleep until the worker's result arrives: a polling main thread would take the
+            // processor from the worker. The heartbeat wakes it for the time limit.
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (waited.elapsed() > kWriteLimitMs) {
                 std::fprintf(stderr, "the preview wrote nothing within %d s\n", kWriteLimitMs / 1000);
                 std::exit(1);

@@ -42,9 +42,13 @@ void Preview::EndAnimation(int flag) {
         end(site_, active_, flag);
 }
 
-void Preview::ResetTool() {
+void Preview::ResetTool(bool imageChanged) {
     if (!active_)
         return;
+    if (imageChanged) {
+        StopWorker(true);
+        ReleaseStored();
+    }
     KV_TOOL *tool = VXAddToolRef(site_, active_);
     const QPointer<QWidget> notify = notify_;
     QWidget *window = window_;

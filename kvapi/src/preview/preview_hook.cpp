@@ -63,7 +63,7 @@ int Preview::Hook(const KV_MSG *event, uint32_t hookClass, uint32_t *answer) {
         } else if (ShowsSingleLayer(window_)) {
             // Single-layer documents report their changes with 1245.
         } else if (animation_) {
-            ResetTool();
+            ResetTool(true);
         } else if (Running() && Prepare(layer)) {
             Start();
         }
@@ -89,7 +89,7 @@ int Preview::Hook(const KV_MSG *event, uint32_t hookClass, uint32_t *answer) {
                 window_ = window;
                 // The new window's document decides whether the tool animates.
                 if (active_ && AnimatesIn(active_, window) != animation_)
-                    ResetTool();
+                    ResetTool(false);
                 else if (Running() && Prepare(ActiveLayer()))
                     Start();
             }
@@ -98,7 +98,7 @@ int Preview::Hook(const KV_MSG *event, uint32_t hookClass, uint32_t *answer) {
     case kSingleLayerChanged:
         if (event->wParam == kImageReplaced) {
             if (!animation_)
-                ResetTool();
+                ResetTool(true);
             else if (Running() && Prepare(ActiveLayer()))
                 Start();
             break;
@@ -119,7 +119,7 @@ int Preview::Hook(const KV_MSG *event, uint32_t hookClass, uint32_t *answer) {
     case kAnimationPermission:
         if (reinterpret_cast<QWidget *>(event->lParam) == window_.data()) {
             animationAllowed_ = event->wParam != 0;
-            ResetTool();
+            ResetTool(false);
         }
         break;
     default:

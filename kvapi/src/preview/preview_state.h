@@ -52,8 +52,9 @@ private:
     bool AnimatesIn(KV_TOOL *tool, QWidget *window) const;
     void EndAnimation(int flag);
     bool ShowsSingleLayer(QWidget *window) const;
-    // The tool set again, so the window's document decides the mode anew.
-    void ResetTool();
+    // The tool set again, so the window's document decides the mode anew. After the image
+    // changed, the pixels saved before it are stale and are dropped, never put back.
+    void ResetTool(bool imageChanged);
     bool Running() const;
     void StopWorker(bool abort);
     bool Prepare(int layer);

@@ -22,6 +22,9 @@ using KvWA2000::WA;
 
 namespace {
 
+// Fault bit of the preview test tool's parameter 1: it fails at its third row.
+constexpr int32_t kFailRow2 = 1;
+
 int TaskCount() {
     int count = 0;
     if (DIR *dir = opendir("/proc/self/task")) {
@@ -101,10 +104,17 @@ protected:
         return run_->document.invalidated.size() >= writes;
     }
 
-    void StartPreview(const char *tool) {
+    // The preview initialised and the tool made, with the test tool's fault bits.
+    void MakeTool(const char *tool, int32_t faults = 0) {
         ASSERT_EQ(VXPreview_Init(site_), 1);
         tool_ = VXCreateTool(site_, tool);
         ASSERT_TRUE(tool_);
+        if (faults)
+            ASSERT_EQ(VXSetParameter(site_, tool_, 1, 0, &faults), 0);
+    }
+
+    void StartPreview(const char *tool) {
+        MakeTool(tool);
         VXPreview_SetActiveTool(nullptr, window_, tool_, 1);
     }
 
@@ -147,12 +157,8 @@ TEST_F(Preview, SecondRefreshStartsANewRunAndOnlyTheNewestWrites) {
 }
 
 TEST_F(Preview, FailedRunNeverReachesTheLayer) {
-    ASSERT_EQ(VXPreview_Init(site_), 1);
-    tool_ = VXCreateTool(site_, "kvtest_preview");
-    ASSERT_TRUE(tool_);
     // The tool fails at its third row, after two rows went into the working copy.
-    const int32_t failRow2 = 1;
-    ASSERT_EQ(VXSetParameter(site_, tool_, 1, 0, &failRow2), 0);
+    MakeTool("kvtest_preview", kFailRow2);
     VXPreview_SetActiveTool(nullptr, window_, tool_, 1);
     EXPECT_FALSE(AwaitWrite(1, 2000));
     EXPECT_EQ(Pixels(image_.get()), original_);
@@ -162,11 +168,7 @@ TEST_F(Preview, FailedRunNeverReachesTheLayer) {
 }
 
 TEST_F(Preview, AWorkersErrorsStayOffTheSitesErrorState) {
-    ASSERT_EQ(VXPreview_Init(site_), 1);
-    tool_ = VXCreateTool(site_, "kvtest_preview");
-    ASSERT_TRUE(tool_);
-    const int32_t failRow2 = 1;
-    ASSERT_EQ(VXSetParameter(site_, tool_, 1, 0, &failRow2), 0);
+    MakeTool("kvtest_preview", kFailRow2);
     VXResetError(site_);
     host_->ClearBoxes();
     VXPreview_SetActiveTool(nullptr, window_, tool_, 1);
@@ -175,6 +177,29 @@ TEST_F(Preview, AWorkersErrorsStayOffTheSitesErrorState) {
     EXPECT_TRUE(host_->Boxes().empty());
     VXPrintErrorState(site_);
     EXPECT_TRUE(host_->Boxes().empty());
+}
+
+TEST_F(Preview, AReplacedImageKeepsItsPixelsAndIsPreviewedAnew) {
+    StartPreview("kvtest_preview");
+    ASSERT_TRUE(AwaitWrite(1));
+    // The host replaces the single layer's pixels and says so.
+    {
+        auto access = image_->GetAccess();
+        for (int y = 0; y < 48; ++y)
+            std::fill_n(access->GetWriteRow(y), 64 * 3, uint8_t(0x11));
+    }
+    const std::vector<uint8_t> replaced = Pixels(image_.get());
+    const KV_MSG changed{window_, 1245, 0, 0, 0, {}};
+    uint32_t answer = kKvHookImageWindow;
+    VXIsSomethingInterest(site_, &changed, kKvHookImageWindow, &answer);
+    // The pixels saved before the change are never put back over it.
+    EXPECT_EQ(Pixels(image_.get()), replaced);
+    const size_t writes = run_->document.invalidated.size();
+    ASSERT_TRUE(AwaitWrite(writes + 1));
+    std::vector<uint8_t> expected = replaced;
+    for (uint8_t &byte : expected)
+        byte = uint8_t(255 - byte);
+    EXPECT_EQ(Pixels(image_.get()), expected);
 }
 
 TEST_F(Preview, ApplyMakesOneBackupAndKeepsTheResult) {
@@ -235,9 +260,7 @@ protected:
     const char *Tools() const override { return "animation_tools"; }
 
     void StartAnimating() {
-        ASSERT_EQ(VXPreview_Init(site_), 1);
-        tool_ = VXCreateTool(site_, "kvtest_preview");
-        ASSERT_TRUE(tool_);
+        MakeTool("kvtest_preview");
         void *module = VXGetRegToolModule(site_, "kvtest_preview", kKvKeyName);
         auto callsOf =
             reinterpret_cast<AnimationCalls *(*)()>(platform::ModuleSymbol(module, "KvTestAnimationCalls"));
