@@ -106,9 +106,12 @@ void BM_PreviewRefreshToWritten(benchmark::State &state) {
         s.AwaitWrites(writes + 1);
     }
 }
+// The CPU column counts every thread, the worker's too: on a busy machine it compares the work
+// where the wall clock mostly measures waiting for a processor.
 BENCHMARK(BM_PreviewRefreshToWritten)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Repetitions(kRepetitions);
 
 // A copy of the tool run in place on a copy of the picture, on the calling thread.
@@ -147,7 +150,11 @@ void BM_ToolExecute(benchmark::State &state) {
     for (auto _ : state)
         run.Run();
 }
-BENCHMARK(BM_ToolExecute)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kRepetitions);
+BENCHMARK(BM_ToolExecute)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Repetitions(kRepetitions);
 
 // A run stopped half-way: the time from the stop to the worker gone.
 void PrintAbortLatency() {
@@ -177,9 +184,9 @@ void PrintAbortLatency() {
 int main(int argc, char **argv) {
     setpriority(PRIO_PROCESS, 0, kWorkerNice);
     QApplication app(argc, argv);
-    const int answer = RunWithRatios(
-        argc, argv,
-        {{"BM_PreviewRefreshToWritten/repeats:5/real_time", "BM_ToolExecute/repeats:5/real_time"}});
+    const int answer = RunWithRatios(argc, argv,
+                                     {{"BM_PreviewRefreshToWritten/repeats:5/process_time/real_time",
+                                       "BM_ToolExecute/repeats:5/process_time/real_time"}});
     PrintAbortLatency();
     gSetup.reset();
     return answer;
