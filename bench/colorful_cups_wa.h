@@ -20,9 +20,11 @@ inline QImage ColorfulCupsImage() {
     return photo;
 }
 
-inline KvWA2000::Ptr<KvWA2000::WA> ColorfulCupsWA(int width, int height) {
+// A benchmark that only needs the photo's kind of content may scale it the fast way.
+inline KvWA2000::Ptr<KvWA2000::WA> ColorfulCupsWA(int width, int height,
+                                                  Qt::TransformationMode mode = Qt::SmoothTransformation) {
     const QImage photo = ColorfulCupsImage()
-                             .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .scaled(width, height, Qt::IgnoreAspectRatio, mode)
                              .convertToFormat(QImage::Format_RGB888);
     KvWA2000::Ptr<KvWA2000::WA> wa = new KvWA2000::WA(16, width, height, nullptr, false);
     auto access = wa->GetAccess();

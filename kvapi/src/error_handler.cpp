@@ -23,6 +23,27 @@ ErrorHandler::~ErrorHandler() {
         bar->table->UnregisterSBSource(bar, statusSource_);
 }
 
+ErrorHandler::ErrorHandler(KV_SITE *site, bool quiet) : site_(site), quiet_(quiet) {}
+
+namespace {
+thread_local ThreadErrorScope *tThreadErrors = nullptr;
+}
+
+ThreadErrorScope::ThreadErrorScope(KV_SITE *site) : site_(site), errors_(site, true), outer_(tThreadErrors) {
+    tThreadErrors = this;
+}
+
+ThreadErrorScope::~ThreadErrorScope() {
+    tThreadErrors = outer_;
+}
+
+ErrorHandler *ThreadErrorScope::Current(const KV_SITE *site) {
+    for (ThreadErrorScope *scope = tThreadErrors; scope; scope = scope->outer_)
+        if (scope->site_ == site)
+            return &scope->errors_;
+    return nullptr;
+}
+
 // A tool whose own error goes away hears Help 11.
 void ErrorHandler::Clear() {
     if (pending_ && code_ == kKvErrInTool && toolId_ && tool_)

@@ -15,6 +15,8 @@ namespace kvapi {
 class ErrorHandler {
 public:
     explicit ErrorHandler(KV_SITE *site);
+    // A quiet state shows nothing and touches no host window: a worker thread's own.
+    ErrorHandler(KV_SITE *site, bool quiet);
     ~ErrorHandler();
     ErrorHandler(const ErrorHandler &) = delete;
     ErrorHandler &operator=(const ErrorHandler &) = delete;
@@ -77,6 +79,25 @@ private:
     int statusSource_ = 0;
     ErrorArguments args_;
     bool privateProcessing_ = true;
+    bool quiet_ = false;
+};
+
+// While it lives, the calling thread records the site's errors in a quiet state of its own,
+// dropped with the scope: a worker's errors never reach the state the main thread shows.
+class ThreadErrorScope {
+public:
+    explicit ThreadErrorScope(KV_SITE *site);
+    ~ThreadErrorScope();
+    ThreadErrorScope(const ThreadErrorScope &) = delete;
+    ThreadErrorScope &operator=(const ThreadErrorScope &) = delete;
+
+    // The calling thread's own state for the site, or null.
+    static ErrorHandler *Current(const KV_SITE *site);
+
+private:
+    const KV_SITE *site_;
+    ErrorHandler errors_;
+    ThreadErrorScope *outer_;
 };
 
 // The caption of every box: the host's name, else the library's own.

@@ -54,6 +54,10 @@ void ErrorHandler::ShowToolError(int helpCode, int textId, bool withDetail) {
 void ErrorHandler::Show() {
     if (!pending_)
         return;
+    if (quiet_) {
+        Clear();
+        return;
+    }
     switch (code_) {
     case 0:
     case kKvErrSilent:

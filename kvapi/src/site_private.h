@@ -39,6 +39,8 @@ struct KV_SITEPRIVATE {
 namespace kvapi {
 
 inline ErrorHandler *ErrorsOf(const KV_SITE *site) {
+    if (ErrorHandler *own = ThreadErrorScope::Current(site))
+        return own;
     return site->priv ? site->priv->errors.get() : nullptr;
 }
 inline HookList *HooksOf(const KV_SITE *site) {

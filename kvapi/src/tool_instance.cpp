@@ -2,6 +2,7 @@
 #include "param_copy.h"
 #include "site_private.h"
 #include "tool_params.h"
+#include "tuners/tuner_panes.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,12 @@ const KV_TOOLPARAMDESC *FindParam(const ToolSlot &slot, int id) {
 
 enum class Access { Get, Set, DefGet, DefSet };
 
+bool HoldsPointer(const uint8_t *element) {
+    void *value;
+    std::memcpy(&value, element, sizeof value);
+    return value != nullptr;
+}
+
 int AccessParameter(KV_SITE *site, KV_TOOL *tool, int id, int index, void *place, Access access, bool byRef) {
     auto fail = [&](int code, bool keep = false) {
         VXErrorCode(site, code, kParamSource, __LINE__, keep);
@@ -95,6 +102,9 @@ int AccessParameter(KV_SITE *site, KV_TOOL *tool, int id, int index, void *place
         return fail(kKvErrParamType);
     uint8_t *element = PrivateData(tool) + record->offset + index * ParamElementSize(record->type);
     const bool share = byRef || !(record->flags & (get ? kFlagGetCopies : kFlagSetCopies));
+    // A tool given another pane dialog takes its pane tuners out of the one it had.
+    if (access == Access::Set && id == kKvPaneParam && HoldsPointer(element))
+        tuners::DetachPaneTuners(site, tool);
     const int code = get ? CopyParamValue(site, place, element, record->type, share)
                          : CopyParamValue(site, element, place, record->type, share);
     return code ? fail(code) : 0;

@@ -16,6 +16,10 @@ enum : uint32_t {
     kWindowActivated = 1244,
     kSingleLayerChanged = 1245,
     kSmoothEdgeReady = 1248,
+    kAnimationPermission = 1251,
+    kImageReplaced = 0,
+    kSelectionSet = 4,
+    kSelectionRemoved = 6,
     kClassImageWindow = 4,
     kClassRuns = 2,
     kPassOn = 2,
@@ -49,11 +53,17 @@ int Preview::Hook(const KV_MSG *event, uint32_t hookClass, uint32_t *answer) {
         if (event->wParam == 0) {
             if (layer == -1)
                 StopWorker(true);
+            else if (animation_)
+                EndAnimation(1);
             else
                 PutBack(false, true);
             sourceInvalid_ = true;
         } else if (layer == -1) {
             StopWorker(true);
+        } else if (ShowsSingleLayer(window_)) {
+            // Single-layer documents report their changes with 1245.
+        } else if (animation_) {
+            ResetTool(true);
         } else if (Running() && Prepare(layer)) {
             Start();
         }
@@ -69,17 +79,33 @@ int Preview::Hook(const KV_MSG *event, uint32_t hookClass, uint32_t *answer) {
         if (event->wParam || event->lParam == 0) {
             QWidget *window = event->wParam ? event->window : nullptr;
             if (window != window_) {
-                PutBack(false, true);
+                if (animation_)
+                    EndAnimation(1);
+                else
+                    PutBack(false, true);
                 selectionChanged_ = true;
                 sourceInvalid_ = true;
                 ReleaseStored();
                 window_ = window;
-                if (Running() && Prepare(ActiveLayer()))
+                // The new window's document decides whether the tool animates.
+                if (active_ && AnimatesIn(active_, window) != animation_)
+                    ResetTool(false);
+                else if (Running() && Prepare(ActiveLayer()))
                     Start();
             }
         }
         break;
     case kSingleLayerChanged:
+        if (event->wParam == kImageReplaced) {
+            if (!animation_)
+                ResetTool(true);
+            else if (Running() && Prepare(ActiveLayer()))
+                Start();
+            break;
+        }
+        if (event->wParam != kSelectionSet && event->wParam != kSelectionRemoved)
+            break;
+        [[fallthrough]];
     case kSmoothEdgeReady:
         if (event->window == window_) {
             PutBack(false, true);
@@ -88,6 +114,12 @@ int Preview::Hook(const KV_MSG *event, uint32_t hookClass, uint32_t *answer) {
                 Start();
             else
                 sourceInvalid_ = true;
+        }
+        break;
+    case kAnimationPermission:
+        if (reinterpret_cast<QWidget *>(event->lParam) == window_.data()) {
+            animationAllowed_ = event->wParam != 0;
+            ResetTool(false);
         }
         break;
     default:

@@ -1,5 +1,6 @@
 #include "preview_state.h"
 
+#include "error_handler.h"
 #include "suspend.h"
 
 #include <kvapi_exec.h>
@@ -199,6 +200,9 @@ void Preview::SetActiveTool(QWidget *window, KV_TOOL *tool, bool show) {
     if (!initialised_ || (tool && tool == active_))
         return;
     StopWorker(true);
+    const bool animates = AnimatesIn(tool, window);
+    // An animation handed on to a tool that goes on animating here is not undone.
+    EndAnimation(animates && show ? 0 : 1);
     if (instance_) {
         PutBack(false, false);
         VXDeleteTool(site_, std::exchange(instance_, nullptr));
@@ -209,13 +213,16 @@ void Preview::SetActiveTool(QWidget *window, KV_TOOL *tool, bool show) {
     window_ = window;
     notify_ = window;
     shown_ = show;
-    if (ToolCanBePreviewed(site_, tool)) {
+    if (ToolCanBePreviewed(site_, tool) && !animates) {
         active_ = VXAddToolRef(site_, tool);
         instance_ = VXCreateToolIndirect(site_, tool);
     } else {
         ReleaseStored();
     }
-    if (Running() && instance_ && Prepare(ActiveLayer()))
+    animation_ = animates;
+    if (animation_)
+        active_ = VXAddToolRef(site_, tool);
+    if (Running() && (animation_ || instance_) && Prepare(ActiveLayer()))
         Start();
 }
 
@@ -237,6 +244,10 @@ bool Preview::Prepare(int layer) {
                 SetFrgInversion(smoothMask_, inverted_);
         }
         selectionChanged_ = false;
+    }
+    if (animation_) {
+        refreshPending_ = false;
+        return true;
     }
     void *object = VXGetImageObj(site_, window_);
     if (!object)
@@ -284,10 +295,15 @@ bool Preview::Prepare(int layer) {
 }
 
 void Preview::Start() {
-    mayRun_ = window_ && instance_ && saved_ && working_ && Running();
+    mayRun_ = window_ && (animation_ ? active_ != nullptr : instance_ && saved_ && working_) && Running();
     if (!mayRun_)
         return;
     StopWorker(true);
+    if (animation_) {
+        if (auto start = AnimationOf(active_).start)
+            start(site_, active_, window_, smoothMask_);
+        return;
+    }
     const int type = working_->GetType();
     const int index = TypeIndex(type);
     const uint32_t caps = index < 0 ? 0 : VXGetCapsFlags(site_, instance_, index);
@@ -327,6 +343,8 @@ void Preview::Start() {
 void Preview::RunWorker(uint64_t run, QPointer<QWidget> notify) {
     // Below the main thread, as a background task should be.
     setpriority(PRIO_PROCESS, gettid(), 5);
+    // What the run records, an abort's 1 among it, stays off the state the main thread shows.
+    const ThreadErrorScope errors(site_);
     auto post = [this, notify](uint32_t message, uintptr_t wParam, intptr_t lParam) {
         QMetaObject::invokeMethod(
             relay_,
@@ -364,11 +382,14 @@ void Preview::RunWorker(uint64_t run, QPointer<QWidget> notify) {
         DeleteFragment(mask);
     const bool aborted = abort_ != 0;
     lastSucceeded_ = set && answer == 0 && !aborted;
+    post(kKvPreviewBusy, 0, 0);
+    {
+        const std::lock_guard guard(lock_);
+        done_ = true;
+    }
+    // Only after the done mark: the main thread may take the result up at once.
     QMetaObject::invokeMethod(
         relay_, [this, run, aborted] { Finished(run, aborted); }, Qt::QueuedConnection);
-    post(kKvPreviewBusy, 0, 0);
-    const std::lock_guard guard(lock_);
-    done_ = true;
 }
 
 void Preview::Finished(uint64_t run, bool aborted) {
@@ -390,6 +411,8 @@ void Preview::Finished(uint64_t run, bool aborted) {
 void Preview::PutBack(bool fromWorking, bool abort) {
     if (std::this_thread::get_id() != worker_.get_id())
         StopWorker(abort);
+    if (animation_)
+        return;
     KvWA2000::WA *source = fromWorking ? working_ : saved_;
     if (!source || !window_)
         return;
@@ -421,12 +444,14 @@ int Preview::Show(bool on) {
     if (on) {
         if (!Running())
             return previous;
-        if (sourceInvalid_) {
+        if (animation_ || sourceInvalid_) {
             if (Prepare(ActiveLayer()))
                 Start();
         } else if (lastSucceeded_) {
             PutBack(true, false);
         }
+    } else if (animation_) {
+        EndAnimation(1);
     } else if (DisableCount() == 0) {
         PutBack(false, false);
     }
@@ -442,7 +467,9 @@ void Preview::NotifyPaneDialogs(int disabled) {
 void Preview::Enable(bool enable, bool notify) {
     if (!enable) {
         if (DisableCount() == 0) {
-            if (shown_ && !applying_)
+            if (shown_ && animation_)
+                EndAnimation(1);
+            else if (shown_ && !applying_)
                 PutBack(false, true);
             if (notify && initialised_)
                 NotifyPaneDialogs(1);
@@ -454,7 +481,7 @@ void Preview::Enable(bool enable, bool notify) {
         return;
     SetDisableCount(DisableCount() - 1);
     if (DisableCount() == 0) {
-        if (shown_ && !Suspended() && active_ && Prepare(ActiveLayer()))
+        if (shown_ && !Suspended() && active_ && !(animation_ && applying_) && Prepare(ActiveLayer()))
             Start();
         if (notify && initialised_)
             NotifyPaneDialogs(0);
@@ -474,6 +501,11 @@ int Preview::Refresh(KV_TOOL *tool) {
     sourceInvalid_ = true;
     if (!Running())
         return 0;
+    if (animation_) {
+        Prepare(ActiveLayer());
+        Start();
+        return 1;
+    }
     if (paramsBusy_)
         return 1;
     StopWorker(true);
@@ -484,7 +516,8 @@ int Preview::Refresh(KV_TOOL *tool) {
 }
 
 int Preview::Apply() {
-    if (!Running() || !mayRun_)
+    // An animating tool shows its own result: nothing is written.
+    if (!Running() || animation_ || !mayRun_)
         return 1;
     StopWorker(false);
     QWidget *main = VXGetMainWnd(site_);

@@ -41,6 +41,20 @@ public:
     void ResumeAfterDrag();
 
 private:
+    // The tool's own animation entry points, looked up in its module; null when it has none.
+    struct AnimationEntries {
+        int (*start)(KV_SITE *site, KV_TOOL *tool, QWidget *window, FRAGMENT smoothMask) = nullptr;
+        int (*end)(KV_SITE *site, KV_TOOL *tool, int flag) = nullptr;
+    };
+    AnimationEntries AnimationOf(KV_TOOL *tool) const;
+    // The tool animates the image itself in this window: it can, and the window shows a
+    // single-layer document the host lets it animate.
+    bool AnimatesIn(KV_TOOL *tool, QWidget *window) const;
+    void EndAnimation(int flag);
+    bool ShowsSingleLayer(QWidget *window) const;
+    // The tool set again, so the window's document decides the mode anew. After the image
+    // changed, the pixels saved before it are stale and are dropped, never put back.
+    void ResetTool(bool imageChanged);
     bool Running() const;
     void StopWorker(bool abort);
     bool Prepare(int layer);
@@ -85,6 +99,8 @@ private:
     QPointer<QWidget> notify_;
     uint64_t run_ = 0; // the newest run; results of others are dropped
     PreviewRelay *relay_ = nullptr;
+    bool animation_ = false;
+    bool animationAllowed_ = true;
 };
 
 Preview &ThePreview();

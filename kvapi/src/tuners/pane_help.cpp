@@ -63,6 +63,13 @@ void AskForHelp(KV_SITE *site, KV_PANE *pane) {
     VXErrorMessageBox(site, nullptr, text.c_str(), nullptr, nullptr, 16);
 }
 
+// A tuner's pane reads its plug-in's template again, so the list shows the caption as it
+// stands now; other panes show the caption they were made with.
+std::u16string PaneCaption(KV_SITE *site, const KV_PANE *pane) {
+    const KV_TUNERBLOCK *block = TunerBlockOfPane(pane);
+    return block ? TunerPaneCaption(site, *block) : pane->tmpl.description.caption;
+}
+
 class PaneHelpDialog : public QDialog {
 public:
     PaneHelpDialog(HelpRequest &request, QWidget *owner) : QDialog(owner), request_(request) {
@@ -84,7 +91,7 @@ public:
         const KV_PANE *focus = FocusPane(request_);
         for (KV_PANE *pane = VXGetNextPane(request_.site, request_.dialog, nullptr); pane;
              pane = VXGetNextPane(request_.site, request_.dialog, pane)) {
-            const QString caption = QString::fromStdU16String(pane->tmpl.description.caption).left(255);
+            const QString caption = QString::fromStdU16String(PaneCaption(request_.site, pane)).left(255);
             if (caption.isEmpty())
                 continue;
             panes_.push_back(pane);

@@ -213,6 +213,25 @@ const KV_TUNERBLOCK *TunerBlockOfPane(const KV_PANE *pane) {
     return pane && TunerOfPane(pane) ? reinterpret_cast<const KV_TUNERBLOCK *>(pane->userData) : nullptr;
 }
 
+void DetachPaneTuners(KV_SITE *site, KV_TOOL *tool) {
+    for (int i = 0; tool && i < tool->tunerCount; ++i)
+        if ((tool->tuners[i].kind & kKindMask) == kPaneTuner)
+            VXCloseTuner(site, tool, tool->tuners[i].key);
+}
+
+std::u16string TunerPaneCaption(KV_SITE *site, const KV_TUNERBLOCK &block) {
+    const KV_TUNER *tuner = TunerOf(block.tool, block.key);
+    if (!tuner)
+        return {};
+    VXFreezeError(site);
+    void *module = VXGetRegToolModule(site, KvToolKey(block.tool->toolId), kKvKeyNumber);
+    char name[16];
+    std::snprintf(name, sizeof name, "#%d", tuner->templateOrMask);
+    const auto tmpl = module ? ReadModuleTemplate(module, name) : std::nullopt;
+    VXUnfreezeError(site);
+    return tmpl ? tmpl->description.caption : std::u16string();
+}
+
 } // namespace kvapi::tuners
 
 using namespace kvapi::tuners;

@@ -1,9 +1,11 @@
 #include "pane_fixture.h"
 
 #include <platform/gdi/dialog_units.h>
+#include <platform/kvctl/kvctl_controls.h>
 #include <platform/win32/dialogs/controls.h>
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <thread>
 
@@ -164,4 +166,33 @@ TEST_F(Panes, ActivationMakesTheDialogActiveAndTheF1Window) {
 TEST_F(Panes, ContainerOfAnUnknownSystemToolIsError51) {
     EXPECT_EQ(VXCreateToolInstance(site_, "NoSuchTool", 0), nullptr);
     EXPECT_EQ(PendingCode(), kKvErrCreateToolNamed);
+}
+
+TEST_F(Panes, DialogControlLibraryClassesReachTheToolsPaneProcedure) {
+    KV_TOOL *tool = Instance("PaneFilter");
+    ASSERT_TRUE(tool);
+    QWidget *window = VXGetPaneDialogWindow(site_, PaneDialogOf(tool));
+    ASSERT_TRUE(window);
+    KV_PANE *pane = PanesFromTop(PaneDialogOf(tool))[0];
+    const int shift = VXGetPaneIDShift(site_, pane);
+    QWidget *field = DialogItemWindow(window, 107 + shift);
+    QWidget *list = DialogItemWindow(window, 104 + shift);
+    QWidget *selector = DialogItemWindow(window, 1008 + shift);
+    ASSERT_TRUE(field && list && selector);
+    EXPECT_EQ(field->property(kControlClassProperty).toString(), platform::kIntUpDownClass);
+    EXPECT_EQ(list->property(kControlClassProperty).toString(), platform::kChannelListClass);
+    EXPECT_EQ(selector->property(kControlClassProperty).toString(), platform::kAngleSelectorClass);
+
+    auto received = [&](uint32_t message, uintptr_t wParam) {
+        return std::any_of(state_->calls.begin(), state_->calls.end(),
+                           [&](const PaneTestCall &c) { return c.message == message && c.wParam == wParam; });
+    };
+    state_->calls.clear();
+    SendMessage(field, platform::KVM_SETRANGE, 0, 360);
+    SendMessage(field, platform::KVM_SETPOS, 0, 400);
+    EXPECT_TRUE(received(WM_COMMAND, MakeWParam(uint16_t(107 + shift), EN_CHANGE)));
+    EXPECT_EQ(SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>("Composite")), 0);
+    selector->resize(40, 40);
+    QTest::mouseClick(selector, Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_TRUE(received(platform::KVN_ANGLEFINAL, 90));
 }

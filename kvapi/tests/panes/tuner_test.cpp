@@ -154,3 +154,21 @@ TEST_F(Tuners, PaneHelpWithoutAFocusPaneDisablesOk) {
     EXPECT_TRUE(host_->Boxes().empty());
     EXPECT_EQ(VXF1TunersHelp(site_, nullptr, nullptr), 0);
 }
+
+TEST_F(Tuners, AnotherPaneDialogTakesTheToolsPanesOutAndKeepsItsHooks) {
+    KV_TOOL *tool = Instance("PaneHooked");
+    ASSERT_TRUE(tool);
+    KV_PANEDLG *dialog = PaneDialogOf(tool);
+    const size_t panes = PanesFromTop(dialog).size();
+    ASSERT_TRUE(VXIsTunerOpen(site_, tool, 1));
+    KV_PANEDLG *none = nullptr;
+    ASSERT_EQ(VXSetParameter(site_, tool, kKvPaneParam, 0, &none), 0);
+    EXPECT_FALSE(VXIsTunerOpen(site_, tool, 1));
+    EXPECT_TRUE(VXIsTunerOpen(site_, tool, 3));
+    // The container still holds the dialog; only the tool's pane left it.
+    EXPECT_EQ(PanesFromTop(dialog).size(), panes - 1);
+    // Given the dialog again, the tool's pane tuner opens into it anew.
+    ASSERT_EQ(VXSetParameter(site_, tool, kKvPaneParam, 0, &dialog), 0);
+    EXPECT_EQ(VXOpenTuner(site_, tool, 1, -1), 0);
+    EXPECT_EQ(PanesFromTop(dialog).size(), panes);
+}

@@ -22,9 +22,10 @@ namespace {
 PaneTestState gState;
 
 const platform::KvModuleString kStrings[] = {
-    {100, "##vx_Area_Type"}, {110, "PaneBlur"},     {112, "Pane &Blur"},    {120, "PaneMosaic"},
-    {130, "PaneScatter"},    {140, "PaneWide"},     {150, "PaneHooked"},    {200, "PaneHelp"},
-    {300, "AreaPaneProc"},   {301, "ToolPaneProc"}, {302, "HookTunerProc"},
+    {100, "##vx_Area_Type"}, {110, "PaneBlur"},     {112, "Pane &Blur"},   {120, "PaneMosaic"},
+    {130, "PaneScatter"},    {140, "PaneWide"},     {150, "PaneHooked"},   {160, "PaneFilter"},
+    {200, "PaneHelp"},       {300, "AreaPaneProc"}, {301, "ToolPaneProc"}, {302, "HookTunerProc"},
+    {303, "FilterPaneProc"},
 };
 
 DialogItem Control(uint16_t id, std::u16string cls, int16_t x, int16_t y, int16_t cx, int16_t cy,
@@ -87,10 +88,18 @@ std::vector<uint8_t> TwoHundred() {
     return ManyTemplate(200, 2000);
 }
 
+// A filter's pane of the dialog-control library's own controls.
+std::vector<uint8_t> FilterTemplate() {
+    return Template(u"Emboss parameters", 40,
+                    {Control(107, u"KV_EDTINTUPDN32", 40, 4, 40, 12),
+                     Control(104, u"KV_CTLS32", 40, 20, 60, 60),
+                     Control(1008, u"KV_SELECTANGLE", 4, 4, 30, 30)});
+}
+
 // Sorted by name.
 const platform::KvModuleDialog kDialogs[] = {
     {"#500", &Bytes<AreaTemplate>}, {"#501", &Bytes<SizeTemplate>}, {"#502", &Bytes<OptionsTemplate>},
-    {"#503", &Bytes<TwoHundred>},   {"#504", &Bytes<FiftySix>},
+    {"#503", &Bytes<TwoHundred>},   {"#504", &Bytes<FiftySix>},     {"#505", &Bytes<FilterTemplate>},
 };
 
 const uint32_t kKindZeroCaps[5] = {0, 0, 0, 0, 0};
@@ -104,6 +113,8 @@ const KV_TOOLDLGDESC kOptionsPane = {2, 0, 1, 301, 502, 0};
 const KV_TOOLDLGDESC kFiftySixPane = {1, 0, 1, 301, 504, 0};
 const KV_TOOLDLGDESC kTwoHundredPane = {2, 0, 1, 301, 503, 0};
 const KV_TOOLDLGDESC kHookTuner = {3, 0, 0, 302, 4, 0};
+const KV_TOOLDLGDESC kFilterPane = {1, 0, 1, 303, 505, 0};
+const KV_TOOLDLGDESC *const kFilterDialogs[] = {&kFilterPane, nullptr};
 const KV_TOOLDLGDESC *const kContainerDialogs[] = {&kAreaPane, nullptr};
 const KV_TOOLDLGDESC *const kToolDialogs[] = {&kSizePane, &kOptionsPane, nullptr};
 const KV_TOOLDLGDESC *const kWideDialogs[] = {&kFiftySixPane, &kTwoHundredPane, nullptr};
@@ -156,6 +167,13 @@ TOOL_EXPORT intptr_t AreaPaneProc(KV_SITE *site, QWidget *window, void *block, u
     return ToolPaneProc(site, window, block, message, wParam, lParam);
 }
 
+// Logs only: its controls are the dialog-control library's, no line edits.
+TOOL_EXPORT intptr_t FilterPaneProc(KV_SITE *, QWidget *, void *block, uint32_t message, uintptr_t wParam,
+                                    intptr_t) {
+    Log(static_cast<KV_TUNERBLOCK *>(block)->key, message, wParam);
+    return message == WM_COMMAND ? 1 : 0;
+}
+
 TOOL_EXPORT int HookTunerProc(KV_SITE *, const KV_MSG *event, void *block, uint32_t *) {
     Log(static_cast<KV_TUNERBLOCK *>(block)->key, event->message, event->wParam);
     return 2;
@@ -174,7 +192,9 @@ TOOL_EXPORT int ToolEntryPoint(KV_SITE *site) {
                              nullptr, nullptr, kKindZeroCaps, nullptr, kWideDialogs};
     const KV_TOOLREG hooked = {0,       0,       150,           0,       200,           0, 16,
                                nullptr, nullptr, kKindZeroCaps, nullptr, kHookedDialogs};
-    for (const KV_TOOLREG *reg : {&container, &blur, &mosaic, &scatter, &wide, &hooked})
+    const KV_TOOLREG filter = {0,       0,       160,           0,       200,           0, 16,
+                               nullptr, nullptr, kKindZeroCaps, nullptr, kFilterDialogs};
+    for (const KV_TOOLREG *reg : {&container, &blur, &mosaic, &scatter, &wide, &hooked, &filter})
         if (const int answer = VXRegisterTool(site, reg))
             return answer;
     return 0;

@@ -161,6 +161,35 @@ TOOL_EXPORT intptr_t PreviewGetParameter(KV_SITE *site, KV_TOOL *tool, int id, i
     return VXSetParameter(site, static_cast<KV_TOOL *>(destination), 1, 0, &faults);
 }
 
+#ifdef KVAPI_TEST_ANIMATION
+// The animation variant: every tool of this module animates single-layer documents itself.
+struct AnimationCalls {
+    int starts = 0;
+    int ends = 0;
+    int lastEndFlag = -1;
+    void *window = nullptr;
+    void *mask = nullptr;
+};
+AnimationCalls animationCalls;
+
+TOOL_EXPORT AnimationCalls *KvTestAnimationCalls() {
+    return &animationCalls;
+}
+
+TOOL_EXPORT int StartTunemAnimation(KV_SITE *, KV_TOOL *, void *window, void *smoothMask) {
+    ++animationCalls.starts;
+    animationCalls.window = window;
+    animationCalls.mask = smoothMask;
+    return 0;
+}
+
+TOOL_EXPORT int EndTunemAnimation(KV_SITE *, KV_TOOL *, int flag) {
+    ++animationCalls.ends;
+    animationCalls.lastEndFlag = flag;
+    return 0;
+}
+#endif
+
 TOOL_EXPORT int *KvTestCalls() {
     return calls;
 }

@@ -1,4 +1,5 @@
 #include <platform/kvctl/kvctl.h>
+#include <platform/kvctl/kvctl_controls.h>
 #include <platform/win32/dialogs/controls.h>
 #include <platform/win32/dialogs/messages.h>
 
@@ -13,6 +14,7 @@ namespace platform {
 using namespace platform::win32;
 
 int InitCustomClasses(void * /*module*/) {
+    RegisterKvctlControls();
     return 1;
 }
 

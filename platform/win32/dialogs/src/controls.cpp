@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include <map>
+
 namespace platform::win32 {
 namespace {
 
@@ -24,9 +26,9 @@ enum : uint32_t {
     kAutoRadio = 9,
 };
 
-void Notify(QWidget *control, uint16_t code) {
-    SendMessage(control->parentWidget(), WM_COMMAND, MakeWParam(uint16_t(ControlIdOf(control)), code),
-                reinterpret_cast<intptr_t>(control));
+std::map<QString, ControlFactory> &RegisteredClasses() {
+    static std::map<QString, ControlFactory> classes;
+    return classes;
 }
 
 QWidget *MakeButton(uint32_t style, const QString &text, QWidget *parent) {
@@ -48,28 +50,30 @@ QWidget *MakeButton(uint32_t style, const QString &text, QWidget *parent) {
         button = new QPushButton(text, parent);
         break;
     }
-    QObject::connect(button, &QAbstractButton::clicked, button, [button] { Notify(button, BN_CLICKED); });
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [button] { NotifyParent(button, BN_CLICKED); });
     return button;
 }
 
 QWidget *MakeEdit(const QString &text, QWidget *parent) {
     auto *edit = new QLineEdit(text, parent);
     // Programmatic changes notify too, as clamped values written back expect.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { Notify(edit, EN_CHANGE); });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { NotifyParent(edit, EN_CHANGE); });
     return edit;
 }
 
 QWidget *MakeList(QWidget *parent) {
     auto *list = new QListWidget(parent);
-    QObject::connect(list, &QListWidget::currentRowChanged, list, [list] { Notify(list, LBN_SELCHANGE); });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list] { Notify(list, LBN_DBLCLK); });
+    QObject::connect(list, &QListWidget::currentRowChanged, list,
+                     [list] { NotifyParent(list, LBN_SELCHANGE); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list] { NotifyParent(list, LBN_DBLCLK); });
     return list;
 }
 
 QWidget *MakeCombo(QWidget *parent) {
     auto *combo = new QComboBox(parent);
     QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
-                     [combo] { Notify(combo, CBN_SELCHANGE); });
+                     [combo] { NotifyParent(combo, CBN_SELCHANGE); });
     return combo;
 }
 
@@ -83,6 +87,8 @@ QWidget *MakeTrackbar(QWidget *parent) {
 }
 
 QWidget *MakeWidget(const QString &name, uint32_t style, const QString &text, QWidget *parent) {
+    if (auto found = RegisteredClasses().find(name); found != RegisteredClasses().end())
+        return found->second(style, text, parent);
     if (name == QLatin1String("BUTTON"))
         return MakeButton(style, text, parent);
     if (name == QLatin1String("STATIC"))
@@ -101,6 +107,15 @@ QWidget *MakeWidget(const QString &name, uint32_t style, const QString &text, QW
 }
 
 } // namespace
+
+void RegisterControlClass(const QString &className, ControlFactory factory) {
+    RegisteredClasses()[className.toUpper()] = factory;
+}
+
+void NotifyParent(QWidget *control, uint16_t code) {
+    SendMessage(control->parentWidget(), WM_COMMAND, MakeWParam(uint16_t(ControlIdOf(control)), code),
+                reinterpret_cast<intptr_t>(control));
+}
 
 QWidget *CreateControl(const QString &className, uint32_t style, const QString &text, int id, QWidget *parent,
                        const QRect &geometry) {

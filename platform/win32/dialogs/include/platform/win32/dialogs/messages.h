@@ -12,6 +12,8 @@ namespace platform::win32 {
 
 inline constexpr uint32_t WM_ACTIVATE = 0x0006;
 inline constexpr uint32_t WM_SETTEXT = 0x000C;
+inline constexpr uint32_t WM_GETTEXT = 0x000D;
+inline constexpr uint32_t WM_GETTEXTLENGTH = 0x000E;
 inline constexpr uint32_t WM_CLOSE = 0x0010;
 inline constexpr uint32_t WM_HELP = 0x0053;
 inline constexpr uint32_t WM_NCCREATE = 0x0081;
@@ -27,6 +29,15 @@ inline constexpr uint16_t LBN_SELCHANGE = 1;
 inline constexpr uint16_t LBN_DBLCLK = 2;
 inline constexpr uint16_t CBN_SELCHANGE = 1;
 inline constexpr uint16_t EN_CHANGE = 0x0300;
+inline constexpr uint16_t EN_KILLFOCUS = 0x0200;
+
+// Combo-box messages; CB_ERR answers a bad index.
+inline constexpr uint32_t CB_ADDSTRING = 0x0143;
+inline constexpr uint32_t CB_GETCOUNT = 0x0146;
+inline constexpr uint32_t CB_GETCURSEL = 0x0147;
+inline constexpr uint32_t CB_RESETCONTENT = 0x014B;
+inline constexpr uint32_t CB_SETCURSEL = 0x014E;
+inline constexpr intptr_t CB_ERR = -1;
 
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
