@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -27,10 +28,7 @@ struct ServiceNotBuilt {
 
 // The services whose pieces are not built yet. A piece that lands provides its service at start-up
 // and leaves this table and the README's list together.
-constexpr char kWizard[] = "The start wizard.";
-constexpr ServiceNotBuilt kServicesNotBuilt[] = {
-    {"start-wizard", "", kWizard},
-};
+constexpr std::array<ServiceNotBuilt, 0> kServicesNotBuilt{};
 
 // The lines of the README's list of what the program does not do yet.
 std::set<std::string> ReadmeNotDoneLines() {

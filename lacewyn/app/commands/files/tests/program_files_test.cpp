@@ -15,7 +15,7 @@
 #include <lacewyn/commands/files/acquisition_services.h>
 #include <lacewyn/commands/files/file_command_ids.h>
 #include <lacewyn/commands/files/picture_file_service.h>
-#include <lacewyn/commands/files/recent_projects.h>
+#include <lacewyn/document/project/recent_projects.h>
 #include <lacewyn/commands/picture/picture_command_ids.h>
 #include <lacewyn/commands/picture/picture_operation_service.h>
 #include <lacewyn/document/doc/dib_import.h>
