@@ -28,6 +28,7 @@
 #include <lacewyn/input/library/library_dialogs.h>
 #include <lacewyn/input/projects_browser.h>
 #include <lacewyn/input/start_dialog.h>
+#include <lacewyn/input/stitch_settings_sheet.h>
 #include <lacewyn/input/wizard_picture_pages.h>
 #include <lacewyn/palettes/colors_pal.h>
 #include <lacewyn/palettes/frame_palettes.h>
@@ -108,6 +109,8 @@ ProgramDialogs::ProgramDialogs(CLacewyn40Doc &doc, CMainFrame &frame)
     add(new CWizzard(doc, *wizardHost_));
     add(new CProjectsBrowser(doc, *wizardHost_));
     add(new CWizardTWAIN(doc, *wizardHost_));
+    add(new CWizardStitch(doc, *wizardHost_));
+    add(new CWizardStitchStd(doc, *wizardHost_));
     add(new CColorsPal(&doc.m_params, &doc, *palettes_, &paletteOpen_[0], &frame));
     add(new CStitchsPal(&doc.m_params, *palettes_, &paletteOpen_[1], &frame));
     add(new CToolsPal(&doc, *palettes_, &paletteOpen_[2], &frame));
