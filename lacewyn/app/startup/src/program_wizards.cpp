@@ -7,6 +7,7 @@
 #include <lacewyn/dialogs/wizard_pages.h>
 #include <lacewyn/input/start_dialog.h>
 
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -64,6 +65,10 @@ template <class To, class From> To SameCanvasFields(const From &v) {
 template <class Dialog> PageDialog<Dialog> *EmbeddedPage(int templateId, QWidget &frame) {
     auto *page = new PageDialog<Dialog>(templateId, frame.parentWidget());
     EmbedPage(*page, frame);
+    // The wizard's own buttons move between pages; the dialog's OK and Cancel have no place there.
+    for (QPushButton *button : page->template findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("OK") || button->text() == QStringLiteral("Cancel"))
+            button->hide();
     return page;
 }
 
