@@ -23,7 +23,13 @@
 #include <lacewyn/dialogs/twain_opt_dlg.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
+#include <lacewyn/input/conversion_wizard.h>
+#include <lacewyn/input/get_picture_dialog.h>
 #include <lacewyn/input/library/library_dialogs.h>
+#include <lacewyn/input/projects_browser.h>
+#include <lacewyn/input/start_dialog.h>
+#include <lacewyn/input/stitch_settings_sheet.h>
+#include <lacewyn/input/wizard_picture_pages.h>
 #include <lacewyn/palettes/colors_pal.h>
 #include <lacewyn/palettes/frame_palettes.h>
 #include <lacewyn/palettes/layers_palette.h>
@@ -35,6 +41,7 @@
 #include <lacewyn/render/publish/print_to_pdf_dialog.h>
 #include <lacewyn/render/selection/select_dialog.h>
 #include <lacewyn/services/kv_message_box.h>
+#include <lacewyn/startup/program_wizards.h>
 #include <lacewyn/view/selection_binding.h>
 
 namespace lacewyn {
@@ -46,7 +53,14 @@ constexpr int kLoadColourSetTitle = 11;
 } // namespace
 
 ProgramDialogs::ProgramDialogs(CLacewyn40Doc &doc, CMainFrame &frame)
-    : palettes_(std::make_unique<FramePalettes>(frame)), selection_(std::make_unique<SelectionBinding>()) {
+    : palettes_(std::make_unique<FramePalettes>(frame)), selection_(std::make_unique<SelectionBinding>()),
+      wizardHost_(std::make_unique<ProgramWizardHost>(
+          ProgramWizardHooks{.mainWindow = [&frame] { return static_cast<QWidget *>(&frame); },
+                             .updateInterface = [] {},
+                             .openDocumentFile = [](const QString &) { return false; },
+                             .promptOpenProject = [] { return false; },
+                             .postCommand = [](int) {},
+                             .twainSettings = [](QWidget *, int) { return false; }})) {
     auto add = [this](CTmHelpDlg *dialog) { dialogs_.emplace_back(dialog); };
     add(new CKvMessageBox);
     add(new CAboutDlg);
@@ -88,6 +102,15 @@ ProgramDialogs::ProgramDialogs(CLacewyn40Doc &doc, CMainFrame &frame)
     add(new CSelectProjectDlg({}, clipboard_commands::IDS_SELECT_MOTIF));
     add(new CSaveBWDlg(QString(), clipboard_commands::IDS_SAVE_MOTIF));
     add(new CNewNameDlg);
+    add(new CMyWizard(doc, kPictureWizard, *wizardHost_, nullptr));
+    add(new CAdjustImage);
+    add(new CFilterImage);
+    add(new CPage1);
+    add(new CWizzard(doc, *wizardHost_));
+    add(new CProjectsBrowser(doc, *wizardHost_));
+    add(new CWizardTWAIN(doc, *wizardHost_));
+    add(new CWizardStitch(doc, *wizardHost_));
+    add(new CWizardStitchStd(doc, *wizardHost_));
     add(new CColorsPal(&doc.m_params, &doc, *palettes_, &paletteOpen_[0], &frame));
     add(new CStitchsPal(&doc.m_params, *palettes_, &paletteOpen_[1], &frame));
     add(new CToolsPal(&doc, *palettes_, &paletteOpen_[2], &frame));

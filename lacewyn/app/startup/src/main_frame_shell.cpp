@@ -20,6 +20,7 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/help/help_requests.h>
+#include <lacewyn/input/conversion_wizard.h>
 #include <lacewyn/palettes/frame_palettes.h>
 #include <lacewyn/picture/tool_filters.h>
 #include <lacewyn/render/publish/print_to_pdf_dialog.h>
@@ -29,6 +30,7 @@
 #include <lacewyn/startup/program_document_ui.h>
 #include <lacewyn/startup/program_help.h>
 #include <lacewyn/startup/program_properties.h>
+#include <lacewyn/startup/program_wizards.h>
 #include <lacewyn/startup/save_question.h>
 #include <lacewyn/startup/service_fills.h>
 #include <lacewyn/view/chart_tool_binding.h>
@@ -81,6 +83,15 @@ CLacewyn40Doc &WithFlossButtons(CLacewyn40Doc &doc) {
     return doc;
 }
 
+// New Project runs the new-grid wizard of the shell's host.
+AppCommandServices WithNewGridWizard(AppCommandServices services, std::function<WizardHost *()> host) {
+    if (!services.newGridWizard)
+        services.newGridWizard = [host = std::move(host)](CLacewyn40Doc &doc) {
+            RunNewGridWizard(doc, *host());
+        };
+    return services;
+}
+
 } // namespace
 
 MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppCommandServices services)
@@ -90,7 +101,8 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
       frame_(std::make_unique<CMainFrame>(&doc, ViewServices{.tools = toolBinding_.get(),
                                                              .selection = selection_.get(),
                                                              .pictures = pictures_.get()})),
-      commands_(std::make_unique<ApplicationCommands>(app, std::move(services))) {
+      commands_(std::make_unique<ApplicationCommands>(
+          app, WithNewGridWizard(std::move(services), [this] { return wizardHost_.get(); }))) {
     ui_ = std::make_unique<ProgramDocumentUi>(*frame_, doc);
     ui_->SetStartDialogQuery([&app] { return app.StartDialogRunning(); });
     doc.SetUi(ui_.get());
@@ -122,6 +134,19 @@ MainFrameShell::MainFrameShell(CLacewyn40App &app, CLacewyn40Doc &doc, AppComman
     colourUiScope_ = std::make_unique<ScopedColourUiServices>(*colourUi_);
     RegisterPropertiesCommand(frame_->Commands(), doc, *frame_);
     FillServices(services_, &app.Twain());
+    wizardHost_ = std::make_unique<ProgramWizardHost>(
+        ProgramWizardHooks{.mainWindow = [this] { return static_cast<QWidget *>(frame_.get()); },
+                           .updateInterface = [this] { UpdateInterface(); },
+                           .openDocumentFile = [&app](const QString &path) { return app.OpenDocument(path); },
+                           .promptOpenProject = [this] { return commands_->PromptOpenProject(); },
+                           .postCommand = [this](int id) { PostCommand(id); },
+                           .twainSettings =
+                               [this](QWidget *parent, int mode) {
+                                   auto *settings = services_.Find<TwainSettingsService>();
+                                   return settings && settings->Run(parent, mode);
+                               }});
+    services_.Provide<StartWizardService>(std::make_shared<ProgramStartWizard>(*wizardHost_));
+    documentCommands_->SetContinueWizard([this] { ContinueWizard(doc_, *wizardHost_); });
     fileCommands_ = std::make_unique<FileCommands>(
         doc, services_,
         FileCommandHost{.askSaveName = [this](QString &path) { return AskProjectSaveName(path); },

@@ -29,7 +29,7 @@ inline void ClickCell(CLacewyn40View &view, int column, int row) {
 class ProgramFrameTest : public StartupTest {
 protected:
     CMainFrame &StartProgram(const QStringList &arguments = {}, int look = kStandardLook) {
-        WriteProfile("[INTERFACE]\nWININTERFACE=" + QByteArray::number(look) + "\n");
+        WriteProfile("[INTERFACE]\nWININTERFACE=" + QByteArray::number(look) + "\n[WIZARD]\nSHOWONSTART=1\n");
         env_.makeFrame = StartupEnvironment::Program().makeFrame;
         EXPECT_TRUE(Start(arguments));
         auto *frame = qobject_cast<CMainFrame *>(app_->MainWindow());

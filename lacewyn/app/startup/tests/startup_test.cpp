@@ -45,6 +45,8 @@ namespace lacewyn::test {
 namespace {
 
 const QByteArray kStandardProfile = "; kept as written\n[INTERFACE]\nWININTERFACE = 1\n[PRINT]\nFIT=0\n";
+// The same for the real frame, whose start dialog would wait for an answer at start-up.
+const QByteArray kStandardProfileNoStartDialog = kStandardProfile + "[WIZARD]\nSHOWONSTART=1\n";
 
 bool Sent(const TestFrame *frame, int command) {
     return frame &&
@@ -307,7 +309,7 @@ TEST_F(StartupTest, AStartThatChangedNothingLeavesTheProfileFileAlone) {
 // Help ids open their page of the program's help folder, or the contents; without the contents
 // page there is no help and Help Topics is disabled.
 TEST_F(StartupTest, HelpShowsThePageOfItsIdOrTheContents) {
-    WriteProfile(kStandardProfile);
+    WriteProfile(kStandardProfileNoStartDialog);
     env_.makeFrame = StartupEnvironment::Program().makeFrame;
     ASSERT_TRUE(Start({"-nologo"}));
     CommandTable &table = qobject_cast<CMainFrame *>(app_->MainWindow())->Commands();
@@ -335,7 +337,7 @@ TEST_F(StartupTest, HelpShowsThePageOfItsIdOrTheContents) {
 }
 
 TEST_F(StartupTest, TheExitAsksToSaveAModifiedProjectAndCancelKeepsItOpen) {
-    WriteProfile(kStandardProfile);
+    WriteProfile(kStandardProfileNoStartDialog);
     env_.makeFrame = StartupEnvironment::Program().makeFrame;
     ASSERT_TRUE(Start());
     const QString project = root_.filePath("kept.cse");

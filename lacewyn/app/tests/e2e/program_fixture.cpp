@@ -40,6 +40,12 @@ void SeedLook(int look) {
     settings->sync();
 }
 
+void SeedStartDialogOff() {
+    const auto settings = OpenProfileSettings(QStringLiteral("Korvane Lacewyn 4.5"));
+    settings->setValue(QStringLiteral("WIZARD/SHOWONSTART"), 1);
+    settings->sync();
+}
+
 void AnswerFileDialog(QWidget &modal, const QString &path) {
     auto &dialog = static_cast<QFileDialog &>(modal);
     // Typed into the name box as a user does: selectFile() leaves the box alone while it has the
@@ -111,6 +117,9 @@ bool ProgramTest::StartProgram(const QStringList &arguments, std::optional<int> 
     ForgetEarlierRuns();
     if (look)
         SeedLook(*look);
+    // The start dialog would wait for an answer at every start; only the tests of it want it.
+    if (!startDialogAtStart)
+        SeedStartDialogOff();
     // As main: the context of the program's own file, current for the whole run, and the
     // application object with the program's own start-up environment.
     context_ = std::make_unique<ProgramContext>(ProgramPath());

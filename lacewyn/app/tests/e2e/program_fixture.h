@@ -83,6 +83,8 @@ protected:
     // the test (NextModal on "lacewyn::CInterfaceDlg"). Answers whether start-up went through.
     bool StartProgram(const QStringList &arguments = {QStringLiteral("-nologo")},
                       std::optional<int> look = kStandardLook);
+    // Whether start-up shows the start dialog, as on a machine where it was never switched off.
+    bool startDialogAtStart = false;
     // Ends the running program in order, asking nothing, as at the end of each test.
     void EndProgram();
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -29,10 +30,7 @@ struct ServiceNotBuilt {
 
 // The services whose pieces are not built yet. A piece that lands provides its service at start-up
 // and leaves this table and the README's list together.
-constexpr char kWizard[] = "The start wizard.";
-constexpr ServiceNotBuilt kServicesNotBuilt[] = {
-    {"start-wizard", "", kWizard},
-};
+constexpr std::array<ServiceNotBuilt, 0> kServicesNotBuilt{};
 
 // Operations that run a host tool: provided exactly when the program's site has the tool.
 struct ServiceOfATool {

@@ -1,7 +1,7 @@
 #include <lacewyn/commands/files/project_documents.h>
 
 #include <lacewyn/appcontext.h>
-#include <lacewyn/commands/files/recent_projects.h>
+#include <lacewyn/document/project/recent_projects.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/project/project_file.h>
 

@@ -15,12 +15,12 @@
 #include <lacewyn/commands/files/acquisition_services.h>
 #include <lacewyn/commands/files/file_command_ids.h>
 #include <lacewyn/commands/files/picture_file_service.h>
-#include <lacewyn/commands/files/recent_projects.h>
 #include <lacewyn/commands/picture/picture_command_ids.h>
 #include <lacewyn/commands/picture/picture_operation_service.h>
 #include <lacewyn/document/doc/dib_import.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/project/project_file.h>
+#include <lacewyn/document/project/recent_projects.h>
 #include <lacewyn/frame/frame_ids.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/frame/twain_picture_event.h>
@@ -28,9 +28,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace lacewyn::test {
 namespace {
@@ -48,7 +50,8 @@ QImage Picture(int width, int height) {
 class ProgramFilesTest : public StartupTest {
 protected:
     CMainFrame &StartProgram(int look = kStandardLook) {
-        WriteProfile(QByteArray("[INTERFACE]\nGRAPH=1\nWININTERFACE=") + QByteArray::number(look) + "\n");
+        WriteProfile(QByteArray("[INTERFACE]\nGRAPH=1\nWININTERFACE=") + QByteArray::number(look) +
+                     "\n[WIZARD]\nSHOWONSTART=1\n");
         // Conversion chooses its flosses from the shipped brand.
         QFile::copy(QStringLiteral(LACEWYN_BIN_DIR "/DMC.dat"), programFolder_ + QStringLiteral("DMC.dat"));
         env_.makeFrame = [this](CLacewyn40App &app, CLacewyn40Doc &doc) -> std::unique_ptr<ShellFrame> {
@@ -191,7 +194,16 @@ TEST_F(ProgramFilesTest, APastedPictureIsEditedChartedSavedAndOpenedAgainUnchang
     const FlossArray flosses = Doc().m_params.flosses;
     const int layers = Doc().GetLayerCount();
 
-    Trigger(kNewProject);
+    {
+        // New Project runs the new-grid wizard, here closed at once.
+        QTimer closeWizard;
+        QObject::connect(&closeWizard, &QTimer::timeout, [] {
+            if (auto *wizard = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                wizard->reject();
+        });
+        closeWizard.start(10);
+        Trigger(kNewProject);
+    }
     EXPECT_FALSE(Doc().m_pPicture);
     EXPECT_FALSE(Doc().m_pStitchImage);
     Trigger(kOpenProject);

@@ -6,7 +6,7 @@
 #include <lacewyn/commands/files/file_command_ids.h>
 #include <lacewyn/commands/files/file_commands.h>
 #include <lacewyn/commands/files/project_documents.h>
-#include <lacewyn/commands/files/recent_projects.h>
+#include <lacewyn/document/project/recent_projects.h>
 #include <lacewyn/commands/service_registry.h>
 #include <lacewyn/document/project/project_file.h>
 

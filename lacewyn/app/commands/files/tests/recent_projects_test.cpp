@@ -1,4 +1,4 @@
-#include <lacewyn/commands/files/recent_projects.h>
+#include <lacewyn/document/project/recent_projects.h>
 
 #include <testing/test_appcontext.h>
 

@@ -13,6 +13,7 @@ class CLacewyn40Doc;
 class CMainFrame;
 class FramePalettes;
 class SelectionBinding;
+class WizardHost;
 
 class ProgramDialogs {
 public:
@@ -28,6 +29,8 @@ private:
     std::array<bool, 5> paletteOpen_{};
     // The selection dialog's settings and tool flag; declared before the dialogs that use it.
     std::unique_ptr<SelectionBinding> selection_;
+    // The wizards' pages are made through it; declared before the dialogs that use it.
+    std::unique_ptr<WizardHost> wizardHost_;
     std::vector<std::unique_ptr<CTmHelpDlg>> dialogs_;
 };
 

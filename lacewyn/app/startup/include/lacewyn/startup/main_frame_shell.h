@@ -34,6 +34,7 @@ class ViewCommands;
 class ContextHelp;
 class ProgramSettingsCommands;
 class ScopedColourUiServices;
+class ProgramWizardHost;
 
 class MainFrameShell : public ShellFrame {
 public:
@@ -94,6 +95,8 @@ private:
     // The colour dialogs' services while the frame, whose print commands they use, exists.
     std::unique_ptr<ProgramColourUi> colourUi_;
     std::unique_ptr<ScopedColourUiServices> colourUiScope_;
+    // The wizards' and the start dialog's view of the program.
+    std::unique_ptr<ProgramWizardHost> wizardHost_;
 };
 
 // Registers every application command of commands, and the exit (kExit), in table.

@@ -22,4 +22,7 @@ QStringList ReadRecentProjects(const Profile &profile);
 void RenewRecentProjects(Profile &profile, const QString &savedPath,
                          const std::function<bool(const QString &path)> &exists);
 
+// Writes the list from "LAST0" on (at most kRecentProjectsKept) and removes the keys after it.
+void WriteRecentProjects(Profile &profile, const QStringList &paths);
+
 } // namespace lacewyn

@@ -1,9 +1,11 @@
-#include <lacewyn/commands/files/recent_projects.h>
+#include <lacewyn/document/project/recent_projects.h>
 
 #include <lacewyn/appcontext.h>
 
+#include <algorithm>
+
 namespace lacewyn {
-namespace {
+namespace recent_projects_detail {
 
 const QString kSection = QStringLiteral("WIZARD");
 
@@ -11,12 +13,14 @@ QString RecentKey(int index) {
     return QStringLiteral("LAST%1").arg(index);
 }
 
-} // namespace
+} // namespace recent_projects_detail
+
+namespace rpd = recent_projects_detail;
 
 QStringList ReadRecentProjects(const Profile &profile) {
     QStringList paths;
     for (int index = 0; index < kRecentProjectsKept; ++index) {
-        const QString path = profile.GetProfileString(kSection, RecentKey(index));
+        const QString path = profile.GetProfileString(rpd::kSection, rpd::RecentKey(index));
         if (path.isEmpty())
             break;
         paths << path;
@@ -35,11 +39,16 @@ void RenewRecentProjects(Profile &profile, const QString &savedPath,
             kept.removeFirst();
         kept << savedPath;
     }
-    for (int index = 0; index < kept.size(); ++index)
-        profile.WriteProfileString(kSection, RecentKey(index), kept[index]);
+    WriteRecentProjects(profile, kept);
+}
+
+void WriteRecentProjects(Profile &profile, const QStringList &paths) {
+    const int count = std::min(static_cast<int>(paths.size()), kRecentProjectsKept);
+    for (int index = 0; index < count; ++index)
+        profile.WriteProfileString(rpd::kSection, rpd::RecentKey(index), paths[index]);
     // One past the reader's limit: a list written before the limit held may end there.
-    for (int index = static_cast<int>(kept.size()); index <= kRecentProjectsKept; ++index)
-        profile.Store().remove(kSection + u'/' + RecentKey(index));
+    for (int index = count; index <= kRecentProjectsKept; ++index)
+        profile.Store().remove(rpd::kSection + u'/' + rpd::RecentKey(index));
 }
 
 } // namespace lacewyn
