@@ -1,0 +1,2 @@
+// The focus tool's pane procedure.
+#include "focus_instance.h"
