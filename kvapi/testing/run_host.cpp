@@ -72,6 +72,23 @@ struct RunHostCallbacks {
         KV_HOSTSERVICES *previous = Of(self).previousServices_;
         return previous->table->GetProfileString(previous, section, key, fallback, buffer, size);
     }
+    // Tools keep settings and read the colours through the host underneath.
+    static int WriteProfileInt(KV_HOSTSERVICES *self, const char *section, const char *key, int value) {
+        KV_HOSTSERVICES *previous = Of(self).previousServices_;
+        return previous->table->WriteProfileInt
+                   ? previous->table->WriteProfileInt(previous, section, key, value)
+                   : 0;
+    }
+    static int GetBackgroundColor(KV_HOSTSERVICES *self, COLORREF *colour) {
+        KV_HOSTSERVICES *previous = Of(self).previousServices_;
+        return previous->table->GetBackgroundColor ? previous->table->GetBackgroundColor(previous, colour)
+                                                   : 0;
+    }
+    static int SetBackgroundColor(KV_HOSTSERVICES *self, COLORREF colour) {
+        KV_HOSTSERVICES *previous = Of(self).previousServices_;
+        return previous->table->SetBackgroundColor ? previous->table->SetBackgroundColor(previous, colour)
+                                                   : 0;
+    }
 
     // Document.
     static void *GetImageObj(KV_HOSTDOCUMENT *self, QWidget *window) {
@@ -195,6 +212,9 @@ RunHost::RunHost(KV_SITE *site)
     servicesTable_.CloseProgressIndicator = &C::CloseProgress;
     servicesTable_.GetProfileInt = &C::GetProfileInt;
     servicesTable_.GetProfileString = &C::GetProfileString;
+    servicesTable_.WriteProfileInt = &C::WriteProfileInt;
+    servicesTable_.GetBackgroundColor = &C::GetBackgroundColor;
+    servicesTable_.SetBackgroundColor = &C::SetBackgroundColor;
     documentTable_.GetImageObj = &C::GetImageObj;
     documentTable_.AddRefObj = &C::AddRefObj;
     documentTable_.ReleaseObj = &C::ReleaseObj;
