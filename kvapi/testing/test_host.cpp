@@ -35,6 +35,13 @@ TestHost::TestHost(std::filesystem::path ini, const std::string &cache) : ini_(s
         HostOf(self).background_ = colour;
         return 0;
     };
+    appTable_.GetCntHelpPath = [](KV_HOSTAPP *self, char *buffer, int size) {
+        const std::string &path = HostOf(self).helpPath_;
+        if (size <= 0 || path.size() >= static_cast<size_t>(size))
+            return 0;
+        std::memcpy(buffer, path.c_str(), path.size() + 1);
+        return static_cast<int>(path.size());
+    };
     appTable_.CallStandardHelp = [](KV_HOSTAPP *self, void *, int stringId) {
         HostOf(self).helpTopics_.push_back(stringId);
         return 1;

@@ -38,6 +38,8 @@ public:
     COLORREF Background() const { return background_; }
     void SetBackground(COLORREF colour) { background_ = colour; }
     const std::vector<int> &HelpTopics() const { return helpTopics_; }
+    // The help file pane help opens (none at start).
+    void SetHelpPath(std::string path) { helpPath_ = std::move(path); }
     // References the library holds on each host document object.
     int DocumentReferences(void *object) const {
         auto found = documentRefs_.find(object);
@@ -78,6 +80,7 @@ private:
     int toolBarUpdates_ = 0;
     COLORREF background_ = 0xFFFFFF;
     std::vector<int> helpTopics_;
+    std::string helpPath_;
     KV_HOSTAPP_TABLE appTable_{};
     KV_HOSTERROROUT_TABLE errorTable_{};
     KV_HOSTSERVICES_TABLE servicesTable_{};

@@ -28,7 +28,8 @@ struct FocusInstanceData {
     WAPIX *sourcePixels;
     WAPIX *outputPixels;
     WAPIX *deliveredPixels;
-    int32_t *rowBuffer; // the row's channels, three a pixel
+    int32_t *rowBuffer;    // the row's channels, three a pixel
+    int32_t refreshPosted; // a preview refresh waits in the pane window's queue
 };
 static_assert(offsetof(FocusInstanceData, strength) == 8);
 
