@@ -33,6 +33,17 @@ struct RunHostCallbacks {
         KV_HOSTAPP *previous = Of(self).previousApp_;
         return previous->table->GetHostName(previous, buffer, size);
     }
+    // Help goes to the host underneath.
+    static int GetCntHelpPath(KV_HOSTAPP *self, char *buffer, int size) {
+        KV_HOSTAPP *previous = Of(self).previousApp_;
+        return previous->table->GetCntHelpPath ? previous->table->GetCntHelpPath(previous, buffer, size) : 0;
+    }
+    static int CallStandardHelp(KV_HOSTAPP *self, void *module, int stringId) {
+        KV_HOSTAPP *previous = Of(self).previousApp_;
+        return previous->table->CallStandardHelp
+                   ? previous->table->CallStandardHelp(previous, module, stringId)
+                   : 0;
+    }
     static void *GetInstance(KV_HOSTAPP *self) {
         KV_HOSTAPP *previous = Of(self).previousApp_;
         return previous->table->GetInstance(previous);
@@ -200,6 +211,8 @@ RunHost::RunHost(KV_SITE *site)
     using C = RunHostCallbacks;
     appTable_.GetHostName = &C::GetHostName;
     appTable_.GetInstance = &C::GetInstance;
+    appTable_.GetCntHelpPath = &C::GetCntHelpPath;
+    appTable_.CallStandardHelp = &C::CallStandardHelp;
     appTable_.GetMainWnd = &C::GetMainWnd;
     appTable_.GetActiveImageWnd = &C::GetActiveImageWnd;
     appTable_.IsBackupCreatingAllowed = &C::IsBackupCreatingAllowed;

@@ -26,32 +26,16 @@ enum : int { kStrengthField = 1002, kSlider = 1006 };
 enum : uint32_t { kRefreshMessage = 1037, kSetStrengthMessage = 1038 };
 enum : uint16_t { kThumbTrack = 5, kEndTrack = 8 };
 
-DialogItem Control(uint16_t id, const char16_t *cls, int16_t x, int16_t y, int16_t cx, int16_t cy,
-                   const char16_t *text = u"") {
-    DialogItem item;
-    item.style = WS_CHILD | WS_VISIBLE;
-    item.x = x, item.y = y, item.cx = cx, item.cy = cy;
-    item.id = id;
-    item.className = cls;
-    item.text = text;
-    return item;
-}
-
 std::vector<uint8_t> FocusTemplate() {
-    DialogDescription d;
-    d.style = WS_CHILD;
-    d.cx = 136, d.cy = 48;
-    d.caption = u"Focus parameters";
-    DialogTemplateWriter writer(d);
-    for (const DialogItem &item :
-         {Control(999, u"STATIC", 4, 6, 30, 8, u"&Focus:"),
-          Control(kStrengthField, u"KV_EDTINTUPDN32", 36, 4, 40, 12),
-          Control(0xFFFF, u"STATIC", 80, 6, 50, 8, u"(-255..255)"),
-          Control(0xFFFF, u"STATIC", 4, 22, 24, 8, u"Sharp"), Control(0xFFFF, u"STATIC", 64, 22, 8, 8, u"0"),
-          Control(0xFFFF, u"STATIC", 106, 22, 26, 8, u"Smooth"),
-          Control(kSlider, u"msctls_trackbar32", 4, 32, 128, 14)})
-        writer.Item(item);
-    return writer.Bytes();
+    using panekit::TemplateControl;
+    return panekit::PaneTemplate(u"Focus parameters", 136, 48,
+                                 {TemplateControl(999, u"STATIC", 4, 6, 30, 8, u"&Focus:"),
+                                  TemplateControl(kStrengthField, u"KV_EDTINTUPDN32", 36, 4, 40, 12),
+                                  TemplateControl(0xFFFF, u"STATIC", 80, 6, 50, 8, u"(-255..255)"),
+                                  TemplateControl(0xFFFF, u"STATIC", 4, 22, 24, 8, u"Sharp"),
+                                  TemplateControl(0xFFFF, u"STATIC", 64, 22, 8, 8, u"0"),
+                                  TemplateControl(0xFFFF, u"STATIC", 106, 22, 26, 8, u"Smooth"),
+                                  TemplateControl(kSlider, u"msctls_trackbar32", 4, 32, 128, 14)});
 }
 
 const uint8_t *FocusTemplateBytes(uint32_t *size) {

@@ -35,58 +35,38 @@ enum : int {
 enum : uint32_t { kEmbossRefresh = 1249 };
 constexpr int kChannelStrings = 7000, kChannelCount = 7, kLimitsString = 20015;
 
-DialogItem Control(uint16_t id, const char16_t *cls, int16_t x, int16_t y, int16_t cx, int16_t cy,
-                   const char16_t *text = u"", uint32_t style = 0) {
-    DialogItem item;
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.x = x, item.y = y, item.cx = cx, item.cy = cy;
-    item.id = id;
-    item.className = cls;
-    item.text = text;
-    return item;
-}
-
-std::vector<uint8_t> Template(const char16_t *caption, int16_t cx, int16_t cy,
-                              const std::vector<DialogItem> &items) {
-    DialogDescription d;
-    d.style = WS_CHILD;
-    d.cx = cx, d.cy = cy;
-    d.caption = caption;
-    DialogTemplateWriter writer(d);
-    for (const DialogItem &item : items)
-        writer.Item(item);
-    return writer.Bytes();
-}
+using panekit::TemplateControl;
 
 constexpr uint16_t kNoId = 0xFFFF;
 
 std::vector<uint8_t> SizeAndChannelTemplate() {
-    return Template(u"Filter size and color channel", 136, 65,
-                    {Control(kNoId, u"BUTTON", 4, 2, 128, 38, u"Filter size", 7),
-                     Control(kNoId, u"STATIC", 10, 14, 40, 8, u"Hori&zontal:"),
-                     Control(kWidthField, u"KV_EDTINTUPDN32", 52, 12, 36, 12),
-                     Control(kWidthLimits, u"STATIC", 92, 14, 38, 8),
-                     Control(kNoId, u"STATIC", 10, 28, 40, 8, u"&Vertical:"),
-                     Control(kHeightField, u"KV_EDTINTUPDN32", 52, 26, 36, 12),
-                     Control(kHeightLimits, u"STATIC", 92, 28, 38, 8),
-                     Control(kNoId, u"STATIC", 4, 48, 40, 8, u"Cha&nnel:"),
-                     Control(kChannelList, u"KV_CTLS32", 46, 46, 86, 60, u"#Process Chanel")});
+    return panekit::PaneTemplate(
+        u"Filter size and color channel", 136, 65,
+        {TemplateControl(kNoId, u"BUTTON", 4, 2, 128, 38, u"Filter size", 7),
+         TemplateControl(kNoId, u"STATIC", 10, 14, 40, 8, u"Hori&zontal:"),
+         TemplateControl(kWidthField, u"KV_EDTINTUPDN32", 52, 12, 36, 12),
+         TemplateControl(kWidthLimits, u"STATIC", 92, 14, 38, 8),
+         TemplateControl(kNoId, u"STATIC", 10, 28, 40, 8, u"&Vertical:"),
+         TemplateControl(kHeightField, u"KV_EDTINTUPDN32", 52, 26, 36, 12),
+         TemplateControl(kHeightLimits, u"STATIC", 92, 28, 38, 8),
+         TemplateControl(kNoId, u"STATIC", 4, 48, 40, 8, u"Cha&nnel:"),
+         TemplateControl(kChannelList, u"KV_CTLS32", 46, 46, 86, 60, u"#Process Chanel")});
 }
 
 std::vector<uint8_t> ChannelTemplate() {
-    return Template(u"Color channel", 135, 23,
-                    {Control(kNoId, u"STATIC", 4, 7, 40, 8, u"Cha&nnel:"),
-                     Control(kChannelList, u"KV_CTLS32", 46, 5, 86, 60)});
+    return panekit::PaneTemplate(u"Color channel", 135, 23,
+                                 {TemplateControl(kNoId, u"STATIC", 4, 7, 40, 8, u"Cha&nnel:"),
+                                  TemplateControl(kChannelList, u"KV_CTLS32", 46, 5, 86, 60)});
 }
 
 std::vector<uint8_t> EmbossTemplate() {
-    return Template(u"Emboss parameters", 136, 76,
-                    {Control(kNoId, u"STATIC", 4, 6, 30, 8, u"An&gle:"),
-                     Control(kAngleField, u"KV_EDTINTUPDN32", 36, 4, 36, 12),
-                     Control(kNoId, u"STATIC", 76, 6, 30, 8, u"(0..360)"),
-                     Control(kNoId, u"STATIC", 4, 22, 40, 8, u"Cha&nnel:"),
-                     Control(kChannelList, u"KV_CTLS32", 46, 20, 86, 60),
-                     Control(kAngleSelector, u"KV_SELECTANGLE", 46, 36, 40, 38)});
+    return panekit::PaneTemplate(u"Emboss parameters", 136, 76,
+                                 {TemplateControl(kNoId, u"STATIC", 4, 6, 30, 8, u"An&gle:"),
+                                  TemplateControl(kAngleField, u"KV_EDTINTUPDN32", 36, 4, 36, 12),
+                                  TemplateControl(kNoId, u"STATIC", 76, 6, 30, 8, u"(0..360)"),
+                                  TemplateControl(kNoId, u"STATIC", 4, 22, 40, 8, u"Cha&nnel:"),
+                                  TemplateControl(kChannelList, u"KV_CTLS32", 46, 20, 86, 60),
+                                  TemplateControl(kAngleSelector, u"KV_SELECTANGLE", 46, 36, 40, 38)});
 }
 
 template <std::vector<uint8_t> (*Make)()> const uint8_t *Bytes(uint32_t *size) {

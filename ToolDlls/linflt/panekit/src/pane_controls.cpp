@@ -25,6 +25,29 @@ QLineEdit *EditOf(QWidget *field) {
 
 } // namespace
 
+platform::win32::DialogItem TemplateControl(uint16_t id, const char16_t *className, int16_t x, int16_t y,
+                                            int16_t cx, int16_t cy, const char16_t *text, uint32_t style) {
+    platform::win32::DialogItem item;
+    item.style = platform::win32::WS_CHILD | platform::win32::WS_VISIBLE | style;
+    item.x = x, item.y = y, item.cx = cx, item.cy = cy;
+    item.id = id;
+    item.className = className;
+    item.text = text;
+    return item;
+}
+
+std::vector<uint8_t> PaneTemplate(const char16_t *caption, int16_t cx, int16_t cy,
+                                  const std::vector<platform::win32::DialogItem> &items) {
+    platform::win32::DialogDescription d;
+    d.style = platform::win32::WS_CHILD;
+    d.cx = cx, d.cy = cy;
+    d.caption = caption;
+    platform::win32::DialogTemplateWriter writer(d);
+    for (const platform::win32::DialogItem &item : items)
+        writer.Item(item);
+    return writer.Bytes();
+}
+
 KV_PANE *PaneOfBlock(KV_SITE *site, QWidget *window, void *block) {
     // The tuner learns its pane only after the pane is shown, so the pane is found by its data.
     KV_PANEDLG *dialog = VXHWNDToPaneDialog(site, window);
@@ -38,12 +61,21 @@ KV_TOOL *ToolOfBlock(void *block) {
     return block ? static_cast<KV_TUNERBLOCK *>(block)->tool : nullptr;
 }
 
+namespace {
+
+// A procedure called before its pane is known sees the template's own ids.
+int IdShift(KV_SITE *site, KV_PANE *pane) {
+    return pane ? VXGetPaneIDShift(site, pane) : 0;
+}
+
+} // namespace
+
 QWidget *PaneControl(KV_SITE *site, QWidget *window, KV_PANE *pane, int id) {
-    return platform::win32::DialogItemWindow(window, id + VXGetPaneIDShift(site, pane));
+    return platform::win32::DialogItemWindow(window, id + IdShift(site, pane));
 }
 
 int TemplateId(KV_SITE *site, KV_PANE *pane, const QWidget *control) {
-    return control ? platform::win32::ControlIdOf(control) - VXGetPaneIDShift(site, pane) : -1;
+    return control ? platform::win32::ControlIdOf(control) - IdShift(site, pane) : -1;
 }
 
 std::optional<int32_t> FieldNumber(QWidget *field) {

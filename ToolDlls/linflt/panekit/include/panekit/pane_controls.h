@@ -4,11 +4,14 @@
 // record a tuner block leads to.
 #include <kvapi_tuners.h>
 
+#include <platform/win32/dialogs/dialog_template.h>
+
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +28,13 @@ enum : uint32_t {
 };
 // Edit notifications in WM_COMMAND's high word.
 enum : uint16_t { kEditKillFocus = 0x0200 };
+
+// Template items and a child template holding them; id 0xFFFF for a control nobody addresses.
+platform::win32::DialogItem TemplateControl(uint16_t id, const char16_t *className, int16_t x, int16_t y,
+                                            int16_t cx, int16_t cy, const char16_t *text = u"",
+                                            uint32_t style = 0);
+std::vector<uint8_t> PaneTemplate(const char16_t *caption, int16_t cx, int16_t cy,
+                                  const std::vector<platform::win32::DialogItem> &items);
 
 // The pane of window a tuner block belongs to, or null.
 KV_PANE *PaneOfBlock(KV_SITE *site, QWidget *window, void *block);
