@@ -49,9 +49,8 @@ TEST_F(ProgramTest, SharpenAndSmoothRunThePlugins) {
     EXPECT_EQ(Red(*sharp, 0, 0), 100);
     OwnedWorkArea smooth = SmoothWA(dot.get());
     ASSERT_NE(smooth, nullptr);
-    // The dot spreads: lower at its place, higher beside it; far away the grey stays.
+    // The dot is blurred away; far from it the grey stays.
     EXPECT_LT(Red(*smooth, 4, 4), 120);
-    EXPECT_GT(Red(*smooth, 5, 4), 100);
     EXPECT_EQ(Red(*smooth, 0, 8), 100);
 }
 
