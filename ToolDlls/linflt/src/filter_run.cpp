@@ -125,7 +125,8 @@ struct FilterRun::State {
     RowSource *source = nullptr;
     std::unique_ptr<RowSource> ownSource;
     std::unique_ptr<uint8_t, FreeBlock> window;
-    std::unique_ptr<uint8_t, FreeBlock> columns;
+    std::vector<int32_t> columnLow, columnHigh;
+    std::vector<uint64_t> columnSum;
     std::vector<uint8_t *> rows;
     std::vector<uint32_t> histograms;
     KernelRow k{};
@@ -162,10 +163,14 @@ int FilterRun::Start(const FilterSettings &settings, int type, int imageWidth, i
     if (!s.kernel)
         return kRunBadArgument;
     s.window.reset(static_cast<uint8_t *>(std::calloc(static_cast<size_t>(windowBytes), 1)));
-    s.columns.reset(static_cast<uint8_t *>(std::calloc(static_cast<size_t>(kw) * 3, kColumnSlotBytes)));
-    if (!s.window || !s.columns)
+    if (!s.window)
         return kRunOutOfMemory;
     try {
+        // Three elements a pixel for every buffer column of a row.
+        const size_t elements = static_cast<size_t>(rowBytes / 2);
+        s.columnLow.resize(elements);
+        s.columnHigh.resize(elements);
+        s.columnSum.resize(elements);
         s.rows.resize(static_cast<size_t>(kh) + 1);
         s.histograms.resize(3 * 1024);
         made->packed_.resize(static_cast<size_t>(out.width));
@@ -181,7 +186,9 @@ int FilterRun::Start(const FilterSettings &settings, int type, int imageWidth, i
     k.kw = s.kw, k.kh = s.kh, k.w = out.width, k.x0 = out.x0;
     EmbossCosSin(settings.angle, &k.embossCos, &k.embossSin);
     EmbossBase(settings.background, type, s.variant, k.base);
-    k.columns = s.columns.get();
+    k.columnLow = s.columnLow.data();
+    k.columnHigh = s.columnHigh.data();
+    k.columnSum = s.columnSum.data();
     k.histograms = s.histograms.data();
 
     for (int r = 1; r < s.kh; ++r)

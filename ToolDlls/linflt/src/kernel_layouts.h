@@ -11,8 +11,10 @@ struct KernelRow {
     int kw, kh, w;
     int x0, y;
     int32_t embossCos, embossSin;
-    int32_t base[3];      // emboss base per element position of a pixel
-    void *columns;        // per-column statistics, kw slots a channel
+    int32_t base[3]; // emboss base per element position of a pixel
+    // Per buffer element, down the window's rows: smallest, largest and sum.
+    int32_t *columnLow, *columnHigh;
+    uint64_t *columnSum;
     uint32_t *histograms; // 3 x 1024 median bins
 };
 
@@ -102,8 +104,5 @@ RowKernel StatisticsKernel(int32_t code, Variant variant);
 RowKernel RankKernel(int32_t code, Variant variant);
 RowKernel DisplacementKernel(int32_t code, Variant variant);
 RowKernel ReliefKernel(int32_t code, Variant variant);
-
-// Bytes of one column slot; the workspace holds kw x 3 of them.
-inline constexpr int kColumnSlotBytes = 16;
 
 } // namespace linflt

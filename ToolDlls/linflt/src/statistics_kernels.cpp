@@ -1,5 +1,5 @@
-// Averaging, Minimum, Maximum, Outlining and Hand drawing: statistics per window column in a ring
-// of kw slots, one column entering per output pixel.
+// Averaging, Minimum, Maximum, Outlining and Hand drawing: statistics of every window column
+// first (down the kh rows, all columns of the row at once), then across kw columns per pixel.
 #include "kernel_layouts.h"
 
 #include <linflt/filter_run.h>
@@ -10,76 +10,89 @@ namespace linflt {
 
 namespace {
 
-struct ColumnSlot {
-    uint64_t sum; // 64 bits: 16-bit windows of more than 65537 pixels would wrap 32
-    int32_t min, max;
-};
-static_assert(sizeof(ColumnSlot) == kColumnSlotBytes);
-
-template <typename L> ColumnSlot FoldColumn(const KernelRow &k, int j, int channel) {
-    ColumnSlot slot{0, L::kFull, 0};
-    const int at = j * L::kStride + channel;
-    for (int r = 0; r < k.kh; ++r) {
-        const int32_t v = L::Row(k, r)[at];
-        slot.sum += static_cast<uint64_t>(v);
-        slot.min = std::min(slot.min, v);
-        slot.max = std::max(slot.max, v);
-    }
-    return slot;
-}
-
 template <int32_t Code> struct StatisticsRow {
+    static constexpr bool kLow = Code != kMaximum && Code != kAveraging;
+    static constexpr bool kHigh = Code == kMaximum || Code == kHandDrawing;
+
     template <typename L> static void Run(const KernelRow &k) {
-        auto *slots = static_cast<ColumnSlot *>(k.columns);
+        ColumnStatistics<L>(k);
         typename L::Elem *out = L::Output(k);
-        const uint64_t area = static_cast<uint64_t>(k.kw) * static_cast<uint64_t>(k.kh);
-        const typename L::Elem *centreRow = L::Row(k, k.kh / 2);
-        for (int channel = L::kFirst; channel < L::kFirst + L::kCount; ++channel) {
-            uint64_t total = 0;
-            for (int j = 0; j < k.kw; ++j) {
-                slots[j] = FoldColumn<L>(k, j, channel);
-                total += slots[j].sum;
-            }
-            int leaving = 0;
-            for (int i = 0; i < k.w; ++i) {
-                if (i > 0) {
-                    total -= slots[leaving].sum;
-                    slots[leaving] = FoldColumn<L>(k, i + k.kw - 1, channel);
-                    total += slots[leaving].sum;
-                    leaving = leaving + 1 == k.kw ? 0 : leaving + 1;
+        const typename L::Elem *centre = L::Row(k, k.kh / 2) + (k.kw / 2) * L::kStride;
+        if constexpr (Code == kAveraging) {
+            // A running total per channel: one column in, one out.
+            const uint64_t area = static_cast<uint64_t>(k.kw) * static_cast<uint64_t>(k.kh);
+            for (int c = L::kFirst; c < L::kFirst + L::kCount; ++c) {
+                uint64_t total = 0;
+                for (int j = 0; j < k.kw; ++j)
+                    total += k.columnSum[j * L::kStride + c];
+                for (int i = 0; i < k.w; ++i) {
+                    const int e = i * L::kStride + c;
+                    if (i > 0)
+                        total += k.columnSum[e + (k.kw - 1) * L::kStride] - k.columnSum[e - L::kStride];
+                    out[e] = static_cast<typename L::Elem>(total / area);
                 }
-                const int32_t centre = centreRow[(i + k.kw / 2) * L::kStride + channel];
-                out[i * L::kStride + channel] =
-                    static_cast<typename L::Elem>(Result<L>(slots, k.kw, total, area, centre));
+            }
+        } else if constexpr (L::kCount == L::kStride) {
+            // Whole pixels: every element of the row in turn.
+            for (int e = 0; e < k.w * L::kStride; ++e)
+                out[e] = static_cast<typename L::Elem>(Result<L>(k, e, centre[e]));
+        } else {
+            for (int i = 0; i < k.w; ++i) {
+                const int e = i * L::kStride + L::kFirst;
+                out[e] = static_cast<typename L::Elem>(Result<L>(k, e, centre[e]));
             }
         }
     }
 
-    template <typename L>
-    static int64_t Result(const ColumnSlot *slots, int kw, uint64_t total, uint64_t area, int32_t centre) {
-        if constexpr (Code == kAveraging) {
-            return static_cast<int64_t>(total / area);
-        } else {
-            int32_t lo = L::kFull, hi = 0;
-            for (int j = 0; j < kw; ++j) {
-                if constexpr (Code != kMaximum)
-                    lo = std::min(lo, slots[j].min);
-                if constexpr (Code == kMaximum || Code == kHandDrawing)
-                    hi = std::max(hi, slots[j].max);
-            }
-            if constexpr (Code == kMinimum)
-                return lo;
-            else if constexpr (Code == kMaximum)
-                return hi;
-            else if constexpr (Code == kOutlining)
-                return centre - lo;
-            else if (hi == 0)
-                return L::kFull;
-            else if constexpr (L::kDeep)
-                return (int64_t{centre} - lo / 2) * L::kFull / (int64_t{hi} - lo / 2);
-            else
-                return (centre - lo / 2) * L::kFull / (hi - lo / 2);
+    // Down the window's rows for every element of the buffer columns the row needs.
+    template <typename L> static void ColumnStatistics(const KernelRow &k) {
+        const int n = (k.w + k.kw - 1) * L::kStride;
+        int32_t *lo = k.columnLow, *hi = k.columnHigh;
+        uint64_t *sum = k.columnSum;
+        const typename L::Elem *first = L::Row(k, 0);
+        for (int e = 0; e < n; ++e) {
+            if constexpr (kLow)
+                lo[e] = first[e];
+            if constexpr (kHigh)
+                hi[e] = first[e];
+            if constexpr (Code == kAveraging)
+                sum[e] = first[e];
         }
+        for (int r = 1; r < k.kh; ++r) {
+            const typename L::Elem *row = L::Row(k, r);
+            for (int e = 0; e < n; ++e) {
+                const int32_t v = row[e];
+                if constexpr (kLow)
+                    lo[e] = std::min(lo[e], v);
+                if constexpr (kHigh)
+                    hi[e] = std::max(hi[e], v);
+                if constexpr (Code == kAveraging)
+                    sum[e] += static_cast<uint64_t>(v);
+            }
+        }
+    }
+
+    // The statistic of the window whose first column element is e.
+    template <typename L> static int64_t Result(const KernelRow &k, int e, int32_t centre) {
+        int32_t low = L::kFull, high = 0;
+        for (int j = 0; j < k.kw; ++j) {
+            if constexpr (kLow)
+                low = std::min(low, k.columnLow[e + j * L::kStride]);
+            if constexpr (kHigh)
+                high = std::max(high, k.columnHigh[e + j * L::kStride]);
+        }
+        if constexpr (Code == kMinimum)
+            return low;
+        else if constexpr (Code == kMaximum)
+            return high;
+        else if constexpr (Code == kOutlining)
+            return centre - low;
+        else if (high == 0)
+            return L::kFull;
+        else if constexpr (L::kDeep)
+            return (int64_t{centre} - low / 2) * L::kFull / (int64_t{high} - low / 2);
+        else
+            return (centre - low / 2) * L::kFull / (high - low / 2);
     }
 };
 
