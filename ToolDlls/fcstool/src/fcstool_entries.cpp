@@ -6,6 +6,7 @@
 
 #include <kvapi_exec.h>
 #include <kvwa/kvwa.h>
+#include <kvwa/work_area.h>
 #include <wahelpers/wa_helpers.h>
 
 #include <cstdlib>
@@ -27,7 +28,7 @@ bool IsDeep(int type) {
     return type == 32 || type == 64;
 }
 int PixelBytes(int type) {
-    return type == 8 ? 1 : type == 16 ? 3 : type == 32 ? 2 : 6;
+    return WATypeBitsPerPixel(type) / 8;
 }
 
 // Channels of a row in a work area's layout as red, green, blue (grey: the value three times).

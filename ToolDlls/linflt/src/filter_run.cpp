@@ -5,6 +5,7 @@
 #include "kernel_layouts.h"
 
 #include <kvapi_selection.h>
+#include <kvwa/work_area.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,19 +19,9 @@ struct FreeBlock {
 
 namespace {
 
+// The four types the filters take; 0 for the others.
 int BytesPerPixel(int type) {
-    switch (type) {
-    case 8:
-        return 1;
-    case 16:
-        return 3;
-    case 32:
-        return 2;
-    case 64:
-        return 6;
-    default:
-        return 0;
-    }
+    return type == 8 || type == 16 || type == 32 || type == 64 ? WATypeBitsPerPixel(type) / 8 : 0;
 }
 
 bool IsHsvMode(int type, int32_t mode) {
