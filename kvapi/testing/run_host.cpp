@@ -33,6 +33,17 @@ struct RunHostCallbacks {
         KV_HOSTAPP *previous = Of(self).previousApp_;
         return previous->table->GetHostName(previous, buffer, size);
     }
+    // Help goes to the host underneath.
+    static int GetCntHelpPath(KV_HOSTAPP *self, char *buffer, int size) {
+        KV_HOSTAPP *previous = Of(self).previousApp_;
+        return previous->table->GetCntHelpPath ? previous->table->GetCntHelpPath(previous, buffer, size) : 0;
+    }
+    static int CallStandardHelp(KV_HOSTAPP *self, void *module, int stringId) {
+        KV_HOSTAPP *previous = Of(self).previousApp_;
+        return previous->table->CallStandardHelp
+                   ? previous->table->CallStandardHelp(previous, module, stringId)
+                   : 0;
+    }
     static void *GetInstance(KV_HOSTAPP *self) {
         KV_HOSTAPP *previous = Of(self).previousApp_;
         return previous->table->GetInstance(previous);
@@ -71,6 +82,23 @@ struct RunHostCallbacks {
                                 const char *fallback, char *buffer, int size) {
         KV_HOSTSERVICES *previous = Of(self).previousServices_;
         return previous->table->GetProfileString(previous, section, key, fallback, buffer, size);
+    }
+    // Tools keep settings and read the colours through the host underneath.
+    static int WriteProfileInt(KV_HOSTSERVICES *self, const char *section, const char *key, int value) {
+        KV_HOSTSERVICES *previous = Of(self).previousServices_;
+        return previous->table->WriteProfileInt
+                   ? previous->table->WriteProfileInt(previous, section, key, value)
+                   : 0;
+    }
+    static int GetBackgroundColor(KV_HOSTSERVICES *self, COLORREF *colour) {
+        KV_HOSTSERVICES *previous = Of(self).previousServices_;
+        return previous->table->GetBackgroundColor ? previous->table->GetBackgroundColor(previous, colour)
+                                                   : 0;
+    }
+    static int SetBackgroundColor(KV_HOSTSERVICES *self, COLORREF colour) {
+        KV_HOSTSERVICES *previous = Of(self).previousServices_;
+        return previous->table->SetBackgroundColor ? previous->table->SetBackgroundColor(previous, colour)
+                                                   : 0;
     }
 
     // Document.
@@ -183,6 +211,8 @@ RunHost::RunHost(KV_SITE *site)
     using C = RunHostCallbacks;
     appTable_.GetHostName = &C::GetHostName;
     appTable_.GetInstance = &C::GetInstance;
+    appTable_.GetCntHelpPath = &C::GetCntHelpPath;
+    appTable_.CallStandardHelp = &C::CallStandardHelp;
     appTable_.GetMainWnd = &C::GetMainWnd;
     appTable_.GetActiveImageWnd = &C::GetActiveImageWnd;
     appTable_.IsBackupCreatingAllowed = &C::IsBackupCreatingAllowed;
@@ -195,6 +225,9 @@ RunHost::RunHost(KV_SITE *site)
     servicesTable_.CloseProgressIndicator = &C::CloseProgress;
     servicesTable_.GetProfileInt = &C::GetProfileInt;
     servicesTable_.GetProfileString = &C::GetProfileString;
+    servicesTable_.WriteProfileInt = &C::WriteProfileInt;
+    servicesTable_.GetBackgroundColor = &C::GetBackgroundColor;
+    servicesTable_.SetBackgroundColor = &C::SetBackgroundColor;
     documentTable_.GetImageObj = &C::GetImageObj;
     documentTable_.AddRefObj = &C::AddRefObj;
     documentTable_.ReleaseObj = &C::ReleaseObj;

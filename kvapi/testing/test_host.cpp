@@ -27,6 +27,25 @@ TestHost::TestHost(std::filesystem::path ini, const std::string &cache) : ini_(s
     servicesTable_.GetProfileString = &GetProfileString;
     servicesTable_.WriteProfileInt = &WriteProfileInt;
     servicesTable_.WriteProfileString = &WriteProfileString;
+    servicesTable_.GetBackgroundColor = [](KV_HOSTSERVICES *self, COLORREF *colour) {
+        *colour = HostOf(self).background_;
+        return 0;
+    };
+    servicesTable_.SetBackgroundColor = [](KV_HOSTSERVICES *self, COLORREF colour) {
+        HostOf(self).background_ = colour;
+        return 0;
+    };
+    appTable_.GetCntHelpPath = [](KV_HOSTAPP *self, char *buffer, int size) {
+        const std::string &path = HostOf(self).helpPath_;
+        if (size <= 0 || path.size() >= static_cast<size_t>(size))
+            return 0;
+        std::memcpy(buffer, path.c_str(), path.size() + 1);
+        return static_cast<int>(path.size());
+    };
+    appTable_.CallStandardHelp = [](KV_HOSTAPP *self, void *, int stringId) {
+        HostOf(self).helpTopics_.push_back(stringId);
+        return 1;
+    };
     documentTable_.AddRefObj = &AddRefObj;
     documentTable_.ReleaseObj = &ReleaseObj;
     app_ = {{&appTable_, Version(13)}, this};

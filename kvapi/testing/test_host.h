@@ -34,6 +34,12 @@ public:
     const std::filesystem::path &Ini() const { return ini_; }
     int DocumentReferencesTaken() const { return documentAddRefs_; }
     int ToolBarUpdates() const { return toolBarUpdates_; }
+    // The background colour tools read and set (white at start), and the help topics asked for.
+    COLORREF Background() const { return background_; }
+    void SetBackground(COLORREF colour) { background_ = colour; }
+    const std::vector<int> &HelpTopics() const { return helpTopics_; }
+    // The help file pane help opens (none at start).
+    void SetHelpPath(std::string path) { helpPath_ = std::move(path); }
     // References the library holds on each host document object.
     int DocumentReferences(void *object) const {
         auto found = documentRefs_.find(object);
@@ -72,6 +78,9 @@ private:
     std::map<void *, int> documentRefs_;
     int documentAddRefs_ = 0;
     int toolBarUpdates_ = 0;
+    COLORREF background_ = 0xFFFFFF;
+    std::vector<int> helpTopics_;
+    std::string helpPath_;
     KV_HOSTAPP_TABLE appTable_{};
     KV_HOSTERROROUT_TABLE errorTable_{};
     KV_HOSTSERVICES_TABLE servicesTable_{};

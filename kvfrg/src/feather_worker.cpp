@@ -6,6 +6,7 @@
 #include "type_ops.h"
 
 #include <kvfrg/smooth_edge_event.h>
+#include <platform/win32/crt_random.h>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -42,13 +43,10 @@ void PostFromGuiThread(FRAGMENT f) {
 // Numbers for dithering repeat from run to run.
 class Dither {
 public:
-    int Next() {
-        state_ = state_ * 214013u + 2531011u;
-        return int((state_ >> 16) & 0x7FFF) & 0xFF;
-    }
+    int Next() { return random_.Next() & 0xFF; }
 
 private:
-    uint32_t state_ = 1;
+    platform::win32::CrtRandom random_;
 };
 
 struct Job {

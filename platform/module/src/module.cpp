@@ -21,6 +21,22 @@ Module ProgramModule() {
     return program;
 }
 
+Module ModuleOfAddress(const void *address) {
+    Dl_info info;
+    link_map *map = nullptr;
+    if (!address || !dladdr1(address, &info, reinterpret_cast<void **>(&map), RTLD_DL_LINKMAP) || !map)
+        return nullptr;
+    // The program itself has no name in its link map; its handle is dlopen(nullptr)'s.
+    if (!map->l_name || !map->l_name[0])
+        return ProgramModule();
+    Module module = dlopen(map->l_name, RTLD_NOLOAD | RTLD_NOW);
+    // The handle stays valid while the module is loaded; keeping the extra load would stop
+    // the module from ever unloading.
+    if (module)
+        dlclose(module);
+    return module;
+}
+
 static const link_map *LinkMapOf(Module module) {
     link_map *map = nullptr;
     if (!module || dlinfo(module, RTLD_DI_LINKMAP, &map) != 0)

@@ -69,3 +69,22 @@ TEST(ModuleLoad, MissingFileAnswersNull) {
 }
 
 } // namespace
+
+namespace {
+
+int ProgramLocal = 0;
+
+} // namespace
+
+// A module finds itself from one of its own addresses without holding a load: once the caller's
+// load is dropped, the module is gone.
+TEST(ModuleOfAddress, FindsTheModuleWithoutKeepingItLoaded) {
+    platform::Module module = platform::LoadModule(kSample);
+    ASSERT_NE(module, nullptr) << dlerror();
+    void *function = platform::ModuleSymbol(module, "SampleHalfCos");
+    EXPECT_EQ(platform::ModuleOfAddress(function), module);
+    platform::FreeModule(module);
+    EXPECT_EQ(dlopen(kSample.c_str(), RTLD_NOLOAD | RTLD_NOW), nullptr);
+    EXPECT_EQ(platform::ModuleOfAddress(&ProgramLocal), platform::ProgramModule());
+    EXPECT_EQ(platform::ModuleOfAddress(nullptr), nullptr);
+}

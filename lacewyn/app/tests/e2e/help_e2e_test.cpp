@@ -2,6 +2,7 @@
 // the build made from the program; and the canvas and converting dialogs' own controls.
 #include "program_fixture.h"
 
+#include <lacewyn/appcontext.h>
 #include <lacewyn/colourui/picture_combos.h>
 #include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
@@ -13,7 +14,10 @@
 #include <lacewyn/frame/frame_ids.h>
 #include <lacewyn/frame/main_menu.h>
 #include <lacewyn/help/help_requests.h>
+#include <lacewyn/picture/tool_filters.h>
 #include <lacewyn/startup/program_help.h>
+
+#include <kvapi.h>
 
 #include <QFile>
 #include <QMenuBar>
@@ -142,15 +146,17 @@ TEST_F(HelpTest, TheCanvasDialogShowsTheKitsCanvasCombos) {
     EXPECT_TRUE(look.Answered());
 }
 
-TEST_F(HelpTest, HandDrawingCannotBeChosenWithoutAFilter) {
+// Hand drawing can be chosen exactly when its tool is registered (linflt beside the program).
+TEST_F(HelpTest, HandDrawingCanBeChosenOnlyWithItsFilter) {
     ASSERT_TRUE(StartProgram());
+    const bool registered = VXGetRegToolIDNumber(App().ToolSite(), kHandDrawingTool) > 0;
     QImage picture(24, 16, QImage::Format_RGB32);
     picture.fill(Qt::darkYellow);
     OpenPicture(WritePicture(QStringLiteral("plain.png"), picture));
     NextModal look(
-        [](QWidget &modal) {
+        [registered](QWidget &modal) {
             auto &dialog = static_cast<CConvertOptDlg &>(modal);
-            EXPECT_FALSE(dialog.HandDraw().isEnabled());
+            EXPECT_EQ(dialog.HandDraw().isEnabled(), registered);
             EXPECT_FALSE(dialog.HandDraw().GetCheck());
             QMetaObject::invokeMethod(&modal, "reject");
         },

@@ -3,21 +3,11 @@
 // whatever else draws random numbers.
 #include <chrono>
 #include <cstdint>
+#include <platform/win32/crt_random.h>
 
 namespace lacewyn {
 
-class CrtRandom {
-public:
-    explicit CrtRandom(uint32_t seed) : state_(seed) {}
-    // 0 to 32767.
-    int Next() {
-        state_ = state_ * 214013u + 2531011u;
-        return static_cast<int>((state_ >> 16) & 0x7FFF);
-    }
-
-private:
-    uint32_t state_;
-};
+using platform::win32::CrtRandom;
 
 // The tick count the random choices start from.
 inline uint32_t TickSeed() {

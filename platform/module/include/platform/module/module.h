@@ -16,6 +16,9 @@ Module LoadModule(const std::string &path, int flags = RTLD_NOW | RTLD_LOCAL);
 void FreeModule(Module module);
 // The program's own module.
 Module ProgramModule();
+// The module that holds address, without taking a load of it (a plug-in finding itself); null
+// when no loaded module holds it.
+Module ModuleOfAddress(const void *address);
 
 // The module's file name; the program answers the target of /proc/self/exe. Empty on failure.
 std::string ModuleFileName(Module module);
