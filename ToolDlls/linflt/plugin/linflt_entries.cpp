@@ -19,8 +19,9 @@ namespace {
 enum : int { kNoSource = 114, kPaneHelpCommand = 4, kNotHandled = -1 };
 
 // The instance whose row ran last on this thread: SetPoint gets nothing but x. A plain pointer,
-// so the thread keeps no destructor of this module.
-thread_local FilterRun *tCurrentRun = nullptr;
+// so the thread keeps no destructor of this module; in the static TLS block, so unloading the
+// plug-in leaves no dynamic TLS behind for a thread (the leak checker walks it and crashed).
+[[gnu::tls_model("initial-exec")]] thread_local FilterRun *tCurrentRun = nullptr;
 
 class WorkAreaRows final : public RowSource {
 public:

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <filesystem>
+
 namespace twain::test {
 namespace {
 
@@ -17,6 +21,19 @@ using lacewyn::TwainIsSourceEnabled;
 
 class TwainSane : public TwainFixture {
 protected:
+#if defined(__SANITIZE_ADDRESS__)
+    // The manager plug-in loads and unloads SANE and its test backend; the leak checker can only
+    // name (and so suppress) the backend's lifetime allocations while it stays mapped.
+    static void SetUpTestSuite() {
+        void *sane = dlopen("libsane.so.1", RTLD_NOW | RTLD_NODELETE);
+        Dl_info info{};
+        if (sane && dladdr(dlsym(sane, "sane_init"), &info) && info.dli_fname) {
+            const auto backend =
+                std::filesystem::path(info.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
+            dlopen(backend.c_str(), RTLD_NOW | RTLD_NODELETE);
+        }
+    }
+#endif
     // Acquires from the default source, presses Scan and waits until the source has closed.
     void ScanOnce() {
         ASSERT_EQ(TwainAcquire(owner.get(), 1, 1), 1) << Shown();
