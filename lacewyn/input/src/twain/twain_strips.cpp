@@ -103,28 +103,6 @@ struct Bits {
     }
 };
 
-struct Rgb8 {
-    const Layout &l;
-    uint32_t Index(const uint8_t *, uint64_t) const { return 0; }
-    void Colour(const uint8_t *row, uint64_t p, uint32_t out[3]) const {
-        const uint8_t *at = row + p * 3;
-        out[0] = at[0];
-        out[1] = at[1];
-        out[2] = at[2];
-    }
-};
-
-struct Rgb16 {
-    const Layout &l;
-    uint32_t Index(const uint8_t *, uint64_t) const { return 0; }
-    void Colour(const uint8_t *row, uint64_t p, uint32_t out[3]) const {
-        const uint8_t *at = row + p * 6;
-        out[0] = LoadWord(at);
-        out[1] = LoadWord(at + 2);
-        out[2] = LoadWord(at + 4);
-    }
-};
-
 template <int Depth> struct ColourFields {
     const Layout &l;
     uint32_t Index(const uint8_t *, uint64_t) const { return 0; }
@@ -258,11 +236,6 @@ template <typename Sample> void SwapChunkyRow(const uint8_t *row, uint8_t *dst, 
 void StoreStripRow(TwainStripStore::Reader reader, TwainStripStore::Writer writer, const Layout &layout,
                    const uint8_t *row, uint8_t *dst, const Span &span) {
     using R = TwainStripStore::Reader;
-    using W = TwainStripStore::Writer;
-    if (reader == R::Rgb8 && writer == W::Colour8)
-        return SwapChunkyRow<uint8_t>(row, dst, span);
-    if (reader == R::Rgb16 && writer == W::Colour16)
-        return SwapChunkyRow<uint16_t>(row, dst, span);
     switch (reader) {
     case R::Grey8:
         return StoreRowWith(writer, Grey8{layout}, row, dst, span);
@@ -270,10 +243,10 @@ void StoreStripRow(TwainStripStore::Reader reader, TwainStripStore::Writer write
         return StoreRowWith(writer, GreyWide{layout}, row, dst, span);
     case R::Bits:
         return StoreRowWith(writer, Bits{layout}, row, dst, span);
-    case R::Rgb8:
-        return StoreRowWith(writer, Rgb8{layout}, row, dst, span);
-    case R::Rgb16:
-        return StoreRowWith(writer, Rgb16{layout}, row, dst, span);
+    case R::Rgb8: // always written as 8-bit colour
+        return SwapChunkyRow<uint8_t>(row, dst, span);
+    case R::Rgb16: // always written as 16-bit colour
+        return SwapChunkyRow<uint16_t>(row, dst, span);
     case R::Colour:
         if (layout.wide)
             return StoreRowWith(writer, ColourFields<16>{layout}, row, dst, span);
