@@ -48,7 +48,7 @@ QImage PhotoAt(const QString &photo, int width, int height, const QString &folde
     QImage source(photo);
     if (source.isNull()) {
         const QString made = folder + "/plasma.png";
-        QProcess::execute("convert", {"-size", "1280x800", "plasma:fractal", "-seed", "4", made});
+        QProcess::execute("convert", {"-size", "1280x800", "-seed", "4", "plasma:fractal", made});
         source.load(made);
     }
     const QImage filled =

@@ -89,7 +89,7 @@ int main(int argc, char **argv) {
     QString photo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : LargestWallpaper();
     if (photo.isEmpty()) {
         photo = folder.filePath("plasma.jpg");
-        QProcess::execute("convert", {"-size", "2560x1600", "plasma:fractal", "-seed", "4", photo});
+        QProcess::execute("convert", {"-size", "2560x1600", "-seed", "4", "plasma:fractal", photo});
     }
     const QString palette = folder.filePath("dmc.png"), out = folder.filePath("out.png");
     if (!WriteBrandPalette(palette)) {

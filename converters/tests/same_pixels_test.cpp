@@ -33,7 +33,7 @@ TEST_F(SamePixels, EveryKindOfFileReadsAsQtDecodesIt) {
         {"interlaced.png", "convert PPM -interlace PNG -depth 8 PNG24:FILE"},
     };
     const std::string ppm = dir + "/source.ppm";
-    ASSERT_EQ(RunShell("convert -size 45x31 plasma:fractal -seed 3 -depth 8 " + ppm), "");
+    ASSERT_EQ(RunShell("convert -size 45x31 -seed 3 plasma:fractal -depth 8 " + ppm), "");
     for (const SamePixelsCase &c : cases) {
         const std::string file = dir + "/" + c.file;
         std::string make = c.make;

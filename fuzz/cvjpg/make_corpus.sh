@@ -4,7 +4,7 @@ set -e
 cd "$(dirname "$0")/corpus"
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-convert -size 19x13 plasma:fractal -seed 11 -depth 8 "$T/c.ppm"
+convert -size 19x13 -seed 11 plasma:fractal -depth 8 "$T/c.ppm"
 convert "$T/c.ppm" -colorspace Gray "$T/g.pgm"
 cjpeg -quality 80 "$T/c.ppm" > baseline_420.jpg
 cjpeg -sample 1x1 -restart 1 "$T/c.ppm" > restart_444.jpg

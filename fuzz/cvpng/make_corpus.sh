@@ -4,7 +4,7 @@ set -e
 cd "$(dirname "$0")/corpus"
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-convert -size 19x13 plasma:fractal -seed 11 -depth 8 "$T/c.ppm"
+convert -size 19x13 -seed 11 plasma:fractal -depth 8 "$T/c.ppm"
 convert "$T/c.ppm" -monochrome -type Bilevel PNG8:grey1.png
 convert "$T/c.ppm" -colorspace Gray -depth 4 grey4.png
 convert "$T/c.ppm" -colorspace Gray -depth 16 grey16.png

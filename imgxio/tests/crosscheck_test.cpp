@@ -36,7 +36,7 @@ TEST_F(CrossCheck, ReadsIntoTwentyFourBitsExactly) {
         {"palette.bmp", "gradient:red-blue -colors 20 -type Palette", ""},
         {"mono.bmp", "pattern:checkerboard -monochrome", ""},
         {"anim.gif", "gradient:red-blue -colors 32", ""},
-        {"photo.jpg", "plasma:fractal -seed 7 -quality 90", "djpeg"},
+        {"photo.jpg", "-seed 7 plasma:fractal -quality 90", "djpeg"},
         {"image.ppm", "gradient:blue-yellow -depth 8", ""},
     };
     for (const Case &c : cases) {

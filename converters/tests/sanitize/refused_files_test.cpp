@@ -48,7 +48,7 @@ protected:
         LibraryConverterTest::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_EQ(RunShell("convert -size 64x48 plasma:fractal -seed 5 -depth 8 " + dir + "/source.ppm"), "");
+        ASSERT_EQ(RunShell("convert -size 64x48 -seed 5 plasma:fractal -depth 8 " + dir + "/source.ppm"), "");
     }
     std::string Make(const std::string &name, const std::string &command) {
         std::string line = command;

@@ -45,7 +45,7 @@ TEST(DeclaredSize, ATinyGifDeclaringAHugePictureIsRefusedAsInvalid) {
 TEST(DeclaredSize, RealGifsStillRead) {
     UseConverters({BinDir() + "/cvgif.so"});
     const std::string dir = MakeTempDir();
-    ASSERT_EQ(RunShell("convert -size 300x200 plasma:fractal -seed 3 " + dir + "/photo.gif"), "");
+    ASSERT_EQ(RunShell("convert -size 300x200 -seed 3 plasma:fractal " + dir + "/photo.gif"), "");
     ASSERT_EQ(RunShell("convert -size 2000x1500 xc:navy " + dir + "/flat.gif"), "");
     struct GifCase {
         const char *file;

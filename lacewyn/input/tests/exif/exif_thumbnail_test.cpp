@@ -142,7 +142,7 @@ TEST(ExifThumbnail, MatchesDjpegOfExiftoolsThumbnail) {
     QTemporaryDir dir;
     const QString photo = dir.filePath("a.jpg"), thumb = dir.filePath("t.jpg");
     ASSERT_FALSE(RunTool("convert", {"-size", "640x480", "gradient:red-blue", photo}).isNull());
-    ASSERT_FALSE(RunTool("convert", {"-size", "320x240", "plasma:fractal", "-seed", "3", "-sampling-factor",
+    ASSERT_FALSE(RunTool("convert", {"-size", "320x240", "-seed", "3", "plasma:fractal", "-sampling-factor",
                                      "1x1", thumb})
                      .isNull());
     ASSERT_FALSE(
