@@ -94,8 +94,9 @@ TEST_F(FocusRuns, FourPassesMatchTheModel) {
         const auto expected = FocusModel(Rows(*picture, c.rect), c.strength, 255);
         const std::vector<uint8_t> before = Bytes(*picture);
         EXPECT_EQ(Run(picture.get(), c.rect, c.strength), expected) << c.strength << " " << c.rect.width;
-        if (c.strength == 0)
+        if (c.strength == 0) {
             EXPECT_EQ(Bytes(*picture), before);
+        }
     }
 }
 

@@ -69,8 +69,9 @@ TEST_F(Panes, ControlsSitAtTheStackedUnitsInTabOrder) {
         QWidget *control = DialogItemWindow(window, e.id);
         ASSERT_TRUE(control) << e.id;
         EXPECT_EQ(control->geometry(), units.Rect(e.x, e.y, e.cx, e.cy)) << e.id;
-        if (previous)
+        if (previous) {
             EXPECT_EQ(previous->nextInFocusChain(), control) << e.id;
+        }
         previous = control;
     }
     const QRect all = units.Rect(0, 0, 120, 74);

@@ -109,8 +109,9 @@ protected:
         ASSERT_EQ(VXPreview_Init(site_), 1);
         tool_ = VXCreateTool(site_, tool);
         ASSERT_TRUE(tool_);
-        if (faults)
+        if (faults) {
             ASSERT_EQ(VXSetParameter(site_, tool_, 1, 0, &faults), 0);
+        }
     }
 
     void StartPreview(const char *tool) {

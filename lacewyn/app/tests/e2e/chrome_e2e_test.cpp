@@ -32,8 +32,9 @@ protected:
                 picture.setPixel(x, y, qRgb(200, 40, 40));
         OpenPicture(WritePicture(QStringLiteral("chart.png"), picture));
         ASSERT_TRUE(Document().m_pPicture);
-        if (Document().m_bPictureEditing)
+        if (Document().m_bPictureEditing) {
             ASSERT_TRUE(RunCommand(kFinishEditing));
+        }
         ASSERT_TRUE(RunCommand(kSymbolChart));
         ASSERT_TRUE(Document().m_pStitchImage);
         Settle();
@@ -64,8 +65,9 @@ protected:
 TEST_F(ChromeTest, EveryToolOfTheToolsPaletteShowsItsOwnPicture) {
     ASSERT_TRUE(StartProgram({QStringLiteral("-nologo")}, kSkinnedLook));
     OpenChart();
-    if (!Frame().findChild<CToolsPal *>())
+    if (!Frame().findChild<CToolsPal *>()) {
         ASSERT_TRUE(RunCommand(kViewToolsPalette));
+    }
     Settle();
     const auto *tools = Frame().findChild<CToolsPal *>();
     ASSERT_NE(tools, nullptr);
@@ -110,8 +112,9 @@ TEST_F(ChromeTest, EveryButtonOfTheStandardToolBarsShowsItsOwnPicture) {
 TEST_F(ChromeTest, PalettesOpenInsideTheMainWindowClearOfEachOther) {
     ASSERT_TRUE(StartProgram({QStringLiteral("-nologo")}, kSkinnedLook));
     OpenChart();
-    if (OpenPalettes().size() < 2)
+    if (OpenPalettes().size() < 2) {
         ASSERT_TRUE(RunCommand(kViewLayersPalette));
+    }
     Settle();
     const std::vector<FloatingPalette *> open = OpenPalettes();
     ASSERT_GE(open.size(), 2u);

@@ -24,8 +24,9 @@ protected:
                 picture.setPixel(x, y, qRgb(200, 40, 40));
         OpenPicture(WritePicture(QStringLiteral("piece.png"), picture));
         ASSERT_TRUE(Document().m_pPicture);
-        if (Document().m_bPictureEditing)
+        if (Document().m_bPictureEditing) {
             ASSERT_TRUE(RunCommand(kFinishEditing));
+        }
         ASSERT_TRUE(RunCommand(kSymbolChart));
         ASSERT_TRUE(Document().m_pStitchImage);
         ASSERT_TRUE(RunCommand(kSelectAll));

@@ -166,8 +166,9 @@ TEST_F(SelectionTest, StandardLookShowsTheSelectorBar) {
     Frame().SetPictureMode(true);
     Frame().SetPictureMode(false);
     for (QWidget *child : bar->findChildren<QWidget *>())
-        if (ControlId(child) == kIdEditTolerance)
+        if (ControlId(child) == kIdEditTolerance) {
             EXPECT_TRUE(child->isHidden());
+        }
 }
 
 } // namespace

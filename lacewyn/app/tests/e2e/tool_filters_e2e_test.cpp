@@ -30,8 +30,9 @@ TEST_F(ProgramTest, SharpenAndSmoothAreEnabledInPictureEditingOnlyWhenTheirToolI
     picture.fill(qRgb(120, 60, 30));
     OpenPicture(WritePicture(QStringLiteral("filters.png"), picture));
     ASSERT_TRUE(Document().m_pPicture);
-    if (!Document().m_bPictureEditing)
+    if (!Document().m_bPictureEditing) {
         ASSERT_TRUE(RunCommand(kStartEditing));
+    }
     EXPECT_EQ(Frame().Commands().State(kSharpen).enabled, VXGetRegToolIDNumber(site, kSharpenTool) > 0);
     EXPECT_EQ(Frame().Commands().State(kSmooth).enabled, VXGetRegToolIDNumber(site, kSmoothTool) > 0);
 }

@@ -23,8 +23,9 @@ TEST(DepthFailures, InjectedKvdithFailuresGiveNullAndKeepTheSourceUnshared) {
                 << static_cast<int>(fault) << " " << bits;
             EXPECT_FALSE(source->IsShared());
         }
-        if (fault != kvdith::Fault::HistogramAllocation) // the caller's histogram needs no allocation
+        if (fault != kvdith::Fault::HistogramAllocation) { // the caller's histogram needs no allocation
             EXPECT_EQ(ConvertWADepth(source.get(), 8, false, false, caller, nullptr), nullptr);
+        }
     }
     // The caller's histogram is left unlocked and usable.
     KvWA2000::WA *result = ConvertWADepth(source.get(), 8, false, false, caller, nullptr);

@@ -47,8 +47,9 @@ TEST_F(CacheReaderTest, EveryPrefixKeepsTheRecordsBeforeTheCut) {
             static_cast<int>(std::ranges::count_if(ends, [&](qsizetype end) { return end <= length; }));
         ASSERT_EQ(read.items, expected) << length;
         ASSERT_EQ(read.complete, length == whole.size()) << length;
-        if (expected > 0)
+        if (expected > 0) {
             ASSERT_NE(cache.Find(first), nullptr);
+        }
     }
 }
 

@@ -57,8 +57,9 @@ TEST(CombineSelection, TableOfModePreviousAndShape) {
                 else
                     expected = Without(previousPixels, shapePixels);
                 EXPECT_EQ(SelectedPixels(result.get(), kArea), expected);
-                if (made && previous != Previous::None && mode != kModeNew)
+                if (made && previous != Previous::None && mode != kModeNew) {
                     EXPECT_EQ(GetFragmentType(result.get()), FRG_COMPLEX);
+                }
             }
 }
 
