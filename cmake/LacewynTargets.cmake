@@ -16,9 +16,16 @@ option(LACEWYN_FAST_COMPILE "Unity batches, a shared test header and moc only wh
 set(CMAKE_UNITY_BUILD ${LACEWYN_FAST_COMPILE})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
-# Test programs and fuzz replays compile their own sources at -O1: they spend their time in the
+# Test programs, fuzz replays and moc's output compile at -O1: they spend their time in the
 # libraries, which keep the build's optimisation, and -O3 costs a third more compiling for them.
-set(LACEWYN_TEST_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+# Under the sanitizers they compile at -O0 without debug information, which halves their compiling;
+# the libraries' frames in a report keep their lines, the tests' frames their function names.
+if(LACEWYN_SANITIZE)
+    set(LACEWYN_LIGHT_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O0>
+        $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-g0>)
+else()
+    set(LACEWYN_LIGHT_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+endif()
 
 # lld links the many test programs in a fraction of ld.bfd's time.
 include(CheckLinkerFlag)
@@ -197,7 +204,7 @@ function(_lacewyn_share_test_pch)
             set_target_properties(${pch} PROPERTIES AUTOMOC OFF CXX_COMPILER_LAUNCHER "${launcher}")
             target_link_libraries(${pch} PRIVATE GTest::gmock GTest::gtest
                 $<$<BOOL:${module}>:Qt6::${module}>)
-            target_compile_options(${pch} PRIVATE -fPIC ${LACEWYN_TEST_OPTIMIZE})
+            target_compile_options(${pch} PRIVATE -fPIC ${LACEWYN_LIGHT_OPTIMIZE})
             target_precompile_headers(${pch} PRIVATE ${headers} ${${module}_headers})
         endif()
         target_compile_options(${exe} PRIVATE -fPIC)
@@ -230,7 +237,7 @@ function(lacewyn_test exe)
         return()
     endif()
     add_executable(${exe} ${ARG_SOURCES})
-    target_compile_options(${exe} PRIVATE ${LACEWYN_TEST_OPTIMIZE})
+    target_compile_options(${exe} PRIVATE ${LACEWYN_LIGHT_OPTIMIZE})
     # Every layer's tests make their Qt application through the platform's test support.
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} $<TARGET_NAME_IF_EXISTS:platform_testing> GTest::gmock
         GTest::gtest_main)
@@ -275,10 +282,10 @@ function(lacewyn_fuzz name)
     # The replay runner is compiled once for every replay.
     if(NOT TARGET lacewyn_fuzz_replay_main)
         add_library(lacewyn_fuzz_replay_main OBJECT ${LACEWYN_FUZZ_REPLAY_MAIN})
-        target_compile_options(lacewyn_fuzz_replay_main PRIVATE ${LACEWYN_TEST_OPTIMIZE})
+        target_compile_options(lacewyn_fuzz_replay_main PRIVATE ${LACEWYN_LIGHT_OPTIMIZE})
     endif()
     add_executable(fuzz_${name}_replay ${ARG_SOURCES})
-    target_compile_options(fuzz_${name}_replay PRIVATE ${LACEWYN_TEST_OPTIMIZE})
+    target_compile_options(fuzz_${name}_replay PRIVATE ${LACEWYN_LIGHT_OPTIMIZE})
     target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_LIBS} lacewyn_fuzz_replay_main)
     add_test(NAME fuzz_${name}_replay
         COMMAND ${LACEWYN_TEST_LAUNCHER} $<TARGET_FILE:fuzz_${name}_replay> ${corpus})
@@ -341,9 +348,22 @@ function(_lacewyn_automoc_only_where_needed)
             _lacewyn_needs_moc(${target} needs_moc)
             if(NOT needs_moc)
                 set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+                continue()
             endif()
         endif()
+        if(automoc)
+            _lacewyn_compile_moc_output_lightly(${target})
+        endif()
     endforeach()
+endfunction()
+
+# moc's output is signal and property plumbing that no run waits on, yet at the build's
+# optimisation its one file per target cost as much as a library batch.
+function(_lacewyn_compile_moc_output_lightly target)
+    get_target_property(dir ${target} BINARY_DIR)
+    set(moc_output ${dir}/${target}_autogen/mocs_compilation.cpp)
+    set_source_files_properties(${moc_output} TARGET_DIRECTORY ${target} PROPERTIES
+        COMPILE_OPTIONS "${LACEWYN_LIGHT_OPTIMIZE}" SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 function(lacewyn_finish_targets)
