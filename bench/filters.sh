@@ -2,7 +2,8 @@
 # Times the window filters (FilterRun, 24-bit Composite) and the focus tool (through the host) on
 # the photograph at 4000 x 3000 against ImageMagick on one thread in the same run, ImageMagick's
 # load-only baseline subtracted, and prints every ratio with its target.
-# Usage: bench/filters.sh [build dir]
+# Usage: bench/filters.sh [build dir]; IM_RUNS and IM_WARMUP (3 and 1) set ImageMagick's repetitions
+# for a loaded machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
@@ -20,7 +21,7 @@ convert-im6.q16 /usr/share/wallpapers/ColorfulCups/contents/images/2560x1600.jpg
     "$WORK/big.mpc"
 
 IM="convert-im6.q16 -limit thread 1 $WORK/big.mpc"
-hyperfine --warmup 1 --runs 3 --style basic --export-json "$WORK/im.json" \
+hyperfine --warmup "${IM_WARMUP:-1}" --runs "${IM_RUNS:-3}" --style basic --export-json "$WORK/im.json" \
     "$IM null:" \
     "$IM -statistic Minimum 3x3 null:" "$IM -statistic Minimum 7x7 null:" \
     "$IM -statistic Maximum 3x3 null:" "$IM -statistic Maximum 7x7 null:" \
