@@ -55,8 +55,8 @@ rows = [("Minimum 3x3", "Minimum", 3, 0, 0.06), ("Minimum 7x7", "Minimum", 7, 1,
         ("Sharpening", "Sharpening", 3, 10, 0.1), ("Heavy sharpening", "Heavy sharpening", 3, 10, 0.1),
         ("Focus 9", None, 0, 11, 0.3)]
 for label, name, size, i, target in rows:
-    wall = ours["BM_Focus/real_time"] if name is None else mine(name, size)
-    proc = ours_cpu["BM_Focus/real_time"] if name is None else mine(name, size, ours_cpu)
+    wall = ours["BM_Focus"] if name is None else mine(name, size)
+    proc = ours_cpu["BM_Focus"] if name is None else mine(name, size, ours_cpu)
     print("%-17s ours %8.1f ms  ImageMagick %8.1f ms  ratio %.3f; processor %7.1f / %8.1f ms ratio %.3f"
           " (target <= %.2f)" % (label, wall, im[i], wall / im[i], proc, im_cpu[i], proc / im_cpu[i], target))
 for label in ("Graham", "Mosaic", "Facetted glass"):
