@@ -1,5 +1,7 @@
-// The focus tool at strength 9 on the 4000 x 3000 photograph, run in place through the host.
+// The focus tool at strength 9 on the photograph (4000 x 3000 unless FILTERS_PICTURE says), run in place
+// through the host.
 #include "colorful_cups_wa.h"
+#include "filter_bench_size.h"
 #include "lacewyn_test_paths.h"
 #include "test_host.h"
 
@@ -27,11 +29,12 @@ void BM_Focus(benchmark::State &state) {
     KV_SITE *site = host.Site();
     for (auto _ : state) {
         state.PauseTiming();
-        KvWA2000::Ptr<KvWA2000::WA> photo = ColorfulCupsWA(4000, 3000);
+        const FilterBenchSize size = FilterBenchPicture();
+        KvWA2000::Ptr<KvWA2000::WA> photo = ColorfulCupsWA(size.width, size.height);
         KV_TOOL *tool = VXCreateTool(site, "kv_focus");
         KvWA2000::WA *input = photo.get();
         const int32_t inPlace = 1, noProgress = 1;
-        VXRect rect{0, 0, 4000, 3000};
+        VXRect rect{0, 0, size.width, size.height};
         FRAGMENT selection = CreateRectFrg(&rect, 0);
         VXSetParameterByRef(site, tool, -4, 0, &input);
         VXSetParameter(site, tool, -7, 0, &inPlace);

@@ -1,6 +1,7 @@
-// The window filters' runs on the 4000 x 3000 photograph in the 24-bit Composite mode, each
-// filter at the sizes bench/filters.sh compares with ImageMagick.
+// The window filters' runs on the photograph (4000 x 3000 unless FILTERS_PICTURE says) in the 24-bit
+// Composite mode, each filter at the sizes bench/filters.sh compares with ImageMagick.
 #include "colorful_cups_wa.h"
+#include "filter_bench_size.h"
 
 #include <linflt/filter_run.h>
 
@@ -21,7 +22,8 @@ private:
 };
 
 KvWA2000::WA &Photo() {
-    static KvWA2000::Ptr<KvWA2000::WA> photo = ColorfulCupsWA(4000, 3000);
+    static KvWA2000::Ptr<KvWA2000::WA> photo =
+        ColorfulCupsWA(FilterBenchPicture().width, FilterBenchPicture().height);
     return *photo;
 }
 

@@ -1,9 +1,9 @@
 #include "paths.h"
 
 #include <platform/folders/user_folders.h>
+#include <platform/module/module.h>
 #include <platform/module/plugin_path.h>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace imgxio {
@@ -14,10 +14,9 @@ static std::string FolderOf(const std::string &path) {
 }
 
 std::string LibraryFolder() {
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void *>(&LibraryFolder), &info) == 0 || !info.dli_fname)
-        return ".";
-    return FolderOf(info.dli_fname);
+    const std::string file =
+        platform::ModuleFileName(platform::ModuleOfAddress(reinterpret_cast<const void *>(&LibraryFolder)));
+    return file.empty() ? std::string(".") : FolderOf(file);
 }
 
 std::string ShippedIniPath() {

@@ -3,10 +3,10 @@
 #include "site_private.h"
 
 #include <platform/kvctl/kvctl.h>
+#include <platform/module/module.h>
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <dlfcn.h>
 #include <mutex>
 
 namespace kvapi {
@@ -23,9 +23,8 @@ const LoadState &LibraryLoad() {
     static LoadState state;
     static std::once_flag once;
     std::call_once(once, [] {
-        Dl_info info{};
-        dladdr(reinterpret_cast<void *>(&VXInitSitePrivateData), &info);
-        state.loaded = platform::InitCustomClasses(info.dli_fbase) != 0;
+        state.loaded = platform::InitCustomClasses(platform::ModuleOfAddress(
+                           reinterpret_cast<const void *>(&VXInitSitePrivateData))) != 0;
         if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
             gui && gui->primaryScreen()) {
             state.dpiX = qRound(gui->primaryScreen()->logicalDotsPerInchX());

@@ -1,7 +1,7 @@
 #include "module_settings.h"
 
-#include <dlfcn.h>
 #include <platform/ini/ini_file.h>
+#include <platform/module/module.h>
 
 namespace kvblit {
 
@@ -13,10 +13,9 @@ ModuleSettings ReadModuleSettings(const std::filesystem::path &iniFile) {
 }
 
 std::filesystem::path ModuleFolder() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void *>(&ModuleFolder), &info) || !info.dli_fname)
-        return {};
-    return std::filesystem::path(info.dli_fname).parent_path();
+    const std::string file =
+        platform::ModuleFileName(platform::ModuleOfAddress(reinterpret_cast<const void *>(&ModuleFolder)));
+    return file.empty() ? std::filesystem::path() : std::filesystem::path(file).parent_path();
 }
 
 const ModuleSettings &LoadedModuleSettings() {

@@ -18,7 +18,8 @@ constexpr platform::KvModuleString kStrings[] = {
     {203, "ToolGetParameter"}, {204, "ToolSetParameter"},
     {205, "ToolProcessBegin"}, {206, "ToolPreprocessRow"},
     {208, "ToolProcessEnd"},   {300, "FocusDlgProc"},
-    {10000, "ib_focus"},       {20000, "112"},
+    {10000, "ib_focus"},       {11200, "11200"}, // help over the pane's field and slider
+    {11201, "11201"},          {20000, "112"},
 };
 static_assert(platform::IsStrictlySorted(kStrings));
 

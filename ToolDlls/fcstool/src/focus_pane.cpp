@@ -24,7 +24,6 @@ namespace {
 
 enum : int { kStrengthField = 1002, kSlider = 1006 };
 enum : uint32_t { kRefreshMessage = 1037, kSetStrengthMessage = 1038 };
-enum : uint16_t { kThumbTrack = 5, kEndTrack = 8 };
 
 std::vector<uint8_t> FocusTemplate() {
     using panekit::TemplateControl;
@@ -120,16 +119,19 @@ FCSTOOL_EXPORT intptr_t FocusDlgProc(KV_SITE *site, QWidget *window, void *block
     case WM_HSCROLL: {
         auto *slider = qobject_cast<QAbstractSlider *>(reinterpret_cast<QWidget *>(lParam));
         const uint16_t code = LowWord(wParam);
-        if (!slider || code >= kEndTrack)
+        if (!slider || code >= TB_ENDTRACK)
             return 1;
         data->strength = ClampStrength(slider->value());
         panekit::SetFieldText(item(kStrengthField), QString::number(data->strength));
-        if (code != kThumbTrack)
+        if (code != TB_THUMBTRACK)
             PostRefresh(window, data);
         return 1;
     }
     case WM_HELP:
-        return panekit::ShowControlHelp(site, data->pane, reinterpret_cast<QWidget *>(lParam), kHelp) ? 1 : 0;
+        return panekit::ShowControlHelp(site, FcstoolModule(), data->pane,
+                                        reinterpret_cast<QWidget *>(lParam), kHelp)
+                   ? 1
+                   : 0;
     default:
         return 0;
     }

@@ -140,8 +140,10 @@ bool CommonMessage(const Pane &p, void *block, uint32_t message, uintptr_t wPara
     *answer = 1;
     switch (message) {
     case WM_HELP:
-        *answer =
-            panekit::ShowControlHelp(p.site, data->pane, reinterpret_cast<QWidget *>(lParam), help) ? 1 : 0;
+        *answer = panekit::ShowControlHelp(p.site, LinfltModule(), data->pane,
+                                           reinterpret_cast<QWidget *>(lParam), help)
+                      ? 1
+                      : 0;
         return true;
     case kSetChannelMessage:
         data->channelMode = static_cast<int32_t>(wParam);

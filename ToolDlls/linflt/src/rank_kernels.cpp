@@ -11,8 +11,61 @@ namespace linflt {
 
 namespace {
 
+// Orders a and b.
+template <typename E> inline void MedianSortPair(E &a, E &b) {
+    const E low = std::min(a, b);
+    b = std::max(a, b);
+    a = low;
+}
+
+// The 3 x 3 median: the fourth smallest of nine by a sorting network with only the comparisons
+// that reach that place kept. Its first stage sorts each window column, and a column serves three
+// windows, so the columns of a block are sorted once; the result is the histogram's, binned.
+struct Median3x3Row {
+    template <typename L> static void Run(const KernelRow &k) {
+        using E = typename L::Elem;
+        constexpr int S = L::kStride, kBlock = 256 * S;
+        const E *__restrict r0 = L::Row(k, 0);
+        const E *__restrict r1 = L::Row(k, 1);
+        const E *__restrict r2 = L::Row(k, 2);
+        E *__restrict out = L::Output(k);
+        alignas(64) E low[kBlock + 2 * S], mid[kBlock + 2 * S], high[kBlock + 2 * S], result[kBlock];
+        const int elements = k.w * S;
+        for (int e0 = 0; e0 < elements; e0 += kBlock) {
+            const int n = std::min(kBlock, elements - e0);
+            for (int t = 0; t < n + 2 * S; ++t) {
+                E a = r0[e0 + t], b = r1[e0 + t], c = r2[e0 + t];
+                MedianSortPair(a, b);
+                MedianSortPair(b, c);
+                MedianSortPair(a, b);
+                low[t] = a, mid[t] = b, high[t] = c;
+            }
+            for (int t = 0; t < n; ++t) {
+                E p0 = low[t], p1 = mid[t], p2 = high[t];
+                E p3 = low[t + S], p4 = mid[t + S], p5 = high[t + S];
+                E p6 = low[t + 2 * S], p7 = mid[t + 2 * S], p8 = high[t + 2 * S];
+                MedianSortPair(p0, p3), MedianSortPair(p3, p6), MedianSortPair(p0, p3);
+                MedianSortPair(p1, p4), MedianSortPair(p4, p7), MedianSortPair(p1, p4);
+                MedianSortPair(p2, p5), MedianSortPair(p5, p8), MedianSortPair(p2, p5);
+                MedianSortPair(p1, p3), MedianSortPair(p2, p6), MedianSortPair(p4, p6);
+                MedianSortPair(p2, p4), MedianSortPair(p2, p3);
+                result[t] = static_cast<E>((p3 >> L::kBinShift) << L::kBinShift);
+            }
+            if constexpr (L::kCount == S) {
+                std::memcpy(out + e0, result, sizeof(E) * static_cast<size_t>(n));
+            } else {
+                // One channel of several: the others keep what the output row holds.
+                for (int t = L::kFirst; t < n; t += S)
+                    out[e0 + t] = result[t];
+            }
+        }
+    }
+};
+
 struct MedianRow {
     template <typename L> static void Run(const KernelRow &k) {
+        if (k.kw == 3 && k.kh == 3)
+            return Median3x3Row::Run<L>(k);
         typename L::Elem *out = L::Output(k);
         // A 1 x 1 window would ask for the 0th value, which is no value at all.
         const uint32_t a =

@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRect>
-#include <QToolTip>
 #include <QWidget>
 
 #include <map>
@@ -135,10 +134,10 @@ TEST_F(PaneProcedures, HelpOverAControlNamesItsTopic) {
     Start({"linflt.so"});
     host_->SetHelpPath("/tmp/lacewyn-help");
     Open("median_filt", "ToolDlgProc", {{110, "EDIT"}, {111, "EDIT"}, {104, "COMBOBOX"}, {1004, "STATIC"}});
-    dialog_->show();
     EXPECT_EQ(Call(WM_HELP, 0, reinterpret_cast<intptr_t>(Item(110))), 1);
-    EXPECT_TRUE(QToolTip::text().contains("12801")) << QToolTip::text().toStdString();
+    EXPECT_EQ(host_->HelpTopics(), std::vector<int>{12801});
     EXPECT_EQ(Call(WM_HELP, 0, reinterpret_cast<intptr_t>(Item(1004))), 0);
+    EXPECT_EQ(host_->HelpTopics().size(), 1u);
 }
 
 TEST_F(PaneProcedures, FocusPaneClampsAndMovesTheSlider) {

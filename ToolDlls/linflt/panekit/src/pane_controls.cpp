@@ -2,19 +2,17 @@
 
 #include <kvapi_panes.h>
 #include <platform/module/module.h>
+#include <platform/win32/dialogs/controls.h>
 #include <platform/win32/dialogs/messages.h>
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QToolTip>
 #include <QWidget>
 
 namespace panekit {
 
 namespace {
-
-int gLastHelpId = 0;
 
 QLineEdit *EditOf(QWidget *field) {
     if (auto *edit = qobject_cast<QLineEdit *>(field))
@@ -119,25 +117,21 @@ int SelectedChannel(QWidget *list) {
     return combo ? combo->currentIndex() : -1;
 }
 
-bool ShowControlHelp(KV_SITE *site, KV_PANE *pane, QWidget *control, std::span<const HelpPair> pairs) {
+bool ShowControlHelp(KV_SITE *site, void *module, KV_PANE *pane, QWidget *control,
+                     std::span<const HelpPair> pairs) {
+    // F1 names the focus widget, which may be the editor inside a field.
+    while (control && !control->property(platform::win32::kControlIdProperty).isValid())
+        control = control->parentWidget();
     const int id = TemplateId(site, pane, control);
     for (const HelpPair &pair : pairs) {
         if (pair.controlId != id)
             continue;
         char path[260] = {};
-        if (VXGetCntHelpPath(site, path, sizeof path) <= 0 || !path[0])
-            return true;
-        gLastHelpId = pair.helpId;
-        QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())),
-                           QString("Help topic %1 of %2").arg(pair.helpId).arg(QString::fromUtf8(path)),
-                           control);
+        if (VXGetCntHelpPath(site, path, sizeof path) > 0 && path[0])
+            VXCallStandardHelp(site, module, pair.helpId);
         return true;
     }
     return false;
-}
-
-int LastHelpId() {
-    return gLastHelpId;
 }
 
 } // namespace panekit

@@ -77,11 +77,59 @@ QWidget *MakeCombo(QWidget *parent) {
     return combo;
 }
 
+// Tells the parent what the user did to a trackbar, with the position the action reached.
+void NotifyScroll(QSlider *slider, uint16_t code) {
+    SendMessage(slider->parentWidget(), WM_HSCROLL, MakeWParam(code, uint16_t(slider->sliderPosition())),
+                reinterpret_cast<intptr_t>(slider));
+}
+
+// A trackbar tells only what the user does, as a Win32 trackbar does: a drag sends thumb tracking
+// for every move and, at the release, thumb position then end-of-tracking; a key, a click beside
+// the handle or the wheel sends its step code then end-of-tracking. Positions set by the program
+// are not told.
 QWidget *MakeTrackbar(QWidget *parent) {
     auto *slider = new QSlider(Qt::Horizontal, parent);
-    QObject::connect(slider, &QSlider::valueChanged, slider, [slider](int value) {
-        SendMessage(slider->parentWidget(), WM_HSCROLL, MakeWParam(5, uint16_t(value)),
-                    reinterpret_cast<intptr_t>(slider));
+    QObject::connect(slider, &QSlider::actionTriggered, slider, [slider](int action) {
+        if (slider->isSliderDown())
+            return;
+        uint16_t code = 0;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            code = TB_LINEUP;
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            code = TB_LINEDOWN;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            code = TB_PAGEUP;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            code = TB_PAGEDOWN;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            code = TB_TOP;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            code = TB_BOTTOM;
+            break;
+        case QAbstractSlider::SliderMove:
+            code = slider->sliderPosition() < slider->value() ? TB_LINEUP : TB_LINEDOWN;
+            break;
+        default:
+            return;
+        }
+        // The action's position becomes the value before the parent hears of it.
+        slider->setValue(slider->sliderPosition());
+        NotifyScroll(slider, code);
+        NotifyScroll(slider, TB_ENDTRACK);
+    });
+    QObject::connect(slider, &QSlider::valueChanged, slider, [slider] {
+        if (slider->isSliderDown())
+            NotifyScroll(slider, TB_THUMBTRACK);
+    });
+    QObject::connect(slider, &QSlider::sliderReleased, slider, [slider] {
+        NotifyScroll(slider, TB_THUMBPOSITION);
+        NotifyScroll(slider, TB_ENDTRACK);
     });
     return slider;
 }

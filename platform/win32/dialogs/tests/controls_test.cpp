@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 
 #include <platform/testing/test_application.h>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,6 +96,63 @@ TEST(Controls, ButtonClickAndListNotices) {
     ASSERT_EQ(parent.messages.size(), 2u);
     EXPECT_EQ(parent.messages[0].wParam, MakeWParam(7, BN_CLICKED));
     EXPECT_EQ(parent.messages[1].wParam, MakeWParam(8, LBN_SELCHANGE));
+}
+
+// What the user does to a trackbar reaches its parent as WM_HSCROLL codes with the position;
+// positions the program sets are not told.
+TEST(Controls, TrackbarTellsUserActionsByTheirCodes) {
+    struct Case {
+        const char *what;
+        std::function<void(QSlider &)> act;
+        std::vector<std::pair<uint16_t, int>> codes; // code, position
+    };
+    const Case cases[] = {
+        {"set by the program", [](QSlider &s) { s.setValue(30); }, {}},
+        {"dragged",
+         [](QSlider &s) {
+             s.setSliderDown(true);
+             s.setSliderPosition(12);
+             s.setSliderPosition(14);
+             s.setSliderDown(false);
+         },
+         {{TB_THUMBTRACK, 12}, {TB_THUMBTRACK, 14}, {TB_THUMBPOSITION, 14}, {TB_ENDTRACK, 14}}},
+        {"line step",
+         [](QSlider &s) { s.triggerAction(QAbstractSlider::SliderSingleStepAdd); },
+         {{TB_LINEDOWN, 11}, {TB_ENDTRACK, 11}}},
+        {"line step back",
+         [](QSlider &s) { s.triggerAction(QAbstractSlider::SliderSingleStepSub); },
+         {{TB_LINEUP, 9}, {TB_ENDTRACK, 9}}},
+        {"page step",
+         [](QSlider &s) { s.triggerAction(QAbstractSlider::SliderPageStepAdd); },
+         {{TB_PAGEDOWN, 15}, {TB_ENDTRACK, 15}}},
+        {"page step back",
+         [](QSlider &s) { s.triggerAction(QAbstractSlider::SliderPageStepSub); },
+         {{TB_PAGEUP, 5}, {TB_ENDTRACK, 5}}},
+        {"to the start",
+         [](QSlider &s) { s.triggerAction(QAbstractSlider::SliderToMinimum); },
+         {{TB_TOP, 0}, {TB_ENDTRACK, 0}}},
+        {"to the end",
+         [](QSlider &s) { s.triggerAction(QAbstractSlider::SliderToMaximum); },
+         {{TB_BOTTOM, 40}, {TB_ENDTRACK, 40}}},
+    };
+    for (const Case &c : cases) {
+        RecordingWindow parent;
+        auto *slider = static_cast<QSlider *>(CreateControl("msctls_trackbar32", 0, "", 9, &parent, {}));
+        {
+            const QSignalBlocker quiet(slider);
+            slider->setRange(0, 40);
+            slider->setPageStep(5);
+            slider->setValue(10);
+        }
+        c.act(*slider);
+        std::vector<std::pair<uint16_t, int>> codes;
+        for (const RecordingWindow::Message &m : parent.messages) {
+            EXPECT_EQ(m.message, WM_HSCROLL) << c.what;
+            codes.emplace_back(LowWord(m.wParam), HighWord(m.wParam));
+        }
+        EXPECT_EQ(codes, c.codes) << c.what;
+        EXPECT_EQ(slider->value(), c.codes.empty() ? 30 : c.codes.back().second) << c.what;
+    }
 }
 
 TEST(Messages, SendAnswersAndPostQueues) {

@@ -55,10 +55,10 @@ int SelectedChannel(QWidget *list);
 struct HelpPair {
     int controlId, helpId;
 };
-// Help over a pane control: its pair's help id with the host's help path, shown as context help;
+// Help over a pane control (or a part of one): when the host has help, its pair's help id is
+// shown through the host's help service, which reads the id from module's string of that number;
 // false when the control has no pair (the request is not the pane's).
-bool ShowControlHelp(KV_SITE *site, KV_PANE *pane, QWidget *control, std::span<const HelpPair> pairs);
-// The help id the last ShowControlHelp asked for, 0 when none.
-int LastHelpId();
+bool ShowControlHelp(KV_SITE *site, void *module, KV_PANE *pane, QWidget *control,
+                     std::span<const HelpPair> pairs);
 
 } // namespace panekit

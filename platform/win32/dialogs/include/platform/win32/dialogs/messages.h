@@ -21,6 +21,18 @@ inline constexpr uint32_t WM_INITDIALOG = 0x0110;
 inline constexpr uint32_t WM_COMMAND = 0x0111;
 inline constexpr uint32_t WM_SYSCOMMAND = 0x0112;
 inline constexpr uint32_t WM_HSCROLL = 0x0114;
+// WM_HSCROLL codes of a trackbar.
+enum : uint16_t {
+    TB_LINEUP = 0,
+    TB_LINEDOWN = 1,
+    TB_PAGEUP = 2,
+    TB_PAGEDOWN = 3,
+    TB_THUMBPOSITION = 4,
+    TB_THUMBTRACK = 5,
+    TB_TOP = 6,
+    TB_BOTTOM = 7,
+    TB_ENDTRACK = 8,
+};
 inline constexpr uint32_t WM_DESTROY_MESSAGE = 0x0002;
 
 // Notifications carried in WM_COMMAND's high word.
