@@ -1,6 +1,6 @@
 // The library grid as a user waits for it, over 300 generated projects (charts 60 x 60 to
 // 150 x 100, 8 to 40 flosses, a 400 x 300 picture each) saved by the project writer. Each pair
-// runs alternately and prints the median of its ratios of processor time:
+// runs alternately and prints the least and the median of its ratios of processor time:
 //   cold: LoadFolder with an empty cache against loading the same files into detached documents;
 //   warm: reading the cache and LoadFolder against QFile::readAll of the cache file.
 #include <lacewyn/document/doc/lacewyn40_doc.h>
@@ -126,7 +126,9 @@ int main(int argc, char **argv) {
         warm.push_back(open / read);
         std::printf("warm run %d: cache and LoadFolder %.4f s, readAll %.4f s\n", run, open, read);
     }
-    std::printf("cold LoadFolder / detached loads: %.2f (target 1.2)\n", Median(cold));
-    std::printf("warm open / readAll of the cache: %.2f (target 2)\n", Median(warm));
+    std::printf("cold LoadFolder / detached loads: min %.2f, median %.2f (target 1.2)\n",
+                std::ranges::min(cold), Median(cold));
+    std::printf("warm open / readAll of the cache: min %.2f, median %.2f (target 2)\n",
+                std::ranges::min(warm), Median(warm));
     return 0;
 }

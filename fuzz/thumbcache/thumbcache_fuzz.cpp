@@ -2,7 +2,6 @@
 // draws every item read, since drawing is where a bad header would read past the buffer.
 #include <lacewyn/input/library/thumbnail_cache.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -10,12 +9,10 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
+    // A copy the items' pictures can share, as they share the bytes read from the cache file.
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     lacewyn::ThumbnailCache cache;
-    const lacewyn::CacheReadResult read = cache.Read(buffer);
+    const lacewyn::CacheReadResult read = cache.Read(bytes);
     QImage canvas(lacewyn::kLibraryThumbWidth, lacewyn::kLibraryThumbHeight, QImage::Format_RGB32);
     QPainter painter(&canvas);
     for (const auto &[path, item] : cache.AllItems())

@@ -6,10 +6,14 @@
 #include <lacewyn/commands/clipboard/piece_library.h>
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/input/library/library_dialogs.h>
+#include <lacewyn/input/library/thumbnail_cache.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace lacewyn::e2e {
 namespace {
@@ -31,6 +35,23 @@ protected:
         ASSERT_TRUE(Document().m_pStitchImage);
         ASSERT_TRUE(RunCommand(kSelectAll));
         Settle();
+    }
+
+    // Opens the motif chooser and cancels it, as a user looking and changing their mind.
+    void LookAtTheMotifs() {
+        NextModal choose([](QWidget &modal) { Click(modal, kIdCancel); }, "lacewyn::CSelectProjectDlg");
+        RunCommand(kMotifBrush);
+        EXPECT_TRUE(choose.Answered());
+    }
+
+    // The cache file's bytes and inode: the atomic rewrite puts a new file in place.
+    static std::pair<QByteArray, ino_t> CacheStamp() {
+        const QString path = LibraryCachePath();
+        QFile file(path);
+        struct stat status {};
+        if (!file.open(QIODevice::ReadOnly) || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+            return {};
+        return {file.readAll(), status.st_ino};
     }
 
     static void Click(QWidget &dialog, int id) {
@@ -86,6 +107,27 @@ TEST_F(LibraryE2eTest, ASelectionStoredAsAMotifIsChosenAgainAsTheMotifBrush) {
             red = qRed(grid.pixel(x, y)) > 150 && qGreen(grid.pixel(x, y)) < 100;
     EXPECT_TRUE(red);
     EXPECT_EQ(Document().m_strMotifPath, stored);
+}
+
+TEST_F(LibraryE2eTest, LookingAtAnUnchangedLibraryLeavesItsThumbnailCacheAsItWas) {
+    ASSERT_TRUE(StartProgram());
+    OpenChartAndSelectAll();
+    {
+        NextModal save(
+            [](QWidget &modal) {
+                auto *names = modal.findChild<QComboBox *>(QString::number(kSaveNameComboId));
+                ASSERT_NE(names, nullptr);
+                names->setEditText(QStringLiteral("star"));
+                Click(modal, kIdOk);
+            },
+            "lacewyn::CSaveBWDlg");
+        ASSERT_TRUE(RunCommand(kSaveAsMotif));
+    }
+    LookAtTheMotifs(); // the new piece's thumbnail goes into the cache
+    const auto written = CacheStamp();
+    ASSERT_FALSE(written.first.isEmpty());
+    LookAtTheMotifs();
+    EXPECT_EQ(CacheStamp(), written);
 }
 
 } // namespace

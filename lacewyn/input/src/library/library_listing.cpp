@@ -30,13 +30,15 @@ QStringList SortedByName(const QStringList &names) {
 
 } // namespace
 
+// Unsorted: the names are sorted by their collation keys above, and the folder's own name sort
+// would cost as much again.
 QStringList SortedSubfolders(const QString &folder) {
-    return SortedByName(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot));
+    return SortedByName(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted));
 }
 
 QStringList SortedPieceFiles(const QString &folder) {
     QStringList pieces;
-    for (const QString &name : QDir(folder).entryList(QDir::Files))
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Unsorted))
         if (name.endsWith(QStringLiteral(".cse"), Qt::CaseInsensitive))
             pieces << name;
     return SortedByName(pieces);

@@ -6,10 +6,20 @@
 #include <lacewyn/render/thumbnails/thumbnails.h>
 #include <platform/archive/archive.h>
 
+#include <QIODevice>
+
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 namespace lacewyn {
+
+DibBytes::DibBytes(const QByteArray &whole, qsizetype offset, qsizetype size) : owner_(whole) {
+    if (offset < 0 || size < 0 || whole.size() - offset < size)
+        throw std::out_of_range("picture bytes outside their buffer");
+    bytes_ = std::span(reinterpret_cast<const uint8_t *>(owner_.constData()) + offset,
+                       static_cast<std::size_t>(size));
+}
 
 namespace {
 
@@ -25,8 +35,7 @@ template <typename T> T GetLittle(const uint8_t *at) {
     return value;
 }
 
-void WriteDibHeader(std::vector<uint8_t> &dib, int width, int height) {
-    uint8_t *header = dib.data();
+void WriteDibHeader(uint8_t *header, int width, int height) {
     PutLittle<uint32_t>(header, kDibHeaderBytes);
     PutLittle<int32_t>(header + 4, width);
     PutLittle<int32_t>(header + 8, height);
@@ -37,14 +46,28 @@ void WriteDibHeader(std::vector<uint8_t> &dib, int width, int height) {
 }
 
 // The stored header must describe rows that fit the buffer, or drawing would read past it.
-void CheckDibHeader(const std::vector<uint8_t> &dib) {
-    const uint8_t *header = dib.data();
+void CheckDibHeader(const uint8_t *header) {
     const int32_t width = GetLittle<int32_t>(header + 4), height = GetLittle<int32_t>(header + 8);
     if (GetLittle<uint32_t>(header) != kDibHeaderBytes || GetLittle<uint16_t>(header + 12) != 1 ||
         GetLittle<uint16_t>(header + 14) != kDibBitCount || GetLittle<uint32_t>(header + 16) != 0)
         Archive::Fail(ArchiveException::BadFormat, "thumbnail is not an uncompressed 24-bit picture");
     if (width < 1 || width > kLibraryThumbWidth || height < 1 || height > kLibraryThumbHeight)
         Archive::Fail(ArchiveException::BadFormat, "thumbnail size outside the box");
+}
+
+// The next kLibraryDibBytes of the archive, which the caller made sure are there: a slice of
+// source when the archive reads it, else a copy.
+DibBytes ReadDibBytes(Archive &archive, const QByteArray *source) {
+    QIODevice &device = archive.Device();
+    if (source) {
+        const qint64 at = device.pos();
+        if (at < 0 || source->size() - at < qint64{kLibraryDibBytes} || !device.seek(at + kLibraryDibBytes))
+            Archive::Fail(ArchiveException::EndOfFile, "unexpected end of archive");
+        return DibBytes(*source, at, kLibraryDibBytes);
+    }
+    QByteArray read(kLibraryDibBytes, Qt::Uninitialized);
+    archive.ReadBytes(std::span(reinterpret_cast<uint8_t *>(read.data()), kLibraryDibBytes));
+    return DibBytes(read, 0, kLibraryDibBytes);
 }
 
 } // namespace
@@ -65,12 +88,14 @@ void CPaletteItem::CreateThumbnail(const QString &file) {
     path = file;
     size = RECT{0, 0, kLibraryThumbWidth, kLibraryThumbHeight};
     // Zero-filled, so the tail past the fitted rows is the same in every cache.
-    dib.assign(kLibraryDibBytes, 0);
+    QByteArray buffer(kLibraryDibBytes, '\0');
+    const std::span<uint8_t> bytes(reinterpret_cast<uint8_t *>(buffer.data()), kLibraryDibBytes);
     RECT box = size;
     SIZE projectSize{};
-    DrawProjectFileThumbnailWithSize(file, box, std::span(dib).subspan(kDibHeaderBytes), projectSize,
+    DrawProjectFileThumbnailWithSize(file, box, bytes.subspan(kDibHeaderBytes), projectSize,
                                      &LoadDetachedProject);
-    WriteDibHeader(dib, box.right - box.left, box.bottom - box.top);
+    WriteDibHeader(bytes.data(), box.right - box.left, box.bottom - box.top);
+    dib = DibBytes(buffer, 0, kLibraryDibBytes);
     size = RECT{0, 0, projectSize.cx, projectSize.cy};
 }
 
@@ -107,11 +132,11 @@ void CPaletteItemBS::CreateThumbnail(const QString &file) {
         backStitches.Append(std::make_unique<CBackStitch>(mapX(stitch->x1), mapY(stitch->y1),
                                                           mapX(stitch->x2), mapY(stitch->y2), -1,
                                                           stitch->thickness, nullptr));
-    dib.clear();
+    dib = {};
     size = RECT{0, 0, width, height};
 }
 
-void CPaletteItem::Serialize(Archive &archive) {
+void CPaletteItem::Serialize(Archive &archive, const QByteArray *source) {
     if (archive.IsStoring()) {
         archive.WriteString(path);
         archive.WriteInt32(HasDib() ? 1 : 0);
@@ -119,7 +144,7 @@ void CPaletteItem::Serialize(Archive &archive) {
             for (int32_t value : {size.left, size.top, size.right, size.bottom})
                 archive.WriteInt32(value);
             archive.WriteUInt32(static_cast<uint32_t>(dib.size()));
-            archive.WriteBytes(dib);
+            archive.WriteBytes(dib.Bytes());
         }
         backStitches.Serialize(archive);
         return;
@@ -128,7 +153,7 @@ void CPaletteItem::Serialize(Archive &archive) {
     const int32_t hasPicture = archive.ReadInt32();
     if (hasPicture != 0 && hasPicture != 1)
         Archive::Fail(ArchiveException::BadFormat, "bad picture flag in thumbnail");
-    dib.clear();
+    dib = {};
     if (hasPicture == 1) {
         size.left = archive.ReadInt32();
         size.top = archive.ReadInt32();
@@ -137,9 +162,8 @@ void CPaletteItem::Serialize(Archive &archive) {
         if (archive.ReadUInt32() != kLibraryDibBytes)
             Archive::Fail(ArchiveException::BadFormat, "thumbnail of the wrong length");
         archive.Require(kLibraryDibBytes);
-        std::vector<uint8_t> read(kLibraryDibBytes);
-        archive.ReadBytes(read);
-        CheckDibHeader(read);
+        DibBytes read = ReadDibBytes(archive, source);
+        CheckDibHeader(read.data());
         dib = std::move(read);
     }
     backStitches.Serialize(archive);

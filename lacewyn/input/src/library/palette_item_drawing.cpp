@@ -13,7 +13,7 @@ void CPaletteItem::DrawPicture(QPainter &painter, const QRect &box) const {
     if (fitted.isEmpty())
         return;
     const RECT rows{0, 0, fitted.width(), fitted.height()};
-    const QImage image = ThumbnailImage(std::span(dib).subspan(kDibHeaderBytes), rows);
+    const QImage image = ThumbnailImage(dib.Bytes().subspan(kDibHeaderBytes), rows);
     const QSize shown = fitted * box.width() / kLibraryThumbWidth;
     const QRect target(box.left() + (box.width() - shown.width()) / 2,
                        box.top() + (box.height() - shown.height()) / 2, shown.width(), shown.height());

@@ -51,7 +51,9 @@ CProjectsCtrl::CProjectsCtrl(QWidget *parent, const QString &cachePath, LoadingI
 }
 
 CProjectsCtrl::~CProjectsCtrl() {
-    cache_.Save(cachePath_);
+    // An unchanged map would rewrite the same bytes.
+    if (cache_.Changed())
+        cache_.Save(cachePath_);
 }
 
 std::unique_ptr<CPaletteItem> CProjectsCtrl::NewItem() const {
@@ -76,9 +78,10 @@ void CProjectsCtrl::LoadFolder(const QString &folder) {
         item->selected = false;
     shown_.clear();
     const std::string kind = NewItem()->ClassName();
+    const QDir dir(folder);
     // No folder (no category chosen) shows nothing rather than the working folder.
     for (const QString &name : folder.isEmpty() ? QStringList() : SortedPieceFiles(folder)) {
-        const QString path = QDir(folder).filePath(name);
+        const QString path = dir.filePath(name);
         CPaletteItem *cached = cache_.Find(path);
         if (cached && cached->ClassName() == kind) {
             shown_.push_back(cached);

@@ -31,7 +31,7 @@ constexpr uint32_t kMinAssociationBytes = 1 + 2 + 1 + 4 + 2;
 // A map value: a new item of either kind. The class tag names one of two classes, and the
 // archive checks a tag against the class asked for, so the second kind is tried from the same
 // place when the first is refused.
-std::unique_ptr<CPaletteItem> ReadCachedItem(Archive &archive) {
+std::unique_ptr<CPaletteItem> ReadCachedItem(Archive &archive, const QByteArray *source) {
     QIODevice &device = archive.Device();
     const qint64 start = device.pos();
     for (const char *className : {CPaletteItem::kClassName, CPaletteItemBS::kClassName}) {
@@ -39,7 +39,7 @@ std::unique_ptr<CPaletteItem> ReadCachedItem(Archive &archive) {
             if (archive.ReadObjectTag(className) != Archive::ObjectTag::NewObject)
                 Archive::Fail(ArchiveException::BadFormat, "thumbnail that is not a new object");
             auto item = MakePaletteItem(className);
-            item->Serialize(archive);
+            item->Serialize(archive, source);
             return item;
         } catch (const ArchiveException &error) {
             if (error.cause() != ArchiveException::BadClass || !device.seek(start))
@@ -52,13 +52,24 @@ std::unique_ptr<CPaletteItem> ReadCachedItem(Archive &archive) {
 } // namespace
 
 CacheReadResult ThumbnailCache::Read(QIODevice &device) {
+    return ReadItems(device, nullptr);
+}
+
+CacheReadResult ThumbnailCache::Read(const QByteArray &bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadItems(buffer, &buffer.data());
+}
+
+CacheReadResult ThumbnailCache::ReadItems(QIODevice &device, const QByteArray *source) {
     CacheReadResult read;
     try {
         Archive archive(device, Archive::Load);
         const uint32_t count = archive.ReadCount(kMinAssociationBytes);
         for (uint32_t i = 0; i < count; ++i) {
             const QString key = archive.ReadString();
-            std::unique_ptr<CPaletteItem> item = ReadCachedItem(archive);
+            std::unique_ptr<CPaletteItem> item = ReadCachedItem(archive, source);
             // OK would answer a path other than the one shown.
             if (item->path != key)
                 Archive::Fail(ArchiveException::BadFormat, "thumbnail stored under another path");
@@ -69,6 +80,8 @@ CacheReadResult ThumbnailCache::Read(QIODevice &device) {
     } catch (const std::exception &) {
         // The items before the damaged record are kept.
     }
+    if (!read.complete)
+        changed_ = true;
     return read;
 }
 
@@ -88,12 +101,9 @@ void ThumbnailCache::Load(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    // One read of the whole file: the archive asks its device for the bytes left before every
-    // value, which a file answers with a system call each time.
-    QByteArray bytes = file.readAll();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Read(buffer);
+    // One read of the whole file, which the pictures then share: the archive asks its device for
+    // the bytes left before every value, which a file answers with a system call each time.
+    Read(file.readAll());
     Prune(LastWriteTime(path));
 }
 
@@ -114,10 +124,12 @@ void ThumbnailCache::Save(const QString &path) const {
 }
 
 void ThumbnailCache::Prune(std::optional<std::filesystem::file_time_type> changedAfter) {
-    std::erase_if(items_, [&](const auto &entry) {
+    const auto dropped = std::erase_if(items_, [&](const auto &entry) {
         const auto written = LastWriteTime(entry.first);
         return !written || (changedAfter && *written > *changedAfter);
     });
+    if (dropped > 0)
+        changed_ = true;
 }
 
 CPaletteItem *ThumbnailCache::Find(const QString &path) const {
@@ -128,6 +140,7 @@ CPaletteItem *ThumbnailCache::Find(const QString &path) const {
 CPaletteItem &ThumbnailCache::Insert(std::unique_ptr<CPaletteItem> item) {
     std::unique_ptr<CPaletteItem> &slot = items_[item->path];
     slot = std::move(item);
+    changed_ = true;
     return *slot;
 }
 

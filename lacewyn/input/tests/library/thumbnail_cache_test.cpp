@@ -5,6 +5,13 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
 namespace lacewyn::library_testing {
 namespace {
 
@@ -112,6 +119,65 @@ TEST_F(ThumbnailCacheTest, AProjectRewrittenAfterTheCacheGetsANewThumbnail) {
     grid.LoadFolder(Path("projects"));
     ASSERT_EQ(grid.ShownItems().size(), 1u);
     EXPECT_EQ(grid.ShownItems()[0]->LabelText(), QStringLiteral("200x100"));
+}
+
+// The file's identity as a rewrite would change it: the atomic write puts a new file (a new
+// inode) in place, with a new time.
+struct FileStamp {
+    QByteArray bytes;
+    std::filesystem::file_time_type time;
+    ino_t inode = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp StampOf(const QString &path) {
+    struct stat status {};
+    const std::string name = QFile::encodeName(path).toStdString();
+    EXPECT_EQ(::stat(name.c_str(), &status), 0);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return FileStamp{file.readAll(), std::filesystem::last_write_time(name), status.st_ino};
+}
+
+TEST_F(ThumbnailCacheTest, TheCacheIsWrittenOnlyWhenAnItemWasAddedChangedOrPruned) {
+    const auto later = [](const QString &path, std::chrono::hours ahead) {
+        std::filesystem::last_write_time(QFile::encodeName(path).toStdString(),
+                                         std::filesystem::file_time_type::clock::now() + ahead);
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> change; // between the first grid and the second
+        bool rewritten;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [] {}, false},
+        {"a piece added", [&] { SaveChart(Path("projects/added.cse"), 3, 3); }, true},
+        {"a piece deleted (pruned)", [&] { ASSERT_TRUE(QFile::remove(Path("projects/second.cse"))); }, true},
+        {"a piece rewritten after the cache",
+         [&] {
+             SaveChart(Path("projects/second.cse"), 9, 9);
+             later(Path("projects/second.cse"), std::chrono::hours(2));
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(CachePath());
+        QFile::remove(Path("projects/added.cse"));
+        SaveChart(Path("projects/second.cse"), 3, 3);
+        {
+            CProjectsCtrl grid(nullptr, CachePath());
+            grid.LoadFolder(Path("projects"));
+        }
+        // Dated an hour ahead: no piece counts as newer, and a rewrite would date it now.
+        later(CachePath(), std::chrono::hours(1));
+        c.change();
+        const FileStamp before = StampOf(CachePath());
+        {
+            CProjectsCtrl grid(nullptr, CachePath());
+            grid.LoadFolder(Path("projects"));
+        }
+        EXPECT_EQ(StampOf(CachePath()) != before, c.rewritten) << c.what;
+    }
 }
 
 TEST_F(ThumbnailCacheTest, AFailedWriteKeepsTheOldFile) {

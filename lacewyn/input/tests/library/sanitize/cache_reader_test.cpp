@@ -7,13 +7,18 @@
 #include <QBuffer>
 
 #include <functional>
+#include <utility>
 
 namespace lacewyn::library_testing {
 namespace {
 
 constexpr int kDibLengthOffset = 4 + 16; // after the path: picture flag and size rectangle
 
-class CacheReaderTest : public ::testing::Test {
+// The two ways in: a device, whose pictures are copied, and the bytes of a whole file, which the
+// pictures share after the caller's copy is gone.
+enum class Source { Device, SharedBytes };
+
+class CacheReaderTest : public ::testing::TestWithParam<Source> {
 protected:
     // Two project items; ends[i] is where record i ends.
     QByteArray TwoItems(std::vector<qsizetype> &ends) const {
@@ -29,15 +34,22 @@ protected:
     }
 
     static CacheReadResult ReadAll(QByteArray bytes, ThumbnailCache &cache) {
+        if (GetParam() == Source::SharedBytes)
+            return cache.Read(std::exchange(bytes, {}));
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         return cache.Read(buffer);
     }
 
+    static QByteArray PictureOf(const CPaletteItem &item) {
+        return QByteArray(reinterpret_cast<const char *>(item.dib.data()),
+                          static_cast<qsizetype>(item.dib.size()));
+    }
+
     const QString first = QStringLiteral("/library/a.cse"), second = QStringLiteral("/library/b.cse");
 };
 
-TEST_F(CacheReaderTest, EveryPrefixKeepsTheRecordsBeforeTheCut) {
+TEST_P(CacheReaderTest, EveryPrefixKeepsTheRecordsBeforeTheCut) {
     std::vector<qsizetype> ends;
     const QByteArray whole = TwoItems(ends);
     for (qsizetype length = 0; length <= whole.size(); ++length) {
@@ -49,11 +61,13 @@ TEST_F(CacheReaderTest, EveryPrefixKeepsTheRecordsBeforeTheCut) {
         ASSERT_EQ(read.complete, length == whole.size()) << length;
         if (expected > 0) {
             ASSERT_NE(cache.Find(first), nullptr);
+            ASSERT_EQ(PictureOf(*cache.Find(first)), FlossDib(115, 57)) << length;
         }
+        ASSERT_EQ(cache.Changed(), length != whole.size()) << length;
     }
 }
 
-TEST_F(CacheReaderTest, BadRecordsAreRefused) {
+TEST_P(CacheReaderTest, BadRecordsAreRefused) {
     // The path's record starts after the count, the key and the class record.
     const qsizetype recordStart = 2 + (4 + 2 * first.size()) + (6 + 12);
     const qsizetype afterPath = recordStart + 4 + 2 * first.size();
@@ -133,7 +147,7 @@ TEST_F(CacheReaderTest, BadRecordsAreRefused) {
     }
 }
 
-TEST_F(CacheReaderTest, ABadSecondRecordKeepsTheFirst) {
+TEST_P(CacheReaderTest, ABadSecondRecordKeepsTheFirst) {
     std::vector<qsizetype> ends;
     QByteArray bytes = TwoItems(ends);
     // The second record's DIB length.
@@ -146,6 +160,11 @@ TEST_F(CacheReaderTest, ABadSecondRecordKeepsTheFirst) {
     EXPECT_NE(cache.Find(first), nullptr);
     EXPECT_EQ(cache.Find(second), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothSources, CacheReaderTest, ::testing::Values(Source::Device, Source::SharedBytes),
+                         [](const auto &info) {
+                             return info.param == Source::Device ? "Device" : "SharedBytes";
+                         });
 
 } // namespace
 } // namespace lacewyn::library_testing

@@ -7,11 +7,13 @@
 
 #include <platform/win32/records.h>
 
+#include <QByteArray>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -44,6 +46,25 @@ struct ItemLayout {
     QRect LabelRect() const;
 };
 
+// An item's picture bytes: a buffer of their own for a thumbnail just made, or a slice of the
+// cache file's bytes, read once and shared by every item read from them (a few hundred pictures
+// are about 9 MB, which copying item by item would read three times over).
+class DibBytes {
+public:
+    DibBytes() = default;
+    // The bytes of whole from offset, sharing whole's data, which must be its own (not raw data).
+    DibBytes(const QByteArray &whole, qsizetype offset, qsizetype size);
+
+    std::span<const uint8_t> Bytes() const { return bytes_; }
+    const uint8_t *data() const { return bytes_.data(); }
+    std::size_t size() const { return bytes_.size(); }
+    bool empty() const { return bytes_.empty(); }
+
+private:
+    QByteArray owner_;
+    std::span<const uint8_t> bytes_;
+};
+
 class CPaletteItem {
 public:
     static constexpr char kClassName[] = "CPaletteItem";
@@ -63,8 +84,9 @@ public:
     virtual void DrawPicture(QPainter &painter, const QRect &box) const;
 
     // The record after the object's class tag; reading checks every size first and throws
-    // ArchiveException for a record that cannot be right.
-    void Serialize(Archive &archive);
+    // ArchiveException for a record that cannot be right. source, when given, holds the bytes
+    // the archive reads (its device is a QBuffer over them): the picture then shares them.
+    void Serialize(Archive &archive, const QByteArray *source = nullptr);
 
     // "<width>x<height>" for an item with a picture, else empty.
     QString LabelText() const;
@@ -76,7 +98,7 @@ public:
     // 0, 0, project width, project height once the thumbnail is made.
     RECT size{0, 0, 0, 0};
     // kLibraryDibBytes bytes: the 40-byte header, then bottom-up 24-bit rows; empty without one.
-    std::vector<uint8_t> dib;
+    DibBytes dib;
     CBSObArray backStitches;
     bool selected = false;
     // Where the label was drawn last, in the grid's coordinates.

@@ -26,8 +26,11 @@ public:
     using Items = std::map<QString, std::unique_ptr<CPaletteItem>>;
 
     // Adds the associations of the archive in device to the map. Never throws: a damaged record
-    // ends the reading.
+    // ends the reading, and the map then counts as changed, so saving drops the damage.
     CacheReadResult Read(QIODevice &device);
+    // The same over bytes in memory, which the items' pictures share rather than copy; bytes
+    // must own its data (not QByteArray::fromRawData) unless it outlives the map.
+    CacheReadResult Read(const QByteArray &bytes);
     // The whole map as an archive; throws ArchiveException when device refuses the bytes.
     void Write(QIODevice &device) const;
 
@@ -37,6 +40,9 @@ public:
     // Replaces the file at path atomically; a failure keeps the old file and only warns, since
     // the cache is an optimisation. Nothing without a path.
     void Save(const QString &path) const;
+    // Whether an entry was added, replaced or dropped (or a damaged record skipped) since the map
+    // was made: only then does the file need writing again.
+    bool Changed() const { return changed_; }
 
     // Drops the entries whose file no longer exists, and those changed after changedAfter when
     // it is given.
@@ -51,7 +57,10 @@ public:
     const Items &AllItems() const { return items_; }
 
 private:
+    CacheReadResult ReadItems(QIODevice &device, const QByteArray *source);
+
     Items items_;
+    bool changed_ = false;
 };
 
 // "<per-user cache folder>/Lacewyn40.TMP", or empty when there is no cache folder.
