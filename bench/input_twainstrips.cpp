@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kWidth = 4000, kHeight = 3000, kRuns = 7, kStripBytes = 65536;
+constexpr int kWidth = 4000, kHeight = 3000, kRuns = 15, kStripBytes = 65536;
 
 double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -46,7 +46,8 @@ double StoreStrips(int bits, std::vector<uint8_t> &data) {
         strip.Rows = TW_UINT32(rows);
         strip.YOffset = TW_UINT32(y);
         strip.BytesWritten = TW_UINT32(rows * rowBytes);
-        strip.Memory = {TWMF_APPOWNS | TWMF_POINTER, TW_UINT32(rows * rowBytes), data.data() + size_t(y) * rowBytes};
+        strip.Memory = {TWMF_APPOWNS | TWMF_POINTER, TW_UINT32(rows * rowBytes),
+                        data.data() + size_t(y) * rowBytes};
         if (store->Store(strip))
             std::fputs("a strip failed\n", stderr);
     }
@@ -82,11 +83,20 @@ int main() {
     std::vector<uint8_t> swapped(wide.size());
     const QImage image(narrow.data(), kWidth, kHeight, kWidth * 3, QImage::Format_RGB888);
     std::vector<double> strips16, swaps, strips8, qt;
+    // Whichever of a pair runs second finds part of the shared source still in the cache, so the
+    // pairs take turns going first.
     for (int run = 0; run < kRuns; ++run) {
-        strips16.push_back(StoreStrips(16, wide));
+        const bool storeFirst = run % 2 == 0;
+        if (storeFirst)
+            strips16.push_back(StoreStrips(16, wide));
         swaps.push_back(SwapWords(wide, swapped));
-        strips8.push_back(StoreStrips(8, narrow));
+        if (!storeFirst)
+            strips16.push_back(StoreStrips(16, wide));
+        if (storeFirst)
+            strips8.push_back(StoreStrips(8, narrow));
         qt.push_back(ConvertWithQt(image));
+        if (!storeFirst)
+            strips8.push_back(StoreStrips(8, narrow));
     }
     std::printf("16-bit RGB strips %.3f s, word swap %.3f s, ratio %.2f\n", Median(strips16), Median(swaps),
                 Median(strips16) / Median(swaps));

@@ -23,10 +23,13 @@ template <class Visit> void ForEachBandRun(int first, int count, int stride, int
 
 } // namespace
 
-ActualBand1::ActualBand1(const ActualWA &wa, int first) : wa_(&wa) {
+ActualBand1::ActualBand1(const ActualWA &wa, int first, int count, bool overwrite) : wa_(&wa) {
     const int band = first / wa.GetBandSize();
-    page_ = wa.Bands()[static_cast<size_t>(band)]->AcquireWrite();
-    address_ = page_.data + static_cast<int64_t>(first - band * wa.GetBandSize()) * wa.GetBPLine();
+    const int64_t from = static_cast<int64_t>(first - band * wa.GetBandSize()) * wa.GetBPLine();
+    SharedPage &shared = *wa.Bands()[static_cast<size_t>(band)];
+    page_ = overwrite ? shared.AcquireToOverwrite(from, from + static_cast<int64_t>(count) * wa.GetBPLine())
+                      : shared.AcquireWrite();
+    address_ = page_.data + from;
 }
 
 ActualBand2::ActualBand2(const ActualWA &wa, int first, int count, bool writeBack)

@@ -9,7 +9,8 @@ namespace KvWA2000 {
 // Rows inside one band: the page is held for writing for the block's lifetime.
 class ActualBand1 final : public ReadWriteWA::Band {
 public:
-    ActualBand1(const ActualWA &wa, int first);
+    // overwrite: the caller writes every byte of rows first to first+count-1 before reading them.
+    ActualBand1(const ActualWA &wa, int first, int count, bool overwrite);
     unsigned char *GetAddress() const override { return address_; }
 
 private:

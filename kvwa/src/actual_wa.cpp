@@ -5,6 +5,8 @@
 #include "memory_manager.h"
 #include "pixel_type.h"
 
+#include <kvwa/band_overwrite.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -110,7 +112,7 @@ Ptr<ReadWriteWA::Band> ActualWA::GetBand(int first, int count, unsigned short fl
         throw BadParams();
     const bool oneBand = first / bandRows_ == (first + count - 1) / bandRows_;
     if (!(flags & BAND_COPY) && oneBand)
-        return Ptr<Band>(new ActualBand1(*this, first));
+        return Ptr<Band>(new ActualBand1(*this, first, count, (flags & BAND_OVERWRITE) != 0));
     return Ptr<Band>(new ActualBand2(*this, first, count, (flags & BAND_WRITE_BACK) != 0));
 }
 

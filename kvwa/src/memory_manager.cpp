@@ -91,33 +91,67 @@ void MemoryManager::DropSpares() {
     spareBytes_ = 0;
 }
 
-uint8_t *MemoryManager::Acquire(Page &page, bool forWrite, bool overwriteAll) {
+uint8_t *MemoryManager::Acquire(Page &page, bool forWrite) {
     std::lock_guard lock(mutex_);
+    MakeResident(page, forWrite, true);
+    ZeroLeftovers(page);
+    ++page.pins;
+    return page.data;
+}
+
+uint8_t *MemoryManager::AcquireToOverwrite(Page &page, int64_t from, int64_t to) {
+    std::lock_guard lock(mutex_);
+    const bool fresh = !page.data && !page.ownsSlots;
+    MakeResident(page, true, !fresh);
+    if (fresh) {
+        page.leftoverFrom = 0;
+        page.leftoverTo = page.Size();
+    }
+    // Rows written from either end of the leftovers shrink them; rows inside them, which would
+    // split them in two, have them zero-filled now.
+    if (from <= page.leftoverFrom && to > page.leftoverFrom)
+        page.leftoverFrom = std::min(to, page.leftoverTo);
+    else if (to >= page.leftoverTo && from < page.leftoverTo)
+        page.leftoverTo = std::max(from, page.leftoverFrom);
+    else if (from < page.leftoverTo && to > page.leftoverFrom)
+        ZeroLeftovers(page);
+    if (page.leftoverFrom >= page.leftoverTo)
+        page.leftoverFrom = page.leftoverTo = 0;
+    ++page.pins;
+    return page.data;
+}
+
+void MemoryManager::MakeResident(Page &page, bool forWrite, bool zeroed) {
     if (page.data) {
         if (forWrite)
             page.swapCurrent = false;
-    } else {
-        uint8_t *data = Allocate(page.Size(), !(overwriteAll && forWrite && !page.ownsSlots));
-        if (!data)
-            throw OutOfMemory();
-        if (page.ownsSlots) {
-            int64_t left = page.Size();
-            uint8_t *at = data;
-            for (int32_t slot : page.slots) {
-                const int64_t count = std::min(left, SwapFile::kSlotSize);
-                if (!swapFile_.ReadSlot(slot, at, count)) {
-                    Release(data);
-                    throw FileError();
-                }
-                at += count;
-                left -= count;
-            }
-        }
-        page.data = data;
-        page.swapCurrent = page.ownsSlots && !forWrite;
+        return;
     }
-    ++page.pins;
-    return page.data;
+    uint8_t *data = Allocate(page.Size(), zeroed && !page.ownsSlots);
+    if (!data)
+        throw OutOfMemory();
+    if (page.ownsSlots) {
+        int64_t left = page.Size();
+        uint8_t *at = data;
+        for (int32_t slot : page.slots) {
+            const int64_t count = std::min(left, SwapFile::kSlotSize);
+            if (!swapFile_.ReadSlot(slot, at, count)) {
+                Release(data);
+                throw FileError();
+            }
+            at += count;
+            left -= count;
+        }
+    }
+    page.data = data;
+    page.swapCurrent = page.ownsSlots && !forWrite;
+}
+
+void MemoryManager::ZeroLeftovers(Page &page) {
+    if (page.leftoverTo > page.leftoverFrom)
+        std::memset(page.data + page.leftoverFrom, 0,
+                    static_cast<size_t>(page.leftoverTo - page.leftoverFrom));
+    page.leftoverFrom = page.leftoverTo = 0;
 }
 
 void MemoryManager::Pin(Page &page) {
@@ -139,6 +173,7 @@ void MemoryManager::DestroyPage(Page &page) {
     std::lock_guard lock(mutex_);
     Release(page.data);
     page.data = nullptr;
+    page.leftoverFrom = page.leftoverTo = 0;
     // Runs in the page's destructor: without memory to list them, the slots are not used again.
     if (page.ownsSlots)
         try {
@@ -202,6 +237,7 @@ void MemoryManager::Evict(Page &page) {
     if (!page.swapCurrent) {
         if (!swapFile_.Open())
             return;
+        ZeroLeftovers(page);
         int64_t left = page.Size();
         const uint8_t *at = page.data;
         for (int32_t slot : page.slots) {

@@ -26,9 +26,12 @@ public:
     void Release(uint8_t *data);
 
     // Makes the page resident (reading it back from the swap file when it was swapped out) and
-    // pins it once for the caller. A caller that overwrites every byte of a never-touched page says
-    // so and gets its memory unzeroed. Throws OutOfMemory or FileError.
-    uint8_t *Acquire(Page &page, bool forWrite, bool overwriteAll = false);
+    // pins it once for the caller. Throws OutOfMemory or FileError.
+    uint8_t *Acquire(Page &page, bool forWrite);
+    // The same for writing, for a caller that writes bytes from to to - 1 before anything reads
+    // them: a never-touched page's memory is not zero-filled for them. Its other bytes are filled
+    // when another caller acquires the page, or before it is swapped out.
+    uint8_t *AcquireToOverwrite(Page &page, int64_t from, int64_t to);
     void Pin(Page &page);
     void Unpin(Page &page);
 
@@ -61,6 +64,11 @@ private:
     uint8_t *TakeSpare(int64_t need);
     bool KeepSpare(uint8_t *block, int64_t need);
     void DropSpares();
+
+    // Under the lock: page.data set, from memory or from the swap file, zero-filled unless the
+    // page is new and not zeroed.
+    void MakeResident(Page &page, bool forWrite, bool zeroed);
+    static void ZeroLeftovers(Page &page);
 
     // Both under the lock; an eviction that cannot write leaves the page resident.
     void Evict(Page &page);

@@ -32,6 +32,10 @@ public:
     bool ownsSlots = false;
     bool swapCurrent = false;
     std::vector<int32_t> slots;
+    // Bytes leftoverFrom to leftoverTo - 1 still hold what the memory held before: they read as
+    // zeros and are zero-filled before anything but an overwriting caller sees the page.
+    int64_t leftoverFrom = 0;
+    int64_t leftoverTo = 0;
 
 private:
     const int64_t size_;

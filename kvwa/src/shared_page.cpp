@@ -56,7 +56,7 @@ Ptr<Page> SharedPage::CopyPage(Page &source) {
     if (!source.data && !source.ownsSlots)
         return copy; // never touched: the copy reads as zeros as well
     HeldPage dst;
-    dst.data = manager.Acquire(*copy, true, true);
+    dst.data = manager.AcquireToOverwrite(*copy, 0, copy->Size());
     dst.page = copy;
     HeldPage src;
     src.data = manager.Acquire(source, false);
@@ -80,6 +80,14 @@ HeldPage SharedPage::AcquireRead() {
 }
 
 HeldPage SharedPage::AcquireWrite() {
+    return AcquireForWriting(-1, -1);
+}
+
+HeldPage SharedPage::AcquireToOverwrite(int64_t from, int64_t to) {
+    return AcquireForWriting(from, to);
+}
+
+HeldPage SharedPage::AcquireForWriting(int64_t from, int64_t to) {
     std::lock_guard lock(ObjectMutex());
     MemoryManager &manager = MemoryManager::Instance();
     if (page_->sharers > 1) {
@@ -91,7 +99,7 @@ HeldPage SharedPage::AcquireWrite() {
         Refer(std::move(copy));
     }
     HeldPage held;
-    held.data = manager.Acquire(*page_, true);
+    held.data = from < 0 ? manager.Acquire(*page_, true) : manager.AcquireToOverwrite(*page_, from, to);
     held.page = page_;
     held.forWrite = true;
     ++page_->writeHolders;

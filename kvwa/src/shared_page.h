@@ -34,6 +34,8 @@ public:
     HeldPage AcquireRead();
     // Copies the page first when another work area shares it.
     HeldPage AcquireWrite();
+    // The same for a caller that writes bytes from to to - 1 of the page before anything reads them.
+    HeldPage AcquireToOverwrite(int64_t from, int64_t to);
 
     void SwapLock();
     // Never goes below 0, so a surplus unlock cannot unpin a page it did not pin.
@@ -45,6 +47,8 @@ public:
 
 private:
     static Ptr<Page> CopyPage(Page &source);
+    // from < 0: no bytes are promised.
+    HeldPage AcquireForWriting(int64_t from, int64_t to);
     void Refer(Ptr<Page> page);
 
     int32_t swapLocks_ = 0;

@@ -16,10 +16,10 @@ namespace lacewyn::e2e {
 namespace {
 
 // SANE_CONFIG_DIR names a folder with only the test backend; SANE reads it once per process, so
-// the folder stays for the whole run.
+// the folder stays for the whole run. Two colour devices, 8 bits a sample unless `depth` says.
 class SaneTestDevices {
 public:
-    SaneTestDevices() {
+    explicit SaneTestDevices(const char *depth = "depth 8\n") {
         static QTemporaryDir dir_;
         QFile dll(dir_.filePath(QStringLiteral("dll.conf")));
         EXPECT_TRUE(dll.open(QIODevice::WriteOnly));
@@ -28,6 +28,7 @@ public:
         EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
         conf.write("number_of_devices 2\nmode Color\ntest-picture \"Color pattern\"\nresolution 50\n"
                    "br_x 80\nbr_y 100\n");
+        conf.write(depth);
         qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir_.path()));
     }
 };
@@ -66,6 +67,24 @@ TEST_F(ProgramTest, AScanFromTheScannerCommandBecomesTheDocumentsPicture) {
     EXPECT_EQ(Document().m_pPicture->GetH(), 196);
     Settle();
     EXPECT_TRUE(Frame().Commands().State(kPictureFromScanner).enabled);
+}
+
+// Samples wider than 8 bits come by memory transfer, strip by strip, in the picture message for
+// work areas.
+TEST_F(ProgramTest, ASixteenBitScanComesInStripsAndBecomesTheDocumentsPicture) {
+    SaneTestDevices devices("depth 16\n");
+    ASSERT_TRUE(StartProgram());
+    Context().Options().twainScanner = QStringLiteral("Noname frontend-tester");
+    ASSERT_TRUE(RunCommand(kPictureFromScanner));
+    QWidget *source = SourceWindow();
+    ASSERT_NE(source, nullptr) << "the source's window is up";
+    EXPECT_EQ(source->findChild<QComboBox *>(QStringLiteral("depth"))->currentText(), QStringLiteral("16"));
+    source->findChild<QPushButton *>(QStringLiteral("scan"))->click();
+    ASSERT_TRUE(WaitUntil([this] { return Document().m_pPicture && !SourceWindow(); }));
+    EXPECT_EQ(Document().m_pPicture->GetW(), 157);
+    EXPECT_EQ(Document().m_pPicture->GetH(), 196);
+    EXPECT_EQ(Document().m_pPicture->GetType(), WA_RGB);
+    Settle();
 }
 
 TEST_F(ProgramTest, TheTwainSettingsDialogListsTheManagersSources) {

@@ -1,5 +1,6 @@
 #include <lacewyn/input/twain_strips.h>
 
+#include <kvwa/band_overwrite.h>
 #include <platform/twain/twain_memory.h>
 #include <wahelpers/wa_helpers.h>
 
@@ -256,6 +257,58 @@ void StoreStripRow(TwainStripStore::Reader reader, TwainStripStore::Writer write
     }
 }
 
+// Strip rows r0 to r1 - 1 of a strip whose row 0 is picture row yOffset.
+struct StripRows {
+    const uint8_t *data;
+    uint64_t rowBytes;
+    int64_t yOffset;
+    int r0, r1;
+    const uint8_t *Row(int r) const { return data + uint64_t(r - yOffset) * rowBytes; }
+};
+
+// The work area is bottom-up: picture row r is its row height - 1 - r.
+const char *StoreRowsThroughAccess(KvWA2000::ReadWriteWA &wa, TwainStripStore::Reader reader,
+                                   TwainStripStore::Writer writer, const Layout &layout,
+                                   const StripRows &rows, const Span &span) {
+    std::unique_ptr<WAPIX, void (*)(WAPIX *)> pix(WAPixCreate(&wa, 1), WAPixDelete);
+    if (!pix)
+        return kTwainOutOfMemory;
+    const int height = wa.GetH();
+    for (int r = rows.r0; r < rows.r1; ++r) {
+        uint8_t *dst = WAPixRowAddress(height - 1 - r, pix.get());
+        if (!dst)
+            return kTwainOutOfMemory;
+        StoreStripRow(reader, writer, layout, rows.Row(r), dst, span);
+    }
+    return nullptr;
+}
+
+// Rows whose every byte the writer sets, stored band by band straight into the band's memory,
+// which is not zero-filled for them; the row padding is set here.
+const char *StoreWholeRows(KvWA2000::ReadWriteWA &wa, TwainStripStore::Reader reader,
+                           TwainStripStore::Writer writer, const Layout &layout, const StripRows &rows,
+                           const Span &span) {
+    const int height = wa.GetH(), bandRows = wa.GetBandSize();
+    const size_t stride = size_t(wa.GetBPLine());
+    const size_t used = size_t(wa.GetW()) * size_t(wa.GetBPP()) / 8;
+    const int end = height - rows.r0;
+    for (int first = height - rows.r1; first < end;) {
+        const int last = std::min(end, (first / bandRows + 1) * bandRows);
+        std::unique_ptr<WABandHolder, void (*)(WABandHolder *)> band(
+            WAGetBand(&wa, first, last - first, KvWA2000::BAND_OVERWRITE), WABandDelete);
+        if (!band)
+            return kTwainOutOfMemory;
+        uint8_t *block = (*band)->GetAddress();
+        for (int y = first; y < last; ++y) {
+            uint8_t *dst = block + size_t(y - first) * stride;
+            StoreStripRow(reader, writer, layout, rows.Row(height - 1 - y), dst, span);
+            std::memset(dst + used, 0, stride - used);
+        }
+        first = last;
+    }
+    return nullptr;
+}
+
 } // namespace twainstrip
 
 using namespace twainstrip;
@@ -423,18 +476,12 @@ const char *TwainStripStore::Store(const TW_IMAGEMEMXFER &strip) {
                                                         : platform::TwHandleLock(strip.Memory.TheMem));
     if (!data)
         return kTwainIncompatible;
-    std::unique_ptr<WAPIX, void (*)(WAPIX *)> pix(WAPixCreate(wa_, 1), WAPixDelete);
-    if (!pix)
-        return kTwainOutOfMemory;
     const Span span{c0, c1, xOffset};
-    for (int r = r0; r < r1; ++r) {
-        uint8_t *dst = WAPixRowAddress(height - 1 - r, pix.get());
-        if (!dst)
-            return kTwainOutOfMemory;
-        const uint8_t *row = data + uint64_t(r - yOffset) * rowBytes;
-        StoreStripRow(reader_, writer_, layout, row, dst, span);
-    }
-    return nullptr;
+    const StripRows rows{data, rowBytes, yOffset, r0, r1};
+    // Rows written whole, padding included, need no zero-filled memory under them.
+    const bool wholeRows = c0 == 0 && c1 == width && writer_ != Writer::Bit && writer_ != Writer::Nibble;
+    return wholeRows ? StoreWholeRows(*wa_, reader_, writer_, layout, rows, span)
+                     : StoreRowsThroughAccess(*wa_, reader_, writer_, layout, rows, span);
 }
 
 } // namespace lacewyn

@@ -228,5 +228,56 @@ TEST(TwainStrips, OffsetsPlaceStripsAndANegativeRowOffsetSkipsRows) {
     WARelease(wa);
 }
 
+// The memory of a dropped picture of the same size, filled with 0xEE, is there for the next one.
+void LeaveDirtyMemory(int type, int width, int height) {
+    KvWA2000::ReadWriteWA *wa = WACreate(type, width, height, nullptr);
+    WAPIX *pix = WAPixCreate(wa, 1);
+    for (int y = 0; y < height; ++y)
+        std::memset(WAPixRowAddress(y, pix), 0xEE, size_t(wa->GetBPLine()));
+    WAPixDelete(pix);
+    WARelease(wa);
+}
+
+TEST(TwainStrips, RowsNeverSentColumnsNotCoveredAndRowPaddingAreZero) {
+    LeaveDirtyMemory(WA_RGB, 5, 6);
+    auto store = Make(Info(5, 6, TWPT_RGB, {8, 8, 8}, 24));
+    std::vector<uint8_t> two(30), one(15), part(6);
+    for (size_t i = 0; i < two.size(); ++i)
+        two[i] = uint8_t(1 + i);
+    for (size_t i = 0; i < one.size(); ++i)
+        one[i] = uint8_t(100 + i);
+    for (size_t i = 0; i < part.size(); ++i)
+        part[i] = uint8_t(200 + i);
+    EXPECT_EQ(store->Store(Strip(two, 15, 5, 2, 0)), nullptr); // rows 0 and 1 whole
+    TW_IMAGEMEMXFER columns = Strip(part, 6, 2, 1, 3);
+    columns.XOffset = 2; // row 3, columns 2 and 3 only
+    EXPECT_EQ(store->Store(columns), nullptr);
+    EXPECT_EQ(store->Store(Strip(one, 15, 5, 1, 4)), nullptr); // row 4 whole; rows 2 and 5 never come
+    KvWA2000::ReadWriteWA *wa = store->Release();
+    ASSERT_EQ(wa->GetBPLine(), 16);
+    WAPIX *pix = WAPixCreate(wa, 0);
+    // Work-area bytes (B, G, R) of each picture row, padding byte last.
+    auto row = [&](int r) {
+        const uint8_t *at = WAPixRowAddress(5 - r, pix);
+        return std::vector<uint8_t>(at, at + 16);
+    };
+    auto swapped = [](const uint8_t *rgb, int first, int count) {
+        std::vector<uint8_t> bgr(16, 0);
+        for (int c = first; c < first + count; ++c)
+            for (int k = 0; k < 3; ++k)
+                bgr[size_t(c * 3 + k)] = rgb[(c - first) * 3 + 2 - k];
+        return bgr;
+    };
+    const std::vector<uint8_t> zero(16, 0);
+    EXPECT_EQ(row(0), swapped(two.data(), 0, 5));
+    EXPECT_EQ(row(1), swapped(two.data() + 15, 0, 5));
+    EXPECT_EQ(row(2), zero);
+    EXPECT_EQ(row(3), swapped(part.data(), 2, 2));
+    EXPECT_EQ(row(4), swapped(one.data(), 0, 5));
+    EXPECT_EQ(row(5), zero);
+    WAPixDelete(pix);
+    WARelease(wa);
+}
+
 } // namespace
 } // namespace twain::test
