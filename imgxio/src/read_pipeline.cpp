@@ -47,6 +47,7 @@ struct ReadSession {
     RDSetupReadingFn setupReading = nullptr;
     RDReadBandFn readBand = nullptr;
     RDCleanUpFn cleanUp = nullptr;
+    RDRequestReducedFn requestReduced = nullptr;
     bool cleanUpDue = false;
 
     ~ReadSession() {
@@ -66,6 +67,7 @@ struct ReadSession {
         cleanUp = library.Find<RDCleanUpFn>("RDCleanUp");
         if (!readHeader || !setupReading || !readBand || !cleanUp)
             return Own(kWrongConverter);
+        requestReduced = library.Find<RDRequestReducedFn>("RDRequestReduced");
         ConvImageParams &p = *params;
         p.fileName = fileName.c_str();
         p.iniPath = iniPath.c_str();
@@ -83,6 +85,25 @@ struct ReadSession {
         if (rc != 0)
             return FromConverter(rc);
         return AnnouncementValid(*params) ? Failure{} : Own(kConvInvalidFile);
+    }
+
+    // Asks a reader that knows how for a picture of at least width x height; what it then
+    // announces passes the same checks as its header.
+    Failure RequestReduced(int64_t width, int64_t height) {
+        if (!requestReduced)
+            return {};
+        const ConvImageParams before = *params;
+        int rc = GuardedCall(requestReduced, params.get(), static_cast<int>(width), static_cast<int>(height));
+        if (rc != 0)
+            return FromConverter(rc);
+        const ConvImageParams &p = *params;
+        const bool sameKind = p.colorType == before.colorType && p.bitsPerPixel == before.bitsPerPixel &&
+                              p.planes == before.planes && p.packed == before.packed &&
+                              p.bgrOrder == before.bgrOrder && p.invertedGrey == before.invertedGrey;
+        const bool notBelow = p.width >= std::min<int64_t>(width, before.width) &&
+                              p.height >= std::min<int64_t>(height, before.height) &&
+                              p.width <= before.width && p.height <= before.height;
+        return sameKind && notBelow && AnnouncementValid(p) ? Failure{} : Own(kConvInvalidFile);
     }
 };
 
@@ -373,6 +394,8 @@ static Failure ReadThumbnail(const Registry &registry, int index, IOStream &stre
                         thumbW = std::max<int64_t>(1, thumbH * p.width / p.height);
                     else
                         thumbH = std::max<int64_t>(1, thumbW * p.height / p.width);
+                    if (Failure f = session.RequestReduced(thumbW, thumbH); f.code)
+                        return f;
                     if (sink->SetSize(0, 0, static_cast<int>(thumbW), static_cast<int>(thumbH)) != 0)
                         return Own(kSinkRefused);
                     sink->SetFormat(0, 0, kImExp24Bit);
