@@ -2,6 +2,8 @@
 // still as large as the thumbnail, then shrunk by imgxio as any picture is.
 #include "converter_fixtures.h"
 
+#include "../../imgxio/src/palette_item.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -54,6 +56,24 @@ TEST_F(ReducedRead, JpegThumbnailsAreLibjpegsScaledDecodeShrunk) {
         ASSERT_EQ(sink.height, c.height);
         EXPECT_TRUE(TopDownRgb(sink) == NearestShrink(scaled, c.width, c.height)) << c.djpegScale;
     }
+}
+
+TEST_F(ReducedRead, BrowserThumbnailOfAJpegComesFromAQuarterScaleDecode) {
+    const std::string jpeg = dir + "/photo.jpg", ppm = dir + "/quarter.ppm";
+    ASSERT_EQ(RunShell("convert -size 640x480 -seed 8 plasma:fractal -quality 90 " + jpeg +
+                       " && djpeg -scale 2/8 -ppm -outfile " + ppm + " " + jpeg),
+              "");
+    const QImage quarter(QString::fromStdString(ppm)); // 160 x 120: an eighth is below 120 x 90
+    ASSERT_EQ(quarter.width(), 160);
+    const imgxio::CPaletteItem item(jpeg);
+    const QImage thumbnail = item.Thumbnail();
+    ASSERT_EQ(thumbnail.width(), 120);
+    ASSERT_EQ(thumbnail.height(), 90);
+    int differing = 0;
+    for (int i = 0; i < 90; ++i) // DIB row i, from the bottom, takes the picture's row i * 120 / 90
+        for (int x = 0; x < 120; ++x)
+            differing += thumbnail.pixel(x, 89 - i) != quarter.pixel(x * 160 / 120, 119 - i * 120 / 90);
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace

@@ -330,7 +330,7 @@ bool AnnouncementValid(const ConvImageParams &p) {
 
 Failure ReadIntoSink(const Registry &registry, int index, IOStream &stream, const std::string &fileName,
                      CAbstractReadWA *sink, QWidget *owner, int accepted, CProgress *progress,
-                     char **passThrough, int passThroughValue) {
+                     char **passThrough, int passThroughValue, const SmallestNeeded *smallest) {
     WaitCursor cursor;
     ReadSession session;
     session.fileName = fileName;
@@ -339,6 +339,11 @@ Failure ReadIntoSink(const Registry &registry, int index, IOStream &stream, cons
     Failure failure = Prepare(session, conversion, *registry.At(index), stream, owner, accepted, false,
                               passThrough, passThroughValue, [&]() -> Failure {
                                   ConvImageParams &p = *session.params;
+                                  if (smallest) {
+                                      const PictureSize need = (*smallest)(p.width, p.height);
+                                      if (Failure f = session.RequestReduced(need.width, need.height); f.code)
+                                          return f;
+                                  }
                                   if (sink->SetSize(0, 0, p.width, p.height) != 0)
                                       return Own(kSinkRefused);
                                   sink->SetFormat(0, 0, conversion.sinkFormat);
@@ -449,13 +454,19 @@ static int WithChosenReader(const Name &name, const std::string &narrowName, QWi
 }
 
 static int ReadFile(CAbstractReadWA *sink, QWidget *owner, const std::string &name, const std::wstring *wide,
-                    int accepted, CProgress *progress, char **passThrough, int passThroughValue) {
+                    int accepted, CProgress *progress, char **passThrough, int passThroughValue,
+                    const SmallestNeeded *smallest = nullptr) {
     auto body = [&](Registry &registry, int index, IOStream &stream) {
         return ReadIntoSink(registry, index, stream, name, sink, owner, accepted, progress, passThrough,
-                            passThroughValue)
+                            passThroughValue, smallest)
                    .code == 0;
     };
     return wide ? WithChosenReader(*wide, name, owner, body) : WithChosenReader(name, name, owner, body);
+}
+
+int ReadFileReduced(CAbstractReadWA *sink, const std::string &fileName, int accepted,
+                    const SmallestNeeded &smallest) {
+    return sink ? ReadFile(sink, nullptr, fileName, nullptr, accepted, nullptr, nullptr, 0, &smallest) : 0;
 }
 
 static int ReadThumb(CAbstractReadWA *sink, QWidget *owner, const std::string &name, const std::wstring *wide,
