@@ -121,11 +121,37 @@ int ReadHeader(JpegReadState &state, ConvImageParams *p) {
     return kConvOk;
 }
 
+// The most reduced of libjpeg's scales (eighths) whose picture is still at least width x height:
+// the library then skips the detail a smaller picture cannot show.
+int Reduce(JpegReadState &state, ConvImageParams *p, int width, int height) {
+    jpeg_decompress_struct &d = state.decoder;
+    if (width <= 0 || height <= 0)
+        return kConvOk;
+    for (unsigned eighths = 1; eighths <= 8; ++eighths) {
+        d.scale_num = eighths;
+        d.scale_denom = 8;
+        const bool ok = cvjpg::JpegCall(state.errors, [&] { jpeg_calc_output_dimensions(&d); });
+        if (const int code = Settle(state, ok))
+            return code;
+        if (d.output_width >= JDIMENSION(width) && d.output_height >= JDIMENSION(height))
+            break;
+    }
+    Describe(d, p);
+    return kConvOk;
+}
+
 } // namespace
 
 CONVERTER_API int RDReadHeader(ConvImageParams *p, char **, int) {
     return converters::StartWith<JpegReadState>(p,
                                                 [&](JpegReadState &state) { return ReadHeader(state, p); });
+}
+
+CONVERTER_API int RDRequestReduced(ConvImageParams *p, int width, int height) {
+    JpegReadState *state = converters::StateOf<JpegReadState>(p);
+    if (!state || !state->created)
+        return kConvGeneral;
+    return Reduce(*state, p, width, height);
 }
 
 CONVERTER_API int RDSetupReading(ConvImageParams *p) {

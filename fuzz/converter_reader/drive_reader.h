@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 extern "C" {
@@ -43,7 +44,9 @@ inline void ReadAllBands(ConvImageParams &params) {
     }
 }
 
-inline void DriveReader(const uint8_t *data, size_t size) {
+// `reduce`, when given, runs between the header and the setup as imgxio's reduced reads do.
+inline void DriveReader(const uint8_t *data, size_t size,
+                        const std::function<int(ConvImageParams &)> &reduce = {}) {
     imgxio::test::MemoryStream stream(std::vector<uint8_t>(data, data + size));
     if (!RDCheckFile(&stream, ""))
         return;
@@ -53,7 +56,9 @@ inline void DriveReader(const uint8_t *data, size_t size) {
     params.stream = &stream;
     params.fixedOne = 1;
     params.palette = params.palettePlanes;
-    const int code = RDReadHeader(&params, nullptr, 0);
+    int code = RDReadHeader(&params, nullptr, 0);
+    if (code == kConvOk && reduce)
+        code = reduce(params);
     if (code == kConvOk) {
         // What the converter announces must describe its rows.
         if (params.width <= 0 || params.height <= 0 || params.bytesPerLine <= 0 ||

@@ -1,5 +1,6 @@
 #include "palette_item.h"
 
+#include "read_pipeline.h"
 #include "read_wa.h"
 
 #include <imgxio/imgxio.h>
@@ -43,10 +44,18 @@ void FitThumbnail(int w, int h, int &thumbWidth, int &thumbHeight) {
 
 CPaletteItem::CPaletteItem(const std::string &path) {
     CReadWA sink;
-    if (!ImExp_ReadFile(&sink, nullptr, path.c_str(), kImExp24Bit, nullptr, nullptr, 0) || !sink.HasPicture())
+    int thumbWidth = 0, thumbHeight = 0;
+    // The reader may give a picture reduced towards the thumbnail, which is then shrunk as a
+    // whole one would be.
+    const SmallestNeeded thumbnailSize = [&](int w, int h) {
+        FitThumbnail(w, h, thumbWidth, thumbHeight);
+        return PictureSize{thumbWidth, thumbHeight};
+    };
+    if (!ReadFileReduced(&sink, path, kImExp24Bit, thumbnailSize) || !sink.HasPicture())
         return;
     const int w = sink.Width(), h = sink.Height();
-    FitThumbnail(w, h, width_, height_);
+    width_ = thumbWidth;
+    height_ = thumbHeight;
     const size_t stride = DibStride(width_);
     dib_.assign(kThumbHeaderSize + stride * static_cast<size_t>(height_), 0);
     WriteDibHeader(dib_.data(), width_, height_, static_cast<uint32_t>(stride * height_),

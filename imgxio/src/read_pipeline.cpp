@@ -47,6 +47,7 @@ struct ReadSession {
     RDSetupReadingFn setupReading = nullptr;
     RDReadBandFn readBand = nullptr;
     RDCleanUpFn cleanUp = nullptr;
+    RDRequestReducedFn requestReduced = nullptr;
     bool cleanUpDue = false;
 
     ~ReadSession() {
@@ -66,6 +67,7 @@ struct ReadSession {
         cleanUp = library.Find<RDCleanUpFn>("RDCleanUp");
         if (!readHeader || !setupReading || !readBand || !cleanUp)
             return Own(kWrongConverter);
+        requestReduced = library.Find<RDRequestReducedFn>("RDRequestReduced");
         ConvImageParams &p = *params;
         p.fileName = fileName.c_str();
         p.iniPath = iniPath.c_str();
@@ -83,6 +85,25 @@ struct ReadSession {
         if (rc != 0)
             return FromConverter(rc);
         return AnnouncementValid(*params) ? Failure{} : Own(kConvInvalidFile);
+    }
+
+    // Asks a reader that knows how for a picture of at least width x height; what it then
+    // announces passes the same checks as its header.
+    Failure RequestReduced(int64_t width, int64_t height) {
+        if (!requestReduced)
+            return {};
+        const ConvImageParams before = *params;
+        int rc = GuardedCall(requestReduced, params.get(), static_cast<int>(width), static_cast<int>(height));
+        if (rc != 0)
+            return FromConverter(rc);
+        const ConvImageParams &p = *params;
+        const bool sameKind = p.colorType == before.colorType && p.bitsPerPixel == before.bitsPerPixel &&
+                              p.planes == before.planes && p.packed == before.packed &&
+                              p.bgrOrder == before.bgrOrder && p.invertedGrey == before.invertedGrey;
+        const bool notBelow = p.width >= std::min<int64_t>(width, before.width) &&
+                              p.height >= std::min<int64_t>(height, before.height) &&
+                              p.width <= before.width && p.height <= before.height;
+        return sameKind && notBelow && AnnouncementValid(p) ? Failure{} : Own(kConvInvalidFile);
     }
 };
 
@@ -309,7 +330,7 @@ bool AnnouncementValid(const ConvImageParams &p) {
 
 Failure ReadIntoSink(const Registry &registry, int index, IOStream &stream, const std::string &fileName,
                      CAbstractReadWA *sink, QWidget *owner, int accepted, CProgress *progress,
-                     char **passThrough, int passThroughValue) {
+                     char **passThrough, int passThroughValue, const SmallestNeeded *smallest) {
     WaitCursor cursor;
     ReadSession session;
     session.fileName = fileName;
@@ -318,6 +339,11 @@ Failure ReadIntoSink(const Registry &registry, int index, IOStream &stream, cons
     Failure failure = Prepare(session, conversion, *registry.At(index), stream, owner, accepted, false,
                               passThrough, passThroughValue, [&]() -> Failure {
                                   ConvImageParams &p = *session.params;
+                                  if (smallest) {
+                                      const PictureSize need = (*smallest)(p.width, p.height);
+                                      if (Failure f = session.RequestReduced(need.width, need.height); f.code)
+                                          return f;
+                                  }
                                   if (sink->SetSize(0, 0, p.width, p.height) != 0)
                                       return Own(kSinkRefused);
                                   sink->SetFormat(0, 0, conversion.sinkFormat);
@@ -373,6 +399,8 @@ static Failure ReadThumbnail(const Registry &registry, int index, IOStream &stre
                         thumbW = std::max<int64_t>(1, thumbH * p.width / p.height);
                     else
                         thumbH = std::max<int64_t>(1, thumbW * p.height / p.width);
+                    if (Failure f = session.RequestReduced(thumbW, thumbH); f.code)
+                        return f;
                     if (sink->SetSize(0, 0, static_cast<int>(thumbW), static_cast<int>(thumbH)) != 0)
                         return Own(kSinkRefused);
                     sink->SetFormat(0, 0, kImExp24Bit);
@@ -426,13 +454,19 @@ static int WithChosenReader(const Name &name, const std::string &narrowName, QWi
 }
 
 static int ReadFile(CAbstractReadWA *sink, QWidget *owner, const std::string &name, const std::wstring *wide,
-                    int accepted, CProgress *progress, char **passThrough, int passThroughValue) {
+                    int accepted, CProgress *progress, char **passThrough, int passThroughValue,
+                    const SmallestNeeded *smallest = nullptr) {
     auto body = [&](Registry &registry, int index, IOStream &stream) {
         return ReadIntoSink(registry, index, stream, name, sink, owner, accepted, progress, passThrough,
-                            passThroughValue)
+                            passThroughValue, smallest)
                    .code == 0;
     };
     return wide ? WithChosenReader(*wide, name, owner, body) : WithChosenReader(name, name, owner, body);
+}
+
+int ReadFileReduced(CAbstractReadWA *sink, const std::string &fileName, int accepted,
+                    const SmallestNeeded &smallest) {
+    return sink ? ReadFile(sink, nullptr, fileName, nullptr, accepted, nullptr, nullptr, 0, &smallest) : 0;
 }
 
 static int ReadThumb(CAbstractReadWA *sink, QWidget *owner, const std::string &name, const std::wstring *wide,

@@ -181,6 +181,80 @@ TEST_F(ReadPipeline, ThumbnailFitsTheBox) {
     EXPECT_EQ(ImExp_ReadThumbW(&sink, nullptr, wide.c_str(), &box), 1);
 }
 
+// What a reader that reduces its picture was asked for.
+struct ReducedAsk {
+    int width = 0, height = 0;
+} asked;
+
+TEST_F(ReadPipeline, ThumbnailAsksTheReaderForTheFittedSizeAndShrinksWhatItGives) {
+    script.width = 100, script.height = 50;
+    asked = {};
+    reader->requestReduced = [](ConvImageParams *p, int width, int height) {
+        asked = {width, height};
+        script.width = 80, script.height = 40;
+        return Header(p);
+    };
+    RECT box{0, 0, 64, 64};
+    ASSERT_EQ(ImExp_ReadThumb(&sink, nullptr, file.c_str(), &box), 1);
+    EXPECT_EQ(asked.width, 64);
+    EXPECT_EQ(asked.height, 32);
+    ASSERT_EQ(sink.width, 64);
+    ASSERT_EQ(sink.height, 32);
+    ASSERT_EQ(sink.rows.size(), 32u);
+    // Of the 40 rows given, the top one was delivered first and the second from the bottom is
+    // the first to land in the bottom thumbnail row.
+    EXPECT_EQ(sink.rows[31][0], 0);
+    EXPECT_EQ(sink.rows[0][0], 38);
+    EXPECT_TRUE(reports.entries.empty());
+    EXPECT_EQ(reader->cleanUpCalls, 1);
+
+    // A whole read never asks.
+    const int asks = reader->requestReducedCalls;
+    sink = RecordingSink{};
+    script = ReaderScript{};
+    ASSERT_EQ(Read(), 1);
+    EXPECT_EQ(reader->requestReducedCalls, asks);
+    EXPECT_EQ(sink.height, 7);
+}
+
+TEST_F(ReadPipeline, AReducedPictureOutsideTheAskIsCode4) {
+    struct Bad {
+        const char *what;
+        int (*reduce)(ConvImageParams *p, int width, int height);
+    } cases[] = {{"larger than the whole picture",
+                  [](ConvImageParams *p, int, int) {
+                      p->width = 120, p->bytesPerLine = 120;
+                      return 0;
+                  }},
+                 {"smaller than asked",
+                  [](ConvImageParams *p, int, int) {
+                      p->width = 30, p->height = 15, p->bytesPerLine = 30;
+                      return 0;
+                  }},
+                 {"another colour type",
+                  [](ConvImageParams *p, int, int) {
+                      p->colorType = kColorGreyPalette;
+                      return 0;
+                  }},
+                 {"rows too short", [](ConvImageParams *p, int, int) {
+                      p->bytesPerLine = 1;
+                      return 0;
+                  }}};
+    script.width = 100, script.height = 50;
+    RECT box{0, 0, 64, 64};
+    for (const Bad &c : cases) {
+        reader->requestReduced = c.reduce;
+        reader->cleanUpCalls = 0;
+        reports.entries.clear();
+        sink = RecordingSink{};
+        EXPECT_EQ(ImExp_ReadThumb(&sink, nullptr, file.c_str(), &box), 0) << c.what;
+        ASSERT_EQ(reports.entries.size(), 1u) << c.what;
+        EXPECT_EQ(reports.entries[0].code, 4) << c.what;
+        EXPECT_TRUE(sink.calls.empty()) << c.what;
+        EXPECT_EQ(reader->cleanUpCalls, 1) << c.what;
+    }
+}
+
 TEST_F(ReadPipeline, ThumbnailOfAnEmptyBoxIsCode11) {
     RECT box{10, 10, 10, 40};
     EXPECT_EQ(ImExp_ReadThumb(&sink, nullptr, file.c_str(), &box), 0);

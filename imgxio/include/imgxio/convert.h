@@ -247,6 +247,11 @@ using RDReadHeaderFn = int (*)(ConvImageParams *params, char **passThrough, int 
 using RDSetupReadingFn = int (*)(ConvImageParams *params);
 using RDReadBandFn = int (*)(ConvImageParams *params, void *buffer);
 using RDCleanUpFn = void (*)(ConvImageParams *params);
+// Optional, called between RDReadHeader and RDSetupReading when imgxio only needs a smaller
+// picture: the reader may rewrite the announced geometry (offsets 20 to 40 and 80) to a picture
+// still at least width x height, or leave it as it is. A reader without it always gives the whole
+// picture, which imgxio then shrinks itself.
+using RDRequestReducedFn = int (*)(ConvImageParams *params, int width, int height);
 using WRSetupWritingFn = int (*)(ConvWriteParams *params, char **passThrough, int passThroughValue);
 using WRWriteHeaderFn = int (*)(ConvWriteParams *params);
 using WRWriteBandFn = int (*)(ConvWriteParams *params, void *band);

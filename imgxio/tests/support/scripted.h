@@ -27,6 +27,9 @@ struct ScriptedTable {
     int (*imageInfo)(int image, ConvImageInfo *info);
     int (*showDetails)(void *owner, ConvImageInfo *info);
     int showDetailsCalls;
+    // RDRequestReduced; null leaves the picture whole.
+    int (*requestReduced)(ConvImageParams *params, int width, int height);
+    int requestReducedCalls;
 };
 
 using ScriptedTableFn = ScriptedTable *(*)();

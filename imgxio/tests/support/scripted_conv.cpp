@@ -70,6 +70,10 @@ SCRIPTED_API int RDShowDetails(void *owner, IOStream *, const char *, ConvImageI
 SCRIPTED_API int RDReadHeader(ConvImageParams *p, char **, int) {
     return table.readHeader ? table.readHeader(p) : kConvInvalidFile;
 }
+SCRIPTED_API int RDRequestReduced(ConvImageParams *p, int width, int height) {
+    ++table.requestReducedCalls;
+    return table.requestReduced ? table.requestReduced(p, width, height) : 0;
+}
 SCRIPTED_API int RDSetupReading(ConvImageParams *p) {
     return table.setupReading ? table.setupReading(p) : 0;
 }
