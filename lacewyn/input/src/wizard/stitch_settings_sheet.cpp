@@ -52,7 +52,7 @@ CWizardStitch::CWizardStitch(CLacewyn40Doc &doc, WizardHost &host, int templateI
         tabs_->addTab(page->windowTitle().left(64));
     }
     connect(finish, &QPushButton::clicked, this, &CWizardStitch::OnFinish);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QPushButton::clicked, this, &CWizardStitch::reject);
     connect(tabs_, &QTabBar::currentChanged, this, &CWizardStitch::OnTabChanged);
 }
 
@@ -150,18 +150,19 @@ void CWizardStitch::OnTabChanged(int tab) {
     page.show();
 }
 
+void CWizardStitch::reject() {
+    // Floss Colors edits the document's own list: closing drops only the other pages' copy.
+    if (page1_->HasEdits())
+        page1_->ApplyToDocument();
+    QDialog::reject();
+}
+
 void CWizardStitch::OnFinish() {
     Commit(shownTab_);
     // The floss page's list reaches the document here, and the working copy takes it from there
     // rather than overwrite it with the list of the opening.
     page1_->ApplyToDocument();
-    const CStitchParams &edited = doc_.m_params;
-    working_.flosses = edited.flosses;
-    working_.flossesChosen = edited.flossesChosen;
-    working_.wantedColors = edited.wantedColors;
-    working_.brandPath = edited.brandPath;
-    working_.currentFloss = edited.currentFloss;
-    working_.currentBrandFloss = edited.currentBrandFloss;
+    CPage1::CopyFlossChoice(doc_.m_params, working_);
     doc_.m_params = working_;
     doc_.m_params.BuildStitchBitmaps();
     if (!doc_.m_pStitchImage)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 namespace lacewyn::wizard_test {
 namespace {
 
@@ -108,6 +110,30 @@ TEST_P(StitchSheetTest, FinishKeepsFlossEditsAndWritesTheSettings) {
     EXPECT_EQ(Setting("HORZSIZE"), 44);
     EXPECT_EQ(Setting("VERTSIZE"), 33);
     EXPECT_EQ(Setting("STITCHMETHOD"), 2);
+}
+
+TEST_P(StitchSheetTest, CloseKeepsFlossEditsAndDropsTheOtherPages) {
+    doc.m_pPicture = PictureOf(QuadrantImage(40, 30));
+    const CStitchParams before(doc.m_params);
+    FlossArray edited{CFlossColor{QStringLiteral("Test"), {}, QStringLiteral("F2"), 2, -1, 0, 150, 0},
+                      CFlossColor{QStringLiteral("Test"), {}, QStringLiteral("F4"), 4, -1, 90, 90, 90}};
+    {
+        auto sheet = MakeSheet();
+        sheet->FlossPage().Working().m_params.flosses = edited;
+        sheet->FlossPage().Working().m_params.flossesChosen = 1;
+        sheet->Tabs().setCurrentIndex(1);
+        SizePageValues typed = host.sizePage->loaded;
+        typed.horz = before.canvasWidth + 9;
+        host.sizePage->typed = typed;
+        sheet->Tabs().setCurrentIndex(3);
+        host.kindPage->kind = before.stitchKind + 1;
+        sheet->findChild<QPushButton *>(QStringLiteral("2"))->click();
+        EXPECT_EQ(sheet->result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(doc.m_params.flosses == edited) << "the floss edit survives Close";
+    EXPECT_EQ(doc.m_params.flossesChosen, 1);
+    EXPECT_EQ(doc.m_params.canvasWidth, before.canvasWidth) << "the size page's edit is dropped";
+    EXPECT_EQ(doc.m_params.stitchKind, before.stitchKind);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLooks, StitchSheetTest,
