@@ -1,7 +1,8 @@
 // lacewyn-picturetool-sheet: the "Stitch work settings" sheet, which no command of the program
 // opens, on a chart made from a picture, to try it by hand (`lacewyn-picturetool sheet` runs it).
-//   [--std] [--grab OUT.png] [--close] PICTURE
+//   [--std] [--tab N] [--grab OUT.png] [--close] PICTURE
 //   --std    the standard look's sheet (plain tabs) instead of the graphical one
+//   --tab    the tab shown first (0 Floss Colors to 3 Default Stitch)
 //   --grab   writes a picture of the sheet once it is shown
 //   --close  presses Close once the sheet is shown
 // Prints how the sheet ended, then the document's canvas size and floss count. The program's
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -32,6 +34,7 @@ namespace {
 struct SheetToolArguments {
     bool standardLook = false;
     bool close = false;
+    int tab = 0;
     QString grab;
     QString picture;
 };
@@ -44,6 +47,8 @@ std::optional<SheetToolArguments> ParseSheetToolArguments(const QStringList &arg
             parsed.standardLook = true;
         else if (argument == QStringLiteral("--close"))
             parsed.close = true;
+        else if (argument == QStringLiteral("--tab") && i + 1 < arguments.size())
+            parsed.tab = std::clamp(arguments[++i].toInt(), 0, 3);
         else if (argument == QStringLiteral("--grab") && i + 1 < arguments.size())
             parsed.grab = arguments[++i];
         else if (parsed.picture.isEmpty() && !argument.startsWith(QLatin1Char('-')))
@@ -83,7 +88,8 @@ int main(int argc, char **argv) {
     const std::optional<SheetToolArguments> arguments =
         ParseSheetToolArguments(QApplication::arguments().mid(1));
     if (!arguments) {
-        std::fputs("usage: lacewyn-picturetool-sheet [--std] [--grab OUT.png] [--close] PICTURE\n", stderr);
+        std::fputs("usage: lacewyn-picturetool-sheet [--std] [--tab N] [--grab OUT.png] [--close] PICTURE\n",
+                   stderr);
         return 2;
     }
     lacewyn::ProgramContext context(QCoreApplication::applicationFilePath());
@@ -112,6 +118,7 @@ int main(int argc, char **argv) {
         arguments->standardLook ? std::make_unique<lacewyn::CWizardStitchStd>(doc, host)
                                 : std::make_unique<lacewyn::CWizardStitch>(doc, host);
     QTimer::singleShot(0, sheet.get(), [&sheet, &arguments] {
+        sheet->Tabs().setCurrentIndex(arguments->tab);
         if (!arguments->grab.isEmpty() && !sheet->grab().save(arguments->grab))
             std::fprintf(stderr, "cannot write %s\n", qPrintable(arguments->grab));
         if (arguments->close)

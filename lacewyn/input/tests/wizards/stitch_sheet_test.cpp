@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 namespace lacewyn::wizard_test {
@@ -42,6 +43,22 @@ TEST_P(StitchSheetTest, OpensOnFlossColorsWithTheLooksTabs) {
     EXPECT_EQ(sheet->Tabs().tabText(3), QStringLiteral("Default Stitch"));
     EXPECT_EQ(&sheet->CurrentPage(), static_cast<CTmHelpDlg *>(&sheet->FlossPage()));
     EXPECT_TRUE(sheet->FlossPage().isVisible());
+}
+
+TEST_P(StitchSheetTest, EveryPageLiesOverTheFrameUnderTheTabs) {
+    auto sheet = MakeSheet();
+    sheet->resize(sheet->width() + 40, sheet->height() + 30);
+    QCoreApplication::processEvents();
+    const QWidget *frame = sheet->findChild<QWidget *>(QString::number(kWizardFrameId));
+    ASSERT_TRUE(frame);
+    EXPECT_GE(sheet->Tabs().height(), sheet->Tabs().sizeHint().height()) << "the tabs have room";
+    for (int tab : {0, 2, 1, 3}) {
+        sheet->Tabs().setCurrentIndex(tab);
+        const CTmHelpDlg &page = sheet->CurrentPage();
+        EXPECT_TRUE(page.isVisible()) << tab;
+        EXPECT_EQ(page.geometry(), frame->geometry()) << tab;
+        EXPECT_GT(page.y(), sheet->Tabs().geometry().bottom()) << tab;
+    }
 }
 
 TEST_P(StitchSheetTest, ALeftTabKeepsWhatWasCommitted) {

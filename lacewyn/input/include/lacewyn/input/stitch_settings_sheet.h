@@ -68,8 +68,13 @@ public:
     CPage4 &StitchPage() const { return *page4_; }
     CTmHelpDlg &CurrentPage() const;
 
+protected:
+    // The shown page follows the frame wherever the layout places it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void Commit(int tab);
+    void PlaceCurrentPage();
     void Load(int tab);
 
     CLacewyn40Doc &doc_;
