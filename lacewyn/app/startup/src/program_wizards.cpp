@@ -42,26 +42,6 @@ private:
     bool shown_ = false;
 };
 
-// The size page's values and the dialog's have the same fields.
-template <class To, class From> To SameFields(const From &v) {
-    return To{.horz = v.horz,
-              .vert = v.vert,
-              .units = v.units,
-              .horzRes = v.horzRes,
-              .vertRes = v.vertRes,
-              .propWidth = v.propWidth,
-              .propHeight = v.propHeight,
-              .left = v.left,
-              .top = v.top,
-              .right = v.right,
-              .bottom = v.bottom,
-              .hasPicture = v.hasPicture};
-}
-
-template <class To, class From> To SameCanvasFields(const From &v) {
-    return To{.kind = v.kind, .units = v.units, .horzRes = v.horzRes, .vertRes = v.vertRes, .color = v.color};
-}
-
 template <class Dialog> PageDialog<Dialog> *EmbeddedPage(int templateId, QWidget &frame) {
     auto *page = new PageDialog<Dialog>(templateId, frame.parentWidget());
     EmbedPage(*page, frame);
@@ -81,7 +61,7 @@ public:
     CTmHelpDlg &Dialog() override { return *dialog_; }
 
     void Load(const SizePageValues &v) override {
-        dialog_->SetValues(SameFields<StitchSizeValues>(v));
+        dialog_->SetValues(v);
         if (!dialog_->Shown())
             return;
         WriteSpinQuietly(dialog_->HorzSize(), v.horz);
@@ -99,7 +79,7 @@ public:
     std::optional<SizePageValues> Read() override {
         if (!dialog_->Take())
             return std::nullopt;
-        return SameFields<SizePageValues>(dialog_->Values());
+        return dialog_->Values();
     }
 
 private:
@@ -114,10 +94,10 @@ public:
     }
     CTmHelpDlg &Dialog() override { return *dialog_; }
 
-    void Load(const CanvasPageValues &v) override { dialog_->SetValues(SameCanvasFields<CanvasValues>(v)); }
+    void Load(const CanvasPageValues &v) override { dialog_->SetValues(v); }
     CanvasPageValues Read() override {
         dialog_->Take();
-        return SameCanvasFields<CanvasPageValues>(dialog_->Values());
+        return dialog_->Values();
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <lacewyn/command_ids.h>
 #include <lacewyn/document/model/display_mode.h>
+#include <lacewyn/document/view/chart_frame.h>
 #include <lacewyn/input/conversion_wizard.h>
 #include <lacewyn/input/start_dialog.h>
 #include <lacewyn/input/wizard_picture_pages.h>
@@ -42,6 +43,30 @@ TEST_F(ProgramTest, TheStartDialogOpensAtStartAndLeadsToTheNewGridWizard) {
     ASSERT_TRUE(StartProgram());
     EXPECT_EQ(startTitle, QStringLiteral("Stitch Creation Wizard"));
     EXPECT_EQ(wizardTitle, QStringLiteral("Canvas Size"));
+}
+
+// Without a chart no palette is reopened, even one the settings keep open: the frame is left as
+// at a start without the dialog.
+TEST_F(ProgramTest, ClosingTheStartDialogLeavesAnUntitledFrameWithoutPalettes) {
+    startDialogAtStart = true;
+    bool shown = false;
+    NextModal start(
+        [&](QWidget &modal) {
+            shown = true;
+            CLacewyn40Doc::PaletteKeptOpen(Palette::Tools) = 1;
+            static_cast<CWizzard &>(modal).OnCommand(kCloseWizardId);
+        },
+        "lacewyn::CWizzard");
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(shown);
+    Settle();
+    EXPECT_FALSE(Program().StartDialogRunning());
+    EXPECT_EQ(Document().GetTitle(), QStringLiteral("Untitled"));
+    EXPECT_FALSE(Document().m_pPicture);
+    EXPECT_FALSE(Document().m_pStitchImage);
+    ASSERT_TRUE(Document().m_pFrame);
+    EXPECT_FALSE(Document().m_pFrame->IsOpen(Palette::Tools));
+    EXPECT_TRUE(Frame().isVisible());
 }
 
 TEST_F(ProgramTest, WizardCommandWalksAPictureToItsChart) {

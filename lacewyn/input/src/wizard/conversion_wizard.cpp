@@ -52,9 +52,22 @@ int PreviewDisplayMode(int wizardMode, int previewIndex) {
 
 CPage1::CPage1(QWidget *parent) : CColors(kWizardTemplateId, parent) {}
 
+CPage1::~CPage1() = default;
+
 void CPage1::LoadFromDocument(CLacewyn40Doc &doc) {
     doc_ = &doc;
     SetDocument(&doc);
+    RememberLoaded();
+}
+
+void CPage1::OnInitDialog() {
+    CColors::OnInitDialog();
+    if (doc_)
+        RememberLoaded();
+}
+
+void CPage1::RememberLoaded() {
+    loaded_ = std::make_unique<CStitchParams>(Working().m_params);
 }
 
 void CPage1::RenewPicture() {
@@ -64,6 +77,23 @@ void CPage1::RenewPicture() {
 
 void CPage1::ApplyToDocument() {
     ApplyChanges();
+}
+
+bool CPage1::HasEdits() const {
+    if (!loaded_)
+        return false;
+    CStitchParams edited(*loaded_);
+    CopyFlossChoice(Working().m_params, edited);
+    return !(edited == *loaded_);
+}
+
+void CPage1::CopyFlossChoice(const CStitchParams &from, CStitchParams &to) {
+    to.flosses = from.flosses;
+    to.flossesChosen = from.flossesChosen;
+    to.wantedColors = from.wantedColors;
+    to.brandPath = from.brandPath;
+    to.currentFloss = from.currentFloss;
+    to.currentBrandFloss = from.currentBrandFloss;
 }
 
 SizePageValues CPage2::ValuesOf(const CLacewyn40Doc &doc) {

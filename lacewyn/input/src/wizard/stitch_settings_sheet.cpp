@@ -4,15 +4,17 @@
 #include <lacewyn/dialogkit/dialog_buttons.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+
+#include <array>
 
 namespace lacewyn {
 
 namespace stitch_sheet_detail {
 
 constexpr int kStitchStep = 3;
-constexpr QSize kSheetFrameSize(640, 460);
 
 } // namespace stitch_sheet_detail
 
@@ -26,7 +28,6 @@ CWizardStitch::CWizardStitch(CLacewyn40Doc &doc, WizardHost &host, int templateI
     setWindowTitle(QStringLiteral("Stitch work settings"));
     tabs_->setObjectName(QString::number(kSheetTabsId));
     frame_->setObjectName(QString::number(kWizardFrameId));
-    frame_->setFixedSize(ssd::kSheetFrameSize);
     auto *finish = new CDlgButton(QStringLiteral("Finish"), this);
     finish->setObjectName(QStringLiteral("1"));
     finish->setDefault(true);
@@ -35,25 +36,45 @@ CWizardStitch::CWizardStitch(CLacewyn40Doc &doc, WizardHost &host, int templateI
     close->setAutoDefault(false);
     auto *layout = new QGridLayout(this);
     layout->addWidget(tabs_, 0, 0);
+    // The frame takes what the template's size leaves under the tabs.
     layout->addWidget(frame_, 1, 0);
+    layout->setRowStretch(1, 1);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(finish);
     row->addWidget(close);
     layout->addLayout(row, 2, 0);
-    layout->activate();
 
     page2_ = std::make_unique<CPage2>(host_.MakeStitchSizePage(*frame_));
     page3_ = std::make_unique<CPage3>(host_.MakeCanvasPage(*frame_));
     page4_ = std::make_unique<CPage4>(host_.MakeStitchKindPage(*frame_));
-    for (CTmHelpDlg *page :
-         {static_cast<CTmHelpDlg *>(page1_), &page2_->Dialog(), &page3_->Dialog(), &page4_->Dialog()}) {
-        EmbedWizardPage(*page, *frame_);
+    const std::array<CTmHelpDlg *, 4> pages{page1_, &page2_->Dialog(), &page3_->Dialog(), &page4_->Dialog()};
+    QSize room;
+    for (CTmHelpDlg *page : pages) {
         tabs_->addTab(page->windowTitle().left(64));
+        room = room.expandedTo(page->sizeHint());
     }
+    frame_->setMinimumSize(room);
+    // Laid out only now: a hidden tab bar reports the height of tabs added later to no layout.
+    layout->activate();
+    for (CTmHelpDlg *page : pages)
+        EmbedWizardPage(*page, *frame_);
     connect(finish, &QPushButton::clicked, this, &CWizardStitch::OnFinish);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QPushButton::clicked, this, &CWizardStitch::reject);
     connect(tabs_, &QTabBar::currentChanged, this, &CWizardStitch::OnTabChanged);
+    frame_->installEventFilter(this);
+}
+
+bool CWizardStitch::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == frame_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        PlaceCurrentPage();
+    return CTmHelpDlg::eventFilter(watched, event);
+}
+
+void CWizardStitch::PlaceCurrentPage() {
+    CTmHelpDlg &page = CurrentPage();
+    page.setGeometry(frame_->geometry());
+    page.raise();
 }
 
 CWizardStitch::~CWizardStitch() = default;
@@ -81,7 +102,7 @@ void CWizardStitch::OnInitDialog() {
         Load(tab);
     shownTab_ = 0;
     tabs_->setCurrentIndex(0);
-    page1_->setGeometry(frame_->geometry());
+    PlaceCurrentPage();
     page1_->show();
 }
 
@@ -145,9 +166,15 @@ void CWizardStitch::OnTabChanged(int tab) {
     Load(tab);
     CurrentPage().hide();
     shownTab_ = tab;
-    CTmHelpDlg &page = CurrentPage();
-    page.setGeometry(frame_->geometry());
-    page.show();
+    PlaceCurrentPage();
+    CurrentPage().show();
+}
+
+void CWizardStitch::reject() {
+    // Floss Colors edits the document's own list: closing drops only the other pages' copy.
+    if (page1_->HasEdits())
+        page1_->ApplyToDocument();
+    QDialog::reject();
 }
 
 void CWizardStitch::OnFinish() {
@@ -155,13 +182,7 @@ void CWizardStitch::OnFinish() {
     // The floss page's list reaches the document here, and the working copy takes it from there
     // rather than overwrite it with the list of the opening.
     page1_->ApplyToDocument();
-    const CStitchParams &edited = doc_.m_params;
-    working_.flosses = edited.flosses;
-    working_.flossesChosen = edited.flossesChosen;
-    working_.wantedColors = edited.wantedColors;
-    working_.brandPath = edited.brandPath;
-    working_.currentFloss = edited.currentFloss;
-    working_.currentBrandFloss = edited.currentBrandFloss;
+    CPage1::CopyFlossChoice(doc_.m_params, working_);
     doc_.m_params = working_;
     doc_.m_params.BuildStitchBitmaps();
     if (!doc_.m_pStitchImage)

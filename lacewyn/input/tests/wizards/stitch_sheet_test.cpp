@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPushButton>
+
 namespace lacewyn::wizard_test {
 namespace {
 
@@ -40,6 +43,22 @@ TEST_P(StitchSheetTest, OpensOnFlossColorsWithTheLooksTabs) {
     EXPECT_EQ(sheet->Tabs().tabText(3), QStringLiteral("Default Stitch"));
     EXPECT_EQ(&sheet->CurrentPage(), static_cast<CTmHelpDlg *>(&sheet->FlossPage()));
     EXPECT_TRUE(sheet->FlossPage().isVisible());
+}
+
+TEST_P(StitchSheetTest, EveryPageLiesOverTheFrameUnderTheTabs) {
+    auto sheet = MakeSheet();
+    sheet->resize(sheet->width() + 40, sheet->height() + 30);
+    QCoreApplication::processEvents();
+    const QWidget *frame = sheet->findChild<QWidget *>(QString::number(kWizardFrameId));
+    ASSERT_TRUE(frame);
+    EXPECT_GE(sheet->Tabs().height(), sheet->Tabs().sizeHint().height()) << "the tabs have room";
+    for (int tab : {0, 2, 1, 3}) {
+        sheet->Tabs().setCurrentIndex(tab);
+        const CTmHelpDlg &page = sheet->CurrentPage();
+        EXPECT_TRUE(page.isVisible()) << tab;
+        EXPECT_EQ(page.geometry(), frame->geometry()) << tab;
+        EXPECT_GT(page.y(), sheet->Tabs().geometry().bottom()) << tab;
+    }
 }
 
 TEST_P(StitchSheetTest, ALeftTabKeepsWhatWasCommitted) {
@@ -108,6 +127,30 @@ TEST_P(StitchSheetTest, FinishKeepsFlossEditsAndWritesTheSettings) {
     EXPECT_EQ(Setting("HORZSIZE"), 44);
     EXPECT_EQ(Setting("VERTSIZE"), 33);
     EXPECT_EQ(Setting("STITCHMETHOD"), 2);
+}
+
+TEST_P(StitchSheetTest, CloseKeepsFlossEditsAndDropsTheOtherPages) {
+    doc.m_pPicture = PictureOf(QuadrantImage(40, 30));
+    const CStitchParams before(doc.m_params);
+    FlossArray edited{CFlossColor{QStringLiteral("Test"), {}, QStringLiteral("F2"), 2, -1, 0, 150, 0},
+                      CFlossColor{QStringLiteral("Test"), {}, QStringLiteral("F4"), 4, -1, 90, 90, 90}};
+    {
+        auto sheet = MakeSheet();
+        sheet->FlossPage().Working().m_params.flosses = edited;
+        sheet->FlossPage().Working().m_params.flossesChosen = 1;
+        sheet->Tabs().setCurrentIndex(1);
+        SizePageValues typed = host.sizePage->loaded;
+        typed.horz = before.canvasWidth + 9;
+        host.sizePage->typed = typed;
+        sheet->Tabs().setCurrentIndex(3);
+        host.kindPage->kind = before.stitchKind + 1;
+        sheet->findChild<QPushButton *>(QStringLiteral("2"))->click();
+        EXPECT_EQ(sheet->result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(doc.m_params.flosses == edited) << "the floss edit survives Close";
+    EXPECT_EQ(doc.m_params.flossesChosen, 1);
+    EXPECT_EQ(doc.m_params.canvasWidth, before.canvasWidth) << "the size page's edit is dropped";
+    EXPECT_EQ(doc.m_params.stitchKind, before.stitchKind);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLooks, StitchSheetTest,

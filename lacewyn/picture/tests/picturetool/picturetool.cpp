@@ -6,6 +6,8 @@
 //   packbits encode|decode IN OUT        PackBits of a file's bytes (decode: OUT's size first)
 //   widths ITEM...                       a combo's drop width and a tool bar's hit tests
 //   frame MODE IN OUT [...]              a transform frame over the picture (picturetool_frame.cpp)
+//   sheet [...] PICTURE                  the stitch work settings sheet on the picture's chart: runs
+//                                        lacewyn-picturetool-sheet beside this tool (it needs the program)
 // Pictures are read by Qt as 24-bit colour; OUT is written as a BMP of the work area's own
 // type (grey for 8 and 32 bits).
 #include <lacewyn/picture/dialogs/control_metrics.h>
@@ -32,12 +34,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using lacewyn::OwnedWorkArea;
 
 int Usage() {
-    std::fputs("usage: lacewyn-picturetool convert|rank|resize|dib|packbits|widths|frame ...\n", stderr);
+    std::fputs("usage: lacewyn-picturetool convert|rank|resize|dib|packbits|widths|frame|sheet ...\n",
+               stderr);
     return 2;
 }
 
@@ -195,6 +200,16 @@ int Widths(int argc, char **argv) {
     return 0;
 }
 
+// The sheet lives above this tool's libraries; its own tool beside this one shows it.
+int Sheet(char **argv) {
+    const QByteArray tool =
+        (QCoreApplication::applicationDirPath() + QStringLiteral("/lacewyn-picturetool-sheet")).toLocal8Bit();
+    argv[1] = const_cast<char *>(tool.constData());
+    execv(argv[1], argv + 1);
+    std::fprintf(stderr, "cannot run %s\n", tool.constData());
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -214,6 +229,8 @@ int main(int argc, char **argv) {
         return PackBits(argc, argv);
     if (command == "widths")
         return Widths(argc, argv);
+    if (command == "sheet")
+        return Sheet(argv);
     if (command == "frame") {
         const int answer = FrameCommand(argc, argv);
         return answer == 2 ? Usage() : answer;

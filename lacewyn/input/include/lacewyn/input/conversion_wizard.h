@@ -46,10 +46,16 @@ class CPage1 : public CColors {
     Q_OBJECT
 public:
     explicit CPage1(QWidget *parent = nullptr);
+    ~CPage1() override;
     void LoadFromDocument(CLacewyn40Doc &doc);
+    void OnInitDialog() override;
     // The snapshot's picture becomes the document's, so "For picture" sees the pages' edits.
     void RenewPicture();
     void ApplyToDocument();
+    // Whether the page's brand, floss list or wanted colours changed since it was loaded.
+    bool HasEdits() const;
+    // The page's brand, floss list and wanted colours, as the document holds them after an apply.
+    static void CopyFlossChoice(const CStitchParams &from, CStitchParams &to);
     // Enter and Esc inside the page never end it or undo an Apply.
     void done(int) override {}
     void accept() override {}
@@ -57,6 +63,9 @@ public:
 
 private:
     CLacewyn40Doc *doc_ = nullptr;
+    // The page's parameters when it was loaded and shown (showing picks the brand's list).
+    std::unique_ptr<CStitchParams> loaded_;
+    void RememberLoaded();
 };
 
 // Canvas Size over the program's page.

@@ -2,7 +2,7 @@
 // "Stitch work settings": the four settings pages of a chart on tabs (Floss Colors, Canvas Size,
 // Canvas, Default Stitch). The pages edit a working copy of the document's parameters (the floss
 // page a snapshot of the document); Finish writes both into the document, makes the chart and
-// stores the parameters as the defaults; Close changes nothing. No
+// stores the parameters as the defaults; Close keeps only the floss page's edits. No
 // command of the program opens it; the picture tool's "sheet" mode shows it.
 #include <lacewyn/document/model/stitch_params.h>
 #include <lacewyn/input/conversion_wizard.h>
@@ -54,6 +54,8 @@ public:
 
     void OnInitDialog() override;
     void OnFinish();
+    // Close: the working parameters are dropped, the floss page's edits kept.
+    void reject() override;
     // Commits the tab that is left, then loads and shows the new one.
     void OnTabChanged(int tab);
 
@@ -66,8 +68,13 @@ public:
     CPage4 &StitchPage() const { return *page4_; }
     CTmHelpDlg &CurrentPage() const;
 
+protected:
+    // The shown page follows the frame wherever the layout places it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void Commit(int tab);
+    void PlaceCurrentPage();
     void Load(int tab);
 
     CLacewyn40Doc &doc_;

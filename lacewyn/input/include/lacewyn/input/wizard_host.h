@@ -14,19 +14,27 @@ class QWidget;
 
 namespace lacewyn {
 
-// The Canvas Size page's values: size in stitches, units (0 cm, 1 inches), fabric counts in
-// hundredths, proportions kept while "Correct proportions" is on (0: off) and margins.
+// The canvas size values, as the "Size of canvas" dialog and the Canvas Size page show them.
 struct SizePageValues {
-    int horz = 0, vert = 0, units = 0, horzRes = 0, vertRes = 0;
-    int propWidth = 0, propHeight = 0;
+    int horz = 50; // stitches, 1 to 10000
+    int vert = 50;
+    int units = 0;      // 0 centimetres, 1 inches
+    int horzRes = 1000; // hundredths of stitches per centimetre
+    int vertRes = 1000;
+    // The ratio the size keeps while proportions are corrected; 0 in either turns that off.
+    int propWidth = 0;
+    int propHeight = 0;
     int left = 0, top = 0, right = 0, bottom = 0;
     bool hasPicture = false;
 };
 
-// The Canvas page's values: canvas kind, units, stored fabric counts and colour.
+// The canvas values, as the "Canvas Settings" dialog and the Canvas page show them.
 struct CanvasPageValues {
-    int kind = 0, units = 0, horzRes = 0, vertRes = 0;
-    QColor color;
+    int kind = 0;                // "UG"
+    int units = 1;               // 0 centimetres, 1 inches
+    int horzRes = 1000;          // "HORZRES", hundredths of stitches per centimetre
+    int vertRes = 1000;          // "VERTRES"
+    QColor color{255, 255, 255}; // "UGR", "UGG", "UGB"
 };
 
 // A settings page embedded over a frame; the page is owned by the frame's parent.

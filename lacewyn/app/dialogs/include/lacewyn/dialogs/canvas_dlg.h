@@ -2,6 +2,7 @@
 // The "Canvas Settings" dialog: canvas kind, canvas colour and fabric count.
 #include <lacewyn/dialogkit/dialog_buttons.h>
 #include <lacewyn/dialogkit/help_dialog.h>
+#include <lacewyn/input/wizard_host.h>
 
 #include <QColor>
 
@@ -29,13 +30,7 @@ const std::array<QColor, kCustomCanvasColor> &CanvasColors();
 int ColorToRef(QColor color);
 QColor RefToColor(int ref);
 
-struct CanvasValues {
-    int kind = 0;                // "UG"
-    int units = 1;               // 0 centimetres, 1 inches
-    int horzRes = 1000;          // "HORZRES", hundredths of stitches per centimetre
-    int vertRes = 1000;          // "VERTRES"
-    QColor color{255, 255, 255}; // "UGR", "UGG", "UGB"
-};
+using CanvasValues = CanvasPageValues;
 
 class [[gnu::visibility("default")]] CCanvasDlg : public CTmHelpDlg {
     Q_OBJECT

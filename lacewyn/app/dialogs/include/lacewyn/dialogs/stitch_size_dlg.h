@@ -3,6 +3,7 @@
 // optionally keeping the picture's proportions.
 #include <lacewyn/dialogkit/dialog_buttons.h>
 #include <lacewyn/dialogkit/help_dialog.h>
+#include <lacewyn/input/wizard_host.h>
 
 #include <array>
 
@@ -14,18 +15,7 @@ namespace lacewyn {
 
 inline constexpr int kStitchSizeDlgTemplate = 139;
 
-struct StitchSizeValues {
-    int horz = 50; // stitches, 1 to 10000
-    int vert = 50;
-    int units = 0;      // 0 centimetres, 1 inches
-    int horzRes = 1000; // hundredths of stitches per centimetre
-    int vertRes = 1000;
-    // The ratio the size keeps while proportions are corrected; 0 in either turns that off.
-    int propWidth = 0;
-    int propHeight = 0;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool hasPicture = false;
-};
+using StitchSizeValues = SizePageValues;
 
 // The size text: canvas size and margins converted by the fabric counts (empty for a count of 0
 // and for other units).
