@@ -31,14 +31,19 @@ hyperfine --warmup 1 --runs 5 --style basic --export-json "$WORK/im.json" \
 python3 - "$WORK" <<'PY'
 import json, sys
 work = sys.argv[1]
-def ours(name, key):
-    return [b["real_time"] for b in json.load(open("%s/%s.json" % (work, name)))["benchmarks"]
+def ours(name, key, field):
+    return [b[field] for b in json.load(open("%s/%s.json" % (work, name)))["benchmarks"]
             if b["name"].startswith(key)][0]
-im = [r["mean"] * 1000 for r in json.load(open(work + "/im.json"))["results"]]
-rows = (("doubling", ours("doubling", "BM_Doubling"), im[1] - im[0], 0.25),
-        ("rank median", ours("rank", "BM_RankMedian"), im[3] - im[2], 0.05),
-        ("convert 24->8", ours("convert", "BM_ConvertToGrey"), im[4] - im[0], 0.10))
-for label, mine, theirs, target in rows:
-    print("%-14s ours %8.1f ms  ImageMagick %8.1f ms  ratio %.3f (target <= %.2f)"
-          % (label, mine, theirs, mine / theirs, target))
+results = json.load(open(work + "/im.json"))["results"]
+im = [r["mean"] * 1000 for r in results]
+# Processor time (user + system) is steadier than wall time on a shared machine.
+im_cpu = [(r["user"] + r["system"]) * 1000 for r in results]
+rows = (("doubling", "doubling", "BM_Doubling", 1, 0, 0.25),
+        ("rank median", "rank", "BM_RankMedian", 3, 2, 0.05),
+        ("convert 24->8", "convert", "BM_ConvertToGrey", 4, 0, 0.10))
+for label, name, key, run, base, target in rows:
+    mine, theirs = ours(name, key, "real_time"), im[run] - im[base]
+    mine_cpu, theirs_cpu = ours(name, key, "cpu_time"), im_cpu[run] - im_cpu[base]
+    print("%-14s ours %8.1f ms  ImageMagick %8.1f ms  ratio %.3f (target <= %.2f); processor time %.3f"
+          % (label, mine, theirs, mine / theirs, target, mine_cpu / theirs_cpu))
 PY

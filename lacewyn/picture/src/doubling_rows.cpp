@@ -205,6 +205,29 @@ HZoom::HZoom(std::unique_ptr<OurImage> source)
     m_input.resize(static_cast<size_t>(m_sourceWidth + 1) * m_bytes);
 }
 
+namespace {
+
+// One row doubled across, its channels side by side: each channel's samples form one chain of
+// dependent lookups, so running the chains together lets them overlap. `in` holds one pixel more
+// than `width`.
+template <int Bytes>
+void DoubleRowAcross(const DoublingTables &tables, const uint8_t *in, int width, uint8_t *out) {
+    int16_t state[Bytes] = {};
+    int prev[Bytes];
+    for (int c = 0; c < Bytes; ++c)
+        prev[c] = in[c];
+    for (int k = 0; k < width; ++k, in += Bytes, out += 2 * Bytes)
+        for (int c = 0; c < Bytes; ++c) {
+            const DoubledPair pair =
+                DoubleSampleWith(tables, prev[c], in[c], in[c + Bytes], state[c], tables.risingH);
+            out[c] = pair.first;
+            out[c + Bytes] = pair.second;
+            prev[c] = pair.second;
+        }
+}
+
+} // namespace
+
 bool HZoom::NextRow(uint8_t *row) {
     if (!m_source->NextRow(m_input.data()))
         return false;
@@ -212,19 +235,10 @@ bool HZoom::NextRow(uint8_t *row) {
     std::memcpy(m_input.data() + static_cast<size_t>(m_sourceWidth) * bytes,
                 m_input.data() + static_cast<size_t>(m_sourceWidth - 1) * bytes, static_cast<size_t>(bytes));
     const DoublingTables &tables = DoublingTables::Get();
-    for (int c = 0; c < bytes; ++c) {
-        int16_t state = 0;
-        int prev = m_input[static_cast<size_t>(c)];
-        for (int k = 0; k < m_sourceWidth; ++k) {
-            const size_t at = static_cast<size_t>(k) * bytes + c;
-            const int cur = m_input[at];
-            const DoubledPair pair =
-                DoubleSampleWith(tables, prev, cur, m_input[at + bytes], state, tables.risingH);
-            row[2 * at - c] = pair.first;
-            row[2 * at - c + bytes] = pair.second;
-            prev = pair.second;
-        }
-    }
+    if (bytes == 3)
+        DoubleRowAcross<3>(tables, m_input.data(), m_sourceWidth, row);
+    else
+        DoubleRowAcross<1>(tables, m_input.data(), m_sourceWidth, row);
     return true;
 }
 

@@ -68,6 +68,12 @@ CNavigatorWnd::CNavigatorWnd(CLacewyn40Doc *doc, PaletteFrame &frame, QWidget *p
     setToolTip(PaletteText(432));
 }
 
+void CNavigatorWnd::SetDocument(CLacewyn40Doc *doc) {
+    doc_ = doc;
+    RenderThumbnail();
+    update();
+}
+
 void CNavigatorWnd::SetViewRect(const RECT &canvas, const RECT &view) {
     if (const std::optional<RECT> rect = NavigatorViewRect(canvas, view, thumbnailRect_)) {
         viewRect_ = *rect;
@@ -191,6 +197,11 @@ CDlgButton &CNavigatorPal::Button(int id) const {
 QPoint CNavigatorPal::FirstStartPosition() const {
     const int above = heightOf_ ? heightOf_(410) + heightOf_(409) : 0;
     return AtView(frame_.ActiveViewClientRect(), ViewCorner::TopRight, above);
+}
+
+void CNavigatorPal::SetDocument(CLacewyn40Doc *doc) {
+    doc_ = doc;
+    navigator_->SetDocument(doc);
 }
 
 void CNavigatorPal::UpdateFromView() {

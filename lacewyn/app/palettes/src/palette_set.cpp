@@ -69,6 +69,13 @@ void PaletteSet::UpdateNavigatorFromView() {
         navigator->UpdateFromView();
 }
 
+void PaletteSet::RefreshNavigator(CLacewyn40Doc &doc) {
+    if (CNavigatorPal *navigator = Navigator()) {
+        navigator->SetDocument(&doc);
+        navigator->UpdateFromView();
+    }
+}
+
 void PaletteSet::SetToolsCurrent(int tool) {
     if (CToolsPal *tools = Tools())
         tools->SetCurrent(tool);

@@ -2,6 +2,7 @@
 
 #include <lacewyn/command_ids.h>
 #include <lacewyn/dialogkit/dialog_buttons.h>
+#include <lacewyn/document/model/display_mode.h>
 #include <lacewyn/palettes/navigator_math.h>
 #include <lacewyn/palettes/navigator_pal.h>
 
@@ -168,6 +169,38 @@ TEST_F(NavigatorDragTest, APressOutsideTheFrameDoesNothing) {
     EXPECT_EQ(frame.view.scroll, QPoint(0, 0));
     EXPECT_EQ(frame.viewUpdates, 0);
     EXPECT_EQ(Wnd().ViewRect().left, start.left);
+}
+
+// A one-colour 24-bit picture (blue, green, red bytes).
+WAPtr FlatPicture(int width, int height, uint8_t blue, uint8_t green, uint8_t red) {
+    WAPtr picture(new KvWA2000::WA(WA_RGB, width, height, nullptr, false));
+    auto access = picture->GetAccess();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t *pixel = access->GetWriteRow(y) + 3 * x;
+            pixel[0] = blue, pixel[1] = green, pixel[2] = red;
+        }
+    return picture;
+}
+
+// The thumbnail is cached between paints; a changed canvas is rendered again, in its new shape.
+TEST_F(NavigatorDragTest, ANewDocumentCanvasIsRenderedAgain) {
+    doc->m_nDisplayMode = DISPLAY_PICTURE;
+    doc->m_pPicture = FlatPicture(40, 20, 0, 0, 200);
+    palette->SetDocument(doc.get());
+    const auto middle = [this] {
+        const RECT box = Wnd().ThumbnailRect();
+        return Wnd().Thumbnail().pixel((box.right - box.left) / 2, (box.bottom - box.top) / 2);
+    };
+    EXPECT_EQ(qRed(middle()), 200);
+    const RECT wide = Wnd().ThumbnailRect();
+    EXPECT_GT(wide.right - wide.left, wide.bottom - wide.top);
+    doc->m_pPicture = FlatPicture(20, 40, 200, 0, 0);
+    palette->SetDocument(doc.get());
+    EXPECT_EQ(qBlue(middle()), 200);
+    EXPECT_EQ(qRed(middle()), 0);
+    const RECT tall = Wnd().ThumbnailRect();
+    EXPECT_LT(tall.right - tall.left, tall.bottom - tall.top);
 }
 
 TEST_F(NavigatorDragTest, ZoomButtonsSendTheirCommands) {

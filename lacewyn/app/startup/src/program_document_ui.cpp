@@ -133,7 +133,7 @@ void ProgramDocumentUi::UpdatePalettes() {
     if (!doc_.m_bPictureEditing)
         doc_.RefreshCurrentLayer();
     if (palettes_)
-        palettes_->Palettes().UpdateNavigatorFromView();
+        palettes_->Palettes().RefreshNavigator(doc_);
 }
 
 void ProgramDocumentUi::ShowMarkedPalettes() {

@@ -9,8 +9,12 @@
 #include <lacewyn/document/model/layer.h>
 #include <lacewyn/document/project/project_file.h>
 #include <lacewyn/frame/main_frame.h>
+#include <lacewyn/palettes/frame_palettes.h>
+#include <lacewyn/palettes/navigator_pal.h>
+#include <lacewyn/palettes/palette_set.h>
 #include <lacewyn/rulers/frame_rulers.h>
 #include <lacewyn/rulers/ruler_strip.h>
+#include <lacewyn/startup/main_frame_shell.h>
 #include <lacewyn/view/lacewyn40_view.h>
 
 #include <QScrollBar>
@@ -78,6 +82,32 @@ TEST_F(ViewTest, APictureTurnedWhileEditingIsShownTurned) {
     ASSERT_TRUE(Document().m_bPictureEditing);
     ASSERT_TRUE(RunCommand(kRotateRight90));
     ExpectShown({192, 256}, kTurnedRight);
+}
+
+// The navigator's thumbnail follows an edit: after a turn it shows the turned picture.
+TEST_F(ViewTest, TheNavigatorShowsThePictureTurnedWhileEditing) {
+    ASSERT_TRUE(StartProgram());
+    OpenPicture(WritePicture(QStringLiteral("quadrants.png"), QuadrantPicture({256, 192})));
+    ASSERT_TRUE(Document().m_bPictureEditing);
+    Document().ShowNavigator(true);
+    CNavigatorPal *navigator =
+        dynamic_cast<MainFrameShell &>(*Program().Frame()).Palettes().Palettes().Navigator();
+    ASSERT_TRUE(navigator);
+    const CNavigatorWnd &wnd = navigator->Navigator();
+    // The thumbnail's colour a quarter of the way in from its top left corner.
+    const auto topLeft = [&wnd] {
+        const RECT box = wnd.ThumbnailRect();
+        return wnd.Thumbnail().pixel((box.right - box.left) / 4, (box.bottom - box.top) / 4);
+    };
+    const auto wide = [&wnd] {
+        const RECT box = wnd.ThumbnailRect();
+        return box.right - box.left > box.bottom - box.top;
+    };
+    EXPECT_TRUE(wide());
+    EXPECT_TRUE(Near(topLeft(), kUpright[0])) << std::hex << topLeft();
+    ASSERT_TRUE(RunCommand(kRotateRight90));
+    EXPECT_FALSE(wide());
+    EXPECT_TRUE(Near(topLeft(), kTurnedRight[0])) << std::hex << topLeft();
 }
 
 TEST_F(ViewTest, RulersMeasureALoadedPictureInBothLooks) {

@@ -22,9 +22,20 @@ struct Angle {
     bool quarterTurn = false; // exact multiple of 90 degrees
 };
 
-Angle AngleOf(double angle, bool inRadians) {
-    if (inRadians)
+// π/2 has no exact double, so a quarter turn in radians misses by rounding. Through the corner
+// mapping that miss moves the whole result by a column (one row lost, one background column
+// added); within this much of a quarter turn the exact permutation is taken instead.
+constexpr double kQuarterTurnSlack = 1e-9;
+
+// wholeSource: the permutation reads the whole source, so only then may a turn in radians take it.
+Angle AngleOf(double angle, bool inRadians, bool wholeSource) {
+    if (inRadians) {
+        const double quarters = std::nearbyint(angle / (kPi / 2));
+        if (wholeSource && std::abs(quarters) < 1e9 &&
+            std::abs(angle - quarters * (kPi / 2)) <= kQuarterTurnSlack)
+            return AngleOf(std::fmod(quarters, 4.0) * 90, false, true);
         return {std::cos(angle), std::sin(angle), false};
+    }
     const double rest = angle - 360.0 * std::trunc(angle / 360.0);
     if (rest == std::floor(rest) && std::fmod(rest, 90.0) == 0) {
         switch (static_cast<int>(rest)) {
@@ -233,10 +244,12 @@ int Transform::Rotate(double angle, bool inRadians, RowProgressCounter *progress
     const int bits = BitsOf(type);
     if (bits == 0)
         return 0;
-    const Angle a = AngleOf(angle, inRadians);
     const RECT r = EffectiveRect();
     if (r.right <= r.left || r.bottom <= r.top)
         return 0;
+    const bool wholeSource =
+        r.left == 0 && r.top == 0 && r.right == source_->GetW() && r.bottom == source_->GetH();
+    const Angle a = AngleOf(angle, inRadians, wholeSource);
     const POINT corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
     long minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (int k = 0; k < 4; ++k) {

@@ -81,12 +81,59 @@ TEST(TransformRotate, OnePixelAtFortyFiveDegreesGrowsToTwoByOne) {
     EXPECT_EQ(s.transform.Result()->GetH(), 1);
 }
 
-TEST(TransformRotate, RadiansTakeTheBilinearPathEvenAtAQuarterTurn) {
+struct RadiansCase {
+    double radians;
+    double degrees; // the same turn in degrees, or 0 when it is no quarter turn
+};
+
+class TransformRadians : public ::testing::TestWithParam<RadiansCase> {};
+
+// A quarter turn in radians misses by rounding; it still permutes exactly, as in degrees.
+TEST_P(TransformRadians, QuarterTurnsPermuteAsInDegrees) {
+    OwnedWorkArea picture = MakeWorkArea(WA_RGB, 5, 3);
+    FillWorkArea(*picture, TransformCoordinates);
+    WholeSource radians(*picture), degrees(*picture);
+    ASSERT_EQ(radians.transform.Rotate(GetParam().radians, true), 1);
+    ASSERT_EQ(degrees.transform.Rotate(GetParam().degrees, false), 1);
+    const KvWA2000::WA &got = *radians.transform.Result(), &want = *degrees.transform.Result();
+    ASSERT_EQ(got.GetW(), want.GetW());
+    ASSERT_EQ(got.GetH(), want.GetH());
+    for (int y = 0; y < want.GetH(); ++y)
+        EXPECT_EQ(RowBytes(got, y), RowBytes(want, y)) << "row " << y;
+}
+
+constexpr double kHalfPi = 3.141592653589793 / 2;
+INSTANTIATE_TEST_SUITE_P(Turns, TransformRadians,
+                         ::testing::Values(RadiansCase{kHalfPi, 90}, RadiansCase{-kHalfPi, -90},
+                                           RadiansCase{2 * kHalfPi, 180}, RadiansCase{3 * kHalfPi, 270},
+                                           RadiansCase{5 * kHalfPi, 90}, RadiansCase{0, 0},
+                                           // ninety one-degree steps, as the rotate frame's keys add them
+                                           RadiansCase{[] {
+                                                           double a = 0;
+                                                           for (int k = 0; k < 90; ++k)
+                                                               a += 3.141592653589793 / 180;
+                                                           return a;
+                                                       }(),
+                                                       90}));
+
+TEST(TransformRotate, RadiansOffAQuarterTurnOrOverPartOfThePictureBlend) {
     OwnedWorkArea picture = MakeWorkArea(WA_GRAY, 4, 4);
-    FillWorkArea(*picture, [](int, int, int) { return 90u; });
-    WholeSource s(*picture);
-    ASSERT_EQ(s.transform.Rotate(3.141592653589793 / 2, true), 1);
-    EXPECT_EQ(s.transform.Result()->GetW(), 4);
+    FillWorkArea(*picture, [](int x, int, int) { return 40u * x; });
+    // A thousandth of a radian off is no quarter turn: the corner mapping puts the background
+    // where the turned picture's last row would be.
+    WholeSource off(*picture, false, true), exact(*picture, false, true);
+    ASSERT_EQ(off.transform.Rotate(kHalfPi - 1e-3, true), 1);
+    ASSERT_EQ(exact.transform.Rotate(90, false), 1);
+    ASSERT_EQ(off.transform.Result()->GetW(), 4);
+    for (int y = 0; y < 4; ++y) {
+        EXPECT_EQ(SampleAt(*off.transform.Result(), 0, y), 0u) << y;
+        EXPECT_EQ(SampleAt(*exact.transform.Result(), 0, y), 40u * y) << y;
+    }
+    // Over part of the picture a quarter turn in radians blends (in degrees it fails).
+    Transform part;
+    part.SetSource(picture.get(), 0, 0, 0, 0, 3, 4, false, false);
+    EXPECT_EQ(part.Rotate(kHalfPi, true), 1);
+    EXPECT_EQ(part.Rotate(90, false), 0);
 }
 
 TEST_F(BackgroundColour, GreyBackgroundIsTheColoursAverage) {

@@ -40,15 +40,12 @@ size() { identify-im6.q16 -format '%wx%h' "$1"; }
 # An untouched distort frame warps the picture onto its own rectangle: the picture itself.
 "$TOOL" frame distort colour.png distort.bmp --apply
 [ "$(ae distort.bmp colour.png)" = 0 ] || { echo "untouched distort differs: $(ae distort.bmp colour.png)"; exit 1; }
-# A quarter turn clockwise by keys, against ImageMagick's rotation: the same size, and equal but
-# for the engine's corner-based mapping, which puts the turned picture one column further right.
+# A quarter turn clockwise by keys, against ImageMagick's rotation: pixel for pixel the same.
 "$TOOL" frame rotate colour.png rotate.bmp key:left+ctrl key:left+ctrl key:left+ctrl key:left+ctrl \
     key:left+ctrl key:left+ctrl key:left+ctrl key:left+ctrl key:left+ctrl
 convert-im6.q16 colour.png -rotate 90 rotateref.png
 [ "$(size rotate.bmp)" = 17x23 ] || { echo "rotated size $(size rotate.bmp)"; exit 1; }
-convert-im6.q16 rotate.bmp -crop 16x23+1+0 +repage rotated.png
-convert-im6.q16 rotateref.png -crop 16x23+0+0 +repage rotatedref.png
-[ "$(ae rotated.png rotatedref.png)" = 0 ] || { echo "rotation differs: $(ae rotated.png rotatedref.png)"; exit 1; }
+[ "$(ae rotate.bmp rotateref.png)" = 0 ] || { echo "rotation differs: $(ae rotate.bmp rotateref.png)"; exit 1; }
 rmse() { compare-im6.q16 -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/'; }
 # Pulling the right edge 23 pixels out doubles the width, against ImageMagick's -distort Affine.
 "$TOOL" frame scale colour.png scale.bmp drag:23,8,46,8

@@ -147,3 +147,49 @@ TEST(ResampleDoubling, RefusesPaletteTypesAndMixedTypes) {
 }
 
 } // namespace
+
+namespace {
+
+// Every byte of a work area's rows, folded (FNV-1a).
+uint64_t RowsHash(const WA &wa) {
+    uint64_t hash = 14695981039346656037u;
+    auto r = wa.GetReadAccess();
+    for (int y = 0; y < wa.GetH(); ++y)
+        for (int i = 0; i < wa.GetW() * wa.GetBPP() / 8; ++i)
+            hash = (hash ^ r->GetReadRow(y)[i]) * 1099511628211u;
+    return hash;
+}
+
+struct PinnedCase {
+    int type, width, height, dstW, dstH;
+    uint64_t hash;
+};
+
+class DoublingPinned : public ::testing::TestWithParam<PinnedCase> {};
+
+// Hard steps with noise, rising and falling, in every sample type; the outputs are pinned byte for
+// byte, so a faster arrangement of the rule must give the same bytes.
+TEST_P(DoublingPinned, OutputIsPinned) {
+    const PinnedCase &c = GetParam();
+    const Ptr<WA> source = Filled(c.type, c.width, c.height, [](int x, int y, int i) -> uint8_t {
+        const uint32_t noise = (static_cast<uint32_t>(i * 7919 + y * 104729) * 2654435761u) >> 27;
+        return static_cast<uint8_t>(((x * 9 + y * 5) % 60 < 30 ? 20 : 230) + noise - 16 + (i % 3) * 3);
+    });
+    const Ptr<WA> out = new WA(c.type, c.dstW, c.dstH, nullptr, false);
+    ASSERT_EQ(lacewyn::ResampleWAInto(out.get(), source.get(), lacewyn::RESAMPLE_DOUBLING, {}, nullptr,
+                                      nullptr, nullptr),
+              1);
+    EXPECT_EQ(RowsHash(*out), c.hash) << std::hex << RowsHash(*out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DoublingPinned,
+                         ::testing::Values(PinnedCase{16, 37, 23, 74, 46, 0x7704457881357e41},
+                                           PinnedCase{8, 41, 19, 82, 38, 0xc5e09b4874c2d8ed},
+                                           PinnedCase{32, 13, 11, 26, 22, 0x1901d7aa3723325b},
+                                           PinnedCase{64, 9, 7, 18, 14, 0x114db0820beaafe9},
+                                           PinnedCase{16, 1, 1, 2, 2, 0xcecc4f4011e6afad},
+                                           PinnedCase{8, 1, 5, 2, 10, 0xe3e7e503a0028df3},
+                                           // two passes, then the box reducer
+                                           PinnedCase{16, 30, 20, 100, 70, 0xfde97688ecaa142e}));
+
+} // namespace

@@ -32,6 +32,9 @@ public:
 
     CNavigatorWnd(CLacewyn40Doc *doc, PaletteFrame &frame, QWidget *parent);
 
+    // Takes the document and renders its canvas afresh: the cached thumbnail is the document as it
+    // was when last rendered.
+    void SetDocument(CLacewyn40Doc *doc);
     // canvas: the canvas in the view's client coordinates; view: the view's client rectangle.
     void SetViewRect(const RECT &canvas, const RECT &view);
     const RECT &ViewRect() const { return viewRect_; }
@@ -71,6 +74,8 @@ public:
                   PaletteHeight heightOf = {});
 
     void UpdateFromView();
+    // After the canvas changed: the thumbnail is rendered again.
+    void SetDocument(CLacewyn40Doc *doc);
     CNavigatorWnd &Navigator() const { return *navigator_; }
     CDlgButton &Button(int id) const;
 

@@ -26,6 +26,8 @@ public:
     void UpdateColorsSelection();
     void RefreshLayers();
     void UpdateNavigatorFromView();
+    // After the canvas changed: the navigator renders the document again and follows the view.
+    void RefreshNavigator(CLacewyn40Doc &doc);
     void SetToolsCurrent(int tool);
     void ApplySkinTo(Palette palette);
 
