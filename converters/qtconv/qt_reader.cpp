@@ -3,6 +3,7 @@
 #include "qtconv.h"
 #include "stream_device.h"
 
+#include <header_description.h>
 #include <imgxio/data_bound.h>
 
 #include <QImage>
@@ -171,4 +172,9 @@ QTCONV_API int RDReadBand(ConvImageParams *p, void *buffer) {
 QTCONV_API void RDCleanUp(ConvImageParams *p) {
     delete static_cast<ReadState *>(p->converterState);
     p->converterState = nullptr;
+}
+
+QTCONV_API int RDGetImageInfo(IOStream *source, int image, const char *, ConvImageInfo *info) {
+    return converters::DescribeByHeader(source, image, info, ThisFormat().description, RDReadHeader,
+                                        RDCleanUp);
 }

@@ -153,9 +153,9 @@ int main(int argc, char **argv) {
     if (form == u"--open") {
         CReadFileWA sink;
         QString path;
-        if (!OpenAndReadImageFile(&sink, nullptr, path, 16, nullptr, nullptr, 0))
+        if (!OpenAndReadImageFile(&sink, nullptr, path, 16, nullptr, nullptr, 0) || !sink.Picture())
             return Fail("nothing read");
-        std::printf("read %s\n", qUtf8Printable(path));
+        std::printf("read %s %dx%d\n", qUtf8Printable(path), sink.Picture()->GetW(), sink.Picture()->GetH());
         return 0;
     }
     if (form == u"--helpers")
