@@ -8,9 +8,10 @@
 
 namespace converters {
 
+// compression: the file's compression as the dialog names it, "" for none.
 template <class ReadHeader, class CleanUp>
 int DescribeByHeader(IOStream *source, int image, ConvImageInfo *info, const char *formatName,
-                     ReadHeader readHeader, CleanUp cleanUp) {
+                     const char *compression, ReadHeader readHeader, CleanUp cleanUp) {
     if (!source || !info)
         return kConvGeneral;
     if (image > 0)
@@ -27,6 +28,8 @@ int DescribeByHeader(IOStream *source, int image, ConvImageInfo *info, const cha
         return rc;
     std::memset(info->formatName, 0, sizeof info->formatName);
     std::strncpy(info->formatName, formatName, sizeof info->formatName - 1);
+    std::memset(info->compression, 0, sizeof info->compression);
+    std::strncpy(info->compression, compression, sizeof info->compression - 1);
     info->width = params.width;
     info->height = params.height;
     info->colorKind = params.colorType;

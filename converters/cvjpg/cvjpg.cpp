@@ -30,6 +30,6 @@ CONVERTER_API int RDCheckFile(IOStream *source, const char *) {
 }
 
 CONVERTER_API int RDGetImageInfo(IOStream *source, int image, const char *, ConvImageInfo *info) {
-    return converters::DescribeByHeader(source, image, info, kJpegRecord.description, RDReadHeader,
+    return converters::DescribeByHeader(source, image, info, kJpegRecord.description, "JPEG", RDReadHeader,
                                         RDCleanUp);
 }

@@ -31,5 +31,6 @@ CONVERTER_API int RDCheckFile(IOStream *source, const char *) {
 }
 
 CONVERTER_API int RDGetImageInfo(IOStream *source, int image, const char *, ConvImageInfo *info) {
-    return converters::DescribeByHeader(source, image, info, kPngRecord.description, RDReadHeader, RDCleanUp);
+    return converters::DescribeByHeader(source, image, info, kPngRecord.description, "Deflate", RDReadHeader,
+                                        RDCleanUp);
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #define QTCONV_API extern "C" __attribute__((visibility("default")))
 
@@ -174,7 +175,15 @@ QTCONV_API void RDCleanUp(ConvImageParams *p) {
     p->converterState = nullptr;
 }
 
+namespace {
+// The compression a file of this module's format always has; "" where it varies or there is none.
+const char *FormatCompression() {
+    const std::string_view key = ThisFormat().key;
+    return key == "gif" ? "LZW" : key == "webp" ? "WebP" : "";
+}
+} // namespace
+
 QTCONV_API int RDGetImageInfo(IOStream *source, int image, const char *, ConvImageInfo *info) {
-    return converters::DescribeByHeader(source, image, info, ThisFormat().description, RDReadHeader,
-                                        RDCleanUp);
+    return converters::DescribeByHeader(source, image, info, ThisFormat().description, FormatCompression(),
+                                        RDReadHeader, RDCleanUp);
 }

@@ -18,13 +18,14 @@ TEST_F(FileInfo, ReadersDescribeTheirFilesFromTheHeader) {
         const char *file;
         const char *make; // shell command; FILE is the file
         int width, height, bits;
-        const char *format;
+        const char *format, *compression;
     } cases[] = {
-        {"colour.jpg", "convert -size 45x31 gradient:red-blue -depth 8 FILE", 45, 31, 24, "JPEG"},
-        {"grey.jpg", "convert -size 20x7 gradient: -colorspace Gray FILE", 20, 7, 8, "JPEG"},
-        {"rgb.png", "convert -size 33x9 gradient:red-blue -depth 8 PNG24:FILE", 33, 9, 24, "PNG"},
-        {"grey.png", "convert -size 12x40 gradient: -colorspace Gray -depth 8 FILE", 12, 40, 8, "PNG"},
-        {"deep.png", "convert -size 5x6 gradient:red-blue -depth 16 PNG48:FILE", 5, 6, 48, "PNG"},
+        {"colour.jpg", "convert -size 45x31 gradient:red-blue -depth 8 FILE", 45, 31, 24, "JPEG", "JPEG"},
+        {"grey.jpg", "convert -size 20x7 gradient: -colorspace Gray FILE", 20, 7, 8, "JPEG", "JPEG"},
+        {"rgb.png", "convert -size 33x9 gradient:red-blue -depth 8 PNG24:FILE", 33, 9, 24, "PNG", "Deflate"},
+        {"grey.png", "convert -size 12x40 gradient: -colorspace Gray -depth 8 FILE", 12, 40, 8, "PNG",
+         "Deflate"},
+        {"deep.png", "convert -size 5x6 gradient:red-blue -depth 16 PNG48:FILE", 5, 6, 48, "PNG", "Deflate"},
     };
     for (const auto &c : cases) {
         const std::string file = dir + "/" + c.file;
@@ -37,6 +38,7 @@ TEST_F(FileInfo, ReadersDescribeTheirFilesFromTheHeader) {
         EXPECT_EQ(info.height, c.height) << c.file;
         EXPECT_EQ(info.bitsPerPixel, c.bits) << c.file;
         EXPECT_STREQ(info.formatName, c.format) << c.file;
+        EXPECT_STREQ(info.compression, c.compression) << c.file;
         EXPECT_STREQ(info.fileTitle, c.file);
     }
 }
