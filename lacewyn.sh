@@ -21,6 +21,7 @@ PACKAGES=(
     libpng-dev libtiff-tools
     libtiff-dev poppler-utils qpdf libxml2-utils clang libclang-rt-14-dev clang-format
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libimage-exiftool-perl libexif-dev
+    xvfb xdotool
 )
 BENCH_PACKAGES=(plasma-workspace-wallpapers hyperfine imagemagick libjpeg-dev libtiff-dev netpbm)
 

@@ -2,6 +2,7 @@
 #include <converter_api.h>
 #include <converter_info.h>
 #include <failure_text.h>
+#include <header_description.h>
 
 namespace {
 
@@ -27,4 +28,9 @@ CONVERTER_API int ConvGetErrorString(int code, const char *fileTitle, const char
 
 CONVERTER_API int RDCheckFile(IOStream *source, const char *) {
     return converters::StartsWithSignature(source, kPngSignature, sizeof kPngSignature);
+}
+
+CONVERTER_API int RDGetImageInfo(IOStream *source, int image, const char *, ConvImageInfo *info) {
+    return converters::DescribeByHeader(source, image, info, kPngRecord.description, "Deflate", RDReadHeader,
+                                        RDCleanUp);
 }

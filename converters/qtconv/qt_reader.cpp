@@ -3,6 +3,7 @@
 #include "qtconv.h"
 #include "stream_device.h"
 
+#include <header_description.h>
 #include <imgxio/data_bound.h>
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #define QTCONV_API extern "C" __attribute__((visibility("default")))
 
@@ -171,4 +173,17 @@ QTCONV_API int RDReadBand(ConvImageParams *p, void *buffer) {
 QTCONV_API void RDCleanUp(ConvImageParams *p) {
     delete static_cast<ReadState *>(p->converterState);
     p->converterState = nullptr;
+}
+
+namespace {
+// The compression a file of this module's format always has; "" where it varies or there is none.
+const char *FormatCompression() {
+    const std::string_view key = ThisFormat().key;
+    return key == "gif" ? "LZW" : key == "webp" ? "WebP" : "";
+}
+} // namespace
+
+QTCONV_API int RDGetImageInfo(IOStream *source, int image, const char *, ConvImageInfo *info) {
+    return converters::DescribeByHeader(source, image, info, ThisFormat().description, FormatCompression(),
+                                        RDReadHeader, RDCleanUp);
 }

@@ -1,4 +1,5 @@
 #include <lacewyn/input/picture_dialogs.h>
+#include <lacewyn/input/picture_file_extras.h>
 #include <lacewyn/input/picture_files.h>
 #include <lacewyn/input/sinks.h>
 
@@ -146,6 +147,26 @@ TEST(OpenDialog, ListsEveryReaderPlusAllSupportedAndRemembersTheChoice) {
     EXPECT_EQ(env.Context().Settings().GetProfileString(kFiles, "DEFAULTOPENDIR"),
               QDir(env.Path("")).absolutePath());
     EXPECT_EQ(env.Context().Settings().GetProfileInt(kFiles, "DEFAULTOPENFORMAT", 0), 1);
+}
+
+TEST(OpenDialog, OpenAndReadReadsTheChosenPictureAndCancelReadsNothing) {
+    PictureEnvironment env;
+    TestPicture(7, 5).save(env.Path("chosen.png"));
+    QString path;
+    CReadFileWA cancelled;
+    OnDialog([](QFileDialog &d) { d.reject(); });
+    EXPECT_EQ(OpenAndReadImageFile(&cancelled, nullptr, path, 16, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(cancelled.Picture(), nullptr);
+    CReadFileWA sink;
+    OnDialog([&](QFileDialog &d) {
+        d.selectFile(env.Path("chosen.png"));
+        static_cast<QDialog &>(d).accept();
+    });
+    EXPECT_EQ(OpenAndReadImageFile(&sink, nullptr, path, 16, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(path, env.Path("chosen.png"));
+    ASSERT_NE(sink.Picture(), nullptr);
+    EXPECT_EQ(sink.Picture()->GetW(), 7);
+    EXPECT_EQ(sink.Picture()->GetH(), 5);
 }
 
 TEST(FormatList, ParsesEntriesAndBuildsFiltersInBothCases) {

@@ -25,7 +25,9 @@
 #include <QImageReader>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -123,8 +125,11 @@ int Helpers(const QStringList &args) {
 } // namespace
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // Only the open dialog needs a display; every other form runs where there is none.
+    const bool dialog = argc > 1 && std::string_view(argv[1]) == "--open";
+    const std::unique_ptr<QCoreApplication> app =
+        dialog ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
     lacewyn::TestAppContext context;
     lacewyn::ScopedApp scoped(context);
     const QString form = args.value(0);
@@ -153,9 +158,9 @@ int main(int argc, char **argv) {
     if (form == u"--open") {
         CReadFileWA sink;
         QString path;
-        if (!OpenAndReadImageFile(&sink, nullptr, path, 16, nullptr, nullptr, 0))
+        if (!OpenAndReadImageFile(&sink, nullptr, path, 16, nullptr, nullptr, 0) || !sink.Picture())
             return Fail("nothing read");
-        std::printf("read %s\n", qUtf8Printable(path));
+        std::printf("read %s %dx%d\n", qUtf8Printable(path), sink.Picture()->GetW(), sink.Picture()->GetH());
         return 0;
     }
     if (form == u"--helpers")

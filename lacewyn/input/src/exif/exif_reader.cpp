@@ -1,12 +1,22 @@
 #include <lacewyn/input/exif/exif_reader.h>
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+// A file's head is read in one call: the markers before a JPEG's EXIF segment, most whole
+// segments, and a TIFF's header with its first directory when it lies near the start.
+constexpr qint64 kExifHeadBytes = 16 * 1024;
+} // namespace
 
 CFileReader::CFileReader(const QString &path) : file_(std::make_unique<QFile>(path)) {
     if (!file_->open(QIODevice::ReadOnly))
         throw ExifEof();
     size_ = static_cast<std::uint64_t>(file_->size());
     limit_ = size_;
+    window_ = file_->read(std::min(kExifHeadBytes, file_->size()));
+    windowStart_ = 0;
+    filePosition_ = static_cast<std::uint64_t>(window_.size());
 }
 
 CFileReader::CFileReader(QByteArray memory) : memory_(std::move(memory)) {
@@ -38,6 +48,8 @@ void CFileReader::Read(void *destination, std::uint64_t count) {
 
 void CFileReader::KeepInMemory(std::uint64_t from, std::uint64_t to) {
     if (!file_ || to <= from || !Fits(from, to - from))
+        return;
+    if (from >= windowStart_ && to <= windowStart_ + static_cast<std::uint64_t>(window_.size()))
         return;
     window_.clear();
     const std::uint64_t kept = position_;

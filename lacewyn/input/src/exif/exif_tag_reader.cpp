@@ -213,74 +213,57 @@ bool IsSignedRow(ExifRow row) {
 
 } // namespace
 
+namespace {
+
+// Tags without a formatter slot: the GPS ones.
+QString FormatGpsTag(ExifRow row, const ExifTagValue &value, CExifTagFormat &format) {
+    switch (row) {
+    case ExifRow::GpsTime:
+        return format.FormatGpsTime(value.numbers, value.denominators);
+    case ExifRow::GpsSpeed:
+        return format.FormatRational(value.numbers[0], value.denominators[0], "%.2f");
+    case ExifRow::GpsDegrees:
+        return format.FormatRational(value.numbers[0], value.denominators[0], "%.2f") + QChar(0xB0);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+bool CExifTagReader::ReadTagValue(CFileReader &reader, const ExifIfdEntry &entry, ExifTagValue *value) {
+    const ExifRow row = RowOf(entry.tag);
+    value->tag = entry.tag;
+    if (IsAsciiRow(row))
+        return ReadAscii(reader, entry, &value->text);
+    if (IsShortRow(row) || row == ExifRow::Iso) {
+        if ((row != ExifRow::Iso && entry.count != 1) || !ReadShorts(reader, entry, &value->numbers))
+            return false;
+        // A rating stored as LONG is one 32-bit number.
+        if (row == ExifRow::Rating && entry.type == 4 && !value->numbers.empty())
+            value->numbers = {entry.value};
+        return true;
+    }
+    if (row == ExifRow::Dimension) {
+        const bool read = entry.count == 1 && (entry.type == 3   ? ReadShorts(reader, entry, &value->numbers)
+                                               : entry.type == 4 ? ReadLongs(reader, entry, &value->numbers)
+                                                                 : false);
+        return read && !value->numbers.empty();
+    }
+    return IsType(entry, IsSignedRow(row) ? 10 : 5) &&
+           ReadRationals(reader, entry, &value->numbers, &value->denominators);
+}
+
 QString CExifTagReader::FormatTag(CFileReader &reader, const ExifIfdEntry &entry, CExifTagFormat &format) {
     const ExifRow row = RowOf(entry.tag);
     if (row == ExifRow::Other)
         return FormatOther(reader, entry, format);
-    if (IsAsciiRow(row)) {
-        QString text;
-        if (!ReadAscii(reader, entry, &text))
-            return FormatUnsupported(reader, entry, format);
-        if (row == ExifRow::Empty)
-            return {};
-        return row == ExifRow::Date ? format.FormatDate(text) : format.FormatText(text);
-    }
-    if (IsShortRow(row) || row == ExifRow::Iso) {
-        std::vector<std::uint32_t> values;
-        if ((row != ExifRow::Iso && entry.count != 1) || !ReadShorts(reader, entry, &values))
-            return FormatUnsupported(reader, entry, format);
-        if (values.empty())
-            return {};
-        // A rating stored as LONG is one 32-bit number.
-        const std::uint32_t value = row == ExifRow::Rating && entry.type == 4 ? entry.value : values[0];
-        switch (row) {
-        case ExifRow::Orientation:
-            return format.FormatOrientation(value);
-        case ExifRow::FocalLength35:
-            return format.FormatFocalLength35(value);
-        case ExifRow::Rating:
-            return format.FormatRating(value);
-        case ExifRow::Iso:
-            return format.FormatValue(value, "%u");
-        default:
-            return {};
-        }
-    }
-    if (row == ExifRow::Dimension) {
-        std::vector<std::uint32_t> values;
-        const bool read = entry.count == 1 && (entry.type == 3   ? ReadShorts(reader, entry, &values)
-                                               : entry.type == 4 ? ReadLongs(reader, entry, &values)
-                                                                 : false);
-        if (!read || values.empty())
-            return FormatUnsupported(reader, entry, format);
-        return format.FormatValue(values[0], "%u");
-    }
-    std::vector<std::uint32_t> n, d;
-    if (!IsType(entry, IsSignedRow(row) ? 10 : 5) || !ReadRationals(reader, entry, &n, &d))
+    ExifTagValue value;
+    if (!ReadTagValue(reader, entry, &value))
         return FormatUnsupported(reader, entry, format);
-    const auto sn = static_cast<std::int32_t>(n[0]), sd = static_cast<std::int32_t>(d[0]);
-    switch (row) {
-    case ExifRow::Exposure:
-        return format.FormatExposure(n[0], d[0]);
-    case ExifRow::RationalG:
-        return format.FormatRational(n[0], d[0], "%g");
-    case ExifRow::RationalU:
-        return format.FormatRational(n[0], d[0], "%u");
-    case ExifRow::Zoom:
-        return format.FormatZoom(n[0], d[0]);
-    case ExifRow::ShutterSpeed:
-        return format.FormatShutterSpeed(sn, sd);
-    case ExifRow::SignedD:
-        return format.FormatSignedRational(sn, sd, "%d");
-    case ExifRow::SignedG:
-        return format.FormatSignedRational(sn, sd, "%g");
-    case ExifRow::GpsTime:
-        return format.FormatGpsTime(n, d);
-    case ExifRow::GpsSpeed:
-        return format.FormatRational(n[0], d[0], "%.2f");
-    case ExifRow::GpsDegrees:
-        return format.FormatRational(n[0], d[0], "%.2f") + QChar(0xB0);
-    default:
-        return {};
-    }
+    const int slot = ExifFormatSlotOf(entry.tag);
+    if (slot < 0)
+        return FormatGpsTag(row, value, format);
+    OnTagValue(ExifHookOf(entry.tag), value);
+    return format.FormatSlot(slot, value);
 }

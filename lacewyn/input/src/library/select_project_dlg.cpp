@@ -10,6 +10,7 @@
 #include <QLabel>
 
 #include <array>
+#include <span>
 
 namespace lacewyn {
 

@@ -8,10 +8,32 @@
 #include <cstdint>
 #include <vector>
 
+// A known tag's value as read, before it is formatted: the text of an ASCII value, else the
+// numbers (SHORT and LONG values, or the numerators with their denominators).
+struct ExifTagValue {
+    std::uint16_t tag = 0;
+    QString text;
+    std::vector<std::uint32_t> numbers;
+    std::vector<std::uint32_t> denominators;
+};
+
+// The 40 known tags, in the order of their notification hooks.
+const std::vector<std::uint16_t> &ExifHookTags();
+// The hook number of a tag (its index in ExifHookTags()), -1 for tags without one.
+int ExifHookOf(std::uint16_t tag);
+
+// Formatter slots: 0 to 39 format the known tags (33437 and 37386 share 0; 1, a further "%g"
+// rational formatter, formats none); the last three are the general ones.
+enum ExifFormatSlot : int { kExifSlotText = 40, kExifSlotNothing = 41, kExifSlotUnsupported = 42 };
+// The formatter slot of a known tag, -1 for others.
+int ExifFormatSlotOf(std::uint16_t tag);
+
 // Turns values into texts; every formatter can be replaced in a derived class.
 class CExifTagFormat {
 public:
     virtual ~CExifTagFormat() = default;
+    // Formatter `slot` on a value: each slot calls the formatter of its tag's kind below.
+    virtual QString FormatSlot(int slot, const ExifTagValue &value);
     // 33434: empty for n 0, "1/%u" of d / n below 1, else "%3g" without its padding.
     virtual QString FormatExposure(std::uint32_t numerator, std::uint32_t denominator);
     // 41988: "%g", or "Off" when either part is 0.
@@ -47,7 +69,15 @@ public:
     virtual QString FormatTag(CFileReader &reader, const ExifIfdEntry &entry, CExifTagFormat &format);
     virtual QString FormatOther(CFileReader &reader, const ExifIfdEntry &entry, CExifTagFormat &format);
     virtual QString FormatUnsupported(CFileReader &reader, const ExifIfdEntry &entry, CExifTagFormat &format);
+    // Notification hook `hook` (see ExifHookOf): the value just read, before it is formatted.
+    // Empty here; a derived reader collects values through it.
+    virtual void OnTagValue(int hook, const ExifTagValue &value) {
+        (void)hook;
+        (void)value;
+    }
 
+    // Reads a tag of the formatter table by its row's type and count; false when it does not fit.
+    virtual bool ReadTagValue(CFileReader &reader, const ExifIfdEntry &entry, ExifTagValue *value);
     // Value readers: false when the data cannot be read or the type does not fit.
     virtual bool ReadAscii(CFileReader &reader, const ExifIfdEntry &entry, QString *text);
     virtual bool ReadBytes(CFileReader &reader, const ExifIfdEntry &entry, QByteArray *bytes);
