@@ -3,6 +3,8 @@
 // against an empty QMainWindow process that also quits at its first paint (empty_main_window).
 // Both run alternately, offscreen; prints the medians of elapsed and processor time, and the
 // ratio of the program's to the empty window's.
+#include "startup_home.h"
+
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/services/program_context.h>
 #include <lacewyn/startup/lacewyn40_app.h>
@@ -83,24 +85,13 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-QString ProfilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Korvane Imaging/Korvane Lacewyn 4.5.ini");
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
     if (argc > 1 && std::strcmp(argv[1], kChildSwitch) == 0)
         return StartOnce(1, argv);
-    // Never the user's own profile, data or caches.
     QTemporaryDir home;
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const QString folder = home.filePath(QString::fromLatin1(name));
-        QDir().mkpath(folder);
-        qputenv(name, folder.toLocal8Bit());
-    }
-    qputenv("HOME", home.path().toLocal8Bit());
+    UseTemporaryHome(home);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
@@ -111,13 +102,12 @@ int main(int argc, char **argv) {
     if (profile.open(QIODevice::WriteOnly | QIODevice::Truncate))
         profile.write("[INTERFACE]\nWININTERFACE=1\n[WIZARD]\nSHOWONSTART=1\n");
     profile.close();
-    Times program, reference;
+    Times warm, program, reference;
     // The first pair warms the file cache, the font cache and the tool cache.
     constexpr int kRuns = 15;
     for (int i = 0; i <= kRuns; ++i) {
-        Times &p = i == 0 ? *new Times : program;
-        Times &r = i == 0 ? *new Times : reference;
-        if (!RunOnce(self, {QString::fromLatin1(kChildSwitch)}, p) || !RunOnce(empty, {}, r))
+        if (!RunOnce(self, {QString::fromLatin1(kChildSwitch)}, i == 0 ? warm : program) ||
+            !RunOnce(empty, {}, i == 0 ? warm : reference))
             return 1;
     }
     const double pe = Median(program.elapsed), re = Median(reference.elapsed);
