@@ -3,6 +3,7 @@
 // first start left in a temporary home; the tool cache is warm unless the benchmark says cold, and
 // freed memory is reused except in the first pair (DefaultAllocator).
 #include "ratio_reporter.h"
+#include "startup_home.h"
 
 #include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
@@ -73,11 +74,6 @@ void KeepFreedMemory() {
 
 QString ProgramPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/lacewyn");
-}
-
-QString ProfilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Korvane Imaging/Korvane Lacewyn 4.5.ini");
 }
 
 // The profile every timed start finds: the one a first start left behind, as a user's second
@@ -258,14 +254,8 @@ BENCHMARK(BM_FrameWidgetsOnlyFirstPaint)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    // Never the user's own profile, data or caches.
     QTemporaryDir home;
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const QString folder = home.filePath(QString::fromLatin1(name));
-        QDir().mkpath(folder);
-        qputenv(name, folder.toLocal8Bit());
-    }
-    qputenv("HOME", home.path().toLocal8Bit());
+    UseTemporaryHome(home);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
-// Decoding a 4000 x 3000 RGB picture through rdtif's entry points against libtiff, in one run:
-// LZW with the horizontal predictor (libtiff's TIFFReadEncodedStrip) and uncompressed strips
-// (libtiff's TIFFReadScanline loop). Prints rdtif's time as a multiple of libtiff's.
+// Decoding a 4000 x 3000 picture through rdtif's entry points against libtiff, in one run: RGB
+// with LZW and the horizontal predictor (libtiff's TIFFReadEncodedStrip), uncompressed RGB strips
+// and uncompressed 8-bit palette strips (libtiff's TIFFReadScanline loop), and RGB in PackBits
+// 16 x 16 tiles (libtiff's TIFFReadEncodedTile). Prints rdtif's time as a multiple of libtiff's.
 #include <imgxio/convert.h>
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -91,38 +93,81 @@ std::vector<uint8_t> makeRow(uint32_t y) {
     return row;
 }
 
-std::string writePicture(bool lzw) {
+enum class Kind { Lzw, Raw, Palette, PackBitsTiles };
+
+std::string writePicture(Kind kind) {
+    static const char *const names[] = {"lzw", "raw", "palette", "packbits_tiles"};
     const std::string path =
         (std::filesystem::temp_directory_path() /
-         (std::string("bench_rdtif_") + (lzw ? "lzw" : "raw") + "_" + std::to_string(getpid()) + ".tif"))
+         (std::string("bench_rdtif_") + names[int(kind)] + "_" + std::to_string(getpid()) + ".tif"))
             .string();
+    const bool palette = kind == Kind::Palette;
     TIFF *tif = TIFFOpen(path.c_str(), "w");
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kWidth);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kHeight);
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, palette ? 1 : 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, palette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, lzw ? COMPRESSION_LZW : COMPRESSION_NONE);
-    if (lzw)
+    TIFFSetField(tif, TIFFTAG_COMPRESSION,
+                 kind == Kind::Lzw             ? COMPRESSION_LZW
+                 : kind == Kind::PackBitsTiles ? COMPRESSION_PACKBITS
+                                               : COMPRESSION_NONE);
+    if (kind == Kind::Lzw)
         TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-    for (uint32_t y = 0; y < kHeight; ++y) {
-        std::vector<uint8_t> row = makeRow(y);
-        TIFFWriteScanline(tif, row.data(), y, 0);
+    if (palette) {
+        std::vector<uint16_t> map(3 * 256);
+        for (int i = 0; i < 256; ++i) {
+            map[i] = uint16_t(i * 257);
+            map[256 + i] = uint16_t((255 - i) * 257);
+            map[512 + i] = uint16_t((i * 7 % 256) * 257);
+        }
+        TIFFSetField(tif, TIFFTAG_COLORMAP, map.data(), map.data() + 256, map.data() + 512);
+    }
+    if (kind == Kind::PackBitsTiles) {
+        constexpr uint32_t kTile = 16;
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, kTile);
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, kTile);
+        std::vector<uint8_t> tile(kTile * kTile * 3);
+        for (uint32_t ty = 0; ty < kHeight; ty += kTile) {
+            std::vector<std::vector<uint8_t>> rows;
+            for (uint32_t y = ty; y < ty + kTile; ++y)
+                rows.push_back(makeRow(std::min(y, kHeight - 1)));
+            for (uint32_t tx = 0; tx < kWidth; tx += kTile) {
+                for (uint32_t y = 0; y < kTile; ++y)
+                    for (uint32_t x = 0; x < kTile * 3; ++x)
+                        tile[y * kTile * 3 + x] = tx * 3 + x < kWidth * 3 ? rows[y][tx * 3 + x] : 0;
+                TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0);
+            }
+        }
+    } else {
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            std::vector<uint8_t> row = makeRow(y);
+            if (palette)
+                for (uint32_t x = 0; x < kWidth; ++x)
+                    row[x] = uint8_t(row[3 * x] / 2 + row[3 * x + 1] / 2);
+            TIFFWriteScanline(tif, row.data(), y, 0);
+        }
     }
     TIFFClose(tif);
     return path;
 }
 
+const std::string &pictureFile(Kind kind) {
+    static std::map<Kind, std::string> paths;
+    auto found = paths.find(kind);
+    if (found == paths.end())
+        found = paths.emplace(kind, writePicture(kind)).first;
+    return found->second;
+}
+
 const std::string &lzwFile() {
-    static const std::string path = writePicture(true);
-    return path;
+    return pictureFile(Kind::Lzw);
 }
 
 const std::string &rawFile() {
-    static const std::string path = writePicture(false);
-    return path;
+    return pictureFile(Kind::Raw);
 }
 
 void readThroughRdtif(benchmark::State &state, const std::string &path) {
@@ -175,10 +220,10 @@ void BM_RdtifUncompressed(benchmark::State &state) {
     readThroughRdtif(state, rawFile());
 }
 
-void BM_LibtiffUncompressed(benchmark::State &state) {
+void readScanlinesThroughLibtiff(benchmark::State &state, const std::string &path) {
     std::vector<uint8_t> row;
     for (auto _ : state) {
-        TIFF *tif = TIFFOpen(rawFile().c_str(), "r");
+        TIFF *tif = TIFFOpen(path.c_str(), "r");
         row.resize(TIFFScanlineSize(tif));
         for (uint32_t y = 0; y < kHeight; ++y)
             TIFFReadScanline(tif, row.data(), y, 0);
@@ -187,10 +232,42 @@ void BM_LibtiffUncompressed(benchmark::State &state) {
     }
 }
 
+void BM_LibtiffUncompressed(benchmark::State &state) {
+    readScanlinesThroughLibtiff(state, rawFile());
+}
+
+void BM_RdtifPalette(benchmark::State &state) {
+    readThroughRdtif(state, pictureFile(Kind::Palette));
+}
+
+void BM_LibtiffPalette(benchmark::State &state) {
+    readScanlinesThroughLibtiff(state, pictureFile(Kind::Palette));
+}
+
+void BM_RdtifPackBitsTiles(benchmark::State &state) {
+    readThroughRdtif(state, pictureFile(Kind::PackBitsTiles));
+}
+
+void BM_LibtiffPackBitsTiles(benchmark::State &state) {
+    std::vector<uint8_t> tile;
+    for (auto _ : state) {
+        TIFF *tif = TIFFOpen(pictureFile(Kind::PackBitsTiles).c_str(), "r");
+        tile.resize(TIFFTileSize(tif));
+        for (ttile_t t = 0; t < TIFFNumberOfTiles(tif); ++t)
+            TIFFReadEncodedTile(tif, t, tile.data(), tsize_t(-1));
+        TIFFClose(tif);
+        benchmark::DoNotOptimize(tile.data());
+    }
+}
+
 BENCHMARK(BM_RdtifLzw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LibtiffLzw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RdtifUncompressed)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LibtiffUncompressed)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RdtifPalette)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LibtiffPalette)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RdtifPackBitsTiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LibtiffPackBitsTiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Remembers each benchmark's time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -218,9 +295,11 @@ int main(int argc, char **argv) {
                         reporter.times[ours] / reporter.times[theirs],
                         reporter.cpuTimes[ours] / reporter.cpuTimes[theirs], limit);
     };
-    ratio("BM_RdtifLzw/min_time:2.000", "BM_LibtiffLzw/min_time:2.000", 1.3);
+    ratio("BM_RdtifLzw/min_time:2.000", "BM_LibtiffLzw/min_time:2.000", 1.0);
     ratio("BM_RdtifUncompressed/min_time:1.000", "BM_LibtiffUncompressed/min_time:1.000", 1.2);
-    std::remove(lzwFile().c_str());
-    std::remove(rawFile().c_str());
+    ratio("BM_RdtifPalette/min_time:1.000", "BM_LibtiffPalette/min_time:1.000", 1.2);
+    ratio("BM_RdtifPackBitsTiles/min_time:1.000", "BM_LibtiffPackBitsTiles/min_time:1.000", 1.2);
+    for (const Kind kind : {Kind::Lzw, Kind::Raw, Kind::Palette, Kind::PackBitsTiles})
+        std::remove(pictureFile(kind).c_str());
     return 0;
 }

@@ -29,6 +29,13 @@ public:
         return true;
     }
     void copy(uint8_t *destination, size_t size);
+    // The bytes already buffered, and taking `count` of them (at most available()) unchecked.
+    size_t available() const { return end_ - pos_; }
+    const uint8_t *take(size_t count) {
+        const uint8_t *at = buffer_.data() + pos_;
+        pos_ += count;
+        return at;
+    }
 
 private:
     bool refill();

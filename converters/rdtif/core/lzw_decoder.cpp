@@ -12,7 +12,7 @@ LzwDecoder::LzwDecoder(ByteSource &source, size_t bufferSize) : RowDecoder(sourc
         prefix_[c] = kNoCode;
         length_[c] = 1;
         suffix_[c] = uint8_t(c);
-        first_[c] = uint8_t(c);
+        head_[c][0] = uint8_t(c);
     }
 }
 
@@ -32,18 +32,43 @@ void LzwDecoder::restart(uint64_t offset, uint64_t limit) {
 }
 
 inline uint16_t LzwDecoder::readCode() {
-    while (bitCount_ < width_) {
-        bits_ = (bits_ << 8) | input_.next();
-        bitCount_ += 8;
+    if (bitCount_ < width_) {
+        // Three buffered bytes at once cover any code; the strip's last bytes come one by one.
+        if (input_.available() >= 3) {
+            const uint8_t *b = input_.take(3);
+            bits_ = (bits_ << 24) | uint32_t(b[0]) << 16 | uint32_t(b[1]) << 8 | b[2];
+            bitCount_ += 24;
+        } else {
+            while (bitCount_ < width_) {
+                bits_ = (bits_ << 8) | input_.next();
+                bitCount_ += 8;
+            }
+        }
     }
     bitCount_ -= width_;
     return uint16_t((bits_ >> bitCount_) & ((1u << width_) - 1));
 }
 
-inline void LzwDecoder::writeString(uint16_t code, uint8_t *last) {
-    for (uint16_t n = length_[code]; n > 0; --n) {
-        *last-- = suffix_[code];
-        code = prefix_[code];
+inline void LzwDecoder::writeString(uint16_t code, uint8_t *to) {
+    const size_t length = length_[code];
+    const uint8_t *head = head_[code].data();
+    if (length >= 4) {
+        // Two overlapping 4-byte copies cover 4 to 8 bytes exactly.
+        const size_t shown = std::min(length, kHead);
+        std::memcpy(to, head, 4);
+        std::memcpy(to + shown - 4, head + shown - 4, 4);
+        uint8_t *last = to + length - 1;
+        for (size_t n = length; n > kHead; --n) {
+            *last-- = suffix_[code];
+            code = prefix_[code];
+        }
+    } else {
+        to[0] = head[0];
+        if (length >= 2) {
+            to[1] = head[1];
+            if (length == 3)
+                to[2] = head[2];
+        }
     }
 }
 
@@ -80,11 +105,14 @@ void LzwDecoder::decodeRow(uint8_t *row, uint32_t, size_t rowBytes) {
         }
         if (code > nextFree_)
             fail(kBadLzwCode);
-        const uint8_t firstByte = code < nextFree_ ? first_[code] : first_[previous_];
+        const uint8_t firstByte = code < nextFree_ ? head_[code][0] : head_[previous_][0];
+        const uint16_t previousLength = length_[previous_];
         prefix_[nextFree_] = previous_;
         suffix_[nextFree_] = firstByte;
-        first_[nextFree_] = first_[previous_];
-        length_[nextFree_] = uint16_t(length_[previous_] + 1);
+        head_[nextFree_] = head_[previous_];
+        if (previousLength < kHead)
+            head_[nextFree_][previousLength] = firstByte;
+        length_[nextFree_] = uint16_t(previousLength + 1);
         if (++nextFree_ == limit_ - 1) {
             if (++width_ > 12)
                 fail(kBadLzwCode);
@@ -92,12 +120,12 @@ void LzwDecoder::decodeRow(uint8_t *row, uint32_t, size_t rowBytes) {
         }
         const size_t length = length_[code];
         if (length <= rowBytes) {
-            writeString(code, row + length - 1);
+            writeString(code, row);
             row += length;
             rowBytes -= length;
         } else {
             // The part that does not fit belongs to the next row of the strip.
-            writeString(code, owed_.data() + length - 1);
+            writeString(code, owed_.data());
             std::memcpy(row, owed_.data(), rowBytes);
             owedPos_ = rowBytes;
             owedEnd_ = length;

@@ -36,6 +36,16 @@ void accumulateNibbles(uint8_t *row, uint32_t width) {
     }
 }
 
+// The running sums stay in registers: through memory every sample would wait for the store of the
+// one it adds.
+template <uint32_t Stride> void accumulateBytes(uint8_t *row, size_t samples) {
+    uint8_t sum[Stride];
+    std::memcpy(sum, row, Stride);
+    for (size_t i = Stride; i + Stride <= samples; i += Stride)
+        for (uint32_t k = 0; k < Stride; ++k)
+            row[i + k] = sum[k] = uint8_t(sum[k] + row[i + k]);
+}
+
 } // namespace
 
 void undoPredictor(uint8_t *row, uint32_t width, uint32_t bits, uint32_t stride) {
@@ -48,8 +58,17 @@ void undoPredictor(uint8_t *row, uint32_t width, uint32_t bits, uint32_t stride)
         accumulateNibbles(row, width);
         break;
     case 8:
-        for (size_t i = stride; i < samples; ++i)
-            row[i] = uint8_t(row[i] + row[i - stride]);
+        if (width == 0)
+            break;
+        if (stride == 1)
+            accumulateBytes<1>(row, samples);
+        else if (stride == 3)
+            accumulateBytes<3>(row, samples);
+        else if (stride == 4)
+            accumulateBytes<4>(row, samples);
+        else
+            for (size_t i = stride; i < samples; ++i)
+                row[i] = uint8_t(row[i] + row[i - stride]);
         break;
     case 16:
         for (size_t i = stride; i < samples; ++i) {

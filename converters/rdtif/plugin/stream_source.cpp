@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace rdtif {
 
@@ -14,6 +15,23 @@ StreamSource::StreamSource(IOStream &stream) : stream_(stream) {
 }
 
 size_t StreamSource::readAt(uint64_t offset, void *buffer, size_t size) {
+    if (size >= kWindow / 2)
+        return readThrough(offset, buffer, size);
+    const bool inWindow =
+        offset >= windowStart_ && size <= windowLength_ && offset - windowStart_ <= windowLength_ - size;
+    if (!inWindow) {
+        window_.resize(kWindow);
+        windowLength_ = 0; // a failing read leaves no stale window behind
+        windowStart_ = offset;
+        windowLength_ = readThrough(offset, window_.data(), kWindow);
+    }
+    const size_t from = size_t(offset - windowStart_);
+    const size_t n = std::min(size, windowLength_ - from);
+    std::memcpy(buffer, window_.data() + from, n);
+    return n;
+}
+
+size_t StreamSource::readThrough(uint64_t offset, void *buffer, size_t size) {
     // The stream positions with a signed 32-bit distance.
     if (offset > uint64_t(INT32_MAX))
         return 0;

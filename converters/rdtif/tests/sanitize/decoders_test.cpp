@@ -243,6 +243,25 @@ TEST(Predictor, OneAndFourBitRowsAccumulate) {
     EXPECT_EQ(nibbles, (Bytes{0x12, 0x13, 0x30}));
 }
 
+TEST(Predictor, EightBitRowsAccumulateEachSampleOverItsPixels) {
+    // Sample k of pixel x is the byte sum of sample k of pixels 0..x, for every sample count.
+    for (const uint32_t stride : {1u, 2u, 3u, 4u, 5u})
+        for (const uint32_t width : {0u, 1u, 2u, 7u, 33u}) {
+            SCOPED_TRACE(testing::Message() << stride << " samples, " << width << " pixels");
+            Bytes row(size_t(width) * stride + 1, 0xAB); // one byte past the row stays as it is
+            for (size_t i = 0; i + 1 < row.size(); ++i)
+                row[i] = uint8_t(i * 37 + 200);
+            Bytes expected = row;
+            for (uint32_t k = 0; k < stride && width > 0; ++k) {
+                uint8_t sum = 0;
+                for (uint32_t x = 0; x < width; ++x)
+                    expected[x * stride + k] = sum = uint8_t(sum + row[x * stride + k]);
+            }
+            undoPredictor(row.data(), width, 8, stride);
+            EXPECT_EQ(row, expected);
+        }
+}
+
 TEST(Predictor, FourBitLzwFileAccumulatesNibbles) {
     TiffBuilder b =
         TiffBuilder::grey(5, 3, 4, test::lzwEncode({0x11, 0xF2, 0x00, 0x11, 0xF2, 0x00, 0x10, 0x00, 0x00}));

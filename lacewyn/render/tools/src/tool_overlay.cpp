@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace lacewyn {
 
 QRect ToolView::CellsToClient(const QRect &cells) const {
@@ -88,6 +90,25 @@ void DrawSelectionFigures(QPainter &painter, const ToolOverlay &overlay) {
         painter.drawRect(overlay.outline.adjusted(0, 0, -1, -1));
 }
 
+// The outline of box, every pixel of it inverted once, as QPainter::drawRect draws it with a
+// cosmetic pen. Qt hands a fill of more than 96 rows to its thread pool, which costs far more
+// than inverting a one-pixel edge, so the sides go in pieces of at most 64 rows.
+void DrawBandRectangle(QPainter &painter, const QRect &box) {
+    if (box.width() < 3 || box.height() < 3) {
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        return;
+    }
+    constexpr int kPieceRows = 64;
+    const QColor ink(Qt::black);
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), ink);
+    painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), ink);
+    for (int y = box.top() + 1; y < box.bottom(); y += kPieceRows) {
+        const int rows = std::min(kPieceRows, box.bottom() - y);
+        painter.fillRect(QRect(box.left(), y, 1, rows), ink);
+        painter.fillRect(QRect(box.right(), y, 1, rows), ink);
+    }
+}
+
 } // namespace
 
 void DrawToolOverlay(QPainter &painter, const ToolOverlay &overlay) {
@@ -106,7 +127,7 @@ void DrawToolOverlay(QPainter &painter, const ToolOverlay &overlay) {
         painter.drawLine(overlay.from, overlay.to);
         break;
     case BandFigure::Rectangle:
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        DrawBandRectangle(painter, box);
         break;
     case BandFigure::Ellipse:
         painter.drawEllipse(box.adjusted(0, 0, -1, -1));
