@@ -112,7 +112,7 @@ int main(int argc, char **argv) {
         const QImage image = DrawPage(page);
         const double draw = BestOf(5, [&] { return DrawPage(page); });
         const double encode = BestOf(5, [&] { return EncodePage(image); });
-        std::printf("%-28s draw %8.1f ms, pelcodo encode %8.1f ms, ratio %.2f (target <= 1.5)\n", names[kind],
+        std::printf("%-28s draw %8.1f ms, pelcodo encode %8.1f ms, ratio %.2f (target <= 1.2)\n", names[kind],
                     draw, encode, draw / encode);
     }
     return 0;

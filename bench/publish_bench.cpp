@@ -72,7 +72,7 @@ int main() {
             return bytes;
         });
         std::printf("publish %d x %d pages per side (%d pages): %.0f ms, encoding alone %.0f ms, ratio %.2f "
-                    "(target <= 2.5)\n",
+                    "(target <= 1.2)\n",
                     n, n, pages, published, encode, published / encode);
     }
     return 0;
