@@ -17,17 +17,6 @@ int FrameDivisor(int d) {
     return d == 0 ? 1 : d;
 }
 
-// Moves the corner towards point p on the diagonal through the opposite corner: the perpendicular
-// correction that projects p onto the diagonal from the drag-origin corner a to opposite b.
-POINT DiagonalCorrection(POINT a, POINT b, POINT p) {
-    const double vx = b.x - a.x, vy = b.y - a.y, length2 = vx * vx + vy * vy;
-    if (length2 == 0)
-        return {0, 0};
-    const double t = ((p.x - a.x) * vx + (p.y - a.y) * vy) / length2;
-    const double px = a.x + t * vx, py = a.y + t * vy;
-    return {static_cast<LONG>(px - p.x), static_cast<LONG>(py - p.y)};
-}
-
 } // namespace
 
 int FrameLineY(POINT a, POINT b, int x) {
@@ -85,7 +74,7 @@ void DistortInterface::ScalingDrag(int dx, int dy, POINT point) {
     if (dragged_ <= 4) {
         const int k = dragged_ - 1;
         if (lastKey_ == kFrameKeyShift) {
-            const POINT fix = DiagonalCorrection(dragOrigin_[k], dragOrigin_[(k + 2) % 4], point);
+            const POINT fix = FrameDiagonalCorrection(dragOrigin_[k], dragOrigin_[(k + 2) % 4], point);
             dx += fix.x;
             dy += fix.y;
         }

@@ -224,12 +224,9 @@ void RotateInterface::StretchDrag(POINT point) {
         // Keep the held corner on its diagonal: project the unrotated mouse point onto it.
         const int k = handle / 2, opposite = (k + 2) % 4;
         const POINT a = Unrotate(dragOrigin_[k]), b = Unrotate(dragOrigin_[opposite]), m = Unrotate(point);
-        const double vx = b.x - a.x, vy = b.y - a.y, length2 = vx * vx + vy * vy;
-        if (length2 > 0) {
-            const double t = ((m.x - a.x) * vx + (m.y - a.y) * vy) / length2;
-            u += static_cast<int>(a.x + t * vx - m.x);
-            v += static_cast<int>(a.y + t * vy - m.y);
-        }
+        const POINT fix = FrameDiagonalCorrection(a, b, m);
+        u += fix.x;
+        v += fix.y;
     }
     switch (handle) {
     case 1: // m0, the top edge
@@ -377,20 +374,8 @@ SIZE RotateInterface::StretchedSize(int left, int top, int right, int bottom) co
     RECT box = FrameBox(start_);
     ++box.right;
     ++box.bottom;
-    const FrameQuad target = GetQuad();
-    FrameQuad quad = target;
     // The start box (largest plus 1) onto the quadrilateral, through the bilinear map.
-    const double w = box.right - box.left, h = box.bottom - box.top;
-    auto map = [&](int px, int py) {
-        const double x = px - box.left, y = py - box.top;
-        const POINT q0 = target[0];
-        const double x1 = target[1].x - q0.x, y1 = target[1].y - q0.y, x2 = target[2].x - q0.x,
-                     y2 = target[2].y - q0.y, x3 = target[3].x - q0.x, y3 = target[3].y - q0.y;
-        const double mx = x * (x1 / w) + y * (x3 / h) + x * y * ((x2 - x1 - x3) / (w * h));
-        const double my = x * (y1 / w) + y * (y3 / h) + x * y * ((y2 - y1 - y3) / (w * h));
-        return POINT{static_cast<LONG>(mx + 0.5) + q0.x, static_cast<LONG>(my + 0.5) + q0.y};
-    };
-    quad = {map(left, top), map(right, top), map(right, bottom), map(left, bottom)};
+    const FrameQuad quad = FrameMapBox(box, GetQuad(), left, top, right, bottom);
     const RECT mapped = FrameBox(quad);
     const LONG sw = mapped.right - mapped.left, sh = mapped.bottom - mapped.top;
     const FrameQuad &p = start_;

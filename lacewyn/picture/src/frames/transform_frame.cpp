@@ -30,6 +30,29 @@ RECT FrameBox(const FrameQuad &points) {
     return box;
 }
 
+FrameQuad FrameMapBox(const RECT &box, const FrameQuad &target, int left, int top, int right, int bottom) {
+    const double w = box.right - box.left, h = box.bottom - box.top;
+    const POINT q0 = target[0];
+    const double x1 = target[1].x - q0.x, y1 = target[1].y - q0.y, x2 = target[2].x - q0.x,
+                 y2 = target[2].y - q0.y, x3 = target[3].x - q0.x, y3 = target[3].y - q0.y;
+    auto map = [&](int px, int py) {
+        const double x = px - box.left, y = py - box.top;
+        const double mx = x * (x1 / w) + y * (x3 / h) + x * y * ((x2 - x1 - x3) / (w * h));
+        const double my = x * (y1 / w) + y * (y3 / h) + x * y * ((y2 - y1 - y3) / (w * h));
+        return POINT{static_cast<LONG>(mx + 0.5) + q0.x, static_cast<LONG>(my + 0.5) + q0.y};
+    };
+    return {map(left, top), map(right, top), map(right, bottom), map(left, bottom)};
+}
+
+POINT FrameDiagonalCorrection(POINT a, POINT b, POINT p) {
+    const double vx = b.x - a.x, vy = b.y - a.y, length2 = vx * vx + vy * vy;
+    if (length2 == 0)
+        return {0, 0};
+    const double t = ((p.x - a.x) * vx + (p.y - a.y) * vy) / length2;
+    const double px = a.x + t * vx, py = a.y + t * vy;
+    return {static_cast<LONG>(px - p.x), static_cast<LONG>(py - p.y)};
+}
+
 int TInterface::Begin(FrameOwner *owner, int left, int top, int right, int bottom, bool bodyOnly) {
     if (!owner)
         return 0;
@@ -225,16 +248,7 @@ int TInterface::MapRect(int left, int top, int right, int bottom, FrameQuad &qua
         return 0;
     if (left == box.left && top == box.top && right == box.right && bottom == box.bottom)
         return 1;
-    const POINT q0 = quad[0];
-    const double x1 = quad[1].x - q0.x, y1 = quad[1].y - q0.y, x2 = quad[2].x - q0.x, y2 = quad[2].y - q0.y;
-    const double x3 = quad[3].x - q0.x, y3 = quad[3].y - q0.y;
-    auto map = [&](int px, int py) {
-        const double x = px - box.left, y = py - box.top;
-        const double mx = x * (x1 / w) + y * (x3 / h) + x * y * ((x2 - x1 - x3) / (w * h));
-        const double my = x * (y1 / w) + y * (y3 / h) + x * y * ((y2 - y1 - y3) / (w * h));
-        return POINT{static_cast<LONG>(mx + 0.5) + q0.x, static_cast<LONG>(my + 0.5) + q0.y};
-    };
-    quad = {map(left, top), map(right, top), map(right, bottom), map(left, bottom)};
+    quad = FrameMapBox(box, quad, left, top, right, bottom);
     return 1;
 }
 

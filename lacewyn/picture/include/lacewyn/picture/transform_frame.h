@@ -28,6 +28,12 @@ struct FrameResult {
 POINT FrameMid(POINT a, POINT b);
 // The box of points: smallest to largest (largest included).
 RECT FrameBox(const FrameQuad &points);
+// The corners left-top, right-top, right-bottom, left-bottom of a rectangle of box, carried onto
+// the quadrilateral target by the bilinear map of box's corners onto target's; box is not empty.
+FrameQuad FrameMapBox(const RECT &box, const FrameQuad &target, int left, int top, int right, int bottom);
+// What moves p onto the diagonal from corner a to the opposite corner b: the perpendicular
+// correction, truncated; none when a and b coincide.
+POINT FrameDiagonalCorrection(POINT a, POINT b, POINT p);
 
 class TInterface {
 public:
