@@ -35,10 +35,6 @@ private:
     FilterInstanceData *data_;
 };
 
-bool IsFixedSize(int32_t code) {
-    return code == kEmboss || code == kSharpening || code == kHeavySharpening;
-}
-
 // A size asked for becomes the kernel size: 2 for 1 or less, else at most the limit.
 int32_t KernelSize(int32_t requested, int32_t maximum) {
     return requested <= 1 ? 2 : std::min(requested, maximum);
@@ -62,7 +58,7 @@ int Init(KV_SITE *site, KV_TOOL *tool, int32_t code) {
     data->kernelWidth = KernelSize(data->requestedWidth, INT32_MAX);
     data->kernelHeight = KernelSize(data->requestedHeight, INT32_MAX);
     data->code = code;
-    if (IsFixedSize(code)) {
+    if (IsFixedThreeByThree(code)) {
         data->requestedWidth = data->requestedHeight = data->kernelWidth = data->kernelHeight = 3;
         data->embossUpdating = 0;
     }
@@ -120,7 +116,7 @@ LINFLT_EXPORT intptr_t SmoothTerminate(KV_SITE *site, KV_TOOL *tool) {
     if (!data)
         return 0;
     data->terminated = 1;
-    if (!IsFixedSize(data->code)) {
+    if (!IsFixedThreeByThree(data->code)) {
         VXWriteProfileInt(site, "LINEAR", "FilterX", data->kernelWidth);
         VXWriteProfileInt(site, "LINEAR", "FilterY", data->kernelHeight);
     }
@@ -173,7 +169,7 @@ LINFLT_EXPORT intptr_t SmoothSetParameter(KV_SITE *site, KV_TOOL *tool, int id, 
         } else {
             data->maxWidth = data->maxHeight = INT32_MAX;
         }
-        if (!IsFixedSize(data->code)) {
+        if (!IsFixedThreeByThree(data->code)) {
             data->kernelWidth = KernelSize(data->requestedWidth, data->maxWidth);
             data->kernelHeight = KernelSize(data->requestedHeight, data->maxHeight);
         }

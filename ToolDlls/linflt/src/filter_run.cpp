@@ -80,10 +80,6 @@ RowKernel ChooseKernel(int32_t code, Variant variant) {
     return nullptr;
 }
 
-bool IsFixedThreeByThree(int32_t code) {
-    return code == kEmboss || code == kSharpening || code == kHeavySharpening;
-}
-
 void EmbossBase(uint32_t background, int type, Variant variant, int32_t (&base)[3]) {
     const int32_t red = background & 0xFF, green = background >> 8 & 0xFF, blue = background >> 16 & 0xFF;
     if (type == 8 || type == 32) {
@@ -104,6 +100,10 @@ uint64_t PackRgb(uint64_t red, uint64_t green, uint64_t blue, int shift) {
 }
 
 } // namespace
+
+bool IsFixedThreeByThree(int32_t code) {
+    return code == kEmboss || code == kSharpening || code == kHeavySharpening;
+}
 
 struct FilterRun::State {
     FilterSettings settings;

@@ -85,6 +85,9 @@ private:
 // The emboss cosine and sine: trunc(cos/sin(angle / 180 * 3.14) * 4096).
 void EmbossCosSin(int32_t angle, int32_t *cosine, int32_t *sine);
 
+// Whether the filter always runs 3×3, whatever kernel size it is given.
+bool IsFixedThreeByThree(int32_t code);
+
 // HSV back to RGB: hue 0..61439 (10240 a sixth) with saturation and value 0..65535, and hue
 // 0..239 (40 a sixth) with 0..255; larger hues wrap.
 void HSVToRGB16(uint32_t hue, uint32_t saturation, uint32_t value, uint32_t *red, uint32_t *green,
