@@ -1,7 +1,7 @@
 #include <lacewyn/command_ids.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
-#include "work_area_refs.h"
+#include <lacewyn/document/work_area_refs.h>
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/model/cell_bitmaps.h>

@@ -1,6 +1,6 @@
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
-#include "work_area_refs.h"
+#include <lacewyn/document/work_area_refs.h>
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/model/stitch_cell.h>

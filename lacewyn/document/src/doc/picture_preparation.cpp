@@ -2,7 +2,7 @@
 
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 
-#include "work_area_refs.h"
+#include <lacewyn/document/work_area_refs.h>
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/picture/picture_adjust.h>

@@ -2,6 +2,7 @@
 
 #include <lacewyn/document/model/stitch_cell.h>
 #include <lacewyn/document/model/stitch_params.h>
+#include <lacewyn/document/work_area_refs.h>
 #include <platform/archive/archive.h>
 
 namespace lacewyn {
@@ -31,14 +32,6 @@ std::pair<WAPtr, WAPtr> NewStitchGrids(int width, int height) {
     }
     return {first, second};
 }
-
-namespace {
-
-WAPtr SharedCopy(const WAPtr &grid) {
-    return grid ? WAPtr(new KvWA2000::WA(*grid, false)) : WAPtr();
-}
-
-} // namespace
 
 CLayer::CLayer(int width, int height) {
     std::tie(first, second) = NewStitchGrids(width, height);

@@ -1,7 +1,7 @@
 // Chart undo: whole-document snapshots whose work areas share their pages with the document and
 // that hold none of the bitmaps cells are drawn from.
-#include "../doc/work_area_refs.h"
 #include "history.h"
+#include <lacewyn/document/work_area_refs.h>
 
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 

@@ -5,16 +5,9 @@
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/view/chart_frame.h>
+#include <lacewyn/document/work_area_refs.h>
 
 namespace lacewyn {
-
-namespace {
-
-WAPtr SharedCopy(const WAPtr &source) {
-    return WAPtr(new KvWA2000::WA(*source, false));
-}
-
-} // namespace
 
 void CLacewyn40Doc::PushPictureUndo() {
     // Without an edited picture there is nothing to keep, and a null entry would break the

@@ -1,5 +1,5 @@
 // Entering picture editing and entering the chart editing step.
-#include "../doc/work_area_refs.h"
+#include <lacewyn/document/work_area_refs.h>
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>

@@ -4,6 +4,7 @@
 #include <lacewyn/dialogkit/dialog_buttons.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/display_mode.h>
+#include <lacewyn/document/work_area_refs.h>
 #include <lacewyn/input/wizard_picture_pages.h>
 
 #include <QComboBox>
@@ -26,10 +27,6 @@ constexpr std::array<const char *, 5> kPreviewTexts{"Initial picture", "Stitch p
                                                     "Color blocks", "Colors block + symbols"};
 // Where the pages lie: large enough for the largest of them.
 constexpr QSize kFrameSize(640, 460);
-
-WAPtr SharedPicture(const WAPtr &source) {
-    return source ? WAPtr(new KvWA2000::WA(*source, false)) : WAPtr();
-}
 
 } // namespace conversion_wizard_detail
 
@@ -248,7 +245,7 @@ void CMyWizard::OnInitDialog() {
         return;
     initialised_ = true;
     if (mode_ == kPictureWizard) {
-        initialPicture_ = cwd::SharedPicture(doc_.m_pPicture);
+        initialPicture_ = SharedCopy(doc_.m_pPicture);
         adjust_->LoadFromDocument(doc_);
         filter_->LoadFromDocument(doc_);
     }
@@ -327,7 +324,7 @@ void CMyWizard::OnNext() {
     }
     // The new-grid wizard keeps the document's picture.
     if (mode_ == kPictureWizard)
-        doc_.m_pPicture = cwd::SharedPicture(filter_->CurrentPicture());
+        doc_.m_pPicture = SharedCopy(filter_->CurrentPicture());
     doc_.UpdateAllViews();
     doc_.GoToStep(cwd::kStitchStep);
     OnApply();

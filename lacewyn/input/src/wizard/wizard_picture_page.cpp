@@ -5,6 +5,7 @@
 #include <lacewyn/dialogkit/dialog_buttons.h>
 #include <lacewyn/dialogkit/display_wa.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
+#include <lacewyn/document/work_area_refs.h>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -13,16 +14,9 @@ namespace lacewyn {
 
 namespace wizard_page_detail {
 
-// A copy sharing the source's bands, so page and document never hold one object.
-WAPtr BandSharingCopy(const WAPtr &source) {
-    return source ? WAPtr(new KvWA2000::WA(*source, false)) : WAPtr();
-}
-
 constexpr QSize kViewSize(200, 150);
 
 } // namespace wizard_page_detail
-
-using wizard_page_detail::BandSharingCopy;
 
 CWizardPicturePage::CWizardPicturePage(int templateId, const QString &caption, QWidget *parent)
     : CTmHelpDlg(templateId, parent), buttons_(new QWidget(this)), after_(new CDisplayWA(this)),
@@ -78,12 +72,12 @@ void CWizardPicturePage::OnInitDialog() {
 
 void CWizardPicturePage::LoadFromDocument(CLacewyn40Doc &doc) {
     doc_ = &doc;
-    current_ = BandSharingCopy(doc.m_pPicture);
+    current_ = SharedCopy(doc.m_pPicture);
     if (!start_)
-        start_ = BandSharingCopy(doc.m_pPicture);
+        start_ = SharedCopy(doc.m_pPicture);
     ShowCurrent();
     // One owned copy for the Before view, replacing the last one.
-    WAPtr before = BandSharingCopy(current_);
+    WAPtr before = SharedCopy(current_);
     before_->SetImage(before.get());
     beforeCopy_ = std::move(before);
     before_->update();
@@ -91,7 +85,7 @@ void CWizardPicturePage::LoadFromDocument(CLacewyn40Doc &doc) {
 
 void CWizardPicturePage::ApplyToDocument() {
     if (doc_)
-        doc_->m_pPicture = BandSharingCopy(current_);
+        doc_->m_pPicture = SharedCopy(current_);
 }
 
 void CWizardPicturePage::ShowCurrent() {
@@ -110,7 +104,7 @@ void CWizardPicturePage::UpdateHistoryButtons() {
 bool CWizardPicturePage::TakeResult(OwnedWorkArea result) {
     if (!result)
         return false;
-    history_.PushChange(BandSharingCopy(current_));
+    history_.PushChange(SharedCopy(current_));
     WAPtr next(result.get());
     // The view shows the new picture before the old one is released.
     current_ = std::move(next);
@@ -158,9 +152,9 @@ void CWizardPicturePage::OnRedo() {
 
 void CWizardPicturePage::OnReset() {
     history_.Clear();
-    current_ = BandSharingCopy(start_);
+    current_ = SharedCopy(start_);
     ShowCurrent();
-    WAPtr before = BandSharingCopy(start_);
+    WAPtr before = SharedCopy(start_);
     before_->SetImage(before.get());
     beforeCopy_ = std::move(before);
     before_->update();
