@@ -1,3 +1,5 @@
+// What the converter list loads: the record, the version and the error texts, without Qt, and
+// every reading and writing entry point handed on to the Qt module beside it, loaded on first use.
 #include "qtconv.h"
 
 #include <cstdio>
@@ -5,30 +7,6 @@
 #include <string>
 
 #define QTCONV_API extern "C" __attribute__((visibility("default")))
-
-namespace {
-
-constexpr uint32_t kReads = kConvReader | kConvProbe;
-constexpr uint32_t kWrites = kConvWriter;
-
-// Writers declare only the layouts they store without loss of depth.
-constexpr QtFormat kFormats[] = {
-    {"bmp", "bmp", "Windows Bitmap", "Windows Bitmaps", "*.BMP;*.DIB", kReads | kWrites, 0x20 | 0x200},
-    {"webp", "webp", "WebP", "WebP Files", "*.WEBP", kReads | kWrites, 0x200 | 0x800},
-    {"pnm", "ppm", "Portable Anymap", "Portable Anymaps", "*.PNM;*.PBM;*.PGM;*.PPM", kReads | kWrites,
-     0x1 | 0x4 | 0x200},
-    {"gif", "gif", "GIF", "GIF Files", "*.GIF", kReads, 0},
-    {"tif", "tiff", "TIFF (export)", "TIFF Files", "*.TIF;*.TIFF", kWrites, 0x4 | 0x20 | 0x200 | 0x800},
-};
-
-} // namespace
-
-const QtFormat &ThisFormat() {
-    for (const QtFormat &format : kFormats)
-        if (std::strcmp(format.key, QTCONV_FORMAT) == 0)
-            return format;
-    return kFormats[0];
-}
 
 QTCONV_API uint32_t ConvGetVersion() {
     const QtFormat &f = ThisFormat();

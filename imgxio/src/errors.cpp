@@ -5,9 +5,6 @@
 
 #include <imgxio/imgxio.h>
 
-#include <QApplication>
-#include <QMessageBox>
-
 #include <dlfcn.h>
 
 #include <array>
@@ -49,12 +46,6 @@ std::string Format(const char *pattern, const std::string &title) {
     if (at != std::string::npos)
         text.replace(at, 2, title);
     return text;
-}
-
-void DefaultReporter(QWidget *owner, int, const std::string &text) {
-    if (!owner || !qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    QMessageBox::critical(owner, QStringLiteral("Converter Error"), QString::fromStdString(text));
 }
 
 ConverterErrorReporter &CurrentReporter() {

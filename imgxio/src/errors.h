@@ -34,6 +34,9 @@ inline Failure FromConverter(int code) {
 // handle) when it exports ConvGetErrorString, else as code 15.
 std::string FailureText(Failure failure, const std::string &fileName, void *converter,
                         const std::string &iniPath);
+// The reporter used until the host sets one: a message box over `owner` in libimgxio.so, nothing
+// in the windowless read library.
+void DefaultReporter(QWidget *owner, int code, const std::string &text);
 // Shows the failure through the current reporter (nothing for code 0 or 12).
 void Report(QWidget *owner, Failure failure, const std::string &fileName, void *converter);
 

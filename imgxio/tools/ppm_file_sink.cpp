@@ -33,10 +33,14 @@ int PpmFileSink::SetFormat(int, int, int format) {
 int PpmFileSink::PutRow(int, int, int row, const uint8_t *bgr) {
     if (failed_ || !file_ || row < 0 || row >= height_)
         return failed_ = true, 1;
-    for (size_t x = 0; x < rgb_.size(); x += 3) {
-        rgb_[x] = bgr[x + 2];
-        rgb_[x + 1] = bgr[x + 1];
-        rgb_[x + 2] = bgr[x];
+    // Plain pointers: a byte store through the vector could change the vector itself, so the
+    // compiler would reload it for every byte.
+    uint8_t *__restrict rgb = rgb_.data();
+    const uint8_t *__restrict from = bgr;
+    for (size_t x = 0, bytes = rgb_.size(); x < bytes; x += 3) {
+        rgb[x] = from[x + 2];
+        rgb[x + 1] = from[x + 1];
+        rgb[x + 2] = from[x];
     }
     // Row 0 is the bottom row, the last in the file.
     const off_t offset = headerBytes_ + off_t(height_ - 1 - row) * off_t(rgb_.size());

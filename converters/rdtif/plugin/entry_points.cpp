@@ -3,7 +3,6 @@
 #include "entry_points.h"
 
 #include "byte_source.h"
-#include "details_dialog.h"
 #include "error_text.h"
 #include "failure.h"
 #include "image_info.h"
@@ -11,12 +10,13 @@
 #include "stream_source.h"
 #include "tag_listing.h"
 #include "tiff_file.h"
+#include "windows_entry.h"
+
+#include <companion_module.h>
 
 #include <imgxio/convert.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QMessageBox>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cstring>
@@ -54,6 +54,17 @@ void copyText(char *to, size_t size, const char *text) {
     std::memset(to + n, 0, size - n);
 }
 
+// The windows' module, loaded only to show one; only a widget application can show them.
+converters::CompanionModule &windowsModule() {
+    static converters::CompanionModule module("rdtif_windows.so");
+    return module;
+}
+
+bool canShowWindows() {
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && application->inherits("QApplication");
+}
+
 rdtif::ReadSession *session(ConvImageParams *params) {
     auto *s = params ? static_cast<rdtif::ReadSession *>(params->converterState) : nullptr;
     if (!s)
@@ -77,9 +88,10 @@ RDTIF_EXPORT void ConvGetDllInfo(ConvDllInfo *info, const char *) {
 }
 
 RDTIF_EXPORT int ConvAbout(void *owner) {
-    if (QApplication::instance())
-        QMessageBox::information(static_cast<QWidget *>(owner), QString::fromLatin1(rdtif::kAboutCaption),
-                                 QString::fromLatin1(rdtif::kAboutText));
+    if (!canShowWindows())
+        return 0;
+    if (const auto show = windowsModule().Find<RdtifShowAboutFn>("RdtifShowAbout"))
+        show(owner);
     return 0;
 }
 
@@ -143,8 +155,10 @@ RDTIF_EXPORT int RDShowDetails(void *owner, IOStream *source, const char *, Conv
             info ? std::string(info->fileTitle, strnlen(info->fileTitle, sizeof info->fileTitle))
                  : std::string();
         const auto listing = rdtif::buildTagListing(bytes, title);
-        if (listing && QApplication::instance())
-            rdtif::makeDetailsDialog(static_cast<QWidget *>(owner), *listing)->exec();
+        if (!listing || !canShowWindows())
+            return;
+        if (const auto show = windowsModule().Find<RdtifShowDetailsFn>("RdtifShowDetails"))
+            show(owner, listing->c_str());
     });
     return 0;
 }

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +284,50 @@ TEST(DetailsDialog, ShowsTheListingReadOnlyInAFixedFont) {
     EXPECT_EQ(text->toPlainText(), QStringLiteral("File: a.tif\nByteOrder: Intel\n"));
     EXPECT_EQ(text->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("TIFF Tags"));
+}
+
+// The About box and the tags window come from the windows' own module, loaded only when one is
+// shown; with a widget application each opens modal and closes by its button.
+TEST_F(Plugin, WindowsOpenFromTheirOwnModuleOnlyWhenShown) {
+    const std::string windows = LACEWYN_BIN_DIR "/rdtif_windows.so";
+    EXPECT_EQ(dlopen(windows.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+    MemoryStream stream(test::TiffBuilder::grey(3, 2, 8, Bytes(6, 0x80)).build());
+    ConvImageInfo info{};
+    std::strcpy(info.fileTitle, "a.tif");
+    // Without a widget application nothing can be shown, and nothing is loaded for it.
+    EXPECT_EQ(entry<ConvAboutFn>("ConvAbout")(nullptr), 0);
+    EXPECT_EQ(entry<RDShowDetailsFn>("RDShowDetails")(nullptr, &stream, "", &info), 0);
+    EXPECT_EQ(dlopen(windows.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+
+    int argc = 1;
+    char name[] = "rdtif_tests";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    std::vector<QString> shown;
+    const auto closeWhenShown = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            auto *text = modal->findChild<QPlainTextEdit *>(QStringLiteral("100"));
+            shown.push_back(modal->windowTitle() + " | " +
+                            (box    ? box->text()
+                             : text ? text->toPlainText()
+                                    : ""));
+            modal->close();
+        });
+    };
+    closeWhenShown();
+    EXPECT_EQ(entry<ConvAboutFn>("ConvAbout")(nullptr), 0);
+    closeWhenShown();
+    EXPECT_EQ(entry<RDShowDetailsFn>("RDShowDetails")(nullptr, &stream, "", &info), 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], QStringLiteral("About rdtif | TIFF Import Filter"));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("TIFF Tags | File: a.tif\n"))) << shown[1].toStdString();
+    void *loaded = dlopen(windows.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(loaded, nullptr);
+    if (loaded)
+        dlclose(loaded);
 }
 
 } // namespace

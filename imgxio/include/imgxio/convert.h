@@ -1,7 +1,7 @@
 #pragma once
 // The contract between imgxio and its converter plug-ins: the records that cross the module
 // boundary, the byte stream handed to converters, the result codes and the entry-point types.
-// Converters include this header and link libimgxio.so for the stream exceptions.
+// Converters include this header; they need nothing of libimgxio.so to catch its stream exceptions.
 #include <imgxio/export.h>
 
 #include <cstddef>
@@ -191,10 +191,11 @@ public:
     virtual void Flush() = 0;
 };
 
-// Base of every stream error.
+// Base of every stream error. Defined whole here, so a converter catches it without linking
+// libimgxio.so (whose widget libraries the converter list would otherwise map to describe it).
 class IMGXIO_API IOStreamException {
 public:
-    virtual ~IOStreamException();
+    virtual ~IOStreamException() = default;
     virtual int Cause() const = 0;
 };
 
