@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -97,8 +99,15 @@ void CStitchParams::ChooseColorsForPicture(int wanted, const ReadWA *picture) {
     }
     std::vector<int> hits(brandFlosses.size(), 0);
     if (!numbered.empty()) {
-        // The nearest floss of each eight-bit Lab triple met, found once: -1 not yet known.
-        std::vector<int16_t> nearest(size_t(256) * 256 * 256 / 8, -1);
+        // The nearest floss of each eight-bit Lab triple met, found once, as its position + 1 (0: not
+        // yet known). calloc's fresh pages are zero already, so only the pages of the triples met are
+        // touched; filling 4 MB with a marker was a tenth of a photo's whole conversion.
+        constexpr size_t kNearestSlots = size_t(256) * 256 * 256 / 8;
+        const std::unique_ptr<uint16_t, decltype(&std::free)> nearestTable(
+            static_cast<uint16_t *>(std::calloc(kNearestSlots, sizeof(uint16_t))), &std::free);
+        if (!nearestTable)
+            throw std::bad_alloc();
+        uint16_t *const nearest = nearestTable.get();
         // The candidates' components side by side, so the search runs over plain integer rows;
         // integer distances order exactly as the real ones do.
         std::vector<int> candidateL, candidateA, candidateB;
@@ -120,23 +129,24 @@ void CStitchParams::ChooseColorsForPicture(int wanted, const ReadWA *picture) {
                     found = k;
                 }
             }
-            return static_cast<int16_t>(numbered[found]);
+            return numbered[found];
         };
         const auto access = copy->GetReadAccess();
         for (int y = 0; y < copy->GetH(); ++y) {
             const uint8_t *row = access->GetReadRow(y);
             for (int x = 0; x < copy->GetW(); ++x, row += 3) {
                 const Lab8 lab = EightBitLab(row[2], row[1], row[0]);
-                // L >> 8 stays below 32 for real colours; anything else is searched directly.
+                // L >> 8 stays below 32 for real colours; anything else is searched directly, as is
+                // every colour of a brand too large for the slots.
                 const size_t key = (size_t(lab.l) << 16) | (size_t(lab.a) << 8) | size_t(lab.b);
-                if (key >= nearest.size()) {
+                if (key >= kNearestSlots || brandFlosses.size() >= 0xFFFF) {
                     ++hits[static_cast<size_t>(findNearest(lab))];
                     continue;
                 }
-                int16_t &slot = nearest[key];
-                if (slot < 0)
-                    slot = findNearest(lab);
-                ++hits[static_cast<size_t>(slot)];
+                uint16_t &slot = nearest[key];
+                if (slot == 0)
+                    slot = static_cast<uint16_t>(findNearest(lab) + 1);
+                ++hits[size_t(slot) - 1];
             }
         }
     }
