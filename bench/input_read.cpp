@@ -131,22 +131,18 @@ ProcessRun RunProcess(const std::vector<std::string> &arguments) {
     return run;
 }
 
-// Peak resident kilobytes of one run of the command (getrusage of a child). It is started from a
-// small python3 process: a child forked from this large one would count this one's pages too.
-long PeakKilobytes(const std::vector<std::string> &command, const QString &folder) {
-    const QString report = folder + "/peak.txt";
-    QStringList arguments = {
-        "-c",
-        "import resource,subprocess,sys\n"
-        "subprocess.run(sys.argv[2:], check=True)\n"
-        "open(sys.argv[1],'w').write(str(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))",
-        report};
+// Peak resident kilobytes of one run of the command, through the small launcher beside this
+// program: a child forked from this large process (or from a Python) would count its pages too.
+long PeakKilobytes(const std::vector<std::string> &command) {
+    QStringList arguments;
     for (const std::string &part : command)
         arguments << QString::fromStdString(part);
-    if (QProcess::execute("python3", arguments) != 0)
+    QProcess launcher;
+    launcher.start(QCoreApplication::applicationDirPath() + "/peak_rss", arguments);
+    if (!launcher.waitForFinished(-1) || launcher.exitStatus() != QProcess::NormalExit ||
+        launcher.exitCode() != 0)
         return 0;
-    QFile file(report);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLong() : 0;
+    return launcher.readAllStandardOutput().trimmed().toLong();
 }
 
 // Alternates ours and the reference; answers the ratio of the medians (0 when either failed).
@@ -207,7 +203,8 @@ int main(int argc, char **argv) {
                            return RunProcess({"djpeg", "-outfile", out, in}).ok;
                        }),
                    2.0, &allMet);
-        const long peak = PeakKilobytes({imxcopy, in, out}, folder.path());
+        const long peak = PeakKilobytes({imxcopy, in, out});
+        std::printf("    %ld KB, djpeg %ld KB\n", peak, PeakKilobytes({"djpeg", "-outfile", out, in}));
         const double decodedKilobytes = double(size.width) * size.height * 3 / 1024;
         PrintRatio("imxcopy peak memory / decoded picture, JPEG " + label, double(peak) / decodedKilobytes,
                    1.2, &allMet);
