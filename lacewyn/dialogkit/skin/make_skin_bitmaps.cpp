@@ -25,9 +25,21 @@ const QColor kKey(255, 0, 255); // the small buttons' transparent colour
 
 QString g_folder;
 
+bool IsOpaque(const QImage &image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (!std::all_of(row, row + image.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+            return false;
+    }
+    return true;
+}
+
+// An opaque picture is written without its alpha channel: it then loads straight into the
+// screen's own pixel format, with no conversion when the program starts.
 void Save(int id, const QImage &image) {
     const QString path = QStringLiteral("%1/%2.png").arg(g_folder).arg(id);
-    if (!image.save(path))
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    if (!(IsOpaque(argb) ? argb.convertToFormat(QImage::Format_RGB32) : argb).save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 

@@ -6,8 +6,12 @@
 #include <lacewyn/dialogkit/skin.h>
 #include <lacewyn/dialogkit/skin_background.h>
 
+#include <QDirIterator>
 #include <QFontInfo>
 #include <QPainter>
+
+#include <algorithm>
+#include <utility>
 
 namespace lacewyn::test {
 namespace {
@@ -66,6 +70,31 @@ TEST_P(SkinTest, ArtworkHasTheSizesLayoutReliesOn) {
     for (const CommandBitmap &pair : KitCommandBitmaps())
         EXPECT_FALSE(LoadSkin(static_cast<int>(pair.bitmap)).isNull()) << pair.bitmap;
     EXPECT_EQ(SkinTileSize(), QSize(16, 16));
+}
+
+TEST_P(SkinTest, OpaqueArtworkIsStoredWithoutAlphaSoItLoadsWithoutConversion) {
+    // The splash, a bar background and a strip with transparent pixels, then every picture.
+    const std::pair<int, bool> kept[] = {{211, false}, {334, false}, {216, true}};
+    for (const auto &[id, transparent] : kept)
+        EXPECT_EQ(QImage(QStringLiteral(":/bitmaps/%1.png").arg(id)).hasAlphaChannel(), transparent) << id;
+    QDirIterator pictures(QStringLiteral(":/bitmaps"));
+    int seen = 0;
+    while (pictures.hasNext()) {
+        const QImage picture(pictures.next());
+        ASSERT_FALSE(picture.isNull()) << pictures.filePath().toStdString();
+        ++seen;
+        if (!picture.hasAlphaChannel())
+            continue;
+        const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+        bool anyTransparent = false;
+        for (int y = 0; y < argb.height() && !anyTransparent; ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            anyTransparent = std::any_of(row, row + argb.width(), [](QRgb p) { return qAlpha(p) != 255; });
+        }
+        EXPECT_TRUE(anyTransparent) << pictures.filePath().toStdString()
+                                    << " keeps an alpha channel it never uses";
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST_P(SkinTest, KitTableRegistersEveryPairAndLaterEntriesReplace) {
