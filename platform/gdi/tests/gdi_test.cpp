@@ -100,6 +100,24 @@ TEST(GdiSurface, WritingPixelsEqualsPaintingThem) {
     const platform::GdiStamp stamp(glyph);
     ASSERT_TRUE(stamp.copyable());
     const QRgb grey = qRgb(192, 192, 192), red = qRgb(200, 20, 30);
+    // A cell as the chart stamps it: long runs of one colour (filled) beside short ones (copied).
+    QImage cellImage(13, 10, QImage::Format_RGB32);
+    cellImage.fill(red);
+    for (int i = 0; i < 13; ++i)
+        cellImage.setPixel(i, 0, grey), cellImage.setPixel(i, 9, grey);
+    for (int j = 0; j < 10; ++j)
+        cellImage.setPixel(0, j, grey), cellImage.setPixel(12, j, grey);
+    for (int i = 3; i < 7; ++i)
+        cellImage.setPixel(i, 4, qRgb(0, 0, 0)), cellImage.setPixel(2 * i - 4, 6, qRgb(255, 255, 255));
+    const platform::GdiStamp cell(cellImage);
+    // A glyph with a long opaque run of one colour between transparent pixels.
+    QImage bar(14, 3, QImage::Format_ARGB32_Premultiplied);
+    bar.fill(Qt::transparent);
+    for (int i = 1; i < 12; ++i)
+        bar.setPixel(i, 1, qRgb(0, 0, 0));
+    bar.setPixel(12, 1, qRgb(255, 255, 255));
+    const platform::GdiStamp barStamp(bar);
+    ASSERT_TRUE(cell.copyable() && barStamp.copyable());
     auto draw = [&](platform::GdiSurface &surface) {
         surface.Rectangle({2, 3, 9, 8}, grey, red);
         surface.Rectangle({8, 7, 10, 9}, grey, red);
@@ -110,6 +128,10 @@ TEST(GdiSurface, WritingPixelsEqualsPaintingThem) {
         surface.WideOutline({-1, 0, 3, 4}, grey);
         surface.Stamp(13, 12, stamp);
         surface.Stamp(-2, -3, stamp);
+        surface.Stamp(1, 9, cell);
+        surface.Stamp(12, -4, cell);
+        surface.Stamp(-5, 15, barStamp);
+        surface.Stamp(3, 2, barStamp);
     };
     const struct {
         QImage::Format format;
