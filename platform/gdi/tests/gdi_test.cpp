@@ -1,4 +1,5 @@
 #include <platform/gdi/gdi.h>
+#include <platform/gdi/gdi_blit.h>
 #include <platform/gdi/gdi_surface.h>
 #include <platform/testing/test_application.h>
 
@@ -215,3 +216,45 @@ TEST_F(Gdi, LineLeavesOutItsLastPoint) {
 }
 
 } // namespace
+
+// Parts of a picture copied straight give what drawImage gives, through a translation, on both
+// 32-bit targets; a target that cannot be written straight (RGB888, or a painter with its own
+// clip) gets drawImage itself.
+TEST(GdiBlit, RegionCopiedEqualsDrawImage) {
+    QImage source(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x * 6, y * 8, (x + y) * 3));
+    QRegion region =
+        QRegion(2, 3, 3, 25) + QRegion(30, 0, 10, 4) + QRegion(10, 20, 25, 2) + QRegion(36, 26, 9, 9);
+    const struct {
+        QImage::Format format;
+        QPoint shift;
+        bool clipped;
+    } cases[] = {
+        {QImage::Format_RGB32, {}, false},
+        {QImage::Format_ARGB32_Premultiplied, {}, false},
+        {QImage::Format_ARGB32_Premultiplied, {5, -2}, false},
+        {QImage::Format_RGB32, {-3, 4}, false},
+        {QImage::Format_RGB32, {1, 1}, true},
+        {QImage::Format_RGB888, {2, 0}, false},
+    };
+    for (const auto &c : cases) {
+        QImage straight(44, 34, c.format);
+        straight.fill(qRgb(1, 2, 3));
+        QImage drawn = straight;
+        for (QImage *image : {&straight, &drawn}) {
+            QPainter painter(image);
+            painter.translate(c.shift);
+            if (c.clipped)
+                painter.setClipRect(QRect(0, 0, 20, 20));
+            if (image == &straight) {
+                platform::BlitRegion(painter, source, region);
+            } else {
+                for (const QRect &rect : region)
+                    painter.drawImage(rect.topLeft(), source, rect);
+            }
+        }
+        EXPECT_EQ(straight, drawn) << c.format << " " << c.shift.x() << "," << c.shift.y();
+    }
+}
