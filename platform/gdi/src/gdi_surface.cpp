@@ -166,6 +166,11 @@ void GdiSurface::StampWhole(int dx, int dy, const GdiStamp &stamp) {
     constexpr int kInlineCopy = 8;
     for (const GdiStamp::Run &run : stamp.runs_) {
         uchar *line = bits_ + (dy + run.y) * stride_ + 4 * (dx + run.x);
+        if (run.solid && run.length <= kInlineCopy) {
+            for (int r = 0; r < run.rows; ++r, line += stride_)
+                std::fill_n(reinterpret_cast<QRgb *>(line), run.length, run.colour);
+            continue;
+        }
         if (run.solid) {
             for (int r = 0; r < run.rows; ++r, line += stride_)
                 FillPixels(reinterpret_cast<QRgb *>(line), run.length, run.colour);
@@ -213,11 +218,16 @@ void GdiSurface::Stamp(int x, int y, const GdiStamp &stamp) {
     }
 }
 
-// Runs of one colour at least this long are filled rather than copied.
+// Pieces of one colour at least this long are filled apart from their neighbours.
 constexpr int kSolidRunPixels = 24;
 
 void GdiStamp::AddOpaqueRun(int y, int x, int length) {
     const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(y));
+    // A piece of one colour is filled (no reads); pieces of many colours are copied.
+    auto add = [&](int from, int to) {
+        const bool solid = std::all_of(line + from, line + to, [&](QRgb c) { return c == line[from]; });
+        runs_.push_back({y, 1, from, to - from, solid, solid ? line[from] : 0});
+    };
     const int end = x + length;
     int copyFrom = x;
     for (int at = x; at < end;) {
@@ -226,14 +236,14 @@ void GdiStamp::AddOpaqueRun(int y, int x, int length) {
             ++same;
         if (same - at >= kSolidRunPixels) {
             if (copyFrom < at)
-                runs_.push_back({y, 1, copyFrom, at - copyFrom, false, 0});
-            runs_.push_back({y, 1, at, same - at, true, line[at]});
+                add(copyFrom, at);
+            add(at, same);
             copyFrom = same;
         }
         at = same;
     }
     if (copyFrom < end)
-        runs_.push_back({y, 1, copyFrom, end - copyFrom, false, 0});
+        add(copyFrom, end);
 }
 
 GdiStamp::GdiStamp(QImage image) : image_(std::move(image)) {
