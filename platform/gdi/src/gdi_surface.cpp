@@ -12,6 +12,15 @@ namespace platform {
 
 namespace {
 
+// Solid runs are most of a chart's pixels; wider stores where the processor has them.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FillPixels(QRgb *pixels, int count, QRgb colour) {
+    for (int i = 0; i < count; ++i)
+        pixels[i] = colour;
+}
+
 QPen OnePixelPen(QRgb colour) {
     QPen pen(QColor::fromRgb(colour), 1);
     pen.setCosmetic(true);
@@ -54,8 +63,12 @@ void GdiSurface::Fill(int left, int top, int right, int bottom, QRgb colour) {
     bottom = std::min(bottom + offset_.y(), clip_.bottom() + 1);
     if (left >= right || top >= bottom)
         return;
-    for (int y = top; y < bottom; ++y)
-        WritePixels(bits_ + y * stride_, left, right, [colour](int) { return colour; });
+    for (int y = top; y < bottom; ++y) {
+        if (pixelBytes_ == 4)
+            FillPixels(reinterpret_cast<QRgb *>(bits_ + y * stride_) + left, right - left, colour);
+        else
+            WritePixels(bits_ + y * stride_, left, right, [colour](int) { return colour; });
+    }
 }
 
 template <typename Source> void GdiSurface::WritePixels(uchar *line, int from, int to, Source source) {
@@ -129,6 +142,53 @@ void GdiSurface::FillRect(const QRect &rect, QRgb colour) {
         painter_.fillRect(rect, QColor::fromRgb(colour));
 }
 
+void GdiSurface::StampRun(const GdiStamp::Run &run, int y, int from, int to, int dx, const QRgb *source) {
+    uchar *line = bits_ + y * stride_;
+    if (pixelBytes_ == 4) {
+        auto *pixels = reinterpret_cast<QRgb *>(line);
+        if (run.solid)
+            FillPixels(pixels + from, to - from, run.colour);
+        else
+            std::memcpy(pixels + from, source + (from - dx), 4 * static_cast<size_t>(to - from));
+        return;
+    }
+    if (run.solid)
+        WritePixels(line, from, to, [colour = run.colour](int) { return colour; });
+    else
+        WritePixels(line, from, to, [source, dx](int x) { return source[x - dx]; });
+}
+
+void GdiSurface::StampWhole(int dx, int dy, const GdiStamp &stamp) {
+    const uchar *sourceBits = stamp.image_.constBits();
+    const qsizetype sourceStride = stamp.image_.bytesPerLine();
+    // The common case (a cell stamped inside a 32-bit target) kept free of calls where it can:
+    // a cell is mostly solid runs repeated down many rows beside a pixel or two of outline.
+    constexpr int kInlineCopy = 8;
+    for (const GdiStamp::Run &run : stamp.runs_) {
+        uchar *line = bits_ + (dy + run.y) * stride_ + 4 * (dx + run.x);
+        if (run.solid && run.length <= kInlineCopy) {
+            for (int r = 0; r < run.rows; ++r, line += stride_)
+                std::fill_n(reinterpret_cast<QRgb *>(line), run.length, run.colour);
+            continue;
+        }
+        if (run.solid) {
+            for (int r = 0; r < run.rows; ++r, line += stride_)
+                FillPixels(reinterpret_cast<QRgb *>(line), run.length, run.colour);
+            continue;
+        }
+        const QRgb *in = reinterpret_cast<const QRgb *>(sourceBits + run.y * sourceStride) + run.x;
+        for (int r = 0; r < run.rows; ++r, line += stride_) {
+            auto *out = reinterpret_cast<QRgb *>(line);
+            if (run.length <= kInlineCopy) {
+                for (int i = 0; i < run.length; ++i)
+                    out[i] = in[i];
+            } else {
+                std::memcpy(out, in, 4 * static_cast<size_t>(run.length));
+            }
+        }
+    }
+}
+
 void GdiSurface::Stamp(int x, int y, const GdiStamp &stamp) {
     if (!image_ || !stamp.copyable_) {
         painter_.drawImage(x, y, stamp.image_);
@@ -139,34 +199,72 @@ void GdiSurface::Stamp(int x, int y, const GdiStamp &stamp) {
         return;
     const int dx = x + offset_.x(), dy = y + offset_.y();
     // Opaque pixels are the colour itself, on either target format (RGB32 keeps alpha 255).
+    if (pixelBytes_ == 4 && on.size() == stamp.image_.size()) {
+        StampWhole(dx, dy, stamp);
+        return;
+    }
+    const uchar *sourceBits = stamp.image_.constBits();
+    const qsizetype sourceStride = stamp.image_.bytesPerLine();
     for (const GdiStamp::Run &run : stamp.runs_) {
-        const int ty = dy + run.y;
-        if (ty < on.top() || ty > on.bottom())
-            continue;
         const int from = std::max(dx + run.x, on.left()),
                   to = std::min(dx + run.x + run.length, on.right() + 1);
         if (from >= to)
             continue;
-        const auto *source = reinterpret_cast<const QRgb *>(stamp.image_.constScanLine(run.y));
-        if (pixelBytes_ == 4)
-            std::memcpy(bits_ + ty * stride_ + 4 * from, source + (from - dx),
-                        4 * static_cast<size_t>(to - from));
-        else
-            WritePixels(bits_ + ty * stride_, from, to, [source, dx](int x) { return source[x - dx]; });
+        // A run's rows are alike: each reads the first one.
+        const auto *source = reinterpret_cast<const QRgb *>(sourceBits + run.y * sourceStride);
+        for (int ty = std::max(dy + run.y, on.top()), last = std::min(dy + run.y + run.rows - 1, on.bottom());
+             ty <= last; ++ty)
+            StampRun(run, ty, from, to, dx, source);
     }
 }
 
-GdiStamp::GdiStamp(QImage image) : image_(std::move(image)) {
-    if (image_.format() == QImage::Format_RGB32) {
-        for (int y = 0; y < image_.height(); ++y)
-            runs_.push_back({y, 0, image_.width()});
-        copyable_ = true;
-        return;
+// Pieces of one colour at least this long are filled apart from their neighbours.
+constexpr int kSolidRunPixels = 24;
+
+void GdiStamp::AddOpaqueRun(int y, int x, int length) {
+    const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(y));
+    // A piece of one colour is filled (no reads); pieces of many colours are copied.
+    auto add = [&](int from, int to) {
+        const bool solid = std::all_of(line + from, line + to, [&](QRgb c) { return c == line[from]; });
+        runs_.push_back({y, 1, from, to - from, solid, solid ? line[from] : 0});
+    };
+    const int end = x + length;
+    int copyFrom = x;
+    for (int at = x; at < end;) {
+        int same = at + 1;
+        while (same < end && line[same] == line[at])
+            ++same;
+        if (same - at >= kSolidRunPixels) {
+            if (copyFrom < at)
+                add(copyFrom, at);
+            add(at, same);
+            copyFrom = same;
+        }
+        at = same;
     }
-    if (image_.format() != QImage::Format_ARGB32_Premultiplied)
+    if (copyFrom < end)
+        add(copyFrom, end);
+}
+
+GdiStamp::GdiStamp(QImage image) : image_(std::move(image)) {
+    const bool opaque = image_.format() == QImage::Format_RGB32;
+    if (!opaque && image_.format() != QImage::Format_ARGB32_Premultiplied)
         return;
+    const size_t rowBytes = 4 * static_cast<size_t>(image_.width());
+    size_t lastRowRuns = 0; // where the previous row's runs begin
     for (int y = 0; y < image_.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(y));
+        // A row like the one above it repeats that row's runs.
+        if (y > 0 && std::memcmp(line, image_.constScanLine(y - 1), rowBytes) == 0) {
+            for (size_t i = lastRowRuns; i < runs_.size(); ++i)
+                ++runs_[i].rows;
+            continue;
+        }
+        lastRowRuns = runs_.size();
+        if (opaque) {
+            AddOpaqueRun(y, 0, image_.width());
+            continue;
+        }
         for (int x = 0; x < image_.width();) {
             const int a = qAlpha(line[x]);
             if (a != 0 && a != 255) {
@@ -177,7 +275,7 @@ GdiStamp::GdiStamp(QImage image) : image_(std::move(image)) {
             while (end < image_.width() && qAlpha(line[end]) == a)
                 ++end;
             if (a == 255)
-                runs_.push_back({y, x, end - x});
+                AddOpaqueRun(y, x, end - x);
             x = end;
         }
     }

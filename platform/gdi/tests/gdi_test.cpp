@@ -1,4 +1,5 @@
 #include <platform/gdi/gdi.h>
+#include <platform/gdi/gdi_blit.h>
 #include <platform/gdi/gdi_surface.h>
 #include <platform/testing/test_application.h>
 
@@ -100,6 +101,24 @@ TEST(GdiSurface, WritingPixelsEqualsPaintingThem) {
     const platform::GdiStamp stamp(glyph);
     ASSERT_TRUE(stamp.copyable());
     const QRgb grey = qRgb(192, 192, 192), red = qRgb(200, 20, 30);
+    // A cell as the chart stamps it: long runs of one colour (filled) beside short ones (copied).
+    QImage cellImage(13, 10, QImage::Format_RGB32);
+    cellImage.fill(red);
+    for (int i = 0; i < 13; ++i)
+        cellImage.setPixel(i, 0, grey), cellImage.setPixel(i, 9, grey);
+    for (int j = 0; j < 10; ++j)
+        cellImage.setPixel(0, j, grey), cellImage.setPixel(12, j, grey);
+    for (int i = 3; i < 7; ++i)
+        cellImage.setPixel(i, 4, qRgb(0, 0, 0)), cellImage.setPixel(2 * i - 4, 6, qRgb(255, 255, 255));
+    const platform::GdiStamp cell(cellImage);
+    // A glyph with a long opaque run of one colour between transparent pixels.
+    QImage bar(14, 3, QImage::Format_ARGB32_Premultiplied);
+    bar.fill(Qt::transparent);
+    for (int i = 1; i < 12; ++i)
+        bar.setPixel(i, 1, qRgb(0, 0, 0));
+    bar.setPixel(12, 1, qRgb(255, 255, 255));
+    const platform::GdiStamp barStamp(bar);
+    ASSERT_TRUE(cell.copyable() && barStamp.copyable());
     auto draw = [&](platform::GdiSurface &surface) {
         surface.Rectangle({2, 3, 9, 8}, grey, red);
         surface.Rectangle({8, 7, 10, 9}, grey, red);
@@ -110,6 +129,10 @@ TEST(GdiSurface, WritingPixelsEqualsPaintingThem) {
         surface.WideOutline({-1, 0, 3, 4}, grey);
         surface.Stamp(13, 12, stamp);
         surface.Stamp(-2, -3, stamp);
+        surface.Stamp(1, 9, cell);
+        surface.Stamp(12, -4, cell);
+        surface.Stamp(-5, 15, barStamp);
+        surface.Stamp(3, 2, barStamp);
     };
     const struct {
         QImage::Format format;
@@ -193,3 +216,45 @@ TEST_F(Gdi, LineLeavesOutItsLastPoint) {
 }
 
 } // namespace
+
+// Parts of a picture copied straight give what drawImage gives, through a translation, on both
+// 32-bit targets; a target that cannot be written straight (RGB888, or a painter with its own
+// clip) gets drawImage itself.
+TEST(GdiBlit, RegionCopiedEqualsDrawImage) {
+    QImage source(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(x * 6, y * 8, (x + y) * 3));
+    QRegion region =
+        QRegion(2, 3, 3, 25) + QRegion(30, 0, 10, 4) + QRegion(10, 20, 25, 2) + QRegion(36, 26, 9, 9);
+    const struct {
+        QImage::Format format;
+        QPoint shift;
+        bool clipped;
+    } cases[] = {
+        {QImage::Format_RGB32, {}, false},
+        {QImage::Format_ARGB32_Premultiplied, {}, false},
+        {QImage::Format_ARGB32_Premultiplied, {5, -2}, false},
+        {QImage::Format_RGB32, {-3, 4}, false},
+        {QImage::Format_RGB32, {1, 1}, true},
+        {QImage::Format_RGB888, {2, 0}, false},
+    };
+    for (const auto &c : cases) {
+        QImage straight(44, 34, c.format);
+        straight.fill(qRgb(1, 2, 3));
+        QImage drawn = straight;
+        for (QImage *image : {&straight, &drawn}) {
+            QPainter painter(image);
+            painter.translate(c.shift);
+            if (c.clipped)
+                painter.setClipRect(QRect(0, 0, 20, 20));
+            if (image == &straight) {
+                platform::BlitRegion(painter, source, region);
+            } else {
+                for (const QRect &rect : region)
+                    painter.drawImage(rect.topLeft(), source, rect);
+            }
+        }
+        EXPECT_EQ(straight, drawn) << c.format << " " << c.shift.x() << "," << c.shift.y();
+    }
+}

@@ -7,6 +7,7 @@
 #include <lacewyn/render/tools/edit_tool.h>
 
 #include <kvxform/kvxform.h>
+#include <platform/gdi/gdi_blit.h>
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -35,6 +36,8 @@ CLacewyn40View::CLacewyn40View(CLacewyn40Doc &doc, ViewServices services, QWidge
     : CKorvaneScrollView(parent), m_doc(doc), m_services(services) {
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+    // Every paint blits its whole region from the cache.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 ViewGeometry CLacewyn40View::Geometry() const {
@@ -272,11 +275,19 @@ void CLacewyn40View::paintEvent(QPaintEvent *event) {
         m_cacheScroll = GetScrollPosition();
     }
     // A band or selection figure never changes what lies under it: only parts never rendered are rendered.
-    RenderIntoCache(m_overlay.HasBand() || m_overlay.HasSelectionFigures() ? region - m_cacheValid
-                                                                           : QRegion(region.boundingRect()));
+    const bool figures = m_overlay.HasBand() || m_overlay.HasSelectionFigures();
+    RenderIntoCache(figures ? region - m_cacheValid : QRegion(region.boundingRect()));
+    // Inverted figures go into the cache for the blit and out again after it (inverting twice
+    // restores every pixel); a drag image lies under them, so then they are drawn on the window.
+    const bool figuresInCache = figures && !m_overlay.HasImage();
+    if (figuresInCache)
+        InvertToolFigures(m_cache, m_overlay);
     QPainter painter(viewport());
-    for (const QRect &rect : region)
-        painter.drawImage(rect.topLeft(), m_cache, rect);
+    platform::BlitRegion(painter, m_cache, region);
+    if (figuresInCache) {
+        InvertToolFigures(m_cache, m_overlay);
+        return;
+    }
     painter.setClipRegion(region);
     DrawToolOverlay(painter, m_overlay);
 }

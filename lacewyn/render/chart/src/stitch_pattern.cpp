@@ -1,6 +1,7 @@
 #include "chart_cells.h"
 
 #include <lacewyn/document/model/stitch_cell.h>
+#include <platform/gdi/gdi_surface.h>
 
 #include <QHash>
 #include <QPainter>
@@ -51,18 +52,18 @@ public:
         // Below 1:1 the document's copies scaled to the cell are used when they fit it.
         scaled_ = !unscaled && HeaderValue(doc.GetCanvasBitmap(false), 4) == cw &&
                   HeaderValue(doc.GetCanvasBitmap(false), 8) == ch;
-        static KeptByKey<std::tuple<uint64_t, int, int, bool>, QHash<quint64, QImage>> kept;
+        static KeptByKey<std::tuple<uint64_t, int, int, bool>, QHash<quint64, platform::GdiStamp>> kept;
         images_ = kept.Get({ChartCacheStamp(doc), cw, ch, scaled_});
     }
 
-    const QImage &Image(const CellInfo &cell) {
+    const platform::GdiStamp &Image(const CellInfo &cell) {
         const quint64 key = cell.empty ? ~quint64{0}
                                        : quint64(cell.kind) | quint64(cell.flosses[0]) << 8 |
                                              quint64(cell.flosses[1]) << 16 | quint64(cell.flosses[2]) << 24 |
                                              quint64(cell.flosses[3]) << 32;
         auto found = images_->find(key);
         if (found == images_->end())
-            found = images_->insert(key, Make(cell));
+            found = images_->insert(key, platform::GdiStamp(Make(cell)));
         return found.value();
     }
 
@@ -84,7 +85,7 @@ private:
     CLacewyn40Doc &doc_;
     int cw_, ch_;
     bool scaled_ = false;
-    std::shared_ptr<QHash<quint64, QImage>> images_;
+    std::shared_ptr<QHash<quint64, platform::GdiStamp>> images_;
 };
 
 } // namespace
@@ -97,8 +98,9 @@ void DrawStitchPattern(const ChartPaint &paint) {
     const VisibleRange range = ComputeVisibleRange(paint.view, paint.clip, reader.Columns(), reader.Rows());
     const bool unscaled = paint.view.numerator / std::max(1, paint.view.denominator) != 0;
     PatternCells cells(paint.doc, range.cw, range.ch, unscaled);
+    platform::GdiSurface surface(painter);
     ForEachVisibleCell(reader, range, [&](const CellInfo &cell, const EdgeRect &r) {
-        painter.drawImage(r.left, r.top, cells.Image(cell));
+        surface.Stamp(r.left, r.top, cells.Image(cell));
     });
     DrawSelectionOutline(paint, range.CanvasRect());
     DrawBackStitches(paint);

@@ -285,7 +285,7 @@ TEST_P(WindowedPaint, StampedCellsEqualCellsDrawnOneByOne) {
     auto doc = NewChart(30, 20, kFlosses);
     FillMixed(*doc);
     doc->m_nDisplayMode = GetParam();
-    for (const int numerator : {250, 1000, 2000, 3000}) {
+    for (const int numerator : {125, 250, 1000, 2000, 3000, 4000}) {
         const ViewGeometry view = ViewOf(*doc, numerator);
         const QSize size = view.ScrollTotal() + QSize(1, 1);
         QImage stamped(size, QImage::Format_ARGB32_Premultiplied);

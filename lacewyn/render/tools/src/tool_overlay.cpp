@@ -109,18 +109,8 @@ void DrawBandRectangle(QPainter &painter, const QRect &box) {
     }
 }
 
-} // namespace
-
-void DrawToolOverlay(QPainter &painter, const ToolOverlay &overlay) {
-    if (overlay.HasImage())
-        painter.drawImage(overlay.imageAt, overlay.image);
-    if (!overlay.HasBand() && !overlay.HasSelectionFigures())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-    painter.setPen(QPen(Qt::black, 0));
-    painter.setBrush(Qt::NoBrush);
+// The inverted figures on a painter whose composition and pen are set for them.
+void InvertBandFigures(QPainter &painter, const ToolOverlay &overlay) {
     const QRect box = QRect(overlay.from, overlay.to).normalized();
     switch (overlay.figure) {
     case BandFigure::Line:
@@ -136,7 +126,55 @@ void DrawToolOverlay(QPainter &painter, const ToolOverlay &overlay) {
         break;
     }
     DrawSelectionFigures(painter, overlay);
+}
+
+void InvertFiguresOnPainter(QPainter &painter, const ToolOverlay &overlay) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    InvertBandFigures(painter, overlay);
     painter.restore();
+}
+
+// The pixels of rect within the picture inverted as RasterOp_NotDestination inverts them.
+void InvertBandPixels(QImage &picture, const QRect &rect) {
+    const QRect on = rect & picture.rect();
+    for (int y = on.top(); y <= on.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = on.left(); x <= on.right(); ++x)
+            line[x] = ~line[x] | 0xFF000000u;
+    }
+}
+
+} // namespace
+
+void DrawToolOverlay(QPainter &painter, const ToolOverlay &overlay) {
+    if (overlay.HasImage())
+        painter.drawImage(overlay.imageAt, overlay.image);
+    if (overlay.HasBand() || overlay.HasSelectionFigures())
+        InvertFiguresOnPainter(painter, overlay);
+}
+
+void InvertToolFigures(QImage &picture, const ToolOverlay &overlay) {
+    const QRect box = QRect(overlay.from, overlay.to).normalized();
+    const bool direct = (picture.format() == QImage::Format_RGB32 ||
+                         picture.format() == QImage::Format_ARGB32_Premultiplied) &&
+                        overlay.figure == BandFigure::Rectangle && !overlay.HasSelectionFigures() &&
+                        box.width() >= 3 && box.height() >= 3;
+    if (!direct) {
+        if (overlay.HasBand() || overlay.HasSelectionFigures()) {
+            QPainter painter(&picture);
+            InvertFiguresOnPainter(painter, overlay);
+        }
+        return;
+    }
+    // The outline as DrawBandRectangle fills it: whole top and bottom rows, the sides between.
+    InvertBandPixels(picture, QRect(box.left(), box.top(), box.width(), 1));
+    InvertBandPixels(picture, QRect(box.left(), box.bottom(), box.width(), 1));
+    InvertBandPixels(picture, QRect(box.left(), box.top() + 1, 1, box.height() - 2));
+    InvertBandPixels(picture, QRect(box.right(), box.top() + 1, 1, box.height() - 2));
 }
 
 } // namespace lacewyn

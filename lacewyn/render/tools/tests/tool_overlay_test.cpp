@@ -1,6 +1,7 @@
 // The rectangle rubber band inverts exactly the pixels Qt's cosmetic-pen outline inverts, for
 // bands of every size and drag direction, with and without the view's clip region, and inverts
-// each pixel of the outline once where the band reaches past the picture.
+// each pixel of the outline once where the band reaches past the picture; inverted straight in
+// a picture's pixels it gives the same.
 #include <lacewyn/render/tools/tool_overlay.h>
 
 #include <QPainter>
@@ -74,6 +75,54 @@ TEST(ToolOverlay, RectangleBandInvertsQtsOutline) {
             EXPECT_EQ(OverlayOutline(band, clip), expected);
         }
     }
+}
+
+// The figures inverted straight in a picture (as the view does in its cache) give the pixels the
+// painter gives, on both 32-bit formats, and inverting them again restores the picture.
+TEST(ToolOverlay, FiguresInvertedInAPictureMatchThePainter) {
+    ToolOverlay selection;
+    selection.sides = QPolygon({QPoint(20, 20), QPoint(200, 40), QPoint(90, 300)});
+    selection.rubber = QLine(90, 300, 15, 330);
+    selection.outline = QRect(40, 50, 100, 80);
+    const struct {
+        BandFigure figure;
+        QPoint from, to;
+        const ToolOverlay *figures;
+    } cases[] = {
+        {BandFigure::Rectangle, {10, 10}, {12, 12}, nullptr},
+        {BandFigure::Rectangle, {50, 40}, {20, 30}, nullptr},
+        {BandFigure::Rectangle, {5, 5}, {400, 340}, nullptr},
+        {BandFigure::Rectangle, {30, 20}, {31, 300}, nullptr},
+        {BandFigure::Rectangle, {-20, -30}, {300, 250}, nullptr},
+        {BandFigure::Rectangle, {100, 300}, {500, 400}, nullptr},
+        {BandFigure::Rectangle, {10, 10}, {11, 14}, nullptr},
+        {BandFigure::Line, {5, 300}, {380, 12}, nullptr},
+        {BandFigure::Ellipse, {-40, 30}, {200, 190}, nullptr},
+        {BandFigure::Rectangle, {60, 70}, {250, 200}, &selection},
+        {BandFigure::None, {}, {}, &selection},
+    };
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "format " << format << ", figure " << int(c.figure) << " from " << c.from.x()
+                         << "," << c.from.y() << " to " << c.to.x() << "," << c.to.y());
+            ToolOverlay overlay = c.figures ? *c.figures : ToolOverlay();
+            overlay.figure = c.figure;
+            overlay.from = c.from;
+            overlay.to = c.to;
+            const QImage original = PatternedPicture().convertToFormat(format);
+            QImage painted = original;
+            {
+                QPainter painter(&painted);
+                DrawToolOverlay(painter, overlay);
+            }
+            QImage inverted = original;
+            InvertToolFigures(inverted, overlay);
+            ASSERT_NE(inverted, original);
+            EXPECT_EQ(inverted, painted);
+            InvertToolFigures(inverted, overlay);
+            EXPECT_EQ(inverted, original);
+        }
 }
 
 } // namespace

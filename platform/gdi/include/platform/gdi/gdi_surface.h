@@ -17,7 +17,7 @@ namespace platform {
 
 // An image to stamp many times, with the runs of its fully opaque pixels when it is RGB32, or
 // premultiplied ARGB32 with every pixel fully opaque or fully transparent (those runs are then
-// copied).
+// written straight: long runs of one colour as fills, the rest copied).
 class GdiStamp {
 public:
     GdiStamp() = default;
@@ -27,9 +27,14 @@ public:
 
 private:
     friend class GdiSurface;
+    // A piece of rows y to y + rows - 1, alike in all of them: copied from row y of the image, or
+    // filled with colour when solid.
     struct Run {
-        int y, x, length;
+        int y, rows, x, length;
+        bool solid;
+        QRgb colour;
     };
+    void AddOpaqueRun(int y, int x, int length);
     QImage image_;
     bool copyable_ = false;
     std::vector<Run> runs_;
@@ -56,6 +61,10 @@ public:
 
 private:
     void Fill(int left, int top, int right, int bottom, QRgb colour);
+    // Run pixels from..to-1 (device x) on device row y; dx is the stamp's device left.
+    void StampRun(const GdiStamp::Run &run, int y, int from, int to, int dx, const QRgb *source);
+    // The whole stamp at device (dx, dy) on a 32-bit target.
+    void StampWhole(int dx, int dy, const GdiStamp &stamp);
     // Pixels from..to-1 of an image line set to source(x), whatever the image's pixel size.
     template <typename Source> void WritePixels(uchar *line, int from, int to, Source source);
     void Rectangle(const GdiRect &rect, QRgb pen, const QRgb *brush);

@@ -56,5 +56,9 @@ struct ToolOverlay {
 // Draws the overlay on a painter in client coordinates: the band inverts the pixels under its
 // one-pixel outline, the image is drawn over the chart.
 void DrawToolOverlay(QPainter &painter, const ToolOverlay &overlay);
+// The band and the selection figures alone, inverted on a picture in client coordinates as
+// DrawToolOverlay inverts them; drawing them twice leaves the picture as it was. A rectangle
+// band on an RGB32 or premultiplied ARGB32 picture is inverted in its pixels, without a painter.
+void InvertToolFigures(QImage &picture, const ToolOverlay &overlay);
 
 } // namespace lacewyn
