@@ -77,8 +77,7 @@ DerivedEncodingTable DeriveEncodingTable(const HuffmanTable &table) {
     for (int length = 1; length <= 16; ++length) {
         for (unsigned i = 0; i < table.counts[length - 1]; ++i, ++index, ++code) {
             const std::uint8_t symbol = table.symbols[index];
-            derived.code[symbol] = static_cast<std::uint16_t>(code);
-            derived.length[symbol] = static_cast<std::uint8_t>(length);
+            derived.codeLength[symbol] = code << 8 | static_cast<unsigned>(length);
         }
         code <<= 1;
     }
@@ -102,16 +101,16 @@ void HuffmanEncoder::Bits::PutByte(std::uint8_t byte) {
         *next++ = 0;
 }
 
-void HuffmanEncoder::Bits::PutWord(std::uint32_t word) {
+void HuffmanEncoder::Bits::PutWord(std::uint64_t word) {
     // A byte of the word is 0xFF when the same byte of its complement is zero.
-    const std::uint32_t inverse = ~word;
-    if (((inverse - 0x01010101u) & ~inverse & 0x80808080u) == 0) {
-        const std::uint32_t bigEndian = __builtin_bswap32(word);
-        std::memcpy(next, &bigEndian, 4);
-        next += 4;
+    const std::uint64_t inverse = ~word;
+    if (((inverse - 0x0101010101010101ull) & ~inverse & 0x8080808080808080ull) == 0) {
+        const std::uint64_t bigEndian = __builtin_bswap64(word);
+        std::memcpy(next, &bigEndian, 8);
+        next += 8;
         return;
     }
-    for (int shift = 24; shift >= 0; shift -= 8)
+    for (int shift = 56; shift >= 0; shift -= 8)
         PutByte(static_cast<std::uint8_t>(word >> shift));
 }
 
@@ -124,10 +123,11 @@ inline void HuffmanEncoder::EncodeBlock(Bits &bits, const std::int16_t *block, i
     const DerivedEncodingTable &dc = dcTables_[component];
     const DerivedEncodingTable &ac = acTables_[component];
     const auto put = [&bits](const DerivedEncodingTable &table, int symbol, std::uint32_t extra, int size) {
-        const int length = table.length[symbol];
+        const std::uint32_t entry = table.codeLength[static_cast<std::size_t>(symbol)];
+        const int length = static_cast<int>(entry & 0xFF);
         if (length == 0)
             throw Error();
-        bits.Put((static_cast<std::uint64_t>(table.code[symbol]) << size) | extra, length + size);
+        bits.Put((static_cast<std::uint64_t>(entry >> 8) << size) | extra, length + size);
     };
 
     const int difference = block[0] - predictions_[component];
@@ -173,9 +173,10 @@ void HuffmanEncoder::EncodeMcuRow(const std::int16_t *coefficients) {
 
 void HuffmanEncoder::FlushBits() {
     bits_.Put(0x7F, 7);
-    for (; bits_.count >= 8; bits_.count -= 8)
-        bits_.PutByte(static_cast<std::uint8_t>(bits_.accumulator >> (bits_.count - 8)));
-    bits_.count = 0;
+    for (int pending = 64 - bits_.free; pending >= 8; pending -= 8)
+        bits_.PutByte(static_cast<std::uint8_t>(bits_.buffer >> (pending - 8)));
+    bits_.buffer = 0;
+    bits_.free = 64;
     bits_.next = Drain(bits_.next);
 }
 
