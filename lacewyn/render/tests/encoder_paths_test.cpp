@@ -123,15 +123,16 @@ template <typename Fill> void ExpectSameConversion(int lumaRows, int mcuRows, Fi
     layout.shortsPerMcu = static_cast<std::size_t>(2 * lumaRows + 2) * 64;
     layout.cbOffset = static_cast<std::size_t>(2 * lumaRows) * 64;
     layout.crOffset = layout.cbOffset + 64;
-    const std::size_t lineBytes = kMcus * 16 * 3;
     const int lines = 8 * lumaRows;
-    std::vector<std::uint8_t> pixels(lineBytes * lines);
+    std::vector<std::uint8_t> pixels(kMcus * 16 * 3);
     std::vector<std::int16_t> fast(layout.shortsPerMcu * kMcus), plain(fast.size());
+    std::vector<std::int16_t> fastPending(kPendingChromaPerMcu * kMcus), plainPending(fastPending.size());
     for (int row = 0; row < mcuRows; ++row) {
-        for (int k = 0; k < lines; ++k)
-            fill(row * lines + k, pixels.data() + k * lineBytes);
-        ConvertColourRow(pixels.data(), lineBytes, layout, fast.data());
-        ConvertColourRowScalar(pixels.data(), lineBytes, layout, plain.data());
+        for (int k = 0; k < lines; ++k) {
+            fill(row * lines + k, pixels.data());
+            ConvertColourLine(pixels.data(), k, layout, fast.data(), fastPending.data());
+            ConvertColourLineScalar(pixels.data(), k, layout, plain.data(), plainPending.data());
+        }
         ASSERT_EQ(fast, plain) << "luma rows " << lumaRows << ", MCU row " << row;
     }
 }
