@@ -77,19 +77,18 @@ inline bool IsFlat(const std::int16_t *block) {
 
 void QuantiseBlock(const std::int32_t *work, std::int16_t *block, const Divisors &divisors) {
     for (int i = 0; i < 64; ++i)
-        block[i] = Quantise((work[i] + 8) >> 4, divisors[i]);
+        block[Transposed(i)] = Quantise((work[i] + 8) >> 4, divisors[i]);
 }
 
-// Eight rows of 16-bit samples, each widened to the 32-bit operand of the rows pass,
-// (sample - 128) * 65536, then turned into eight columns so that every lane holds one row.
-__attribute__((target("avx2"))) inline void LoadTransposed(const std::int16_t *block, __m256i *v) {
+// Eight rows of 16-bit samples, each widened to the 32-bit operand of the first pass,
+// (sample - 128) * 65536.
+__attribute__((target("avx2"))) inline void LoadRows(const std::int16_t *block, __m256i *v) {
     const __m256i bias = _mm256_set1_epi32(128);
     for (int i = 0; i < 8; ++i) {
         const __m256i row =
             _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(block + i * 8)));
         v[i] = _mm256_slli_epi32(_mm256_sub_epi32(row, bias), 16);
     }
-    TransposeLanes(v);
 }
 
 __attribute__((target("avx2"))) inline __m256i LoadLanes(const std::array<std::uint32_t, 64> &a, int at) {
@@ -109,12 +108,14 @@ __attribute__((target("avx2"))) inline __m256i QuantiseLanes(__m256i v, const Di
     return _mm256_sub_epi32(_mm256_xor_si256(q, sign), sign);
 }
 
-// Both passes on eight lanes at once: the rows pass works on the transposed block, so every
-// lane holds one row, and the columns pass on the block as it is.
+// Both passes on eight lanes at once, columns first: every operand of the rounding multiply is a
+// multiple of 256 in either order, so the transform is exact and the order free. The columns
+// pass works on the rows as loaded, the rows pass on their transpose, which leaves the block
+// transposed without turning it back.
 __attribute__((target("avx2"))) void ForwardTransformBlockAvx2(std::int16_t *block,
                                                                const Divisors &divisors) {
     __m256i v[8];
-    LoadTransposed(block, v);
+    LoadRows(block, v);
     Butterfly(reinterpret_cast<Lanes8 *>(v), 1);
     TransposeLanes(v);
     Butterfly(reinterpret_cast<Lanes8 *>(v), 1);
@@ -144,15 +145,17 @@ Divisors MakeDivisors(const std::array<std::uint16_t, 64> &quant) {
         // Every value is at least 2494 (the smallest scale times an entry of 1), so the
         // multiplier fits 32 bits and the shift is at least 32.
         const int lengthBits = static_cast<int>(std::bit_width(d.value - 1));
-        out.half[i] = d.half;
-        out.multiplier[i] =
+        const int lane = Transposed(i);
+        out.half[lane] = d.half;
+        out.multiplier[lane] =
             static_cast<std::uint32_t>(((std::uint64_t{1} << (30 + lengthBits)) + d.value - 1) / d.value);
-        out.shift[i] = static_cast<std::uint32_t>(lengthBits - 2);
+        out.shift[lane] = static_cast<std::uint32_t>(lengthBits - 2);
     }
     return out;
 }
 
 void ForwardTransformBlockScalar(std::int16_t *block, const Divisors &divisors) {
+    // Rows first, as the reference order.
     std::int32_t work[64];
     for (int i = 0; i < 64; ++i)
         work[i] = (static_cast<std::int32_t>(block[i]) - 128) * 65536;

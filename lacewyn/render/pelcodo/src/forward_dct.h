@@ -14,7 +14,8 @@ struct Divisor {
 };
 
 // The divisors of the 64 positions, natural order, plus the same quotients laid out for eight
-// lanes: floor(n * multiplier / 2^(32 + shift)) equals n / value for every n below 2^30.
+// lanes in transposed order: floor(n * multiplier / 2^(32 + shift)) equals n / value for every
+// n below 2^30.
 struct Divisors {
     std::array<Divisor, 64> entries;
     alignas(32) std::array<std::uint32_t, 64> half{};
@@ -27,8 +28,15 @@ struct Divisors {
 // Divisors of a quantisation table: each entry times the scaled AAN factor of its position.
 Divisors MakeDivisors(const std::array<std::uint16_t, 64> &quant);
 
-// Transforms one 8x8 block of samples (natural order) and quantises it in place, on eight
-// lanes at once where the processor allows; the result never depends on the path.
+// Where transformed blocks keep the coefficient of natural position i (row * 8 + column): column
+// by column, so that the eight-lane path needs no transpose back.
+constexpr int Transposed(int i) {
+    return (i % 8) * 8 + i / 8;
+}
+
+// Transforms one 8x8 block of samples (natural order) and quantises it in place, leaving the
+// coefficients transposed; on eight lanes at once where the processor allows, and the result
+// never depends on the path.
 void ForwardTransformBlock(std::int16_t *block, const Divisors &divisors);
 // The plain one-lane path, kept callable so tests can hold the two paths equal.
 void ForwardTransformBlockScalar(std::int16_t *block, const Divisors &divisors);

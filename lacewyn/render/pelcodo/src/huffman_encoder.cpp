@@ -1,5 +1,7 @@
 #include "huffman_encoder.h"
 
+#include "forward_dct.h"
+
 #include "pelcodo/error.h"
 
 #include <algorithm>
@@ -36,14 +38,21 @@ inline std::uint64_t NonZeroMask(const std::int16_t *coefficients) {
     return ~zeros;
 }
 
+// The block position of each zigzag position; blocks come transposed from the transform.
+const std::array<std::int16_t, 64> &TransposedZigzag() {
+    static const auto order = [] {
+        std::array<std::int16_t, 64> o{};
+        for (int k = 0; k < 64; ++k)
+            o[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(Transposed(kZigzag[k]));
+        return o;
+    }();
+    return order;
+}
+
 // The zigzag reorder as two word permutes over the 64 terms.
 __attribute__((target("avx512f,avx512bw"))) std::uint64_t ZigzagAvx512(const std::int16_t *block,
                                                                        std::int16_t *zigzag) {
-    static const auto order = [] {
-        std::array<std::int16_t, 64> o{};
-        std::copy(kZigzag.begin(), kZigzag.end(), o.begin());
-        return o;
-    }();
+    const auto &order = TransposedZigzag();
     const __m512i low = _mm512_loadu_si512(block), high = _mm512_loadu_si512(block + 32);
     const __m512i first = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(order.data()), high);
     const __m512i second = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(order.data() + 32), high);
@@ -61,8 +70,9 @@ bool HasAvx512Words() {
 } // namespace
 
 std::uint64_t ZigzagOrderPlain(const std::int16_t *block, std::int16_t *zigzag) {
+    const auto &order = TransposedZigzag();
     for (int k = 0; k < 64; ++k)
-        zigzag[k] = block[kZigzag[k]];
+        zigzag[k] = block[order[static_cast<std::size_t>(k)]];
     return NonZeroMask(zigzag);
 }
 

@@ -21,8 +21,8 @@ struct DerivedEncodingTable {
 
 DerivedEncodingTable DeriveEncodingTable(const HuffmanTable &table);
 
-// Reorders a block (natural order) into zigzag order and answers the mask of its non-zero
-// terms, bit k for zigzag position k; on 512-bit lanes where the processor allows.
+// Reorders a block (transposed, as the transform leaves it) into zigzag order and answers the mask of its
+// non-zero terms, bit k for zigzag position k; on 512-bit lanes where the processor allows.
 std::uint64_t ZigzagOrder(const std::int16_t *block, std::int16_t *zigzag);
 // The plain path, kept callable so tests can hold the two paths equal.
 std::uint64_t ZigzagOrderPlain(const std::int16_t *block, std::int16_t *zigzag);
