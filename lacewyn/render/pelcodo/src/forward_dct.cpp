@@ -91,20 +91,24 @@ __attribute__((target("avx2"))) inline void LoadRows(const std::int16_t *block, 
     }
 }
 
-__attribute__((target("avx2"))) inline __m256i LoadLanes(const std::array<std::uint32_t, 64> &a, int at) {
+template <typename Entry>
+__attribute__((target("avx2"))) inline __m256i LoadLanes(const std::array<Entry, 256 / sizeof(Entry)> &a,
+                                                         int at) {
     return _mm256_load_si256(reinterpret_cast<const __m256i *>(a.data() + at));
 }
 
-// Quantise on eight lanes: the rounding of the one-lane path, with the division done as a
-// multiplication by the lane reciprocal and a shift. The numerators stay below 2^28.
+// Quantise on eight lanes: the one-lane path's rounding and division as one multiplication by
+// the lane reciprocal of 16 * value and a shift. The numerators stay below 2^30.
 __attribute__((target("avx2"))) inline __m256i QuantiseLanes(__m256i v, const Divisors &divisors, int at) {
-    const __m256i x = _mm256_srai_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(8)), 4);
-    const __m256i sign = _mm256_srai_epi32(x, 31);
-    const __m256i n = _mm256_add_epi32(_mm256_abs_epi32(x), LoadLanes(divisors.half, at));
-    const __m256i m = LoadLanes(divisors.multiplier, at);
-    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(n, m), 32);
-    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(n, 32), _mm256_srli_epi64(m, 32));
-    const __m256i q = _mm256_srlv_epi32(_mm256_blend_epi32(even, odd, 0xAA), LoadLanes(divisors.shift, at));
+    const __m256i sign = _mm256_srai_epi32(v, 31);
+    const __m256i n =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_abs_epi32(v), sign), LoadLanes(divisors.bias, at));
+    const __m256i even = _mm256_srlv_epi64(_mm256_mul_epu32(n, LoadLanes(divisors.multiplier, at)),
+                                           LoadLanes(divisors.evenShift, at / 2));
+    const __m256i odd =
+        _mm256_srlv_epi64(_mm256_mul_epu32(_mm256_srli_epi64(n, 32), LoadLanes(divisors.oddMultiplier, at)),
+                          LoadLanes(divisors.oddShift, at / 2));
+    const __m256i q = _mm256_blend_epi32(even, odd, 0xAA);
     return _mm256_sub_epi32(_mm256_xor_si256(q, sign), sign);
 }
 
@@ -139,17 +143,26 @@ Divisors MakeDivisors(const std::array<std::uint16_t, 64> &quant) {
         // Exact for numerators below 2^31: shift = 31 + ceil(log2(value)).
         d.shift = 31 + static_cast<int>(std::bit_width(d.value - 1));
         d.reciprocal = ((std::uint64_t{1} << d.shift) + d.value - 1) / d.value;
-        // Lanes: multiplier / 2^(30 + l), with l = ceil(log2(value)), exceeds 1 / value by less
-        // than 2^-(30 + l); for numerators below 2^30 the excess stays below 2^-l <= 1 / value,
-        // so the quotient is exact.
-        // Every value is at least 2494 (the smallest scale times an entry of 1), so the
-        // multiplier fits 32 bits and the shift is at least 32.
+        // Lanes: the rounding (v + 8) >> 4 followed by the division of |x| + half by value
+        // equals one division of |v| + (v < 0 ? 7 : 8) + 16 * half by 16 * value, as nested
+        // floor divisions merge. Its multiplier, ceil(2^(34 + l) / (16 * value)) with
+        // l = ceil(log2(value)), exceeds 2^(34 + l) / (16 * value) by less than 1, so for
+        // numerators below 2^30 the quotient's excess stays below 2^-(4 + l) <= 1 / (16 * value)
+        // and the quotient is exact. Every value is at least 2494 (the smallest scale times an
+        // entry of 1), so the multiplier fits 32 bits.
         const int lengthBits = static_cast<int>(std::bit_width(d.value - 1));
         const int lane = Transposed(i);
-        out.half[lane] = d.half;
-        out.multiplier[lane] =
+        const std::size_t pair = static_cast<std::size_t>(lane / 2);
+        const auto multiplier =
             static_cast<std::uint32_t>(((std::uint64_t{1} << (30 + lengthBits)) + d.value - 1) / d.value);
-        out.shift[lane] = static_cast<std::uint32_t>(lengthBits - 2);
+        out.bias[lane] = 16 * d.half + 8;
+        out.multiplier[lane] = multiplier;
+        if (lane % 2 == 0) {
+            out.evenShift[pair] = static_cast<std::uint64_t>(34 + lengthBits);
+        } else {
+            out.oddMultiplier[lane - 1] = multiplier;
+            out.oddShift[pair] = static_cast<std::uint64_t>(2 + lengthBits);
+        }
     }
     return out;
 }
