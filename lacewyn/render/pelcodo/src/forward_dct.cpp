@@ -18,6 +18,13 @@ constexpr std::int32_t k0_382683433 = 98;
 constexpr std::int32_t k0_541196100 = 139;
 constexpr std::int32_t k1_306562965 = 334;
 
+// Every operand of a multiply here is a multiple of 256: the samples enter as multiples of
+// 65536, and the first pass's products as multiples of 256. So the rounding to 8 fractional
+// bits that the inverse transform needs never acts, and a plain shift gives the same result.
+template <typename T> inline T MultiplyExact(T x, std::int32_t constant) {
+    return (x >> 8) * constant;
+}
+
 // One 8-point pass of the Arai-Agui-Nakajima scaled DCT over d[0], d[stride], ... T is a
 // 32-bit integer or a vector of them, so the vector path does the very same arithmetic.
 template <typename T> inline void Butterfly(T *d, int stride) {
@@ -36,17 +43,17 @@ template <typename T> inline void Butterfly(T *d, int stride) {
     T tmp12 = tmp1 - tmp2;
     d[0] = tmp10 + tmp11;
     d[4 * stride] = tmp10 - tmp11;
-    const T z1 = Multiply(tmp12 + tmp13, k0_707106781);
+    const T z1 = MultiplyExact(tmp12 + tmp13, k0_707106781);
     d[2 * stride] = tmp13 + z1;
     d[6 * stride] = tmp13 - z1;
 
     tmp10 = tmp4 + tmp5;
     tmp11 = tmp5 + tmp6;
     tmp12 = tmp6 + tmp7;
-    const T z5 = Multiply(tmp10 - tmp12, k0_382683433);
-    const T z2 = Multiply(tmp10, k0_541196100) + z5;
-    const T z4 = Multiply(tmp12, k1_306562965) + z5;
-    const T z3 = Multiply(tmp11, k0_707106781);
+    const T z5 = MultiplyExact(tmp10 - tmp12, k0_382683433);
+    const T z2 = MultiplyExact(tmp10, k0_541196100) + z5;
+    const T z4 = MultiplyExact(tmp12, k1_306562965) + z5;
+    const T z3 = MultiplyExact(tmp11, k0_707106781);
     const T z11 = tmp7 + z3;
     const T z13 = tmp7 - z3;
     d[5 * stride] = z13 + z2;

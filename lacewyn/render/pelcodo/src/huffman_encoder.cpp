@@ -144,15 +144,19 @@ inline void HuffmanEncoder::EncodeBlock(Bits &bits, const std::int16_t *block, i
     predictions_[component] = block[0];
     const int dcSize = SizeOf(difference);
     put(dc, dcSize, ExtraBits(difference, dcSize), dcSize);
-    // Blank blocks, common on pages, have no AC term to reorder.
-    if ((NonZeroMask(block) >> 1) == 0) {
+    // Blank blocks, common on pages, have no AC term to reorder; where the reorder is a pair of
+    // 512-bit permutes, it is cheaper than the check.
+    alignas(64) std::int16_t zigzag[64];
+    std::uint64_t remaining = 0; // bit k - 1 for AC position k
+    if (HasAvx512Words())
+        remaining = ZigzagAvx512(block, zigzag) >> 1;
+    else if ((NonZeroMask(block) >> 1) != 0)
+        remaining = ZigzagOrderPlain(block, zigzag) >> 1;
+    if (remaining == 0) {
         put(ac, 0x00, 0, 0);
         return;
     }
-
-    alignas(64) std::int16_t zigzag[64];
-    std::uint64_t remaining = ZigzagOrder(block, zigzag) >> 1; // bit k - 1 for AC position k
-    int k = 0;                                                 // the last position coded
+    int k = 0; // the last position coded
     while (remaining != 0) {
         const int skip = std::countr_zero(remaining);
         int run = skip;

@@ -13,10 +13,6 @@ namespace Pelcodo::detail {
 // Code and length of every symbol, as code << 8 | length; length 0 means the symbol has no code.
 struct DerivedEncodingTable {
     std::array<std::uint32_t, 256> codeLength{};
-    std::uint32_t Code(int symbol) const { return codeLength[static_cast<std::size_t>(symbol)] >> 8; }
-    int Length(int symbol) const {
-        return static_cast<int>(codeLength[static_cast<std::size_t>(symbol)] & 0xFF);
-    }
 };
 
 DerivedEncodingTable DeriveEncodingTable(const HuffmanTable &table);
