@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -20,7 +22,7 @@ namespace {
 
 // Whole streams of the coder as it was before it had lanes, for pictures of odd sizes and
 // extreme samples: whatever path runs, these bytes stay.
-enum class Pattern { Noise, Extremes, Stripes, Gradient, White };
+enum class Pattern { Noise, Extremes, Stripes, Gradient, White, Photo };
 
 NetpbmImage PatternPicture(Pattern pattern, int width, int height, int channels) {
     NetpbmImage image{width, height, channels, {}};
@@ -38,6 +40,11 @@ NetpbmImage PatternPicture(Pattern pattern, int width, int height, int channels)
                     sample = ((x / 3) % 2 != 0) == (c == 0) ? 255 : 0;
                 else if (pattern == Pattern::Gradient)
                     sample = (x * 7 + y * 3 + c * 50 + static_cast<int>(bits % 9)) & 255;
+                else if (pattern == Pattern::Photo) // soft shapes and fine grain, as in a photograph
+                    sample = std::clamp(
+                        128 + static_cast<int>(90 * std::sin(x / (11.0 + 3 * c)) * std::cos(y / (9.0 - c))) +
+                            static_cast<int>(bits % 17) - 8,
+                        0, 255);
                 image.pixels.push_back(static_cast<std::uint8_t>(sample));
             }
     return image;
@@ -85,6 +92,12 @@ const EncoderStreamCase kStreamCases[] = {
      0xc4b12692c00a401bull},
     {"ExtremesGrey65x17Quality100", Pattern::Extremes, 65, 17, 1, Settings(100, true, true), 2621,
      0x9ec6adc28ddd8378ull},
+    {"PhotoColour403x301", Pattern::Photo, 403, 301, 3, Settings(75, true, true), 20863,
+     0x2e634fb2c915fb93ull},
+    {"PhotoColour250x170Luma2x2Quality95", Pattern::Photo, 250, 170, 3, Settings(95, false, true), 19325,
+     0x05783228716de388ull},
+    {"PhotoGrey203x97Quality50", Pattern::Photo, 203, 97, 1, Settings(50, true, true), 2122,
+     0xbb3e9edf67d8d838ull},
 };
 
 class EncoderStreams : public testing::TestWithParam<EncoderStreamCase> {};
@@ -110,15 +123,16 @@ template <typename Fill> void ExpectSameConversion(int lumaRows, int mcuRows, Fi
     layout.shortsPerMcu = static_cast<std::size_t>(2 * lumaRows + 2) * 64;
     layout.cbOffset = static_cast<std::size_t>(2 * lumaRows) * 64;
     layout.crOffset = layout.cbOffset + 64;
-    const std::size_t lineBytes = kMcus * 16 * 3;
     const int lines = 8 * lumaRows;
-    std::vector<std::uint8_t> pixels(lineBytes * lines);
+    std::vector<std::uint8_t> pixels(kMcus * 16 * 3);
     std::vector<std::int16_t> fast(layout.shortsPerMcu * kMcus), plain(fast.size());
+    std::vector<std::int16_t> fastPending(kPendingChromaPerMcu * kMcus), plainPending(fastPending.size());
     for (int row = 0; row < mcuRows; ++row) {
-        for (int k = 0; k < lines; ++k)
-            fill(row * lines + k, pixels.data() + k * lineBytes);
-        ConvertColourRow(pixels.data(), lineBytes, layout, fast.data());
-        ConvertColourRowScalar(pixels.data(), lineBytes, layout, plain.data());
+        for (int k = 0; k < lines; ++k) {
+            fill(row * lines + k, pixels.data());
+            ConvertColourLine(pixels.data(), k, layout, fast.data(), fastPending.data());
+            ConvertColourLineScalar(pixels.data(), k, layout, plain.data(), plainPending.data());
+        }
         ASSERT_EQ(fast, plain) << "luma rows " << lumaRows << ", MCU row " << row;
     }
 }

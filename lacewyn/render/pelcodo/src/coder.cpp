@@ -35,9 +35,10 @@ public:
     void WriteRow(const void *row) override;
 
 private:
+    void ConvertLine(const std::uint8_t *row, int line);
+    void ConvertGreyLine(const std::uint8_t *row, int line);
+    void ConvertColourLine(const std::uint8_t *row, int line);
     void CompleteMcuRow();
-    void ConvertGrey();
-    void ConvertColour();
     void Finish();
 
     OStream &sink_;
@@ -47,9 +48,10 @@ private:
     McuGeometry geometry_;
     std::array<QuantTable, 2> quant_;
     std::array<Divisors, 2> divisors_;
-    std::vector<std::int16_t> coefficients_; // one MCU row
-    std::vector<std::uint8_t> lines_;        // one MCU row of padded lines
-    std::size_t rowBytes_, paddedRowBytes_;
+    std::vector<std::int16_t> coefficients_;    // one MCU row
+    std::vector<std::int16_t> pendingChroma_;   // chroma sums of the first line of each pair
+    int wholeMcus_;                             // MCUs a row's own pixels fill
+    std::array<std::uint8_t, 48> paddedTail_{}; // the last, partly filled MCU of a line
     int mcuRowStart_ = 0;
     int rowsReceived_ = 0;
     std::unique_ptr<HuffmanEncoder> encoder_;
@@ -69,11 +71,10 @@ CoderImpl::CoderImpl(OStream *sink, int width, int height, bool colour, int qual
         components_ = {MakeComponent(1, 1, 1, 0)};
     }
     geometry_ = LayOutMcu(components_, width, height);
-    const std::size_t channels = colour ? 3 : 1;
-    rowBytes_ = static_cast<std::size_t>(width) * channels;
-    paddedRowBytes_ = static_cast<std::size_t>(geometry_.paddedWidth) * channels;
+    wholeMcus_ = width / geometry_.mcuWidth;
     coefficients_.resize(static_cast<std::size_t>(geometry_.mcusPerRow) * geometry_.shortsPerMcu);
-    lines_.resize(paddedRowBytes_ * geometry_.mcuHeight);
+    if (colour)
+        pendingChroma_.resize(static_cast<std::size_t>(geometry_.mcusPerRow) * kPendingChromaPerMcu);
 
     WriteStartOfImage(sink_);
     WriteJfifSegment(sink_, densityUnit, xDensity, yDensity);
@@ -96,19 +97,14 @@ CoderImpl::CoderImpl(OStream *sink, int width, int height, bool colour, int qual
 void CoderImpl::WriteRow(const void *row) {
     if (rowsReceived_ >= height_)
         throw Error();
-    const std::size_t channels = colour_ ? 3 : 1;
-    std::uint8_t *line =
-        lines_.data() + static_cast<std::size_t>(rowsReceived_ - mcuRowStart_) * paddedRowBytes_;
-    std::memcpy(line, row, rowBytes_);
-    for (std::size_t at = rowBytes_; at < paddedRowBytes_; at += channels)
-        std::memcpy(line + at, line + rowBytes_ - channels, channels);
+    // Lines turn into samples as they come, so the caller's row is read once and never copied.
+    const auto *pixels = static_cast<const std::uint8_t *>(row);
+    ConvertLine(pixels, rowsReceived_ - mcuRowStart_);
     ++rowsReceived_;
     // The last row repeats down to the end of its MCU row.
     if (rowsReceived_ == height_) {
         for (; rowsReceived_ - mcuRowStart_ < geometry_.mcuHeight; ++rowsReceived_)
-            std::memcpy(lines_.data() +
-                            static_cast<std::size_t>(rowsReceived_ - mcuRowStart_) * paddedRowBytes_,
-                        line, paddedRowBytes_);
+            ConvertLine(pixels, rowsReceived_ - mcuRowStart_);
     }
     if (rowsReceived_ - mcuRowStart_ == geometry_.mcuHeight) {
         CompleteMcuRow();
@@ -118,11 +114,52 @@ void CoderImpl::WriteRow(const void *row) {
         Finish();
 }
 
-void CoderImpl::CompleteMcuRow() {
+void CoderImpl::ConvertLine(const std::uint8_t *row, int line) {
+    if (wholeMcus_ < geometry_.mcusPerRow) {
+        // The last pixel repeats to the end of the last MCU.
+        const std::size_t channels = colour_ ? 3 : 1;
+        const std::size_t own = static_cast<std::size_t>(width_ - wholeMcus_ * geometry_.mcuWidth) * channels;
+        const std::uint8_t *tail = row + static_cast<std::size_t>(wholeMcus_ * geometry_.mcuWidth) * channels;
+        std::memcpy(paddedTail_.data(), tail, own);
+        for (std::size_t at = own; at < static_cast<std::size_t>(geometry_.mcuWidth) * channels;
+             at += channels)
+            std::memcpy(paddedTail_.data() + at, tail + own - channels, channels);
+    }
     if (colour_)
-        ConvertColour();
+        ConvertColourLine(row, line);
     else
-        ConvertGrey();
+        ConvertGreyLine(row, line);
+}
+
+void CoderImpl::ConvertGreyLine(const std::uint8_t *row, int line) {
+    const std::uint16_t *lineMap = components_[0].map.data() + line * geometry_.mcuWidth;
+    for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
+        std::int16_t *base = coefficients_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
+        const std::uint8_t *pixels =
+            mcu < wholeMcus_ ? row + static_cast<std::size_t>(mcu) * geometry_.mcuWidth : paddedTail_.data();
+        for (int l = 0; l < geometry_.mcuWidth; ++l)
+            base[lineMap[l]] = pixels[l];
+    }
+}
+
+void CoderImpl::ConvertColourLine(const std::uint8_t *row, int line) {
+    ColourRowLayout layout;
+    layout.lumaRows = geometry_.vMax;
+    layout.mcus = wholeMcus_;
+    layout.shortsPerMcu = static_cast<std::size_t>(geometry_.shortsPerMcu);
+    layout.cbOffset = static_cast<std::size_t>(components_[1].firstBlock) * 64;
+    layout.crOffset = static_cast<std::size_t>(components_[2].firstBlock) * 64;
+    detail::ConvertColourLine(row, line, layout, coefficients_.data(), pendingChroma_.data());
+    if (wholeMcus_ < geometry_.mcusPerRow) {
+        const std::size_t at = static_cast<std::size_t>(wholeMcus_);
+        layout.mcus = 1;
+        detail::ConvertColourLine(paddedTail_.data(), line, layout,
+                                  coefficients_.data() + at * layout.shortsPerMcu,
+                                  pendingChroma_.data() + at * kPendingChromaPerMcu);
+    }
+}
+
+void CoderImpl::CompleteMcuRow() {
     for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
         std::int16_t *base = coefficients_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
         for (int b = 0; b < geometry_.blocksPerMcu; ++b)
@@ -130,31 +167,6 @@ void CoderImpl::CompleteMcuRow() {
                                   divisors_[components_[geometry_.blockComponent[b]].quantTable]);
     }
     encoder_->EncodeMcuRow(coefficients_.data());
-}
-
-void CoderImpl::ConvertGrey() {
-    const std::uint16_t *map = components_[0].map.data();
-    for (int k = 0; k < geometry_.mcuHeight; ++k) {
-        const std::uint8_t *line = lines_.data() + static_cast<std::size_t>(k) * paddedRowBytes_;
-        const std::uint16_t *lineMap = map + k * geometry_.mcuWidth;
-        for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
-            std::int16_t *base =
-                coefficients_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
-            const std::uint8_t *pixels = line + static_cast<std::size_t>(mcu) * geometry_.mcuWidth;
-            for (int l = 0; l < geometry_.mcuWidth; ++l)
-                base[lineMap[l]] = pixels[l];
-        }
-    }
-}
-
-void CoderImpl::ConvertColour() {
-    ColourRowLayout layout;
-    layout.lumaRows = geometry_.vMax;
-    layout.mcus = geometry_.mcusPerRow;
-    layout.shortsPerMcu = static_cast<std::size_t>(geometry_.shortsPerMcu);
-    layout.cbOffset = static_cast<std::size_t>(components_[1].firstBlock) * 64;
-    layout.crOffset = static_cast<std::size_t>(components_[2].firstBlock) * 64;
-    ConvertColourRow(lines_.data(), paddedRowBytes_, layout, coefficients_.data());
 }
 
 void CoderImpl::Finish() {

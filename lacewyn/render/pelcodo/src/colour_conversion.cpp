@@ -89,73 +89,84 @@ __attribute__((target("avx2"))) inline void ConvertPixels(const std::uint8_t *pi
 }
 
 template <int lumaRows>
-__attribute__((target("avx2"))) void ConvertColourRowAvx2(const std::uint8_t *lines, std::size_t lineBytes,
-                                                          const ColourRowLayout &layout,
-                                                          std::int16_t *coefficients) {
-    for (int mcu = 0; mcu < layout.mcus; ++mcu) {
+__attribute__((target("avx2"))) void
+ConvertColourLineAvx2(const std::uint8_t *pixels, int line, const ColourRowLayout &layout,
+                      std::int16_t *coefficients, std::int16_t *pending) {
+    const int row = line / lumaRows;
+    const bool firstOfPair = lumaRows == 2 && line % 2 == 0;
+    const std::size_t lumaAt = static_cast<std::size_t>((line / 8) * 128 + (line % 8) * 8);
+    for (int mcu = 0; mcu < layout.mcus; ++mcu, pixels += 48, pending += kPendingChromaPerMcu) {
         std::int16_t *base = coefficients + static_cast<std::size_t>(mcu) * layout.shortsPerMcu;
-        const std::uint8_t *pixels = lines + static_cast<std::size_t>(mcu) * 48;
-        for (int row = 0; row < 8; ++row) {
-            __m256i cbSum = _mm256_setzero_si256(), crSum = _mm256_setzero_si256();
-            for (int dy = 0; dy < lumaRows; ++dy) {
-                const int k = row * lumaRows + dy;
-                ConvertPixels(pixels + static_cast<std::size_t>(k) * lineBytes,
-                              base + (k / 8) * 128 + (k % 8) * 8, cbSum, crSum);
+        __m256i cbSum = _mm256_setzero_si256(), crSum = _mm256_setzero_si256();
+        ConvertPixels(pixels, base + lumaAt, cbSum, crSum);
+        if constexpr (lumaRows == 2) {
+            auto *held = reinterpret_cast<__m256i *>(pending);
+            if (firstOfPair) {
+                _mm256_storeu_si256(held, cbSum);
+                _mm256_storeu_si256(held + 1, crSum);
+                continue;
             }
-            // Pair sums: quads cb 0-3, cr 0-3, cb 4-7, cr 4-7, then cb 0-7 beside cr 0-7.
-            const __m256i pairs = _mm256_permute4x64_epi64(_mm256_hadd_epi16(cbSum, crSum), 0xD8);
-            const __m256i chroma = DivideTruncating<lumaRows>(pairs);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(base + layout.cbOffset + row * 8),
-                             _mm256_castsi256_si128(chroma));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(base + layout.crOffset + row * 8),
-                             _mm256_extracti128_si256(chroma, 1));
+            cbSum = _mm256_add_epi16(_mm256_loadu_si256(held), cbSum);
+            crSum = _mm256_add_epi16(_mm256_loadu_si256(held + 1), crSum);
         }
+        // Pair sums: quads cb 0-3, cr 0-3, cb 4-7, cr 4-7, then cb 0-7 beside cr 0-7.
+        const __m256i pairs = _mm256_permute4x64_epi64(_mm256_hadd_epi16(cbSum, crSum), 0xD8);
+        const __m256i chroma = DivideTruncating<lumaRows>(pairs);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(base + layout.cbOffset + row * 8),
+                         _mm256_castsi256_si128(chroma));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(base + layout.crOffset + row * 8),
+                         _mm256_extracti128_si256(chroma, 1));
     }
 }
 
 } // namespace
 
-void ConvertColourRowScalar(const std::uint8_t *lines, std::size_t lineBytes, const ColourRowLayout &layout,
-                            std::int16_t *coefficients) {
+void ConvertColourLineScalar(const std::uint8_t *pixels, int line, const ColourRowLayout &layout,
+                             std::int16_t *coefficients, std::int16_t *pending) {
     const ForwardColourTables &t = ForwardColour();
     const int v = layout.lumaRows;
-    const int divisor = 2 * v;
-    for (int mcu = 0; mcu < layout.mcus; ++mcu) {
+    const int row = line / v;
+    const bool firstOfPair = v == 2 && line % 2 == 0;
+    for (int mcu = 0; mcu < layout.mcus; ++mcu, pending += kPendingChromaPerMcu) {
         std::int16_t *base = coefficients + static_cast<std::size_t>(mcu) * layout.shortsPerMcu;
-        std::int16_t *cbBlock = base + layout.cbOffset;
-        std::int16_t *crBlock = base + layout.crOffset;
-        for (int row = 0; row < 8; ++row) {
-            int cbSum[8] = {}, crSum[8] = {};
-            for (int dy = 0; dy < v; ++dy) {
-                const int k = row * v + dy;
-                const std::uint8_t *pixels =
-                    lines + static_cast<std::size_t>(k) * lineBytes + static_cast<std::size_t>(mcu) * 48;
-                std::int16_t *yRow = base + (k / 8) * 128 + (k % 8) * 8;
-                for (int l = 0; l < 16; ++l, pixels += 3) {
-                    const int g = pixels[1];
-                    const int d1 = pixels[0] - g + 256;
-                    const int d2 = pixels[2] - g + 256;
-                    yRow[(l / 8) * 64 + l % 8] = static_cast<std::int16_t>(g + (t.t1[d1] + t.t2[d2]) / 4);
-                    cbSum[l / 2] += (t.t3[d1] + d2) / 2;
-                    crSum[l / 2] += (t.t4[d2] + d1) / 2;
-                }
+        std::int16_t *yRow = base + (line / 8) * 128 + (line % 8) * 8;
+        int cbSum[8] = {}, crSum[8] = {};
+        for (int l = 0; l < 16; ++l, pixels += 3) {
+            const int g = pixels[1];
+            const int d1 = pixels[0] - g + 256;
+            const int d2 = pixels[2] - g + 256;
+            yRow[(l / 8) * 64 + l % 8] = static_cast<std::int16_t>(g + (t.t1[d1] + t.t2[d2]) / 4);
+            cbSum[l / 2] += (t.t3[d1] + d2) / 2;
+            crSum[l / 2] += (t.t4[d2] + d1) / 2;
+        }
+        for (int c = 0; c < 8; ++c) {
+            if (firstOfPair) {
+                pending[c] = static_cast<std::int16_t>(cbSum[c]);
+                pending[8 + c] = static_cast<std::int16_t>(crSum[c]);
+            } else if (v == 2) {
+                cbSum[c] += pending[c];
+                crSum[c] += pending[8 + c];
             }
-            for (int c = 0; c < 8; ++c) {
-                cbBlock[row * 8 + c] = static_cast<std::int16_t>(cbSum[c] / divisor);
-                crBlock[row * 8 + c] = static_cast<std::int16_t>(crSum[c] / divisor);
-            }
+        }
+        if (firstOfPair)
+            continue;
+        for (int c = 0; c < 8; ++c) {
+            base[layout.cbOffset + static_cast<std::size_t>(row * 8 + c)] =
+                static_cast<std::int16_t>(cbSum[c] / (2 * v));
+            base[layout.crOffset + static_cast<std::size_t>(row * 8 + c)] =
+                static_cast<std::int16_t>(crSum[c] / (2 * v));
         }
     }
 }
 
-void ConvertColourRow(const std::uint8_t *lines, std::size_t lineBytes, const ColourRowLayout &layout,
-                      std::int16_t *coefficients) {
+void ConvertColourLine(const std::uint8_t *pixels, int line, const ColourRowLayout &layout,
+                       std::int16_t *coefficients, std::int16_t *pending) {
     if (!HasAvx2())
-        ConvertColourRowScalar(lines, lineBytes, layout, coefficients);
+        ConvertColourLineScalar(pixels, line, layout, coefficients, pending);
     else if (layout.lumaRows == 2)
-        ConvertColourRowAvx2<2>(lines, lineBytes, layout, coefficients);
+        ConvertColourLineAvx2<2>(pixels, line, layout, coefficients, pending);
     else
-        ConvertColourRowAvx2<1>(lines, lineBytes, layout, coefficients);
+        ConvertColourLineAvx2<1>(pixels, line, layout, coefficients, pending);
 }
 
 } // namespace Pelcodo::detail

@@ -14,13 +14,18 @@ struct ColourRowLayout {
     std::size_t cbOffset = 0, crOffset = 0;
 };
 
-// Converts 8 * lumaRows lines of 16 * mcus pixels (red, green, blue), lineBytes apart. Each chroma
-// sample is the sum of the 2 or 4 pixels it covers divided by their count, truncating. Uses
-// sixteen lanes where the processor allows; the samples never depend on the path.
-void ConvertColourRow(const std::uint8_t *lines, std::size_t lineBytes, const ColourRowLayout &layout,
-                      std::int16_t *coefficients);
+// Shorts of pending chroma sums each MCU needs while its rows of two luma lines are half done.
+inline constexpr std::size_t kPendingChromaPerMcu = 32;
+
+// Converts line `line` (0 .. 8 * lumaRows - 1) of an MCU row: 16 * mcus pixels of red, green,
+// blue. Each chroma sample is the sum of the 2 or 4 pixels it covers divided by their count,
+// truncating; with two luma rows the first line of a pair leaves its sums in `pending`
+// (kPendingChromaPerMcu shorts per MCU) for the second. Uses sixteen lanes where the processor
+// allows; the samples never depend on the path, but one path must convert both lines of a pair.
+void ConvertColourLine(const std::uint8_t *pixels, int line, const ColourRowLayout &layout,
+                       std::int16_t *coefficients, std::int16_t *pending);
 // The plain one-pixel-at-a-time path, kept callable so tests can hold the two paths equal.
-void ConvertColourRowScalar(const std::uint8_t *lines, std::size_t lineBytes, const ColourRowLayout &layout,
-                            std::int16_t *coefficients);
+void ConvertColourLineScalar(const std::uint8_t *pixels, int line, const ColourRowLayout &layout,
+                             std::int16_t *coefficients, std::int16_t *pending);
 
 } // namespace Pelcodo::detail

@@ -18,6 +18,13 @@ constexpr std::int32_t k0_382683433 = 98;
 constexpr std::int32_t k0_541196100 = 139;
 constexpr std::int32_t k1_306562965 = 334;
 
+// Every operand of a multiply here is a multiple of 256: the samples enter as multiples of
+// 65536, and the first pass's products as multiples of 256. So the rounding to 8 fractional
+// bits that the inverse transform needs never acts, and a plain shift gives the same result.
+template <typename T> inline T MultiplyExact(T x, std::int32_t constant) {
+    return (x >> 8) * constant;
+}
+
 // One 8-point pass of the Arai-Agui-Nakajima scaled DCT over d[0], d[stride], ... T is a
 // 32-bit integer or a vector of them, so the vector path does the very same arithmetic.
 template <typename T> inline void Butterfly(T *d, int stride) {
@@ -36,17 +43,17 @@ template <typename T> inline void Butterfly(T *d, int stride) {
     T tmp12 = tmp1 - tmp2;
     d[0] = tmp10 + tmp11;
     d[4 * stride] = tmp10 - tmp11;
-    const T z1 = Multiply(tmp12 + tmp13, k0_707106781);
+    const T z1 = MultiplyExact(tmp12 + tmp13, k0_707106781);
     d[2 * stride] = tmp13 + z1;
     d[6 * stride] = tmp13 - z1;
 
     tmp10 = tmp4 + tmp5;
     tmp11 = tmp5 + tmp6;
     tmp12 = tmp6 + tmp7;
-    const T z5 = Multiply(tmp10 - tmp12, k0_382683433);
-    const T z2 = Multiply(tmp10, k0_541196100) + z5;
-    const T z4 = Multiply(tmp12, k1_306562965) + z5;
-    const T z3 = Multiply(tmp11, k0_707106781);
+    const T z5 = MultiplyExact(tmp10 - tmp12, k0_382683433);
+    const T z2 = MultiplyExact(tmp10, k0_541196100) + z5;
+    const T z4 = MultiplyExact(tmp12, k1_306562965) + z5;
+    const T z3 = MultiplyExact(tmp11, k0_707106781);
     const T z11 = tmp7 + z3;
     const T z13 = tmp7 - z3;
     d[5 * stride] = z13 + z2;
@@ -77,44 +84,49 @@ inline bool IsFlat(const std::int16_t *block) {
 
 void QuantiseBlock(const std::int32_t *work, std::int16_t *block, const Divisors &divisors) {
     for (int i = 0; i < 64; ++i)
-        block[i] = Quantise((work[i] + 8) >> 4, divisors[i]);
+        block[Transposed(i)] = Quantise((work[i] + 8) >> 4, divisors[i]);
 }
 
-// Eight rows of 16-bit samples, each widened to the 32-bit operand of the rows pass,
-// (sample - 128) * 65536, then turned into eight columns so that every lane holds one row.
-__attribute__((target("avx2"))) inline void LoadTransposed(const std::int16_t *block, __m256i *v) {
+// Eight rows of 16-bit samples, each widened to the 32-bit operand of the first pass,
+// (sample - 128) * 65536.
+__attribute__((target("avx2"))) inline void LoadRows(const std::int16_t *block, __m256i *v) {
     const __m256i bias = _mm256_set1_epi32(128);
     for (int i = 0; i < 8; ++i) {
         const __m256i row =
             _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(block + i * 8)));
         v[i] = _mm256_slli_epi32(_mm256_sub_epi32(row, bias), 16);
     }
-    TransposeLanes(v);
 }
 
-__attribute__((target("avx2"))) inline __m256i LoadLanes(const std::array<std::uint32_t, 64> &a, int at) {
+template <typename Entry>
+__attribute__((target("avx2"))) inline __m256i LoadLanes(const std::array<Entry, 256 / sizeof(Entry)> &a,
+                                                         int at) {
     return _mm256_load_si256(reinterpret_cast<const __m256i *>(a.data() + at));
 }
 
-// Quantise on eight lanes: the rounding of the one-lane path, with the division done as a
-// multiplication by the lane reciprocal and a shift. The numerators stay below 2^28.
+// Quantise on eight lanes: the one-lane path's rounding and division as one multiplication by
+// the lane reciprocal of 16 * value and a shift. The numerators stay below 2^30.
 __attribute__((target("avx2"))) inline __m256i QuantiseLanes(__m256i v, const Divisors &divisors, int at) {
-    const __m256i x = _mm256_srai_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(8)), 4);
-    const __m256i sign = _mm256_srai_epi32(x, 31);
-    const __m256i n = _mm256_add_epi32(_mm256_abs_epi32(x), LoadLanes(divisors.half, at));
-    const __m256i m = LoadLanes(divisors.multiplier, at);
-    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(n, m), 32);
-    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(n, 32), _mm256_srli_epi64(m, 32));
-    const __m256i q = _mm256_srlv_epi32(_mm256_blend_epi32(even, odd, 0xAA), LoadLanes(divisors.shift, at));
+    const __m256i sign = _mm256_srai_epi32(v, 31);
+    const __m256i n =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_abs_epi32(v), sign), LoadLanes(divisors.bias, at));
+    const __m256i even = _mm256_srlv_epi64(_mm256_mul_epu32(n, LoadLanes(divisors.multiplier, at)),
+                                           LoadLanes(divisors.evenShift, at / 2));
+    const __m256i odd =
+        _mm256_srlv_epi64(_mm256_mul_epu32(_mm256_srli_epi64(n, 32), LoadLanes(divisors.oddMultiplier, at)),
+                          LoadLanes(divisors.oddShift, at / 2));
+    const __m256i q = _mm256_blend_epi32(even, odd, 0xAA);
     return _mm256_sub_epi32(_mm256_xor_si256(q, sign), sign);
 }
 
-// Both passes on eight lanes at once: the rows pass works on the transposed block, so every
-// lane holds one row, and the columns pass on the block as it is.
+// Both passes on eight lanes at once, columns first: every operand of the rounding multiply is a
+// multiple of 256 in either order, so the transform is exact and the order free. The columns
+// pass works on the rows as loaded, the rows pass on their transpose, which leaves the block
+// transposed without turning it back.
 __attribute__((target("avx2"))) void ForwardTransformBlockAvx2(std::int16_t *block,
                                                                const Divisors &divisors) {
     __m256i v[8];
-    LoadTransposed(block, v);
+    LoadRows(block, v);
     Butterfly(reinterpret_cast<Lanes8 *>(v), 1);
     TransposeLanes(v);
     Butterfly(reinterpret_cast<Lanes8 *>(v), 1);
@@ -138,21 +150,32 @@ Divisors MakeDivisors(const std::array<std::uint16_t, 64> &quant) {
         // Exact for numerators below 2^31: shift = 31 + ceil(log2(value)).
         d.shift = 31 + static_cast<int>(std::bit_width(d.value - 1));
         d.reciprocal = ((std::uint64_t{1} << d.shift) + d.value - 1) / d.value;
-        // Lanes: multiplier / 2^(30 + l), with l = ceil(log2(value)), exceeds 1 / value by less
-        // than 2^-(30 + l); for numerators below 2^30 the excess stays below 2^-l <= 1 / value,
-        // so the quotient is exact.
-        // Every value is at least 2494 (the smallest scale times an entry of 1), so the
-        // multiplier fits 32 bits and the shift is at least 32.
+        // Lanes: the rounding (v + 8) >> 4 followed by the division of |x| + half by value
+        // equals one division of |v| + (v < 0 ? 7 : 8) + 16 * half by 16 * value, as nested
+        // floor divisions merge. Its multiplier, ceil(2^(34 + l) / (16 * value)) with
+        // l = ceil(log2(value)), exceeds 2^(34 + l) / (16 * value) by less than 1, so for
+        // numerators below 2^30 the quotient's excess stays below 2^-(4 + l) <= 1 / (16 * value)
+        // and the quotient is exact. Every value is at least 2494 (the smallest scale times an
+        // entry of 1), so the multiplier fits 32 bits.
         const int lengthBits = static_cast<int>(std::bit_width(d.value - 1));
-        out.half[i] = d.half;
-        out.multiplier[i] =
+        const int lane = Transposed(i);
+        const std::size_t pair = static_cast<std::size_t>(lane / 2);
+        const auto multiplier =
             static_cast<std::uint32_t>(((std::uint64_t{1} << (30 + lengthBits)) + d.value - 1) / d.value);
-        out.shift[i] = static_cast<std::uint32_t>(lengthBits - 2);
+        out.bias[lane] = 16 * d.half + 8;
+        out.multiplier[lane] = multiplier;
+        if (lane % 2 == 0) {
+            out.evenShift[pair] = static_cast<std::uint64_t>(34 + lengthBits);
+        } else {
+            out.oddMultiplier[lane - 1] = multiplier;
+            out.oddShift[pair] = static_cast<std::uint64_t>(2 + lengthBits);
+        }
     }
     return out;
 }
 
 void ForwardTransformBlockScalar(std::int16_t *block, const Divisors &divisors) {
+    // Rows first, as the reference order.
     std::int32_t work[64];
     for (int i = 0; i < 64; ++i)
         work[i] = (static_cast<std::int32_t>(block[i]) - 128) * 65536;

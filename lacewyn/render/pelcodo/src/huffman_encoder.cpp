@@ -1,5 +1,7 @@
 #include "huffman_encoder.h"
 
+#include "forward_dct.h"
+
 #include "pelcodo/error.h"
 
 #include <algorithm>
@@ -36,14 +38,21 @@ inline std::uint64_t NonZeroMask(const std::int16_t *coefficients) {
     return ~zeros;
 }
 
+// The block position of each zigzag position; blocks come transposed from the transform.
+const std::array<std::int16_t, 64> &TransposedZigzag() {
+    static const auto order = [] {
+        std::array<std::int16_t, 64> o{};
+        for (int k = 0; k < 64; ++k)
+            o[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(Transposed(kZigzag[k]));
+        return o;
+    }();
+    return order;
+}
+
 // The zigzag reorder as two word permutes over the 64 terms.
 __attribute__((target("avx512f,avx512bw"))) std::uint64_t ZigzagAvx512(const std::int16_t *block,
                                                                        std::int16_t *zigzag) {
-    static const auto order = [] {
-        std::array<std::int16_t, 64> o{};
-        std::copy(kZigzag.begin(), kZigzag.end(), o.begin());
-        return o;
-    }();
+    const auto &order = TransposedZigzag();
     const __m512i low = _mm512_loadu_si512(block), high = _mm512_loadu_si512(block + 32);
     const __m512i first = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(order.data()), high);
     const __m512i second = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(order.data() + 32), high);
@@ -61,8 +70,9 @@ bool HasAvx512Words() {
 } // namespace
 
 std::uint64_t ZigzagOrderPlain(const std::int16_t *block, std::int16_t *zigzag) {
+    const auto &order = TransposedZigzag();
     for (int k = 0; k < 64; ++k)
-        zigzag[k] = block[kZigzag[k]];
+        zigzag[k] = block[order[static_cast<std::size_t>(k)]];
     return NonZeroMask(zigzag);
 }
 
@@ -77,8 +87,7 @@ DerivedEncodingTable DeriveEncodingTable(const HuffmanTable &table) {
     for (int length = 1; length <= 16; ++length) {
         for (unsigned i = 0; i < table.counts[length - 1]; ++i, ++index, ++code) {
             const std::uint8_t symbol = table.symbols[index];
-            derived.code[symbol] = static_cast<std::uint16_t>(code);
-            derived.length[symbol] = static_cast<std::uint8_t>(length);
+            derived.codeLength[symbol] = code << 8 | static_cast<unsigned>(length);
         }
         code <<= 1;
     }
@@ -102,16 +111,16 @@ void HuffmanEncoder::Bits::PutByte(std::uint8_t byte) {
         *next++ = 0;
 }
 
-void HuffmanEncoder::Bits::PutWord(std::uint32_t word) {
+void HuffmanEncoder::Bits::PutWord(std::uint64_t word) {
     // A byte of the word is 0xFF when the same byte of its complement is zero.
-    const std::uint32_t inverse = ~word;
-    if (((inverse - 0x01010101u) & ~inverse & 0x80808080u) == 0) {
-        const std::uint32_t bigEndian = __builtin_bswap32(word);
-        std::memcpy(next, &bigEndian, 4);
-        next += 4;
+    const std::uint64_t inverse = ~word;
+    if (((inverse - 0x0101010101010101ull) & ~inverse & 0x8080808080808080ull) == 0) {
+        const std::uint64_t bigEndian = __builtin_bswap64(word);
+        std::memcpy(next, &bigEndian, 8);
+        next += 8;
         return;
     }
-    for (int shift = 24; shift >= 0; shift -= 8)
+    for (int shift = 56; shift >= 0; shift -= 8)
         PutByte(static_cast<std::uint8_t>(word >> shift));
 }
 
@@ -124,25 +133,30 @@ inline void HuffmanEncoder::EncodeBlock(Bits &bits, const std::int16_t *block, i
     const DerivedEncodingTable &dc = dcTables_[component];
     const DerivedEncodingTable &ac = acTables_[component];
     const auto put = [&bits](const DerivedEncodingTable &table, int symbol, std::uint32_t extra, int size) {
-        const int length = table.length[symbol];
+        const std::uint32_t entry = table.codeLength[static_cast<std::size_t>(symbol)];
+        const int length = static_cast<int>(entry & 0xFF);
         if (length == 0)
             throw Error();
-        bits.Put((static_cast<std::uint64_t>(table.code[symbol]) << size) | extra, length + size);
+        bits.Put((static_cast<std::uint64_t>(entry >> 8) << size) | extra, length + size);
     };
 
     const int difference = block[0] - predictions_[component];
     predictions_[component] = block[0];
     const int dcSize = SizeOf(difference);
     put(dc, dcSize, ExtraBits(difference, dcSize), dcSize);
-    // Blank blocks, common on pages, have no AC term to reorder.
-    if ((NonZeroMask(block) >> 1) == 0) {
+    // Blank blocks, common on pages, have no AC term to reorder; where the reorder is a pair of
+    // 512-bit permutes, it is cheaper than the check.
+    alignas(64) std::int16_t zigzag[64];
+    std::uint64_t remaining = 0; // bit k - 1 for AC position k
+    if (HasAvx512Words())
+        remaining = ZigzagAvx512(block, zigzag) >> 1;
+    else if ((NonZeroMask(block) >> 1) != 0)
+        remaining = ZigzagOrderPlain(block, zigzag) >> 1;
+    if (remaining == 0) {
         put(ac, 0x00, 0, 0);
         return;
     }
-
-    alignas(64) std::int16_t zigzag[64];
-    std::uint64_t remaining = ZigzagOrder(block, zigzag) >> 1; // bit k - 1 for AC position k
-    int k = 0;                                                 // the last position coded
+    int k = 0; // the last position coded
     while (remaining != 0) {
         const int skip = std::countr_zero(remaining);
         int run = skip;
@@ -173,9 +187,10 @@ void HuffmanEncoder::EncodeMcuRow(const std::int16_t *coefficients) {
 
 void HuffmanEncoder::FlushBits() {
     bits_.Put(0x7F, 7);
-    for (; bits_.count >= 8; bits_.count -= 8)
-        bits_.PutByte(static_cast<std::uint8_t>(bits_.accumulator >> (bits_.count - 8)));
-    bits_.count = 0;
+    for (int pending = 64 - bits_.free; pending >= 8; pending -= 8)
+        bits_.PutByte(static_cast<std::uint8_t>(bits_.buffer >> (pending - 8)));
+    bits_.buffer = 0;
+    bits_.free = 64;
     bits_.next = Drain(bits_.next);
 }
 

@@ -10,16 +10,15 @@
 
 namespace Pelcodo::detail {
 
-// Code and length of every symbol; length 0 means the symbol has no code.
+// Code and length of every symbol, as code << 8 | length; length 0 means the symbol has no code.
 struct DerivedEncodingTable {
-    std::array<std::uint16_t, 256> code{};
-    std::array<std::uint8_t, 256> length{};
+    std::array<std::uint32_t, 256> codeLength{};
 };
 
 DerivedEncodingTable DeriveEncodingTable(const HuffmanTable &table);
 
-// Reorders a block (natural order) into zigzag order and answers the mask of its non-zero
-// terms, bit k for zigzag position k; on 512-bit lanes where the processor allows.
+// Reorders a block (transposed, as the transform leaves it) into zigzag order and answers the mask of its
+// non-zero terms, bit k for zigzag position k; on 512-bit lanes where the processor allows.
 std::uint64_t ZigzagOrder(const std::int16_t *block, std::int16_t *zigzag);
 // The plain path, kept callable so tests can hold the two paths equal.
 std::uint64_t ZigzagOrderPlain(const std::int16_t *block, std::int16_t *zigzag);
@@ -45,25 +44,27 @@ private:
     static constexpr std::size_t kMcuRoom = 10 * 64 * 4 * 2;
 
     // The bits not yet written out and where the next coded byte goes; a local copy lives in
-    // registers while a row is coded.
+    // registers while a row is coded. Whole 64-bit words leave the buffer at once.
     struct Bits {
-        std::uint64_t accumulator = 0;
-        int count = 0;
+        std::uint64_t buffer = 0; // the pending bits in its low 64 - free bits
+        int free = 64;
         std::uint8_t *next = nullptr;
 
         // Appends length (at most 32) bits; bits above length must be zero.
         void Put(std::uint64_t bits, int length) {
-            accumulator = (accumulator << length) | bits;
-            count += length;
-            if (count >= 32) {
-                count -= 32;
-                PutWord(static_cast<std::uint32_t>(accumulator >> count));
+            free -= length;
+            if (free >= 0) {
+                buffer = (buffer << length) | bits;
+                return;
             }
+            // The first length + free bits complete the word; the rest start the next one.
+            PutWord((buffer << (length + free)) | (bits >> -free));
+            buffer = bits;
+            free += 64;
         }
-        void PutWord(std::uint32_t word);
+        void PutWord(std::uint64_t word);
         void PutByte(std::uint8_t byte);
     };
-
     void EncodeBlock(Bits &bits, const std::int16_t *block, int component);
     // Hands the coded bytes before next to the sink; answers the buffer's start.
     std::uint8_t *Drain(const std::uint8_t *next);
