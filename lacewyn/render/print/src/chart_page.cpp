@@ -113,7 +113,8 @@ void DrawChartPage(CLacewyn40Doc &doc, QPainter &dc, const KvWA2000::ReadWA *gri
         } else {
             SymbolChartCells cells(doc, dc, page, options);
             DrawMarkNumbers(dc, page, options);
-            ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
+            DrawPageCells(dc, page, reader, cells,
+                          [&](QPainter &painter) { return SymbolChartCells(doc, painter, page, options); });
             DrawPageGrid(dc, page, options);
             DrawKnotsOnPage(doc, dc, page, DISPLAY_SYMBOLS, &cells.QuarterFont());
         }
