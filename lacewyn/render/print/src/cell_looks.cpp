@@ -50,8 +50,8 @@ std::unique_ptr<CellLooks> CellLooks::For(QPainter &page, const platform::GdiSur
 }
 
 CellLooks::CellLooks(QPainter &page, int cell)
-    // Symbols reach a little past their cell; a look reaching further is drawn cell by cell.
-    : cell_(cell), margin_(cell + 8) {
+    // Symbols reach a pixel or two past their cell; a look reaching further is drawn cell by cell.
+    : cell_(cell), margin_(cell / 2 + 4) {
     const auto &picture = static_cast<const QImage &>(*page.device());
     scratch_ = QImage(cell_ + 2 * margin_, cell_ + 2 * margin_, picture.format());
     scratch_.setDotsPerMeterX(picture.dotsPerMeterX());
@@ -76,7 +76,9 @@ std::optional<CellLooks::Look> CellLooks::Make(const std::function<void(const RE
     const int side = scratch_.width();
     const auto at = [side](int x, int y) { return static_cast<size_t>(y) * side + x; };
     DrawOver(kFirstBackground, draw);
-    std::vector<QRgb> first(at(0, side)), second(at(0, side));
+    std::vector<QRgb> &first = first_, &second = second_;
+    first.resize(at(0, side));
+    second.resize(at(0, side));
     for (int y = 0; y < side; ++y)
         ReadLookLine(scratch_, y, &first[at(0, y)]);
     DrawOver(kSecondBackground, draw);

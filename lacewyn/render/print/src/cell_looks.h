@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace lacewyn::print {
 
@@ -60,6 +61,7 @@ private:
     int cell_, margin_;
     QImage scratch_;
     QPainter painter_;
+    std::vector<QRgb> first_, second_; // the scratch picture over either background
     std::unordered_map<uint64_t, std::optional<Look>> looks_;
     uint64_t lastKey_ = 0;
     const std::optional<Look> *last_ = nullptr;
