@@ -153,7 +153,7 @@ void DrawColorBlocksPage(const CLacewyn40Doc &doc, QPainter &dc, const KvWA2000:
     if (page.drawable) {
         ColourBlockCells cells(doc, dc, page, options, withSymbols);
         DrawMarkNumbers(dc, page, options);
-        DrawPageCells(dc, page, reader, cells, [&](QPainter &painter) {
+        DrawPageCells(dc, page, reader, cells, withSymbols ? 'W' : 'B', [&](QPainter &painter) {
             return ColourBlockCells(doc, painter, page, options, withSymbols);
         });
         DrawPageGrid(dc, page, options);

@@ -1,8 +1,12 @@
 #include "cell_looks.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QPaintDevice>
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 #include <vector>
 
 namespace lacewyn::print {
@@ -41,17 +45,48 @@ void FillLookPicture(QImage &image, QRgb colour) {
     }
 }
 
-} // namespace
+// The tables of the last pages' looks: a publish or print job draws its chart pages alike.
+constexpr std::size_t kKeptTables = 2;
+// A table past this many looks starts again: it holds a chart of unusually many.
+constexpr std::size_t kMaxLooks = 1 << 15;
 
-std::unique_ptr<CellLooks> CellLooks::For(QPainter &page, const platform::GdiSurface &surface, int cell) {
-    if (!surface.direct() || cell < 1 || cell > kMaxCell)
-        return nullptr;
-    return std::make_unique<CellLooks>(page, cell);
+std::shared_ptr<CellLooks::Table> LookTableFor(const QByteArray &identity) {
+    thread_local std::deque<std::pair<QByteArray, std::shared_ptr<CellLooks::Table>>> kept;
+    const auto found =
+        std::find_if(kept.begin(), kept.end(), [&](const auto &entry) { return entry.first == identity; });
+    if (found != kept.end()) {
+        if (found->second->size() > kMaxLooks)
+            found->second->clear();
+        return found->second;
+    }
+    if (kept.size() == kKeptTables)
+        kept.pop_front();
+    return kept.emplace_back(identity, std::make_shared<CellLooks::Table>()).second;
 }
 
-CellLooks::CellLooks(QPainter &page, int cell)
+// What the looks' pixels depend on besides the cells: the picture and the painter's state.
+QByteArray PainterIdentity(const QPainter &page, int cell) {
+    const auto &picture = static_cast<const QImage &>(*page.device());
+    QByteArray identity;
+    QDataStream out(&identity, QIODevice::WriteOnly);
+    out << static_cast<int>(picture.format()) << picture.dotsPerMeterX() << picture.dotsPerMeterY() << cell
+        << static_cast<int>(page.renderHints()) << static_cast<int>(page.backgroundMode())
+        << page.background() << page.pen() << page.brush() << page.font();
+    return identity;
+}
+
+} // namespace
+
+std::unique_ptr<CellLooks> CellLooks::For(QPainter &page, const platform::GdiSurface &surface, int cell,
+                                          const QByteArray &cellsIdentity) {
+    if (!surface.direct() || cell < 1 || cell > kMaxCell)
+        return nullptr;
+    return std::make_unique<CellLooks>(page, cell, LookTableFor(PainterIdentity(page, cell) + cellsIdentity));
+}
+
+CellLooks::CellLooks(QPainter &page, int cell, std::shared_ptr<Table> looks)
     // Symbols reach a pixel or two past their cell; a look reaching further is drawn cell by cell.
-    : cell_(cell), margin_(cell / 2 + 4) {
+    : cell_(cell), margin_(cell / 2 + 4), looks_(std::move(looks)) {
     const auto &picture = static_cast<const QImage &>(*page.device());
     scratch_ = QImage(cell_ + 2 * margin_, cell_ + 2 * margin_, picture.format());
     scratch_.setDotsPerMeterX(picture.dotsPerMeterX());

@@ -3,10 +3,12 @@
 // Each look is drawn once on a scratch picture, twice over two different backgrounds: the pixels
 // that come out equal on both are what the look writes, whatever lies under it, and every cell of
 // that look then copies them. A look that blends with what lies under it, or reaches past the
-// scratch picture, is not kept: its cells are drawn one by one as before.
+// scratch picture, is not kept: its cells are drawn one by one as before. Pages drawn one after
+// another with the same cells, flosses and painter share their looks.
 #include <platform/gdi/gdi_surface.h>
 #include <platform/win32/records.h>
 
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -26,8 +28,9 @@ public:
     static constexpr int kMaxCell = 32;
 
     // Null unless surface writes the page's picture directly and cell is at most kMaxCell.
-    static std::unique_ptr<CellLooks> For(QPainter &page, const platform::GdiSurface &surface, int cell);
-    CellLooks(QPainter &page, int cell);
+    // cellsIdentity holds everything besides the painter that the cells' looks depend on.
+    static std::unique_ptr<CellLooks> For(QPainter &page, const platform::GdiSurface &surface, int cell,
+                                          const QByteArray &cellsIdentity);
     CellLooks(const CellLooks &) = delete;
     CellLooks &operator=(const CellLooks &) = delete;
 
@@ -40,15 +43,18 @@ public:
         platform::GdiStamp stamp;
         QPoint offset;
     };
+    using Table = std::unordered_map<uint64_t, std::optional<Look>>;
+
+    CellLooks(QPainter &page, int cell, std::shared_ptr<Table> looks);
 
     // The look under key, drawn the first time by draw(square), which draws one cell whose square
     // is square on Painter(). Null when the look cannot be copied.
     template <typename Draw> const Look *Find(uint64_t key, Draw &&draw) {
         if (last_ && key == lastKey_)
             return last_->has_value() ? &**last_ : nullptr;
-        auto found = looks_.find(key);
-        if (found == looks_.end())
-            found = looks_.emplace(key, Make(std::function<void(const RECT &)>(draw))).first;
+        auto found = looks_->find(key);
+        if (found == looks_->end())
+            found = looks_->emplace(key, Make(std::function<void(const RECT &)>(draw))).first;
         lastKey_ = key;
         last_ = &found->second;
         return found->second.has_value() ? &*found->second : nullptr;
@@ -62,7 +68,7 @@ private:
     QImage scratch_;
     QPainter painter_;
     std::vector<QRgb> first_, second_; // the scratch picture over either background
-    std::unordered_map<uint64_t, std::optional<Look>> looks_;
+    std::shared_ptr<Table> looks_;
     uint64_t lastKey_ = 0;
     const std::optional<Look> *last_ = nullptr;
 };

@@ -113,7 +113,7 @@ void DrawChartPage(CLacewyn40Doc &doc, QPainter &dc, const KvWA2000::ReadWA *gri
         } else {
             SymbolChartCells cells(doc, dc, page, options);
             DrawMarkNumbers(dc, page, options);
-            DrawPageCells(dc, page, reader, cells,
+            DrawPageCells(dc, page, reader, cells, 'S',
                           [&](QPainter &painter) { return SymbolChartCells(doc, painter, page, options); });
             DrawPageGrid(dc, page, options);
             DrawKnotsOnPage(doc, dc, page, DISPLAY_SYMBOLS, &cells.QuarterFont());

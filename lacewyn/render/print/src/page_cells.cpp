@@ -4,6 +4,9 @@
 
 #include <platform/gdi/gdi.h>
 
+#include <QDataStream>
+#include <QIODevice>
+
 #include <algorithm>
 
 namespace lacewyn::print {
@@ -43,6 +46,17 @@ uint64_t PageCells::LookKey(const PageCell &c) const {
         key |= uint64_t{c.grid.second[0]} << 24 | uint64_t{c.grid.second[1]} << 32 |
                uint64_t{c.grid.second[2]} << 40;
     return key;
+}
+
+QByteArray PageCells::LooksIdentity(char pageKind) {
+    QByteArray identity;
+    QDataStream out(&identity, QIODevice::WriteOnly);
+    out << static_cast<qint8>(pageKind) << options_.grid << options_.asDigits << page_.groupKind;
+    for (int f = 0; f < doc_.Params().FlossCount(); ++f) {
+        const CFlossColor &floss = doc_.Params().flosses[static_cast<size_t>(f)];
+        out << floss.red << floss.green << floss.blue << Symbol(f);
+    }
+    return identity;
 }
 
 void PageCells::DrawOutline(const PageCell &c) {

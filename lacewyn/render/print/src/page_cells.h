@@ -34,6 +34,9 @@ public:
     const platform::GdiSurface &Surface() const { return surface_; }
     // What a cell's drawing depends on besides its place: equal keys draw equal pixels.
     uint64_t LookKey(const PageCell &c) const;
+    // What every cell's drawing depends on besides its key and the painter; pageKind tells the
+    // kinds of cells apart.
+    QByteArray LooksIdentity(char pageKind);
     void CopyLook(const PageCell &c, const CellLooks::Look &look) {
         surface_.Stamp(c.square.left + look.offset.x(), c.square.top + look.offset.y(), look.stamp);
     }
@@ -63,11 +66,13 @@ protected:
 };
 
 // Every cell of the page drawn by cells.Draw, or copied from its look when the page keeps the
-// looks of its cells; makeCells(painter) answers cells of the same kind drawing on painter.
+// looks of its cells; makeCells(painter) answers cells of the same kind drawing on painter, and
+// pageKind tells that kind from the others.
 template <typename Cells, typename MakeCells>
 void DrawPageCells(QPainter &dc, const PageLayout &page, const CellReader &reader, Cells &cells,
-                   MakeCells makeCells) {
-    const std::unique_ptr<CellLooks> looks = CellLooks::For(dc, cells.Surface(), page.Cell());
+                   char pageKind, MakeCells makeCells) {
+    const std::unique_ptr<CellLooks> looks =
+        CellLooks::For(dc, cells.Surface(), page.Cell(), cells.LooksIdentity(pageKind));
     if (!looks) {
         ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
         return;
