@@ -47,6 +47,11 @@ public:
 
     CellLooks(QPainter &page, int cell, std::shared_ptr<Table> looks);
 
+    // The look's pixels written into the cell at square.
+    static void Copy(platform::GdiSurface &surface, const RECT &square, const Look &look) {
+        surface.Stamp(square.left + look.offset.x(), square.top + look.offset.y(), look.stamp);
+    }
+
     // The look under key, drawn the first time by draw(square), which draws one cell whose square
     // is square on Painter(). Null when the look cannot be copied.
     template <typename Draw> const Look *Find(uint64_t key, Draw &&draw) {

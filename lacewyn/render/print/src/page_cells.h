@@ -38,7 +38,7 @@ public:
     // kinds of cells apart.
     QByteArray LooksIdentity(char pageKind);
     void CopyLook(const PageCell &c, const CellLooks::Look &look) {
-        surface_.Stamp(c.square.left + look.offset.x(), c.square.top + look.offset.y(), look.stamp);
+        CellLooks::Copy(surface_, c.square, look);
     }
 
 protected:

@@ -1,5 +1,5 @@
-// Chart and colour-block pages of small cells copy each cell look drawn once; the pages they give
-// must be the pages the painter draws cell by cell.
+// Chart, stitch-pattern and colour-block pages of small cells copy each cell look drawn once; the
+// pages they give must be the pages the painter draws cell by cell.
 #include "support/page_render.h"
 #include "support/print_fixtures.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using namespace testing_support;
 
-enum class Page { Symbols, Blocks, BlocksWithSymbols };
+enum class Page { Symbols, Blocks, BlocksWithSymbols, Stitches };
 
 struct LookCase {
     Page page;
@@ -73,8 +73,9 @@ protected:
         QPainter dc(&image);
         if (throughPainter)
             dc.setClipRegion(QRegion(image.rect()) - QRegion(0, 0, 1, 1));
-        if (c.page == Page::Symbols)
-            DrawChartPage(doc, dc, doc.m_pStitchImage.get(), c.pagesPerSide, DISPLAY_SYMBOLS, area);
+        if (c.page == Page::Symbols || c.page == Page::Stitches)
+            DrawChartPage(doc, dc, doc.m_pStitchImage.get(), c.pagesPerSide,
+                          c.page == Page::Symbols ? DISPLAY_SYMBOLS : DISPLAY_STITCHES, area);
         else
             DrawColorBlocksPage(doc, dc, doc.m_pStitchImage.get(), c.pagesPerSide,
                                 c.page == Page::BlocksWithSymbols, area);
@@ -113,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{Page::BlocksWithSymbols, 6, false, false, 1},
                       LookCase{Page::BlocksWithSymbols, 11, true, false, 1},
                       LookCase{Page::BlocksWithSymbols, 16, true, true, 3},
-                      LookCase{Page::BlocksWithSymbols, 24, false, true, 1}));
+                      LookCase{Page::BlocksWithSymbols, 24, false, true, 1},
+                      LookCase{Page::Stitches, 4, true, true, 1}, LookCase{Page::Stitches, 7, true, true, 1},
+                      LookCase{Page::Stitches, 13, true, true, 3},
+                      LookCase{Page::Stitches, 30, true, true, 1}));
 
 } // namespace
 } // namespace lacewyn::print
