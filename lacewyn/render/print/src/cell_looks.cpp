@@ -47,15 +47,18 @@ void FillLookPicture(QImage &image, QRgb colour) {
 
 // The tables of the last pages' looks: a publish or print job draws its chart pages alike.
 constexpr std::size_t kKeptTables = 2;
-// A table past this many looks starts again: it holds a chart of unusually many.
-constexpr std::size_t kMaxLooks = 1 << 15;
+// A table past this many looks' pixels (a look holds about its cell and a pixel around it)
+// starts again: it holds a chart of unusually many looks, and kept looks must stay a few
+// megabytes.
+constexpr std::size_t kMaxLookPixels = std::size_t{1} << 20;
 
-std::shared_ptr<CellLooks::Table> LookTableFor(const QByteArray &identity) {
+std::shared_ptr<CellLooks::Table> LookTableFor(const QByteArray &identity, int cell) {
+    const std::size_t maxLooks = kMaxLookPixels / static_cast<std::size_t>((cell + 2) * (cell + 2));
     thread_local std::deque<std::pair<QByteArray, std::shared_ptr<CellLooks::Table>>> kept;
     const auto found =
         std::find_if(kept.begin(), kept.end(), [&](const auto &entry) { return entry.first == identity; });
     if (found != kept.end()) {
-        if (found->second->size() > kMaxLooks)
+        if (found->second->size() > maxLooks)
             found->second->clear();
         return found->second;
     }
@@ -81,7 +84,8 @@ std::unique_ptr<CellLooks> CellLooks::For(QPainter &page, const platform::GdiSur
                                           const QByteArray &cellsIdentity) {
     if (!surface.direct() || cell < 1 || cell > kMaxCell)
         return nullptr;
-    return std::make_unique<CellLooks>(page, cell, LookTableFor(PainterIdentity(page, cell) + cellsIdentity));
+    return std::make_unique<CellLooks>(page, cell,
+                                       LookTableFor(PainterIdentity(page, cell) + cellsIdentity, cell));
 }
 
 CellLooks::CellLooks(QPainter &page, int cell, std::shared_ptr<Table> looks)
