@@ -104,6 +104,12 @@ BENCHMARK(BM_EncodePage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
+    // The process's first draw of each page makes its fonts, cell pictures and cell looks; later
+    // pages of the same cells copy them.
+    Chart();
+    double first[3];
+    for (int kind = 0; kind < 3; ++kind)
+        first[kind] = BestOf(1, [&] { return DrawPage(static_cast<PageKind>(kind)); });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const char *names[] = {"symbol chart", "stitch pattern", "colour blocks with symbols"};
@@ -112,8 +118,10 @@ int main(int argc, char **argv) {
         const QImage image = DrawPage(page);
         const double draw = BestOf(5, [&] { return DrawPage(page); });
         const double encode = BestOf(5, [&] { return EncodePage(image); });
-        std::printf("%-28s draw %8.1f ms, pelcodo encode %8.1f ms, ratio %.2f (target <= 1.2)\n", names[kind],
-                    draw, encode, draw / encode);
+        std::printf("%-28s draw %8.1f ms, pelcodo encode %8.1f ms, ratio %.2f (target <= 1.2); first draw in "
+                    "the process %.1f ms, "
+                    "ratio %.2f\n",
+                    names[kind], draw, encode, draw / encode, first[kind], first[kind] / encode);
     }
     return 0;
 }

@@ -23,23 +23,6 @@ namespace {
 
 class ChromeTest : public ProgramTest {
 protected:
-    // A picture opened and converted, so that the chart's bars and palettes are up.
-    void OpenChart() {
-        QImage picture(40, 30, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        for (int y = 0; y < 15; ++y)
-            for (int x = 0; x < 20; ++x)
-                picture.setPixel(x, y, qRgb(200, 40, 40));
-        OpenPicture(WritePicture(QStringLiteral("chart.png"), picture));
-        ASSERT_TRUE(Document().m_pPicture);
-        if (Document().m_bPictureEditing) {
-            ASSERT_TRUE(RunCommand(kFinishEditing));
-        }
-        ASSERT_TRUE(RunCommand(kSymbolChart));
-        ASSERT_TRUE(Document().m_pStitchImage);
-        Settle();
-    }
-
     // The open floating palettes of the main window.
     std::vector<FloatingPalette *> OpenPalettes() const {
         std::vector<FloatingPalette *> open;

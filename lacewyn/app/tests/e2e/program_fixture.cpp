@@ -46,6 +46,8 @@ void SeedStartDialogOff() {
     settings->sync();
 }
 
+} // namespace
+
 void AnswerFileDialog(QWidget &modal, const QString &path) {
     auto &dialog = static_cast<QFileDialog &>(modal);
     // Typed into the name box as a user does: selectFile() leaves the box alone while it has the
@@ -58,8 +60,6 @@ void AnswerFileDialog(QWidget &modal, const QString &path) {
         dialog.selectFile(QFileInfo(path).absoluteFilePath());
     QMetaObject::invokeMethod(&dialog, "done", Q_ARG(int, QDialog::Accepted));
 }
-
-} // namespace
 
 QString ProgramPath() {
     return QStringLiteral(LACEWYN_BIN_DIR "/lacewyn");
@@ -202,6 +202,22 @@ void ProgramTest::OpenPicture(const QString &path) {
 void ProgramTest::SavePictureAs(const QString &path) {
     NextModal answer([path](QWidget &modal) { AnswerFileDialog(modal, path); }, "QFileDialog");
     EXPECT_TRUE(RunCommand(kSavePictureAs)) << "Save Picture As is disabled";
+}
+
+void ProgramTest::OpenChart() {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 20; ++x)
+            picture.setPixel(x, y, qRgb(200, 40, 40));
+    OpenPicture(WritePicture(QStringLiteral("chart.png"), picture));
+    ASSERT_TRUE(Document().m_pPicture);
+    if (Document().m_bPictureEditing) {
+        ASSERT_TRUE(RunCommand(kFinishEditing));
+    }
+    ASSERT_TRUE(RunCommand(kSymbolChart));
+    ASSERT_TRUE(Document().m_pStitchImage);
+    Settle();
 }
 
 void ProgramTest::OpenProject(const QString &path) {

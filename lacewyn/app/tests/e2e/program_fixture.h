@@ -41,6 +41,9 @@ QString ProgramPath();
 // The one application object of the test process, the program's own.
 ProgramApplication &Application();
 
+// Names path in a file dialog and accepts it, as a user types the name.
+void AnswerFileDialog(QWidget &modal, const QString &path);
+
 // Acts on the next modal dialog of the given type once it shows (during the command that opens
 // it); the test fails when none showed by the time this object goes.
 class NextModal {
@@ -104,6 +107,9 @@ protected:
     // the Open Project command and its file dialog.
     void OpenPicture(const QString &path);
     void OpenProject(const QString &path);
+    // A picture opened and converted to a symbol chart, so that the chart's bars and palettes
+    // are up.
+    void OpenChart();
     // Saves the picture through Save Picture As... and its file dialog.
     void SavePictureAs(const QString &path);
 

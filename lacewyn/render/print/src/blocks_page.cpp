@@ -153,7 +153,9 @@ void DrawColorBlocksPage(const CLacewyn40Doc &doc, QPainter &dc, const KvWA2000:
     if (page.drawable) {
         ColourBlockCells cells(doc, dc, page, options, withSymbols);
         DrawMarkNumbers(dc, page, options);
-        ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
+        DrawPageCells(dc, page, reader, cells, withSymbols ? 'W' : 'B', [&](QPainter &painter) {
+            return ColourBlockCells(doc, painter, page, options, withSymbols);
+        });
         DrawPageGrid(dc, page, options);
         DrawKnotsOnPage(doc, dc, page, withSymbols ? DISPLAY_BLOCKS_SYMBOLS : DISPLAY_BLOCKS,
                         &cells.QuarterFont());

@@ -5,6 +5,7 @@
 #include <lacewyn/render/print/document_pages.h>
 
 #include "cell_images.h"
+#include "cell_looks.h"
 #include "page_cells.h"
 #include "page_frame.h"
 #include "symbol_texts.h"
@@ -27,12 +28,27 @@ void DrawStitchPatternCells(CLacewyn40Doc &doc, QPainter &dc, const PageLayout &
                             const CellReader &reader) {
     doc.m_params.BuildStitchBitmaps();
     CellImages images(doc);
+    const int cell = page.Cell();
+    const auto drawCell = [cell](QPainter &painter, const RECT &square, const QImage &image) {
+        painter.drawImage(QRect(square.left, square.top, cell, cell), image);
+    };
+    platform::GdiSurface surface(dc);
+    // A cell picture's cache key tells its pixels: equal keys are one shared picture.
+    const std::unique_ptr<CellLooks> looks = CellLooks::For(dc, surface, cell, QByteArrayLiteral("stitches"));
     ForEachPageCell(page, reader, [&](const PageCell &c) {
         if (!c.readable)
             return;
         const QImage *image = images.For(c.grid);
-        if (image)
-            dc.drawImage(QRect(c.square.left, c.square.top, page.Cell(), page.Cell()), *image);
+        if (!image)
+            return;
+        const CellLooks::Look *look =
+            looks ? looks->Find(static_cast<uint64_t>(image->cacheKey()),
+                                [&](const RECT &square) { drawCell(looks->Painter(), square, *image); })
+                  : nullptr;
+        if (look)
+            CellLooks::Copy(surface, c.square, *look);
+        else
+            drawCell(dc, c.square, *image);
     });
 }
 
@@ -113,7 +129,8 @@ void DrawChartPage(CLacewyn40Doc &doc, QPainter &dc, const KvWA2000::ReadWA *gri
         } else {
             SymbolChartCells cells(doc, dc, page, options);
             DrawMarkNumbers(dc, page, options);
-            ForEachPageCell(page, reader, [&](const PageCell &c) { cells.Draw(c); });
+            DrawPageCells(dc, page, reader, cells, 'S',
+                          [&](QPainter &painter) { return SymbolChartCells(doc, painter, page, options); });
             DrawPageGrid(dc, page, options);
             DrawKnotsOnPage(doc, dc, page, DISPLAY_SYMBOLS, &cells.QuarterFont());
         }

@@ -4,6 +4,9 @@
 
 #include <platform/gdi/gdi.h>
 
+#include <QDataStream>
+#include <QIODevice>
+
 #include <algorithm>
 
 namespace lacewyn::print {
@@ -27,12 +30,40 @@ PageCells::PageCells(const CLacewyn40Doc &doc, QPainter &dc, const PageLayout &p
       cellTexts_(SymbolFont(options.asDigits, CellSymbolTenths(page, options, dc), dc)),
       quarterTexts_(SymbolFont(options.asDigits, std::max(1, CellSymbolTenths(page, options, dc) / 2), dc)) {}
 
+bool PageCells::Marked(const PageCell &c) const {
+    return (page_.TopRow() + c.i) % options_.markEach == 0 ||
+           (page_.part.firstCol + c.j) % options_.markEach == 0;
+}
+
+uint64_t PageCells::LookKey(const PageCell &c) const {
+    const uint64_t marked = options_.grid && Marked(c) ? 2 : 0;
+    if (!c.readable)
+        return marked;
+    const StitchCell &cell = c.grid.cell;
+    uint64_t key = 1 | marked | uint64_t{cell.floss} << 8 | uint64_t{cell.kindByte} << 16;
+    // Only the split kinds read the second plane.
+    if (cell.Kind() >= kFirstSplitKind)
+        key |= uint64_t{c.grid.second[0]} << 24 | uint64_t{c.grid.second[1]} << 32 |
+               uint64_t{c.grid.second[2]} << 40;
+    return key;
+}
+
+QByteArray PageCells::LooksIdentity(char pageKind) {
+    QByteArray identity;
+    QDataStream out(&identity, QIODevice::WriteOnly);
+    out << static_cast<qint8>(pageKind) << options_.grid << options_.asDigits << page_.groupKind;
+    for (int f = 0; f < doc_.Params().FlossCount(); ++f) {
+        const CFlossColor &floss = doc_.Params().flosses[static_cast<size_t>(f)];
+        out << floss.red << floss.green << floss.blue << Symbol(f);
+    }
+    return identity;
+}
+
 void PageCells::DrawOutline(const PageCell &c) {
     if (!options_.grid)
         return;
     const int cell = page_.Cell();
-    const bool marked = (page_.TopRow() + c.i) % options_.markEach == 0 ||
-                        (page_.part.firstCol + c.j) % options_.markEach == 0;
+    const bool marked = Marked(c);
     const platform::GdiRect square{c.square.left, c.square.top, c.square.left + cell + 1,
                                    c.square.top + cell + 1};
     if (surface_.direct()) {

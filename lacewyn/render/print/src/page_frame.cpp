@@ -4,6 +4,7 @@
 
 #include <lacewyn/appcontext.h>
 #include <platform/gdi/gdi.h>
+#include <platform/gdi/gdi_surface.h>
 #include <platform/win32/cp1252.h>
 
 #include <QPainter>
@@ -163,8 +164,10 @@ void DrawPageGrid(QPainter &dc, const PageLayout &page, const PageOptions &optio
     }
     dc.save();
     if (dc.device()->devType() == QInternal::Image) {
+        // Thousands of short spans: written straight into the picture where it allows.
+        platform::GdiSurface surface(dc);
         for (const QRect &line : lines)
-            dc.fillRect(line, Qt::black);
+            surface.FillRect(line, qRgb(0, 0, 0));
     } else {
         // Strokes rather than filled rectangles: a PDF viewer widens thin fills.
         const QPen thin(Qt::black, 1), thick(Qt::black, 2);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -35,30 +36,42 @@ QString PageFileName(const char *prefix, int number) {
     return QString::asprintf("%s%X.TMP.jpg", prefix, static_cast<unsigned>(number));
 }
 
-} // namespace
-
-QImage DrawPdfPage(const PageDrawing &draw) {
-    QImage page;
-    DrawPdfPage(draw, page);
-    return page;
+// Reading a row is cheaper than writing it: many rows of a page stay white.
+bool AllWhite(const uchar *bytes, std::size_t count) {
+    uint64_t all = ~uint64_t{0};
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        all &= word;
+    }
+    for (; i < count; ++i)
+        all &= ~uint64_t{0xFF} | bytes[i];
+    return all == ~uint64_t{0};
 }
 
-void DrawPdfPage(const PageDrawing &draw, QImage &page) {
+// white: the page is already a white page picture, as encoding the previous one left it.
+void DrawOnPdfPage(const PageDrawing &draw, QImage &page, bool white) {
     // Default metrics: 96 dpi, as the display-compatible memory context had.
     if (page.size() != QSize(kPageWidth, kPageHeight) || page.format() != QImage::Format_RGB888 ||
-        page.logicalDpiX() != 96 || page.logicalDpiY() != 96)
+        page.logicalDpiX() != 96 || page.logicalDpiY() != 96) {
         page = QImage(kPageWidth, kPageHeight, QImage::Format_RGB888);
+        white = false;
+    }
     if (page.isNull())
         throw std::bad_alloc();
     // White is every byte 0xFF; QImage::fill would go pixel by pixel through the 24-bit format.
-    std::memset(page.bits(), 0xFF, static_cast<std::size_t>(page.sizeInBytes()));
+    if (!white)
+        std::memset(page.bits(), 0xFF, static_cast<std::size_t>(page.sizeInBytes()));
     QPainter dc(&page);
     // The memory context's default font, never the desktop's.
     dc.setFont(platform::pointFont(QStringLiteral("Arial"), 120, page));
     draw(dc, kDrawingArea);
 }
 
-unsigned EncodePageJpeg(const QImage &page, const std::filesystem::path &path) {
+// afterRow(y) runs once row y is coded.
+template <typename AfterRow>
+unsigned EncodeRows(const QImage &page, const std::filesystem::path &path, AfterRow afterRow) {
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "wb"));
     if (!file)
         throw PublishError("Can't open TEMP file!");
@@ -70,12 +83,30 @@ unsigned EncodePageJpeg(const QImage &page, const std::filesystem::path &path) {
             Pelcodo::CreateCoder(&stream, page.width(), page.height(), true, kQuality, true, true,
                                  kDotsPerInch, kStatedDpi, kStatedDpi));
         // The picture's lines are already top-down red, green, blue.
-        for (int y = 0; y < page.height(); ++y)
+        for (int y = 0; y < page.height(); ++y) {
             coder->WriteRow(page.constScanLine(y));
+            afterRow(y);
+        }
     }
     if (std::fclose(file.release()) != 0)
         throw Pelcodo::Error();
     return static_cast<unsigned>(stream.Count());
+}
+
+} // namespace
+
+QImage DrawPdfPage(const PageDrawing &draw) {
+    QImage page;
+    DrawPdfPage(draw, page);
+    return page;
+}
+
+void DrawPdfPage(const PageDrawing &draw, QImage &page) {
+    DrawOnPdfPage(draw, page, false);
+}
+
+unsigned EncodePageJpeg(const QImage &page, const std::filesystem::path &path) {
+    return EncodeRows(page, path, [](int) {});
 }
 
 void PdfPages::Discard::operator()(PdfDocument *doc) const {
@@ -97,9 +128,19 @@ PdfPages::PdfPages() {
 PdfPages::~PdfPages() = default;
 
 void PdfPages::AddPage(const char *prefix, int number, const PageDrawing &draw) {
-    DrawPdfPage(draw, page_);
+    DrawOnPdfPage(draw, page_, pageWhite_);
+    pageWhite_ = false;
     const std::filesystem::path path = folder_->filePath(PageFileName(prefix, number)).toStdString();
-    const unsigned length = EncodePageJpeg(page_, path);
+    // Each row is made white again as soon as it is coded, while it is still in the cache: the
+    // next page needs no pass of its own over the whole picture.
+    uchar *const bits = page_.bits();
+    const qsizetype stride = page_.bytesPerLine();
+    const unsigned length = EncodeRows(page_, path, [&](int y) {
+        uchar *row = bits + y * stride;
+        if (!AllWhite(row, static_cast<std::size_t>(stride)))
+            std::memset(row, 0xFF, static_cast<std::size_t>(stride));
+    });
+    pageWhite_ = true;
     // Past the writer's page limit the page is left out and the export goes on.
     PdfAddJpegFile(doc_.get(), kPageWidth, kPageHeight, length, path, true);
 }

@@ -302,5 +302,49 @@ TEST(PdfPageTest, EncodedPageReadsBackThroughDjpeg) {
                  publish::PublishError);
 }
 
+// One picture is drawn and coded again for every page: whatever a page left, the next begins
+// white, and its JPEG is the very file a page drawn alone gives.
+TEST(PdfPageTest, EveryPageOfADocumentBeginsWhite) {
+    QTemporaryDir dir;
+    const publish::PageDrawing full = [](QPainter &dc, const RECT &) {
+        dc.fillRect(0, 0, publish::kPageWidth, publish::kPageHeight, Qt::black);
+    };
+    const publish::PageDrawing small = [](QPainter &dc, const RECT &area) {
+        dc.fillRect(area.left, area.top + 500, 300, 40, Qt::red);
+    };
+    const publish::PageDrawing nothing = [](QPainter &, const RECT &) {};
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    {
+        publish::PdfPages pages;
+        pages.AddPage("t", 1, full);
+        pages.AddPage("t", 2, small);
+        pages.AddPage("t", 3, full);
+        pages.AddPage("t", 4, nothing);
+        std::FILE *file = std::fopen(pdf.toLocal8Bit().constData(), "wb");
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(pages.WriteTo(file));
+        std::fclose(file);
+    }
+    int code = -1;
+    RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, dir.filePath(QStringLiteral("image"))},
+            &code);
+    ASSERT_EQ(code, 0);
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const struct {
+        const char *image;
+        const publish::PageDrawing &draw;
+    } cases[] = {{"image-001.jpg", small}, {"image-003.jpg", nothing}};
+    for (const auto &c : cases) {
+        const QString alone = dir.filePath(QStringLiteral("alone.jpg"));
+        publish::EncodePageJpeg(publish::DrawPdfPage(c.draw), alone.toStdString());
+        const QByteArray expected = bytesOf(alone);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(bytesOf(dir.filePath(QString::fromLatin1(c.image))), expected) << c.image;
+    }
+}
+
 } // namespace
 } // namespace lacewyn

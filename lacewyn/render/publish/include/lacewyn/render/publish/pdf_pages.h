@@ -66,7 +66,8 @@ private:
         void operator()(PdfDocument *doc) const;
     };
     std::unique_ptr<PdfDocument, Discard> doc_;
-    QImage page_; // drawn again for every page
+    QImage page_;            // drawn again for every page
+    bool pageWhite_ = false; // page_ is white: the last page was coded whole
 };
 
 } // namespace lacewyn::publish
