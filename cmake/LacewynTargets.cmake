@@ -15,7 +15,6 @@ set(LACEWYN_TEST_LAUNCHER ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/lacewyn-isolated-tes
 set(LACEWYN_FUZZ_REPLAY_MAIN ${CMAKE_CURRENT_LIST_DIR}/fuzz_replay_main.cpp)
 set_property(GLOBAL PROPERTY LACEWYN_SANITIZE_TARGETS "")
 set_property(GLOBAL PROPERTY LACEWYN_TEST_TARGETS "")
-set_property(GLOBAL PROPERTY LACEWYN_BENCH_TARGETS "")
 include(GoogleTest)
 
 # Fast compiling: every target compiles its sources in batches of eight, one translation unit
@@ -172,11 +171,11 @@ function(_lacewyn_includes_qt target out)
 endfunction()
 
 # In fast compiling, the heavy standard and Qt headers are parsed once per family of targets
-# instead of once per batch: every test program, library, plug-in and benchmark without a
-# precompiled header of its own reuses its family's one. A family is the kind of target (its
-# flags must match the header's) and the widest Qt module (Widgets, Gui or Core) it compiles
-# against, where its sources include Qt themselves; the others get no Qt headers, since Qt's
-# keyword macros (slots, signals, emit) would reach code written without Qt in mind.
+# instead of once per batch: every target without a precompiled header of its own reuses its
+# family's one. A family is a kind of target, whose flags the header's must match (tests and fuzz
+# replays, libraries and plug-ins, other programs), and the widest Qt module (Widgets, Gui or
+# Core) it compiles against where its sources include Qt themselves; the others get no Qt headers,
+# since Qt's keyword macros (slots, signals, emit) would reach code written without Qt in mind.
 set(_LACEWYN_PCH_STD <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
     <filesystem> <functional> <map> <memory> <optional> <random> <set> <span> <stdexcept> <string>
     <string_view> <utility> <vector>)
@@ -186,8 +185,7 @@ set(_LACEWYN_PCH_Gui ${_LACEWYN_PCH_Core} <QColor> <QGuiApplication> <QImage> <Q
 set(_LACEWYN_PCH_Widgets ${_LACEWYN_PCH_Gui} <QAction> <QApplication> <QComboBox> <QDialog> <QGridLayout>
     <QLabel> <QLineEdit> <QMenu> <QMessageBox> <QPushButton> <QVBoxLayout> <QWidget>)
 
-# The family's header target for kind (test, library or bench) and module, made on first use.
-# Its flags are the ones the kind's targets compile with, or GCC refuses the header.
+# The family's header target for kind (test, library or program) and module, made on first use.
 function(_lacewyn_family_pch kind module out)
     set(pch lacewyn_${kind}${module}_pch)
     set(${out} ${pch} PARENT_SCOPE)
@@ -214,9 +212,6 @@ function(_lacewyn_family_pch kind module out)
         endif()
     elseif(kind STREQUAL "library")
         set_target_properties(${pch} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    elseif(kind STREQUAL "bench")
-        target_link_libraries(${pch} PRIVATE benchmark::benchmark)
-        list(APPEND headers <benchmark/benchmark.h>)
     endif()
     target_precompile_headers(${pch} PRIVATE ${headers})
 endfunction()
@@ -224,7 +219,7 @@ endfunction()
 # Lets target reuse its family's precompiled header (see above).
 function(_lacewyn_share_family_pch target kind)
     get_target_property(own ${target} PRECOMPILE_HEADERS)
-    get_target_property(sources ${target} SOURCES)
+    _lacewyn_source_files(${target} sources)
     if(own OR NOT sources)
         return()
     endif()
@@ -238,12 +233,19 @@ function(_lacewyn_share_family_pch target kind)
         set(module "")
     endif()
     _lacewyn_family_pch(${kind} "${module}" pch)
+    # The header saw GoogleTest's flags; a fuzz replay that does not link it must see them too.
+    if(kind STREQUAL "test")
+        target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
+    endif()
     target_compile_options(${target} PRIVATE -fPIC)
     target_precompile_headers(${target} REUSE_FROM ${pch})
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${_LACEWYN_PCH_LAUNCHER}")
 endfunction()
 
-# Libraries and plug-ins are the targets made hidden by default (lacewyn_library, lacewyn_plugin).
+# Tests and fuzz replays compile lightly (LACEWYN_LIGHT_OPTIMIZE); libraries and plug-ins are the
+# targets hidden by default (lacewyn_library, lacewyn_plugin); every other program and static
+# library compiles with the build's flags. The test launcher and the replays' shared main are too
+# small to pay for a header.
 function(_lacewyn_share_pch)
     # ccache serves compiles that use a precompiled header only when it may trust the header's
     # macros and its fresh timestamp.
@@ -252,19 +254,18 @@ function(_lacewyn_share_pch)
             CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
     endif()
     get_property(tests GLOBAL PROPERTY LACEWYN_TEST_TARGETS)
-    foreach(target IN LISTS tests)
-        _lacewyn_share_family_pch(${target} test)
-    endforeach()
-    get_property(benches GLOBAL PROPERTY LACEWYN_BENCH_TARGETS)
-    foreach(target IN LISTS benches)
-        _lacewyn_share_family_pch(${target} bench)
-    endforeach()
     _lacewyn_all_targets(${CMAKE_SOURCE_DIR} targets)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
         get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
-        if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$" AND visibility STREQUAL "hidden")
+        if(target IN_LIST tests OR target MATCHES "^fuzz_.*_replay$")
+            _lacewyn_share_family_pch(${target} test)
+        elseif(target MATCHES "^(lacewyn_isolated_test|lacewyn_fuzz_replay_main)$")
+            continue()
+        elseif(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$" AND visibility STREQUAL "hidden")
             _lacewyn_share_family_pch(${target} library)
+        elseif(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+            _lacewyn_share_family_pch(${target} program)
         endif()
     endforeach()
 endfunction()
@@ -324,7 +325,6 @@ function(lacewyn_bench name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
-    set_property(GLOBAL APPEND PROPERTY LACEWYN_BENCH_TARGETS ${name})
 endfunction()
 
 # lacewyn_fuzz(<name> LABEL label SOURCES ... [LIBS ...] [CORPUS dir]): a libFuzzer target over
