@@ -1,7 +1,17 @@
 # Target helpers shared by every component. Each component's CMakeLists.txt calls these
 # and nothing else touches the root, so components can be added side by side.
 
-set(LACEWYN_TEST_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/isolated-test.sh)
+# Every test case runs under this launcher (see isolated_test.cpp); it is built first, without the
+# sanitizers and linked statically (it starts thousands of times a run), and finds the
+# sanitizers' suppression files beside itself.
+add_executable(lacewyn_isolated_test ${CMAKE_CURRENT_LIST_DIR}/isolated_test.cpp)
+set_target_properties(lacewyn_isolated_test PROPERTIES OUTPUT_NAME lacewyn-isolated-test)
+target_compile_options(lacewyn_isolated_test PRIVATE -fno-sanitize=all)
+target_link_options(lacewyn_isolated_test PRIVATE -fno-sanitize=all -static)
+foreach(suppressions lsan-suppressions.txt tsan-suppressions.txt)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${suppressions} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${suppressions} COPYONLY)
+endforeach()
+set(LACEWYN_TEST_LAUNCHER ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/lacewyn-isolated-test)
 set(LACEWYN_FUZZ_REPLAY_MAIN ${CMAKE_CURRENT_LIST_DIR}/fuzz_replay_main.cpp)
 set_property(GLOBAL PROPERTY LACEWYN_SANITIZE_TARGETS "")
 set_property(GLOBAL PROPERTY LACEWYN_TEST_TARGETS "")
@@ -16,7 +26,7 @@ option(LACEWYN_FAST_COMPILE "Unity batches, a shared test header and moc only wh
 set(CMAKE_UNITY_BUILD ${LACEWYN_FAST_COMPILE})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
-# Test programs, fuzz replays and moc's output compile at -O1: they spend their time in the
+# Test programs and fuzz replays compile at -O1: they spend their time in the
 # libraries, which keep the build's optimisation, and -O3 costs a third more compiling for them.
 # Under the sanitizers they compile at -O0 without debug information, which halves their compiling;
 # the libraries' frames in a report keep their lines, the tests' frames their function names.
@@ -160,56 +170,103 @@ function(_lacewyn_includes_qt target out)
     set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-# In fast compiling, every test program without a precompiled header of its own reuses one of
-# GoogleTest, the standard headers and, where its sources include Qt themselves, the headers most
-# tests include of the widest Qt module (Widgets or Gui) it compiles against. The others get no Qt headers: Qt's
-# keyword macros (slots, signals, emit) would reach code written without Qt in mind. -fPIC as in the header's own build (Qt's targets add
-# it anyway), or GCC refuses the header.
-function(_lacewyn_share_test_pch)
-    get_property(tests GLOBAL PROPERTY LACEWYN_TEST_TARGETS)
-    if(NOT tests)
+# In fast compiling, the heavy standard and Qt headers are parsed once per family of targets
+# instead of once per batch: every target without a precompiled header of its own reuses its
+# family's one. A family is a kind of target, whose flags the header's must match (tests and fuzz
+# replays, libraries and plug-ins, other programs), and the widest Qt module (Widgets, Gui or
+# Core) it compiles against where its sources include Qt themselves; the others get no Qt headers,
+# since Qt's keyword macros (slots, signals, emit) would reach code written without Qt in mind.
+set(_LACEWYN_PCH_STD <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+    <filesystem> <functional> <map> <memory> <optional> <random> <set> <span> <stdexcept> <string>
+    <string_view> <utility> <vector>)
+set(_LACEWYN_PCH_Core <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QPointer> <QString>
+    <QStringList> <QTimer>)
+set(_LACEWYN_PCH_Gui ${_LACEWYN_PCH_Core} <QColor> <QGuiApplication> <QImage> <QPainter> <QPoint> <QRect>)
+set(_LACEWYN_PCH_Widgets ${_LACEWYN_PCH_Gui} <QAction> <QApplication> <QComboBox> <QDialog> <QGridLayout>
+    <QLabel> <QLineEdit> <QMenu> <QMessageBox> <QPushButton> <QVBoxLayout> <QWidget>)
+
+# The family's header target for kind (test, library or program) and module, made on first use.
+function(_lacewyn_family_pch kind module out)
+    set(pch lacewyn_${kind}${module}_pch)
+    set(${out} ${pch} PARENT_SCOPE)
+    if(TARGET ${pch})
         return()
     endif()
+    set(host ${CMAKE_BINARY_DIR}/${pch}.cpp)
+    file(CONFIGURE OUTPUT ${host} CONTENT "// Builds a family's precompiled header.\n")
+    add_library(${pch} OBJECT ${host})
+    set_target_properties(${pch} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON
+        CXX_COMPILER_LAUNCHER "${_LACEWYN_PCH_LAUNCHER}")
+    target_compile_options(${pch} PRIVATE -fPIC)
+    set(headers ${_LACEWYN_PCH_STD})
+    if(module)
+        target_link_libraries(${pch} PRIVATE Qt6::${module})
+        list(APPEND headers ${_LACEWYN_PCH_${module}})
+    endif()
+    if(kind STREQUAL "test")
+        target_link_libraries(${pch} PRIVATE GTest::gmock GTest::gtest)
+        target_compile_options(${pch} PRIVATE ${LACEWYN_LIGHT_OPTIMIZE})
+        list(PREPEND headers <gtest/gtest.h>)
+        if(module)
+            list(APPEND headers <QTemporaryDir>)
+        endif()
+    elseif(kind STREQUAL "library")
+        set_target_properties(${pch} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+    target_precompile_headers(${pch} PRIVATE ${headers})
+endfunction()
+
+# Lets target reuse its family's precompiled header (see above).
+function(_lacewyn_share_family_pch target kind)
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    _lacewyn_source_files(${target} sources)
+    if(own OR NOT sources)
+        return()
+    endif()
+    _lacewyn_includes_qt(${target} qt)
+    set(module "")
+    if(qt)
+        _lacewyn_qt_module(${target} module)
+    endif()
+    # Too few tests use Qt Core alone to pay for a header of their own.
+    if(kind STREQUAL "test" AND module STREQUAL "Core")
+        set(module "")
+    endif()
+    _lacewyn_family_pch(${kind} "${module}" pch)
+    # The header saw GoogleTest's flags; a fuzz replay that does not link it must see them too.
+    if(kind STREQUAL "test")
+        target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
+    endif()
+    target_compile_options(${target} PRIVATE -fPIC)
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${_LACEWYN_PCH_LAUNCHER}")
+endfunction()
+
+# Tests and fuzz replays compile lightly (LACEWYN_LIGHT_OPTIMIZE); libraries and plug-ins are the
+# targets hidden by default (lacewyn_library, lacewyn_plugin); every other program and static
+# library compiles with the build's flags. The test launcher and the replays' shared main are too
+# small to pay for a header.
+function(_lacewyn_share_pch)
     # ccache serves compiles that use a precompiled header only when it may trust the header's
     # macros and its fresh timestamp.
     if(CCACHE_PROGRAM)
-        set(launcher ${CMAKE_COMMAND} -E env
+        set(_LACEWYN_PCH_LAUNCHER ${CMAKE_COMMAND} -E env
             CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
     endif()
-    set(headers <gtest/gtest.h> <algorithm> <cstdint> <cstring> <filesystem> <functional> <map>
-        <memory> <random> <set> <string> <vector>)
-    set(Gui_headers <QByteArray> <QDir> <QFile> <QFileInfo> <QString> <QStringList> <QTemporaryDir>
-        <QTimer> <QCoreApplication> <QGuiApplication> <QImage> <QPainter> <QColor>)
-    set(Widgets_headers ${Gui_headers} <QApplication> <QWidget> <QDialog> <QLineEdit> <QComboBox>
-        <QPushButton> <QLabel> <QMessageBox> <QMenu> <QAction>)
-    foreach(exe IN LISTS tests)
-        get_target_property(own ${exe} PRECOMPILE_HEADERS)
-        if(own)
+    get_property(tests GLOBAL PROPERTY LACEWYN_TEST_TARGETS)
+    _lacewyn_all_targets(${CMAKE_SOURCE_DIR} targets)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+        if(target IN_LIST tests OR target MATCHES "^fuzz_.*_replay$")
+            _lacewyn_share_family_pch(${target} test)
+        elseif(target MATCHES "^(lacewyn_isolated_test|lacewyn_fuzz_replay_main)$")
             continue()
+        elseif(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$" AND visibility STREQUAL "hidden")
+            _lacewyn_share_family_pch(${target} library)
+        elseif(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+            _lacewyn_share_family_pch(${target} program)
         endif()
-        _lacewyn_includes_qt(${exe} qt)
-        set(module "")
-        if(qt)
-            _lacewyn_qt_module(${exe} module)
-        endif()
-        # Too few tests use Qt Core alone to pay for a header of their own.
-        if(module STREQUAL "Core")
-            set(module "")
-        endif()
-        set(pch lacewyn_test${module}_pch)
-        if(NOT TARGET ${pch})
-            set(host ${CMAKE_BINARY_DIR}/${pch}.cpp)
-            file(CONFIGURE OUTPUT ${host} CONTENT "// Builds the test programs' precompiled header.\n")
-            add_library(${pch} OBJECT ${host})
-            set_target_properties(${pch} PROPERTIES AUTOMOC OFF CXX_COMPILER_LAUNCHER "${launcher}")
-            target_link_libraries(${pch} PRIVATE GTest::gmock GTest::gtest
-                $<$<BOOL:${module}>:Qt6::${module}>)
-            target_compile_options(${pch} PRIVATE -fPIC ${LACEWYN_LIGHT_OPTIMIZE})
-            target_precompile_headers(${pch} PRIVATE ${headers} ${${module}_headers})
-        endif()
-        target_compile_options(${exe} PRIVATE -fPIC)
-        target_precompile_headers(${exe} REUSE_FROM ${pch})
-        set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
     endforeach()
 endfunction()
 
@@ -237,6 +294,7 @@ function(lacewyn_test exe)
         return()
     endif()
     add_executable(${exe} ${ARG_SOURCES})
+    add_dependencies(${exe} lacewyn_isolated_test)
     target_compile_options(${exe} PRIVATE ${LACEWYN_LIGHT_OPTIMIZE})
     # Every layer's tests make their Qt application through the platform's test support.
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} $<TARGET_NAME_IF_EXISTS:platform_testing> GTest::gmock
@@ -285,6 +343,7 @@ function(lacewyn_fuzz name)
         target_compile_options(lacewyn_fuzz_replay_main PRIVATE ${LACEWYN_LIGHT_OPTIMIZE})
     endif()
     add_executable(fuzz_${name}_replay ${ARG_SOURCES})
+    add_dependencies(fuzz_${name}_replay lacewyn_isolated_test)
     target_compile_options(fuzz_${name}_replay PRIVATE ${LACEWYN_LIGHT_OPTIMIZE})
     target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_LIBS} lacewyn_fuzz_replay_main)
     add_test(NAME fuzz_${name}_replay
@@ -348,28 +407,15 @@ function(_lacewyn_automoc_only_where_needed)
             _lacewyn_needs_moc(${target} needs_moc)
             if(NOT needs_moc)
                 set_target_properties(${target} PROPERTIES AUTOMOC OFF)
-                continue()
             endif()
         endif()
-        if(automoc)
-            _lacewyn_compile_moc_output_lightly(${target})
-        endif()
     endforeach()
-endfunction()
-
-# moc's output is signal and property plumbing that no run waits on, yet at the build's
-# optimisation its one file per target cost as much as a library batch.
-function(_lacewyn_compile_moc_output_lightly target)
-    get_target_property(dir ${target} BINARY_DIR)
-    set(moc_output ${dir}/${target}_autogen/mocs_compilation.cpp)
-    set_source_files_properties(${moc_output} TARGET_DIRECTORY ${target} PROPERTIES
-        COMPILE_OPTIONS "${LACEWYN_LIGHT_OPTIMIZE}" SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 function(lacewyn_finish_targets)
     if(LACEWYN_FAST_COMPILE)
         _lacewyn_automoc_only_where_needed()
-        _lacewyn_share_test_pch()
+        _lacewyn_share_pch()
     endif()
     get_property(targets GLOBAL PROPERTY LACEWYN_SANITIZE_TARGETS)
     add_custom_target(lacewyn_sanitize_tests)

@@ -133,7 +133,7 @@ void MemoryManager::MakeResident(Page &page, bool forWrite, bool zeroed) {
     if (page.ownsSlots) {
         int64_t left = page.Size();
         uint8_t *at = data;
-        for (int32_t slot : page.slots) {
+        for (int32_t slot : page.swapSlots) {
             const int64_t count = std::min(left, SwapFile::kSlotSize);
             if (!swapFile_.ReadSlot(slot, at, count)) {
                 Release(data);
@@ -177,7 +177,7 @@ void MemoryManager::DestroyPage(Page &page) {
     // Runs in the page's destructor: without memory to list them, the slots are not used again.
     if (page.ownsSlots)
         try {
-            freeSlots_.insert(freeSlots_.end(), page.slots.begin(), page.slots.end());
+            freeSlots_.insert(freeSlots_.end(), page.swapSlots.begin(), page.swapSlots.end());
         } catch (const std::bad_alloc &) {
         }
     Unlink(page);
@@ -228,9 +228,9 @@ int32_t MemoryManager::TakeSlot() {
 void MemoryManager::Evict(Page &page) {
     if (!page.ownsSlots) {
         const int64_t count = (page.Size() + SwapFile::kSlotSize - 1) / SwapFile::kSlotSize;
-        page.slots.clear();
+        page.swapSlots.clear();
         for (int64_t i = 0; i < count; ++i)
-            page.slots.push_back(TakeSlot());
+            page.swapSlots.push_back(TakeSlot());
         page.ownsSlots = true;
         page.swapCurrent = false;
     }
@@ -240,7 +240,7 @@ void MemoryManager::Evict(Page &page) {
         ZeroLeftovers(page);
         int64_t left = page.Size();
         const uint8_t *at = page.data;
-        for (int32_t slot : page.slots) {
+        for (int32_t slot : page.swapSlots) {
             const int64_t count = std::min(left, SwapFile::kSlotSize);
             ++slotWrites_;
             if (!swapFile_.WriteSlot(slot, at, count))

@@ -31,7 +31,7 @@ public:
     bool linked = false;
     bool ownsSlots = false;
     bool swapCurrent = false;
-    std::vector<int32_t> slots;
+    std::vector<int32_t> swapSlots; // where the page lies in the swap file
     // Bytes leftoverFrom to leftoverTo - 1 still hold what the memory held before: they read as
     // zeros and are zero-filled before anything but an overwriting caller sees the page.
     int64_t leftoverFrom = 0;

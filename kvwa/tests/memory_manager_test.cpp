@@ -157,9 +157,9 @@ TEST_F(MemoryManagerTest, TenThousandBytePageOwnsThreeSlotsAndIsRewrittenOnlyAft
     const int64_t writes = Manager().SlotWrites();
     SwapOutAll();
     Page *page = BandPage(*single, 0);
-    ASSERT_EQ(page->slots.size(), 3u);
+    ASSERT_EQ(page->swapSlots.size(), 3u);
     EXPECT_EQ(Manager().SlotWrites(), writes + 3);
-    const auto slots = page->slots;
+    const auto swapSlots = page->swapSlots;
 
     EXPECT_EQ(single->GetReadAccess()->GetReadRow(0)[9999], 42);
     SwapOutAll();
@@ -169,7 +169,7 @@ TEST_F(MemoryManagerTest, TenThousandBytePageOwnsThreeSlotsAndIsRewrittenOnlyAft
     single->GetAccess()->GetWriteRow(0)[0] = 1;
     SwapOutAll();
     EXPECT_EQ(Manager().SlotWrites(), writes + 6);
-    EXPECT_EQ(page->slots, slots);
+    EXPECT_EQ(page->swapSlots, swapSlots);
     EXPECT_EQ(single->GetReadAccess()->GetReadRow(0)[9999], 42);
 }
 
@@ -181,15 +181,15 @@ TEST_F(MemoryManagerTest, FreedSlotsAreReusedLastInFirstOut) {
         wa->GetAccess()->GetWriteRow(0)[0] = 1;
     }
     SwapOutAll();
-    const int32_t slotOfB = BandPage(*b, 0)->slots.at(0);
-    ASSERT_NE(BandPage(*a, 0)->slots.at(0), slotOfB);
+    const int32_t slotOfB = BandPage(*b, 0)->swapSlots.at(0);
+    ASSERT_NE(BandPage(*a, 0)->swapSlots.at(0), slotOfB);
     a = nullptr;
     b = nullptr;
     Ptr<ActualWA> c(new ActualWA(WA_GRAY, 4096, 1, {}));
     c->MM_Enable(true);
     c->GetAccess()->GetWriteRow(0)[0] = 1;
     SwapOutAll();
-    EXPECT_EQ(BandPage(*c, 0)->slots.at(0), slotOfB);
+    EXPECT_EQ(BandPage(*c, 0)->swapSlots.at(0), slotOfB);
 }
 
 TEST_F(MemoryManagerTest, SwapFileIsDeletedAndLivesUnderTheCacheFolder) {
