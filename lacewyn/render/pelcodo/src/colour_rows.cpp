@@ -26,37 +26,35 @@ constexpr std::array<std::array<std::int8_t, 16>, 9> MakeInterleave() {
 }
 constexpr auto kInterleave = MakeInterleave();
 
-// Eight 32-bit terms as sixteen 16-bit ones, each twice.
-__attribute__((target("avx2"))) inline __m256i Doubled(__m256i v) {
-    const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+// Eight 16-bit terms as sixteen, each twice.
+__attribute__((target("avx2"))) inline __m256i Doubled(__m128i words) {
     return _mm256_set_m128i(_mm_unpackhi_epi16(words, words), _mm_unpacklo_epi16(words, words));
+}
+
+// (v * factor + 2^(shift-1)) >> shift in 16-bit lanes: the rounding multiply gives
+// (a * factor + 2^14) >> 15, so a = v << (15 - shift) is the same sum scaled by a power of
+// two. The shifted v stays within 16 bits for v in -128..127 and shift >= 8.
+template <int shift> __attribute__((target("avx2"))) inline __m128i RoundedProduct(__m128i v, short factor) {
+    return _mm_mulhrs_epi16(_mm_slli_epi16(v, 15 - shift), _mm_set1_epi16(factor));
 }
 
 // The colour tables' terms for eight chroma samples, each repeated for the two pixels it covers.
 __attribute__((target("avx2"))) inline void ColourTerms(const std::uint8_t *cbRow, const std::uint8_t *crRow,
                                                         __m256i &red, __m256i &green, __m256i &blue) {
-    const __m256i centre = _mm256_set1_epi32(128);
-    const __m256i cb = _mm256_sub_epi32(
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(cbRow))), centre);
-    const __m256i cr = _mm256_sub_epi32(
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(crRow))), centre);
-    const __m256i half10 = _mm256_set1_epi32(512), half8 = _mm256_set1_epi32(128);
-    const __m256i r =
-        _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(cr, _mm256_set1_epi32(1436)), half10), 10);
-    const __m256i b =
-        _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(cb, _mm256_set1_epi32(1815)), half10), 10);
-    const __m256i c3 = _mm256_add_epi32(
-        _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(cb, _mm256_set1_epi32(-352)), half8), 8),
-        _mm256_set1_epi32(2));
-    const __m256i c4 =
-        _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(cr, _mm256_set1_epi32(-731)), half8), 8);
+    const __m128i centre = _mm_set1_epi16(128);
+    const __m128i cb =
+        _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(cbRow))), centre);
+    const __m128i cr =
+        _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(crRow))), centre);
+    const __m128i c3 = _mm_add_epi16(RoundedProduct<8>(cb, -352), _mm_set1_epi16(2));
+    const __m128i c4 = RoundedProduct<8>(cr, -731);
     // (c3 + c4) / 4, truncating towards zero as the table path's division does.
-    const __m256i sum = _mm256_add_epi32(c3, c4);
-    const __m256i g = _mm256_srai_epi32(
-        _mm256_add_epi32(sum, _mm256_and_si256(_mm256_srai_epi32(sum, 31), _mm256_set1_epi32(3))), 2);
-    red = Doubled(r);
+    const __m128i sum = _mm_add_epi16(c3, c4);
+    const __m128i g =
+        _mm_srai_epi16(_mm_add_epi16(sum, _mm_and_si128(_mm_srai_epi16(sum, 15), _mm_set1_epi16(3))), 2);
+    red = Doubled(RoundedProduct<10>(cr, 1436));
     green = Doubled(g);
-    blue = Doubled(b);
+    blue = Doubled(RoundedProduct<10>(cb, 1815));
 }
 
 __attribute__((target("avx2"))) void ConvertAvx2(const WideLumaLine &line, std::uint8_t *out) {

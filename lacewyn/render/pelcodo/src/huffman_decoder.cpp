@@ -256,18 +256,15 @@ void HuffmanDecoder::ProcessRestart() {
     restartCountdown_ = restartInterval_;
 }
 
-void HuffmanDecoder::DecodeMcuRow(std::int16_t *coefficients) {
-    for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
-        if (restartInterval_ != 0) {
-            if (restartCountdown_ == 0)
-                ProcessRestart();
-            --restartCountdown_;
-        }
-        std::int16_t *base = coefficients + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
-        for (std::size_t s = 0; s < scan_.size(); ++s)
-            for (int b = 0; b < scan_[s].blockCount; ++b)
-                DecodeBlock(base + (scan_[s].firstBlock + b) * 64, static_cast<int>(s));
+void HuffmanDecoder::DecodeMcu(std::int16_t *coefficients) {
+    if (restartInterval_ != 0) {
+        if (restartCountdown_ == 0)
+            ProcessRestart();
+        --restartCountdown_;
     }
+    for (std::size_t s = 0; s < scan_.size(); ++s)
+        for (int b = 0; b < scan_[s].blockCount; ++b)
+            DecodeBlock(coefficients + (scan_[s].firstBlock + b) * 64, static_cast<int>(s));
 }
 
 } // namespace Pelcodo::detail

@@ -48,8 +48,8 @@ public:
     HuffmanDecoder(IStream &in, const McuGeometry &geometry, std::vector<ScanComponent> scan,
                    unsigned restartInterval, bool bitwise = false);
 
-    // Fills the (cleared) coefficients of one MCU row.
-    void DecodeMcuRow(std::int16_t *coefficients);
+    // Fills the (cleared) coefficients of the next MCU.
+    void DecodeMcu(std::int16_t *coefficients);
     void ResetPredictors() { predictions_.fill(0); }
     // Gives the whole bytes left in the bit buffer back to the stream.
     void GiveBackBytes();
