@@ -24,15 +24,24 @@ int SymbolOf(const DerivedDecodingTable &table, int length, std::int32_t code) {
     return table.raw.symbols[index];
 }
 
+// A symbol of size 0 other than the zero run ends an AC block; as a DC symbol it is a zero
+// difference. Its entry's value is 0 and its run reaches past the block.
+constexpr std::uint8_t kEndOfBlockRun = 64;
+
 void FillCoefficients(DerivedDecodingTable &t) {
     for (unsigned look = 0; look < t.lookahead.size(); ++look) {
         const unsigned entry = t.lookahead[look];
         const int length = static_cast<int>(entry >> 8), size = static_cast<int>(entry & 15);
-        if (entry == 0 || size == 0 || length + size > kLookBits)
+        const unsigned symbol = entry & 0xFF;
+        if (entry == 0 || symbol == 0xF0 || length + size > kLookBits)
             continue;
+        if (size == 0) {
+            t.coefficients[look] = {0, kEndOfBlockRun, static_cast<std::uint8_t>(length)};
+            continue;
+        }
         const unsigned bits = (look >> (kLookBits - length - size)) & ((1u << size) - 1);
         t.coefficients[look] = {static_cast<std::int16_t>(Extend(bits, size)),
-                                static_cast<std::uint8_t>((entry & 0xFF) >> 4),
+                                static_cast<std::uint8_t>(symbol >> 4),
                                 static_cast<std::uint8_t>(length + size)};
     }
 }
@@ -190,12 +199,24 @@ int HuffmanDecoder::DecodeSymbolBitwise(const DerivedDecodingTable &table) {
     return SymbolOf(table, length, code);
 }
 
+int HuffmanDecoder::DecodeDifference(const DerivedDecodingTable &dc) {
+    if (bitCount_ < 32)
+        Fill();
+    if (!bitwise_ && bitCount_ >= kLookBits) {
+        const DerivedDecodingTable::Coefficient &c = dc.coefficients[Peek(kLookBits)];
+        if (c.bits != 0) {
+            bitCount_ -= c.bits;
+            return c.value;
+        }
+    }
+    const int size = DecodeSymbol(dc) & 15;
+    return size == 0 ? 0 : Extend(GetBits(size), size);
+}
+
 void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
     const ScanComponent &sc = scan_[scanIndex];
-    const int dcSize = DecodeSymbol(*sc.dc) & 15;
-    const int difference = dcSize == 0 ? 0 : Extend(GetBits(dcSize), dcSize);
     // Kept to 16 bits like the coefficients, so corrupt data cannot overflow it.
-    predictions_[scanIndex] = static_cast<std::int16_t>(predictions_[scanIndex] + difference);
+    predictions_[scanIndex] = static_cast<std::int16_t>(predictions_[scanIndex] + DecodeDifference(*sc.dc));
     block[0] = predictions_[scanIndex];
     const DerivedDecodingTable &ac = *sc.ac;
     for (int k = 1; k < 64;) {
@@ -207,8 +228,11 @@ void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
             if (c.bits != 0) {
                 bitCount_ -= c.bits;
                 k += c.run;
-                if (k > 63)
+                if (k > 63) {
+                    if (c.run == kEndOfBlockRun)
+                        break;
                     throw Error();
+                }
                 block[kZigzag[k]] = c.value;
                 ++k;
                 continue;

@@ -17,8 +17,9 @@ struct DerivedDecodingTable {
     std::array<std::int32_t, 17> valueOffset{}; // symbol index minus the smallest code
     // For the next kLookBits bits: code length << 8 | symbol; 0 when the code is longer.
     std::array<std::uint16_t, 1 << kLookBits> lookahead{};
-    // For the next kLookBits bits, when they hold a whole AC code and its value bits: the
-    // coefficient, its zero run and the bits taken (0 when they do not).
+    // For the next kLookBits bits, when they hold a whole code and its value bits: the
+    // coefficient (or DC difference), its zero run and the bits taken (0 when they do not).
+    // An end of block has run 64.
     struct Coefficient {
         std::int16_t value;
         std::uint8_t run, bits;
@@ -56,6 +57,7 @@ public:
 
 private:
     void DecodeBlock(std::int16_t *block, int scanIndex);
+    int DecodeDifference(const DerivedDecodingTable &dc);
     void ProcessRestart();
     void Fill();
     void FillBytewise();
