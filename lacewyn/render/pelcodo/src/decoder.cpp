@@ -82,8 +82,9 @@ void DecoderImpl::StartScan() {
     samples_.resize(static_cast<std::size_t>(geometry_.mcusPerRow) * geometry_.shortsPerMcu);
     lineBytes_ = static_cast<std::size_t>(geometry_.paddedWidth) * header_.components.size();
     lines_.resize(lineBytes_ * geometry_.mcuHeight);
-    entropy_ = std::make_unique<HuffmanDecoder>(source_, geometry_, std::move(scanComponents),
-                                                header_.restartInterval, plainPaths_);
+    entropy_ = std::make_unique<HuffmanDecoder>(
+        source_, geometry_, std::move(scanComponents), header_.restartInterval, plainPaths_,
+        plainPaths_ ? CoefficientOrder::natural : CoefficientOrder::transposed);
 }
 
 // Each MCU is transformed as soon as it is decoded, while its coefficients are still in cache.

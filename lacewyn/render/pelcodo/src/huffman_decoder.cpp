@@ -28,6 +28,16 @@ int SymbolOf(const DerivedDecodingTable &table, int length, std::int32_t code) {
 // difference. Its entry's value is 0 and its run reaches past the block.
 constexpr std::uint8_t kEndOfBlockRun = 64;
 
+const std::array<std::uint8_t, 64> &ZigzagTransposed() {
+    static const std::array<std::uint8_t, 64> order = [] {
+        std::array<std::uint8_t, 64> o{};
+        for (int k = 0; k < 64; ++k)
+            o[k] = static_cast<std::uint8_t>(TransposedIndex(kZigzag[k]));
+        return o;
+    }();
+    return order;
+}
+
 void FillCoefficients(DerivedDecodingTable &t) {
     for (unsigned look = 0; look < t.lookahead.size(); ++look) {
         const unsigned entry = t.lookahead[look];
@@ -97,8 +107,9 @@ int NextMarker(IStream &in) {
 }
 
 HuffmanDecoder::HuffmanDecoder(IStream &in, const McuGeometry &geometry, std::vector<ScanComponent> scan,
-                               unsigned restartInterval, bool bitwise)
+                               unsigned restartInterval, bool bitwise, CoefficientOrder order)
     : in_(in), geometry_(geometry), scan_(std::move(scan)), bitwise_(bitwise),
+      zigzag_(order == CoefficientOrder::natural ? kZigzag : ZigzagTransposed()),
       restartInterval_(restartInterval), restartCountdown_(restartInterval) {}
 
 // Takes the bytes before the next FF straight from the stream's buffer, several at once.
@@ -215,6 +226,7 @@ int HuffmanDecoder::DecodeDifference(const DerivedDecodingTable &dc) {
 
 void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
     const ScanComponent &sc = scan_[scanIndex];
+    const std::uint8_t *zigzag = zigzag_.data();
     // Kept to 16 bits like the coefficients, so corrupt data cannot overflow it.
     predictions_[scanIndex] = static_cast<std::int16_t>(predictions_[scanIndex] + DecodeDifference(*sc.dc));
     block[0] = predictions_[scanIndex];
@@ -233,7 +245,7 @@ void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
                         break;
                     throw Error();
                 }
-                block[kZigzag[k]] = c.value;
+                block[zigzag[k]] = c.value;
                 ++k;
                 continue;
             }
@@ -251,7 +263,7 @@ void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
         k += run;
         if (k > 63)
             throw Error();
-        block[kZigzag[k]] = static_cast<std::int16_t>(Extend(GetBits(size), size));
+        block[zigzag[k]] = static_cast<std::int16_t>(Extend(GetBits(size), size));
         ++k;
     }
 }

@@ -42,14 +42,18 @@ struct ScanComponent {
     const DerivedDecodingTable *ac = nullptr;
 };
 
+// Where the decoded coefficients go in each block.
+enum class CoefficientOrder { natural, transposed };
+
 // Huffman decoder of the one scan that holds every component.
 class HuffmanDecoder {
 public:
     // bitwise: decode every code a bit at a time, as a reference for the table paths.
     HuffmanDecoder(IStream &in, const McuGeometry &geometry, std::vector<ScanComponent> scan,
-                   unsigned restartInterval, bool bitwise = false);
+                   unsigned restartInterval, bool bitwise = false,
+                   CoefficientOrder order = CoefficientOrder::natural);
 
-    // Fills the (cleared) coefficients of the next MCU.
+    // Fills the (cleared) coefficients of the next MCU in the decoder's order.
     void DecodeMcu(std::int16_t *coefficients);
     void ResetPredictors() { predictions_.fill(0); }
     // Gives the whole bytes left in the bit buffer back to the stream.
@@ -78,6 +82,7 @@ private:
     int bitCount_ = 0;
     bool stopped_ = false; // a marker or the end of the source stopped the filling
     bool bitwise_;
+    const std::array<std::uint8_t, 64> &zigzag_; // block entry of each zigzag position
     unsigned restartInterval_;
     unsigned restartCountdown_;
     int nextRestart_ = 0;

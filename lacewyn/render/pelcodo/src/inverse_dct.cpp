@@ -106,27 +106,26 @@ __attribute__((target("avx2"))) inline void ButterflyLanes(__m256i *r) {
         r[i] = reinterpret_cast<__m256i>(v[i]);
 }
 
-// Eight lanes: each row of coefficients is one vector; transposing around the butterfly makes
-// the first pass run along the rows, as the one-lane path does.
-__attribute__((target("avx2"))) bool NarrowAvx2(const std::int16_t *coefficients,
+// Eight lanes: each column of coefficients is one vector, so the first pass runs along the
+// rows, as the one-lane path does; one turn between the passes.
+__attribute__((target("avx2"))) bool NarrowAvx2(const std::int16_t *transposed,
                                                 const Multipliers &multipliers, std::uint8_t *samples) {
     __m256i over = _mm256_setzero_si256();
     for (int i = 0; i < 4; ++i) {
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(coefficients) + i);
-        const __m256i limit =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(multipliers.narrowLimit.data()) + i);
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(transposed) + i);
+        const __m256i limit = _mm256_loadu_si256(
+            reinterpret_cast<const __m256i *>(multipliers.narrowLimitTransposed.data()) + i);
         over = _mm256_or_si256(over, _mm256_subs_epu16(_mm256_abs_epi16(c), limit));
     }
     if (!_mm256_testz_si256(over, over))
         return false;
     __m256i r[8];
     for (int i = 0; i < 8; ++i) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(coefficients) + i);
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(transposed) + i);
         const __m256i m =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(multipliers.narrow.data()) + i);
+            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(multipliers.narrowTransposed.data()) + i);
         r[i] = _mm256_mullo_epi32(_mm256_cvtepi16_epi32(c), m);
     }
-    TransposeLanes(r);
     ButterflyLanes(r);
     const __m256i limit = _mm256_set1_epi32(static_cast<std::int32_t>(kNarrowLimit));
     for (int i = 0; i < 8; ++i)
@@ -187,17 +186,23 @@ Multipliers MakeMultipliers(const std::array<std::uint16_t, 64> &quant) {
         out.narrowLimit[i] = static_cast<std::uint16_t>(
             out.wide[i] == 0 ? 32767 : std::min<std::int64_t>(32767, kNarrowLimit / out.wide[i]));
     }
+    for (int i = 0; i < 64; ++i) {
+        out.narrowTransposed[i] = out.narrow[TransposedIndex(i)];
+        out.narrowLimitTransposed[i] = out.narrowLimit[TransposedIndex(i)];
+    }
     return out;
 }
 
-void InverseTransformBlock(const std::int16_t *coefficients, const Multipliers &multipliers,
+void InverseTransformBlock(const std::int16_t *transposed, const Multipliers &multipliers,
                            std::uint8_t *samples) {
-    if (DcOnly(coefficients, multipliers, samples))
+    if (DcOnly(transposed, multipliers, samples))
         return;
-    if (HasAvx2() ? NarrowAvx2(coefficients, multipliers, samples)
-                  : NarrowScalar(coefficients, multipliers, samples))
+    if (HasAvx2() && NarrowAvx2(transposed, multipliers, samples))
         return;
-    WideTransform(coefficients, multipliers, samples);
+    std::int16_t natural[64];
+    for (int i = 0; i < 64; ++i)
+        natural[i] = transposed[TransposedIndex(i)];
+    InverseTransformBlockScalar(natural, multipliers, samples);
 }
 
 void InverseTransformBlockScalar(const std::int16_t *coefficients, const Multipliers &multipliers,
