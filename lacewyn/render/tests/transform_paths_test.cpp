@@ -55,6 +55,11 @@ TEST(TransformPaths, InverseDctMatchesTheWidePathFromSmallToCorruptCoefficients)
             ASSERT_EQ(std::memcmp(fast, wide, sizeof fast), 0) << "quality " << quality << " round " << round;
             ASSERT_EQ(std::memcmp(scalar, wide, sizeof scalar), 0)
                 << "quality " << quality << " round " << round;
+            if (round % 5 == 0) {
+                std::uint8_t dc[64];
+                InverseTransformDcBlock(coefficients[0], multipliers, dc);
+                ASSERT_EQ(std::memcmp(dc, wide, sizeof dc), 0) << "quality " << quality << " round " << round;
+            }
         }
     }
 }

@@ -89,14 +89,21 @@ void DecoderImpl::StartScan() {
 
 // Each MCU is transformed as soon as it is decoded, while its coefficients are still in cache.
 void DecoderImpl::DecodeMcuRow() {
-    const auto transform = plainPaths_ ? InverseTransformBlockScalar : InverseTransformBlock;
     std::int16_t *coefficients = coefficients_.data();
     for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
         std::fill(coefficients_.begin(), coefficients_.end(), 0);
-        entropy_->DecodeMcu(coefficients);
+        const unsigned withAc = entropy_->DecodeMcu(coefficients);
         std::uint8_t *samples = samples_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
-        for (int b = 0; b < geometry_.blocksPerMcu; ++b)
-            transform(coefficients + b * 64, multipliers_[geometry_.blockComponent[b]], samples + b * 64);
+        for (int b = 0; b < geometry_.blocksPerMcu; ++b) {
+            const std::int16_t *block = coefficients + b * 64;
+            const Multipliers &multipliers = multipliers_[geometry_.blockComponent[b]];
+            if (plainPaths_)
+                InverseTransformBlockScalar(block, multipliers, samples + b * 64);
+            else if (withAc >> b & 1)
+                InverseTransformBlock(block, multipliers, samples + b * 64);
+            else
+                InverseTransformDcBlock(block[0], multipliers, samples + b * 64);
+        }
     }
     const bool colour = header_.components.size() == 3;
     for (int k = 0; k < geometry_.mcuHeight; ++k) {

@@ -224,13 +224,14 @@ int HuffmanDecoder::DecodeDifference(const DerivedDecodingTable &dc) {
     return size == 0 ? 0 : Extend(GetBits(size), size);
 }
 
-void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
+bool HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
     const ScanComponent &sc = scan_[scanIndex];
     const std::uint8_t *zigzag = zigzag_.data();
     // Kept to 16 bits like the coefficients, so corrupt data cannot overflow it.
     predictions_[scanIndex] = static_cast<std::int16_t>(predictions_[scanIndex] + DecodeDifference(*sc.dc));
     block[0] = predictions_[scanIndex];
     const DerivedDecodingTable &ac = *sc.ac;
+    bool any = false; // size 0 is no coefficient, so every one written is non-zero
     for (int k = 1; k < 64;) {
         if (bitCount_ < 32)
             Fill();
@@ -246,6 +247,7 @@ void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
                     throw Error();
                 }
                 block[zigzag[k]] = c.value;
+                any = true;
                 ++k;
                 continue;
             }
@@ -264,8 +266,10 @@ void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
         if (k > 63)
             throw Error();
         block[zigzag[k]] = static_cast<std::int16_t>(Extend(GetBits(size), size));
+        any = true;
         ++k;
     }
+    return any;
 }
 
 void HuffmanDecoder::GiveBackBytes() {
@@ -292,15 +296,18 @@ void HuffmanDecoder::ProcessRestart() {
     restartCountdown_ = restartInterval_;
 }
 
-void HuffmanDecoder::DecodeMcu(std::int16_t *coefficients) {
+unsigned HuffmanDecoder::DecodeMcu(std::int16_t *coefficients) {
     if (restartInterval_ != 0) {
         if (restartCountdown_ == 0)
             ProcessRestart();
         --restartCountdown_;
     }
+    unsigned withAc = 0;
     for (std::size_t s = 0; s < scan_.size(); ++s)
-        for (int b = 0; b < scan_[s].blockCount; ++b)
-            DecodeBlock(coefficients + (scan_[s].firstBlock + b) * 64, static_cast<int>(s));
+        for (int b = scan_[s].firstBlock; b < scan_[s].firstBlock + scan_[s].blockCount; ++b)
+            if (DecodeBlock(coefficients + b * 64, static_cast<int>(s)))
+                withAc |= 1u << b;
+    return withAc;
 }
 
 } // namespace Pelcodo::detail

@@ -53,14 +53,16 @@ public:
                    unsigned restartInterval, bool bitwise = false,
                    CoefficientOrder order = CoefficientOrder::natural);
 
-    // Fills the (cleared) coefficients of the next MCU in the decoder's order.
-    void DecodeMcu(std::int16_t *coefficients);
+    // Fills the (cleared) coefficients of the next MCU in the decoder's order; answers which
+    // of its blocks hold AC coefficients (bit b for block b).
+    unsigned DecodeMcu(std::int16_t *coefficients);
     void ResetPredictors() { predictions_.fill(0); }
     // Gives the whole bytes left in the bit buffer back to the stream.
     void GiveBackBytes();
 
 private:
-    void DecodeBlock(std::int16_t *block, int scanIndex);
+    // Answers whether the block holds AC coefficients.
+    bool DecodeBlock(std::int16_t *block, int scanIndex);
     int DecodeDifference(const DerivedDecodingTable &dc);
     void ProcessRestart();
     void Fill();

@@ -150,19 +150,6 @@ __attribute__((target("avx2"))) bool NarrowAvx2(const std::int16_t *transposed,
     return true;
 }
 
-// Most blocks of a photograph keep their DC alone: every output is the DC's, in any width.
-bool DcOnly(const std::int16_t *coefficients, const Multipliers &multipliers, std::uint8_t *samples) {
-    const auto *c = reinterpret_cast<const __m128i *>(coefficients);
-    __m128i any = _mm_and_si128(_mm_loadu_si128(c), _mm_setr_epi16(0, -1, -1, -1, -1, -1, -1, -1));
-    for (int i = 1; i < 8; ++i)
-        any = _mm_or_si128(any, _mm_loadu_si128(c + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF)
-        return false;
-    const std::int64_t dc = coefficients[0] * multipliers.wide[0];
-    std::memset(samples, static_cast<int>(std::clamp<std::int64_t>(((dc + 32768) >> 16) + 128, 0, 255)), 64);
-    return true;
-}
-
 // Corrupt data may dequantise far past any picture; 64 bits hold every case.
 void WideTransform(const std::int16_t *coefficients, const Multipliers &multipliers, std::uint8_t *samples) {
     std::int64_t work[64];
@@ -193,10 +180,14 @@ Multipliers MakeMultipliers(const std::array<std::uint16_t, 64> &quant) {
     return out;
 }
 
+void InverseTransformDcBlock(std::int16_t dc, const Multipliers &multipliers, std::uint8_t *samples) {
+    const std::int64_t product = dc * multipliers.wide[0];
+    std::memset(samples, static_cast<int>(std::clamp<std::int64_t>(((product + 32768) >> 16) + 128, 0, 255)),
+                64);
+}
+
 void InverseTransformBlock(const std::int16_t *transposed, const Multipliers &multipliers,
                            std::uint8_t *samples) {
-    if (DcOnly(transposed, multipliers, samples))
-        return;
     if (HasAvx2() && NarrowAvx2(transposed, multipliers, samples))
         return;
     std::int16_t natural[64];

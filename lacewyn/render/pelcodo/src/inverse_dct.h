@@ -17,6 +17,9 @@ struct Multipliers {
 };
 Multipliers MakeMultipliers(const std::array<std::uint16_t, 64> &quant);
 
+// A block whose AC coefficients are all zero, as most of a photograph's are: every sample is
+// the DC's, in any width.
+void InverseTransformDcBlock(std::int16_t dc, const Multipliers &multipliers, std::uint8_t *samples);
 // Dequantises and inverse-transforms one block of coefficients in transposed order (entry
 // column * 8 + row) into 64 samples (natural order). Blocks within picture range take 32 bits
 // (eight lanes where AVX2 is present, which the transposed order spares a turn); any other
