@@ -127,16 +127,22 @@ __attribute__((target("avx2"))) bool NarrowAvx2(const std::int16_t *transposed,
         r[i] = _mm256_mullo_epi32(_mm256_cvtepi16_epi32(c), m);
     }
     ButterflyLanes(r);
-    const __m256i limit = _mm256_set1_epi32(static_cast<std::int32_t>(kNarrowLimit));
-    for (int i = 0; i < 8; ++i)
-        over = _mm256_or_si256(over, _mm256_cmpgt_epi32(_mm256_abs_epi32(r[i]), limit));
-    if (!_mm256_testz_si256(over, over))
+    // No first-pass output reaches -2^31, whose magnitude abs cannot give: the inputs are
+    // within 2^26 and a pass grows them at most 28 times.
+    __m256i largest = _mm256_abs_epi32(r[0]);
+    for (int i = 1; i < 8; ++i)
+        largest = _mm256_max_epi32(largest, _mm256_abs_epi32(r[i]));
+    const __m256i past =
+        _mm256_cmpgt_epi32(largest, _mm256_set1_epi32(static_cast<std::int32_t>(kNarrowLimit)));
+    if (!_mm256_testz_si256(past, past))
         return false;
     TransposeLanes(r);
     ButterflyLanes(r);
-    const __m256i round = _mm256_set1_epi32(32768), level = _mm256_set1_epi32(128);
+    // ((x + 2^15) >> 16) + 128 in one add: the outputs stay within 28 * 2^26, so adding
+    // 128 * 2^16 as well cannot overflow, and a whole multiple of 2^16 passes the shift intact.
+    const __m256i roundAndLevel = _mm256_set1_epi32(32768 + (128 << 16));
     for (int i = 0; i < 8; ++i)
-        r[i] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(r[i], round), 16), level);
+        r[i] = _mm256_srai_epi32(_mm256_add_epi32(r[i], roundAndLevel), 16);
     // Saturating packs clamp to 0..255 as the one-lane path does; the permute undoes the
     // packs' interleaving of the 128-bit halves.
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
