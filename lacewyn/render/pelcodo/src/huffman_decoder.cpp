@@ -210,16 +210,23 @@ int HuffmanDecoder::DecodeSymbolBitwise(const DerivedDecodingTable &table) {
     return SymbolOf(table, length, code);
 }
 
-int HuffmanDecoder::DecodeDifference(const DerivedDecodingTable &dc) {
+// Most codes and their value bits fit the lookahead together: one look per coefficient.
+// Takes the entry's bits; null when the next bits need the symbol path.
+const DerivedDecodingTable::Coefficient *HuffmanDecoder::TakeCoefficient(const DerivedDecodingTable &table) {
     if (bitCount_ < 32)
         Fill();
-    if (!bitwise_ && bitCount_ >= kLookBits) {
-        const DerivedDecodingTable::Coefficient &c = dc.coefficients[Peek(kLookBits)];
-        if (c.bits != 0) {
-            bitCount_ -= c.bits;
-            return c.value;
-        }
-    }
+    if (bitwise_ || bitCount_ < kLookBits)
+        return nullptr;
+    const DerivedDecodingTable::Coefficient &c = table.coefficients[Peek(kLookBits)];
+    if (c.bits == 0)
+        return nullptr;
+    bitCount_ -= c.bits;
+    return &c;
+}
+
+int HuffmanDecoder::DecodeDifference(const DerivedDecodingTable &dc) {
+    if (const DerivedDecodingTable::Coefficient *c = TakeCoefficient(dc))
+        return c->value;
     const int size = DecodeSymbol(dc) & 15;
     return size == 0 ? 0 : Extend(GetBits(size), size);
 }
@@ -233,24 +240,17 @@ bool HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
     const DerivedDecodingTable &ac = *sc.ac;
     bool any = false; // size 0 is no coefficient, so every one written is non-zero
     for (int k = 1; k < 64;) {
-        if (bitCount_ < 32)
-            Fill();
-        // Most codes and their value bits fit the lookahead together: one look per coefficient.
-        if (!bitwise_ && bitCount_ >= kLookBits) {
-            const DerivedDecodingTable::Coefficient &c = ac.coefficients[Peek(kLookBits)];
-            if (c.bits != 0) {
-                bitCount_ -= c.bits;
-                k += c.run;
-                if (k > 63) {
-                    if (c.run == kEndOfBlockRun)
-                        break;
-                    throw Error();
-                }
-                block[zigzag[k]] = c.value;
-                any = true;
-                ++k;
-                continue;
+        if (const DerivedDecodingTable::Coefficient *c = TakeCoefficient(ac)) {
+            k += c->run;
+            if (k > 63) {
+                if (c->run == kEndOfBlockRun)
+                    break;
+                throw Error();
             }
+            block[zigzag[k]] = c->value;
+            any = true;
+            ++k;
+            continue;
         }
         const int symbol = DecodeSymbol(ac);
         const int run = symbol >> 4;

@@ -63,6 +63,7 @@ public:
 private:
     // Answers whether the block holds AC coefficients.
     bool DecodeBlock(std::int16_t *block, int scanIndex);
+    const DerivedDecodingTable::Coefficient *TakeCoefficient(const DerivedDecodingTable &table);
     int DecodeDifference(const DerivedDecodingTable &dc);
     void ProcessRestart();
     void Fill();
