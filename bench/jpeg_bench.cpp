@@ -224,7 +224,7 @@ int main(int argc, char **argv) {
         std::printf("encode: pelcodo / libjpeg-turbo = %.2f (goal <= 1.5), / no-SIMD = %.2f (goal < 1)\n",
                     encode / libEncode, encode / noSimd.encode);
     if (decode > 0 && libDecode > 0 && noSimd.decode > 0)
-        std::printf("decode: pelcodo / libjpeg-turbo = %.2f (goal <= 2.0), / no-SIMD = %.2f (goal < 1)\n",
+        std::printf("decode: pelcodo / libjpeg-turbo = %.2f (goal <= 1.0), / no-SIMD = %.2f (goal < 1)\n",
                     decode / libDecode, decode / noSimd.decode);
     return 0;
 }

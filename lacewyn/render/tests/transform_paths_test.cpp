@@ -45,13 +45,21 @@ TEST(TransformPaths, InverseDctMatchesTheWidePathFromSmallToCorruptCoefficients)
             for (int i = 0; i < count; ++i)
                 coefficients[round % 5 == 0 ? 0 : random() % 64] =
                     static_cast<std::int16_t>(static_cast<int>(random() % (2 * magnitude)) - magnitude);
+            std::int16_t transposed[64];
+            for (int i = 0; i < 64; ++i)
+                transposed[TransposedIndex(i)] = coefficients[i];
             std::uint8_t fast[64], scalar[64], wide[64];
-            InverseTransformBlock(coefficients, multipliers, fast);
+            InverseTransformBlock(transposed, multipliers, fast);
             InverseTransformBlockScalar(coefficients, multipliers, scalar);
             InverseTransformBlockWide(coefficients, multipliers, wide);
             ASSERT_EQ(std::memcmp(fast, wide, sizeof fast), 0) << "quality " << quality << " round " << round;
             ASSERT_EQ(std::memcmp(scalar, wide, sizeof scalar), 0)
                 << "quality " << quality << " round " << round;
+            if (round % 5 == 0) {
+                std::uint8_t dc[64];
+                InverseTransformDcBlock(coefficients[0], multipliers, dc);
+                ASSERT_EQ(std::memcmp(dc, wide, sizeof dc), 0) << "quality " << quality << " round " << round;
+            }
         }
     }
 }

@@ -35,10 +35,10 @@ private:
     JpegHeader header_;
     McuGeometry geometry_;
     std::array<DerivedDecodingTable, 4> dcTables_, acTables_;
-    std::vector<Multipliers> multipliers_; // per component
-    std::vector<std::int16_t> coefficients_;
-    std::vector<std::uint8_t> samples_; // one MCU row of decoded blocks
-    std::vector<std::uint8_t> lines_;   // one MCU row of output lines
+    std::vector<Multipliers> multipliers_;   // per component
+    std::vector<std::int16_t> coefficients_; // one MCU
+    std::vector<std::uint8_t> samples_;      // one MCU row of decoded blocks
+    std::vector<std::uint8_t> lines_;        // one MCU row of output lines
     std::size_t lineBytes_ = 0;
     int mcuRowStart_ = 0, mcuRowEnd_ = 0;
     int rowsOut_ = 0;
@@ -78,23 +78,32 @@ void DecoderImpl::StartScan() {
             throw Error();
         multipliers_.push_back(MakeMultipliers(header_.quant[c.quantTable]->values));
     }
-    coefficients_.resize(static_cast<std::size_t>(geometry_.mcusPerRow) * geometry_.shortsPerMcu);
-    samples_.resize(coefficients_.size());
+    coefficients_.resize(static_cast<std::size_t>(geometry_.shortsPerMcu));
+    samples_.resize(static_cast<std::size_t>(geometry_.mcusPerRow) * geometry_.shortsPerMcu);
     lineBytes_ = static_cast<std::size_t>(geometry_.paddedWidth) * header_.components.size();
     lines_.resize(lineBytes_ * geometry_.mcuHeight);
-    entropy_ = std::make_unique<HuffmanDecoder>(source_, geometry_, std::move(scanComponents),
-                                                header_.restartInterval, plainPaths_);
+    entropy_ = std::make_unique<HuffmanDecoder>(
+        source_, geometry_, std::move(scanComponents), header_.restartInterval, plainPaths_,
+        plainPaths_ ? CoefficientOrder::natural : CoefficientOrder::transposed);
 }
 
+// Each MCU is transformed as soon as it is decoded, while its coefficients are still in cache.
 void DecoderImpl::DecodeMcuRow() {
-    std::fill(coefficients_.begin(), coefficients_.end(), 0);
-    entropy_->DecodeMcuRow(coefficients_.data());
-    const auto transform = plainPaths_ ? InverseTransformBlockScalar : InverseTransformBlock;
+    std::int16_t *coefficients = coefficients_.data();
     for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
-        const std::size_t base = static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
-        for (int b = 0; b < geometry_.blocksPerMcu; ++b)
-            transform(coefficients_.data() + base + b * 64, multipliers_[geometry_.blockComponent[b]],
-                      samples_.data() + base + b * 64);
+        std::fill(coefficients_.begin(), coefficients_.end(), 0);
+        const unsigned withAc = entropy_->DecodeMcu(coefficients);
+        std::uint8_t *samples = samples_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
+        for (int b = 0; b < geometry_.blocksPerMcu; ++b) {
+            const std::int16_t *block = coefficients + b * 64;
+            const Multipliers &multipliers = multipliers_[geometry_.blockComponent[b]];
+            if (plainPaths_)
+                InverseTransformBlockScalar(block, multipliers, samples + b * 64);
+            else if (withAc >> b & 1)
+                InverseTransformBlock(block, multipliers, samples + b * 64);
+            else
+                InverseTransformDcBlock(block[0], multipliers, samples + b * 64);
+        }
     }
     const bool colour = header_.components.size() == 3;
     for (int k = 0; k < geometry_.mcuHeight; ++k) {

@@ -24,15 +24,34 @@ int SymbolOf(const DerivedDecodingTable &table, int length, std::int32_t code) {
     return table.raw.symbols[index];
 }
 
+// A symbol of size 0 other than the zero run ends an AC block; as a DC symbol it is a zero
+// difference. Its entry's value is 0 and its run reaches past the block.
+constexpr std::uint8_t kEndOfBlockRun = 64;
+
+const std::array<std::uint8_t, 64> &ZigzagTransposed() {
+    static const std::array<std::uint8_t, 64> order = [] {
+        std::array<std::uint8_t, 64> o{};
+        for (int k = 0; k < 64; ++k)
+            o[k] = static_cast<std::uint8_t>(TransposedIndex(kZigzag[k]));
+        return o;
+    }();
+    return order;
+}
+
 void FillCoefficients(DerivedDecodingTable &t) {
     for (unsigned look = 0; look < t.lookahead.size(); ++look) {
         const unsigned entry = t.lookahead[look];
         const int length = static_cast<int>(entry >> 8), size = static_cast<int>(entry & 15);
-        if (entry == 0 || size == 0 || length + size > kLookBits)
+        const unsigned symbol = entry & 0xFF;
+        if (entry == 0 || symbol == 0xF0 || length + size > kLookBits)
             continue;
+        if (size == 0) {
+            t.coefficients[look] = {0, kEndOfBlockRun, static_cast<std::uint8_t>(length)};
+            continue;
+        }
         const unsigned bits = (look >> (kLookBits - length - size)) & ((1u << size) - 1);
         t.coefficients[look] = {static_cast<std::int16_t>(Extend(bits, size)),
-                                static_cast<std::uint8_t>((entry & 0xFF) >> 4),
+                                static_cast<std::uint8_t>(symbol >> 4),
                                 static_cast<std::uint8_t>(length + size)};
     }
 }
@@ -88,8 +107,9 @@ int NextMarker(IStream &in) {
 }
 
 HuffmanDecoder::HuffmanDecoder(IStream &in, const McuGeometry &geometry, std::vector<ScanComponent> scan,
-                               unsigned restartInterval, bool bitwise)
+                               unsigned restartInterval, bool bitwise, CoefficientOrder order)
     : in_(in), geometry_(geometry), scan_(std::move(scan)), bitwise_(bitwise),
+      zigzag_(order == CoefficientOrder::natural ? kZigzag : ZigzagTransposed()),
       restartInterval_(restartInterval), restartCountdown_(restartInterval) {}
 
 // Takes the bytes before the next FF straight from the stream's buffer, several at once.
@@ -190,29 +210,47 @@ int HuffmanDecoder::DecodeSymbolBitwise(const DerivedDecodingTable &table) {
     return SymbolOf(table, length, code);
 }
 
-void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
+// Most codes and their value bits fit the lookahead together: one look per coefficient.
+// Takes the entry's bits; null when the next bits need the symbol path.
+const DerivedDecodingTable::Coefficient *HuffmanDecoder::TakeCoefficient(const DerivedDecodingTable &table) {
+    if (bitCount_ < 32)
+        Fill();
+    if (bitwise_ || bitCount_ < kLookBits)
+        return nullptr;
+    const DerivedDecodingTable::Coefficient &c = table.coefficients[Peek(kLookBits)];
+    if (c.bits == 0)
+        return nullptr;
+    bitCount_ -= c.bits;
+    return &c;
+}
+
+int HuffmanDecoder::DecodeDifference(const DerivedDecodingTable &dc) {
+    if (const DerivedDecodingTable::Coefficient *c = TakeCoefficient(dc))
+        return c->value;
+    const int size = DecodeSymbol(dc) & 15;
+    return size == 0 ? 0 : Extend(GetBits(size), size);
+}
+
+bool HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
     const ScanComponent &sc = scan_[scanIndex];
-    const int dcSize = DecodeSymbol(*sc.dc) & 15;
-    const int difference = dcSize == 0 ? 0 : Extend(GetBits(dcSize), dcSize);
+    const std::uint8_t *zigzag = zigzag_.data();
     // Kept to 16 bits like the coefficients, so corrupt data cannot overflow it.
-    predictions_[scanIndex] = static_cast<std::int16_t>(predictions_[scanIndex] + difference);
+    predictions_[scanIndex] = static_cast<std::int16_t>(predictions_[scanIndex] + DecodeDifference(*sc.dc));
     block[0] = predictions_[scanIndex];
     const DerivedDecodingTable &ac = *sc.ac;
+    bool any = false; // size 0 is no coefficient, so every one written is non-zero
     for (int k = 1; k < 64;) {
-        if (bitCount_ < 32)
-            Fill();
-        // Most codes and their value bits fit the lookahead together: one look per coefficient.
-        if (!bitwise_ && bitCount_ >= kLookBits) {
-            const DerivedDecodingTable::Coefficient &c = ac.coefficients[Peek(kLookBits)];
-            if (c.bits != 0) {
-                bitCount_ -= c.bits;
-                k += c.run;
-                if (k > 63)
-                    throw Error();
-                block[kZigzag[k]] = c.value;
-                ++k;
-                continue;
+        if (const DerivedDecodingTable::Coefficient *c = TakeCoefficient(ac)) {
+            k += c->run;
+            if (k > 63) {
+                if (c->run == kEndOfBlockRun)
+                    break;
+                throw Error();
             }
+            block[zigzag[k]] = c->value;
+            any = true;
+            ++k;
+            continue;
         }
         const int symbol = DecodeSymbol(ac);
         const int run = symbol >> 4;
@@ -227,9 +265,11 @@ void HuffmanDecoder::DecodeBlock(std::int16_t *block, int scanIndex) {
         k += run;
         if (k > 63)
             throw Error();
-        block[kZigzag[k]] = static_cast<std::int16_t>(Extend(GetBits(size), size));
+        block[zigzag[k]] = static_cast<std::int16_t>(Extend(GetBits(size), size));
+        any = true;
         ++k;
     }
+    return any;
 }
 
 void HuffmanDecoder::GiveBackBytes() {
@@ -256,18 +296,18 @@ void HuffmanDecoder::ProcessRestart() {
     restartCountdown_ = restartInterval_;
 }
 
-void HuffmanDecoder::DecodeMcuRow(std::int16_t *coefficients) {
-    for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
-        if (restartInterval_ != 0) {
-            if (restartCountdown_ == 0)
-                ProcessRestart();
-            --restartCountdown_;
-        }
-        std::int16_t *base = coefficients + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
-        for (std::size_t s = 0; s < scan_.size(); ++s)
-            for (int b = 0; b < scan_[s].blockCount; ++b)
-                DecodeBlock(base + (scan_[s].firstBlock + b) * 64, static_cast<int>(s));
+unsigned HuffmanDecoder::DecodeMcu(std::int16_t *coefficients) {
+    if (restartInterval_ != 0) {
+        if (restartCountdown_ == 0)
+            ProcessRestart();
+        --restartCountdown_;
     }
+    unsigned withAc = 0;
+    for (std::size_t s = 0; s < scan_.size(); ++s)
+        for (int b = scan_[s].firstBlock; b < scan_[s].firstBlock + scan_[s].blockCount; ++b)
+            if (DecodeBlock(coefficients + b * 64, static_cast<int>(s)))
+                withAc |= 1u << b;
+    return withAc;
 }
 
 } // namespace Pelcodo::detail

@@ -17,8 +17,9 @@ struct DerivedDecodingTable {
     std::array<std::int32_t, 17> valueOffset{}; // symbol index minus the smallest code
     // For the next kLookBits bits: code length << 8 | symbol; 0 when the code is longer.
     std::array<std::uint16_t, 1 << kLookBits> lookahead{};
-    // For the next kLookBits bits, when they hold a whole AC code and its value bits: the
-    // coefficient, its zero run and the bits taken (0 when they do not).
+    // For the next kLookBits bits, when they hold a whole code and its value bits: the
+    // coefficient (or DC difference), its zero run and the bits taken (0 when they do not).
+    // An end of block has run 64.
     struct Coefficient {
         std::int16_t value;
         std::uint8_t run, bits;
@@ -41,21 +42,29 @@ struct ScanComponent {
     const DerivedDecodingTable *ac = nullptr;
 };
 
+// Where the decoded coefficients go in each block.
+enum class CoefficientOrder { natural, transposed };
+
 // Huffman decoder of the one scan that holds every component.
 class HuffmanDecoder {
 public:
     // bitwise: decode every code a bit at a time, as a reference for the table paths.
     HuffmanDecoder(IStream &in, const McuGeometry &geometry, std::vector<ScanComponent> scan,
-                   unsigned restartInterval, bool bitwise = false);
+                   unsigned restartInterval, bool bitwise = false,
+                   CoefficientOrder order = CoefficientOrder::natural);
 
-    // Fills the (cleared) coefficients of one MCU row.
-    void DecodeMcuRow(std::int16_t *coefficients);
+    // Fills the (cleared) coefficients of the next MCU in the decoder's order; answers which
+    // of its blocks hold AC coefficients (bit b for block b).
+    unsigned DecodeMcu(std::int16_t *coefficients);
     void ResetPredictors() { predictions_.fill(0); }
     // Gives the whole bytes left in the bit buffer back to the stream.
     void GiveBackBytes();
 
 private:
-    void DecodeBlock(std::int16_t *block, int scanIndex);
+    // Answers whether the block holds AC coefficients.
+    bool DecodeBlock(std::int16_t *block, int scanIndex);
+    const DerivedDecodingTable::Coefficient *TakeCoefficient(const DerivedDecodingTable &table);
+    int DecodeDifference(const DerivedDecodingTable &dc);
     void ProcessRestart();
     void Fill();
     void FillBytewise();
@@ -76,6 +85,7 @@ private:
     int bitCount_ = 0;
     bool stopped_ = false; // a marker or the end of the source stopped the filling
     bool bitwise_;
+    const std::array<std::uint8_t, 64> &zigzag_; // block entry of each zigzag position
     unsigned restartInterval_;
     unsigned restartCountdown_;
     int nextRestart_ = 0;

@@ -106,38 +106,43 @@ __attribute__((target("avx2"))) inline void ButterflyLanes(__m256i *r) {
         r[i] = reinterpret_cast<__m256i>(v[i]);
 }
 
-// Eight lanes: each row of coefficients is one vector; transposing around the butterfly makes
-// the first pass run along the rows, as the one-lane path does.
-__attribute__((target("avx2"))) bool NarrowAvx2(const std::int16_t *coefficients,
+// Eight lanes: each column of coefficients is one vector, so the first pass runs along the
+// rows, as the one-lane path does; one turn between the passes.
+__attribute__((target("avx2"))) bool NarrowAvx2(const std::int16_t *transposed,
                                                 const Multipliers &multipliers, std::uint8_t *samples) {
     __m256i over = _mm256_setzero_si256();
     for (int i = 0; i < 4; ++i) {
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(coefficients) + i);
-        const __m256i limit =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(multipliers.narrowLimit.data()) + i);
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(transposed) + i);
+        const __m256i limit = _mm256_loadu_si256(
+            reinterpret_cast<const __m256i *>(multipliers.narrowLimitTransposed.data()) + i);
         over = _mm256_or_si256(over, _mm256_subs_epu16(_mm256_abs_epi16(c), limit));
     }
     if (!_mm256_testz_si256(over, over))
         return false;
     __m256i r[8];
     for (int i = 0; i < 8; ++i) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(coefficients) + i);
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(transposed) + i);
         const __m256i m =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(multipliers.narrow.data()) + i);
+            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(multipliers.narrowTransposed.data()) + i);
         r[i] = _mm256_mullo_epi32(_mm256_cvtepi16_epi32(c), m);
     }
-    TransposeLanes(r);
     ButterflyLanes(r);
-    const __m256i limit = _mm256_set1_epi32(static_cast<std::int32_t>(kNarrowLimit));
-    for (int i = 0; i < 8; ++i)
-        over = _mm256_or_si256(over, _mm256_cmpgt_epi32(_mm256_abs_epi32(r[i]), limit));
-    if (!_mm256_testz_si256(over, over))
+    // No first-pass output reaches -2^31, whose magnitude abs cannot give: the inputs are
+    // within 2^26 and a pass grows them at most 28 times.
+    __m256i largest = _mm256_abs_epi32(r[0]);
+    for (int i = 1; i < 8; ++i)
+        largest = _mm256_max_epi32(largest, _mm256_abs_epi32(r[i]));
+    const __m256i past =
+        _mm256_cmpgt_epi32(largest, _mm256_set1_epi32(static_cast<std::int32_t>(kNarrowLimit)));
+    if (!_mm256_testz_si256(past, past))
         return false;
     TransposeLanes(r);
     ButterflyLanes(r);
-    const __m256i round = _mm256_set1_epi32(32768), level = _mm256_set1_epi32(128);
+    // ((x + 2^15) >> 16) + 128 in one add: the outputs stay within 28 * 2^26, so adding
+    // 128 * 2^16 as well cannot overflow, and a whole multiple of 2^16 passes the shift intact.
+    const __m256i roundAndLevel = _mm256_set1_epi32(32768 + (128 << 16));
     for (int i = 0; i < 8; ++i)
-        r[i] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(r[i], round), 16), level);
+        r[i] = _mm256_srai_epi32(_mm256_add_epi32(r[i], roundAndLevel), 16);
     // Saturating packs clamp to 0..255 as the one-lane path does; the permute undoes the
     // packs' interleaving of the 128-bit halves.
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
@@ -148,19 +153,6 @@ __attribute__((target("avx2"))) bool NarrowAvx2(const std::int16_t *coefficients
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(samples) + half,
                             _mm256_permutevar8x32_epi32(bytes, order));
     }
-    return true;
-}
-
-// Most blocks of a photograph keep their DC alone: every output is the DC's, in any width.
-bool DcOnly(const std::int16_t *coefficients, const Multipliers &multipliers, std::uint8_t *samples) {
-    const auto *c = reinterpret_cast<const __m128i *>(coefficients);
-    __m128i any = _mm_and_si128(_mm_loadu_si128(c), _mm_setr_epi16(0, -1, -1, -1, -1, -1, -1, -1));
-    for (int i = 1; i < 8; ++i)
-        any = _mm_or_si128(any, _mm_loadu_si128(c + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF)
-        return false;
-    const std::int64_t dc = coefficients[0] * multipliers.wide[0];
-    std::memset(samples, static_cast<int>(std::clamp<std::int64_t>(((dc + 32768) >> 16) + 128, 0, 255)), 64);
     return true;
 }
 
@@ -187,17 +179,27 @@ Multipliers MakeMultipliers(const std::array<std::uint16_t, 64> &quant) {
         out.narrowLimit[i] = static_cast<std::uint16_t>(
             out.wide[i] == 0 ? 32767 : std::min<std::int64_t>(32767, kNarrowLimit / out.wide[i]));
     }
+    for (int i = 0; i < 64; ++i) {
+        out.narrowTransposed[i] = out.narrow[TransposedIndex(i)];
+        out.narrowLimitTransposed[i] = out.narrowLimit[TransposedIndex(i)];
+    }
     return out;
 }
 
-void InverseTransformBlock(const std::int16_t *coefficients, const Multipliers &multipliers,
+void InverseTransformDcBlock(std::int16_t dc, const Multipliers &multipliers, std::uint8_t *samples) {
+    const std::int64_t product = dc * multipliers.wide[0];
+    std::memset(samples, static_cast<int>(std::clamp<std::int64_t>(((product + 32768) >> 16) + 128, 0, 255)),
+                64);
+}
+
+void InverseTransformBlock(const std::int16_t *transposed, const Multipliers &multipliers,
                            std::uint8_t *samples) {
-    if (DcOnly(coefficients, multipliers, samples))
+    if (HasAvx2() && NarrowAvx2(transposed, multipliers, samples))
         return;
-    if (HasAvx2() ? NarrowAvx2(coefficients, multipliers, samples)
-                  : NarrowScalar(coefficients, multipliers, samples))
-        return;
-    WideTransform(coefficients, multipliers, samples);
+    std::int16_t natural[64];
+    for (int i = 0; i < 64; ++i)
+        natural[i] = transposed[TransposedIndex(i)];
+    InverseTransformBlockScalar(natural, multipliers, samples);
 }
 
 void InverseTransformBlockScalar(const std::int16_t *coefficients, const Multipliers &multipliers,

@@ -21,6 +21,10 @@ struct QuantTable {
 
 // Natural index of each zigzag position.
 extern const std::array<std::uint8_t, 64> kZigzag;
+// The same block entry with rows and columns swapped (the swap is its own inverse).
+constexpr int TransposedIndex(int i) {
+    return (i % 8) * 8 + i / 8;
+}
 extern const std::array<std::uint8_t, 64> kLuminanceQuantBase;
 extern const std::array<std::uint8_t, 64> kChrominanceQuantBase;
 
