@@ -221,10 +221,10 @@ int main(int argc, char **argv) {
                  libDecode = ms["BM_LibjpegDecode/min_time:2.000"];
     std::printf("libjpeg-turbo without SIMD: encode %.1f ms, decode %.1f ms\n", noSimd.encode, noSimd.decode);
     if (encode > 0 && libEncode > 0 && noSimd.encode > 0)
-        std::printf("encode: pelcodo / libjpeg-turbo = %.2f (goal <= 1.5), / no-SIMD = %.2f (goal < 1)\n",
+        std::printf("encode: pelcodo / libjpeg-turbo = %.2f (target <= 1.0), / no-SIMD = %.2f (goal < 1)\n",
                     encode / libEncode, encode / noSimd.encode);
     if (decode > 0 && libDecode > 0 && noSimd.decode > 0)
-        std::printf("decode: pelcodo / libjpeg-turbo = %.2f (goal <= 1.0), / no-SIMD = %.2f (goal < 1)\n",
+        std::printf("decode: pelcodo / libjpeg-turbo = %.2f (target <= 1.0), / no-SIMD = %.2f (goal < 1)\n",
                     decode / libDecode, decode / noSimd.decode);
     return 0;
 }
