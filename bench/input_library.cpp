@@ -7,6 +7,7 @@
 #include <lacewyn/document/project/project_file.h>
 #include <lacewyn/input/library/projects_ctrl.h>
 
+#include <platform/win32/crt_random.h>
 #include <testing/test_appcontext.h>
 
 #include "process_time.h"
@@ -24,21 +25,20 @@ namespace {
 
 constexpr int kProjects = 300;
 constexpr int kRuns = 5;
+// The warm open takes milliseconds: more runs steady its median on a shared machine.
+constexpr int kWarmRuns = 15;
 
-// The generator of the C runtime, so every run makes the same projects.
-struct Lcg {
-    uint32_t state = 12345;
-    int Next(int low, int high) {
-        state = state * 214013 + 2531011;
-        return low + static_cast<int>((state >> 16) & 0x7FFF) % (high - low + 1);
-    }
-};
+// The C run-time library's generator, so every run makes the same projects.
+int NextBetween(platform::win32::CrtRandom &random, int low, int high) {
+    return low + random.Next() % (high - low + 1);
+}
 
 void WriteProjects(const QString &folder) {
-    Lcg random;
+    platform::win32::CrtRandom random(12345);
     for (int i = 0; i < kProjects; ++i) {
         lacewyn::CLacewyn40Doc doc;
-        const int width = random.Next(60, 150), height = random.Next(60, 100), flosses = random.Next(8, 40);
+        const int width = NextBetween(random, 60, 150), height = NextBetween(random, 60, 100),
+                  flosses = NextBetween(random, 8, 40);
         for (int f = 0; f < flosses; ++f)
             doc.m_params.flosses.push_back(lacewyn::CFlossColor{
                 {}, {}, {}, 100 + f, -1, static_cast<uint8_t>(f * 6), static_cast<uint8_t>(255 - f * 5), 90});
@@ -109,7 +109,7 @@ int main(int argc, char **argv) {
         lacewyn::CProjectsCtrl control(nullptr, cache);
         control.LoadFolder(folder);
     }
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kWarmRuns; ++run) {
         std::unique_ptr<lacewyn::CProjectsCtrl> control;
         const double open = Seconds([&] {
             control = std::make_unique<lacewyn::CProjectsCtrl>(nullptr, cache);

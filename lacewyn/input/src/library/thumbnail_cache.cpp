@@ -1,5 +1,7 @@
 #include <lacewyn/input/library/thumbnail_cache.h>
 
+#include <lacewyn/input/library/file_times.h>
+
 #include <platform/archive/archive.h>
 
 #include <platform/atomicfile/atomic_file.h>
@@ -13,16 +15,6 @@
 namespace lacewyn {
 
 namespace {
-
-// A file's modification time, or none when it is missing. Read without QFileInfo, whose
-// local-time QDateTime costs ten times the system call over a folder of pieces.
-std::optional<std::filesystem::file_time_type> LastWriteTime(const QString &path) {
-    std::error_code error;
-    const auto time = std::filesystem::last_write_time(QFile::encodeName(path).toStdString(), error);
-    if (error)
-        return std::nullopt;
-    return time;
-}
 
 // The least one association takes: a one-byte key, a class reference, an empty path, the
 // picture flag and an empty stitch count.
@@ -104,7 +96,7 @@ void ThumbnailCache::Load(const QString &path) {
     // One read of the whole file, which the pictures then share: the archive asks its device for
     // the bytes left before every value, which a file answers with a system call each time.
     Read(file.readAll());
-    Prune(LastWriteTime(path));
+    Prune(OpenFileTime(file.handle()));
 }
 
 void ThumbnailCache::Save(const QString &path) const {
@@ -123,9 +115,11 @@ void ThumbnailCache::Save(const QString &path) const {
     }
 }
 
-void ThumbnailCache::Prune(std::optional<std::filesystem::file_time_type> changedAfter) {
+void ThumbnailCache::Prune(std::optional<FileTime> changedAfter) {
+    // The map's order keeps a folder's pieces together, so each folder is opened once.
+    FolderFileTimes times;
     const auto dropped = std::erase_if(items_, [&](const auto &entry) {
-        const auto written = LastWriteTime(entry.first);
+        const std::optional<FileTime> written = times.Modified(entry.first);
         return !written || (changedAfter && *written > *changedAfter);
     });
     if (dropped > 0)

@@ -2,11 +2,11 @@
 // The thumbnails of every library folder ever shown, kept between runs in one archive file so a
 // folder opens without reading its projects again. The file is outside data: reading checks
 // every record and stops at the first bad one, keeping the items before it.
+#include <lacewyn/input/library/file_times.h>
 #include <lacewyn/input/library/palette_item.h>
 
 #include <QString>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,7 +46,7 @@ public:
 
     // Drops the entries whose file no longer exists, and those changed after changedAfter when
     // it is given.
-    void Prune(std::optional<std::filesystem::file_time_type> changedAfter = std::nullopt);
+    void Prune(std::optional<FileTime> changedAfter = std::nullopt);
 
     CPaletteItem *Find(const QString &path) const;
     // Takes item under its path, replacing an entry of that path.
