@@ -21,18 +21,7 @@ namespace {
 class LibraryE2eTest : public ProgramTest {
 protected:
     void OpenChartAndSelectAll() {
-        QImage picture(30, 20, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 15; ++x)
-                picture.setPixel(x, y, qRgb(200, 40, 40));
-        OpenPicture(WritePicture(QStringLiteral("piece.png"), picture));
-        ASSERT_TRUE(Document().m_pPicture);
-        if (Document().m_bPictureEditing) {
-            ASSERT_TRUE(RunCommand(kFinishEditing));
-        }
-        ASSERT_TRUE(RunCommand(kSymbolChart));
-        ASSERT_TRUE(Document().m_pStitchImage);
+        OpenChart();
         ASSERT_TRUE(RunCommand(kSelectAll));
         Settle();
     }
