@@ -3,8 +3,6 @@
 #include <cerrno>
 
 // Key functions of the exported interfaces live here, so their type identity is libimgxio.so's.
-IOStream::~IOStream() = default;
-
 CImpExp_FileException::CImpExp_FileException(int cause, int osError, std::string fileName)
     : cause_(cause), osError_(osError), fileName_(std::move(fileName)) {}
 CImpExp_FileException::~CImpExp_FileException() = default;

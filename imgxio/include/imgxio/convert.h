@@ -176,10 +176,12 @@ struct ConvImageParams : ConvWriteParams {
 };
 
 // The abstract byte stream handed to converters. A failing system call raises an
-// IOStreamException; converters catch it inside their entry points and return a code.
+// IOStreamException; converters catch it inside their entry points and return a code. Defined
+// whole here, as the exception is: a converter checked by UBSan needs the type's identity without
+// linking libimgxio.so.
 class IMGXIO_API IOStream {
 public:
-    virtual ~IOStream();
+    virtual ~IOStream() = default;
     virtual uint32_t Read(void *buffer, uint32_t count) = 0;
     virtual uint8_t ReadByte() = 0;
     virtual uint16_t ReadWord() = 0;
