@@ -260,6 +260,10 @@ function(_lacewyn_share_pch)
         get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
         if(target IN_LIST tests OR target MATCHES "^fuzz_.*_replay$")
             _lacewyn_share_family_pch(${target} test)
+        elseif(LACEWYN_SANITIZE)
+            # Instrumented code generation outweighs the parsing there, and the headers with their
+            # debug information cost more to build and load than they save.
+            continue()
         elseif(target MATCHES "^(lacewyn_isolated_test|lacewyn_fuzz_replay_main)$")
             continue()
         elseif(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$" AND visibility STREQUAL "hidden")
