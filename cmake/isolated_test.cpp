@@ -18,7 +18,16 @@ extern char **environ;
 
 namespace {
 
-constexpr const char *kFolders[] = {"home", "config", "data", "cache", "state", "runtime", "tmp"};
+// Each fresh folder and the variable that names it.
+constexpr struct {
+    const char *folder, *variable;
+} kFolders[] = {{"home", "HOME"},
+                {"config", "XDG_CONFIG_HOME"},
+                {"data", "XDG_DATA_HOME"},
+                {"cache", "XDG_CACHE_HOME"},
+                {"state", "XDG_STATE_HOME"},
+                {"runtime", "XDG_RUNTIME_DIR"},
+                {"tmp", "TMPDIR"}};
 
 // A name left by an earlier process of the same id (or made by someone else) is never reused.
 std::string MakeRoot() {
@@ -34,8 +43,8 @@ std::string MakeRoot() {
 }
 
 bool MakeFolders(const std::string &root) {
-    for (const char *folder : kFolders)
-        if (mkdir((root + "/" + folder).c_str(), 0700) != 0)
+    for (const auto &entry : kFolders)
+        if (mkdir((root + "/" + entry.folder).c_str(), 0700) != 0)
             return false;
     return true;
 }
@@ -65,16 +74,11 @@ std::string LauncherFolder(const char *argv0) {
 }
 
 void SetEnvironment(const std::string &root, const std::string &launcherFolder) {
-    setenv("TMPDIR", (root + "/tmp").c_str(), 1);
+    for (const auto &entry : kFolders)
+        setenv(entry.variable, (root + "/" + entry.folder).c_str(), 1);
     // Read only by programs built with ThreadSanitizer or LeakSanitizer.
     PrependSuppressions("TSAN_OPTIONS", launcherFolder + "/tsan-suppressions.txt");
     PrependSuppressions("LSAN_OPTIONS", launcherFolder + "/lsan-suppressions.txt");
-    setenv("HOME", (root + "/home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
-    setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
 }
 
 int Run(char **argv) {
