@@ -1,10 +1,9 @@
 // Publish to PDF of a 300 x 300-stitch chart of 200 flosses (the default choices, one and 3 x 3
-// chart pages) against encoding the same number of 1654 x 2338 pages alone with the program's
-// JPEG encoder, in processor time, in the same run.
+// chart pages) against encoding the very pages it publishes, drawn beforehand, with the program's
+// JPEG encoder and the same settings, in processor time, in the same run.
 #include "../lacewyn/render/print/tests/support/print_fixtures.h"
 #include "process_time.h"
 
-#include <lacewyn/render/print/document_pages.h>
 #include <lacewyn/render/publish/pdf_pages.h>
 #include <lacewyn/render/publish/publish_pdf.h>
 
@@ -16,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace lacewyn;
 using namespace lacewyn::print::testing_support;
@@ -58,22 +58,22 @@ int main() {
     TargetUi ui;
     ui.path = dir.filePath(QStringLiteral("bench.pdf"));
     doc->SetUi(&ui);
-    const QImage page = publish::DrawPdfPage([&](QPainter &dc, const RECT &area) {
-        print::DrawColorBlocksPage(*doc, dc, doc->m_pStitchImage.get(), 1, true, area);
-    });
     for (const int n : {1, 3}) {
         App().Options().printFit = n;
-        const int pages = 1 + n * n + print::CountColors(*doc, true);
+        std::vector<QImage> pages;
+        publish::ForEachPublishedPage(*doc, true, true, true, [&](const publish::PageDrawing &draw) {
+            pages.push_back(publish::DrawPdfPage(draw));
+        });
         const double published = BestOf(3, [&] { return publish::PublishPdf(*doc, true, true, true); });
         const double encode = BestOf(3, [&] {
             size_t bytes = 0;
-            for (int i = 0; i < pages; ++i)
+            for (const QImage &page : pages)
                 bytes += EncodeInMemory(page);
             return bytes;
         });
         std::printf("publish %d x %d pages per side (%d pages): %.0f ms, encoding alone %.0f ms, ratio %.2f "
                     "(target <= 1.2)\n",
-                    n, n, pages, published, encode, published / encode);
+                    n, n, static_cast<int>(pages.size()), published, encode, published / encode);
     }
     return 0;
 }

@@ -32,8 +32,8 @@ struct DeleteCoder {
     void operator()(Pelcodo::Coder *coder) const { Pelcodo::DeleteCoder(coder); }
 };
 
-QString PageFileName(const char *prefix, int number) {
-    return QString::asprintf("%s%X.TMP.jpg", prefix, static_cast<unsigned>(number));
+QString PageFileName(int number) {
+    return QString::asprintf("page%X.TMP.jpg", static_cast<unsigned>(number));
 }
 
 // Reading a row is cheaper than writing it: many rows of a page stay white.
@@ -127,10 +127,10 @@ PdfPages::PdfPages() {
 
 PdfPages::~PdfPages() = default;
 
-void PdfPages::AddPage(const char *prefix, int number, const PageDrawing &draw) {
+void PdfPages::AddPage(const PageDrawing &draw) {
     DrawOnPdfPage(draw, page_, pageWhite_);
     pageWhite_ = false;
-    const std::filesystem::path path = folder_->filePath(PageFileName(prefix, number)).toStdString();
+    const std::filesystem::path path = folder_->filePath(PageFileName(++pages_)).toStdString();
     // Each row is made white again as soon as it is coded, while it is still in the cache: the
     // next page needs no pass of its own over the whole picture.
     uchar *const bits = page_.bits();

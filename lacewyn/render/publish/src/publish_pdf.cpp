@@ -75,35 +75,54 @@ std::error_code WriteAtomically(PdfPages &pages, platform::AtomicFile &target) {
     }
 }
 
-// The whole chart as a stitch pattern on one page; false after a failure the user was told of.
-bool AddPdfSamplePage(CLacewyn40Doc &doc, PdfPages &pdf) {
-    return Reported(doc, [&] {
-        PrintState &state = doc.m_print;
-        state.printPage = 1;
-        state.pageCount = 1;
-        pdf.AddPage("lwa", state.printPage, [&doc](QPainter &dc, const RECT &area) {
-            print::DrawChartPage(doc, dc, doc.StitchImage(), 1, DISPLAY_STITCHES, area);
-        });
-        ++state.printPage;
-        ++state.headerPage;
+// The whole chart as a stitch pattern on one page.
+void AddPdfSamplePage(CLacewyn40Doc &doc, const PageSink &add) {
+    PrintState &state = doc.m_print;
+    state.printPage = 1;
+    state.pageCount = 1;
+    add([&doc](QPainter &dc, const RECT &area) {
+        print::DrawChartPage(doc, dc, doc.StitchImage(), 1, DISPLAY_STITCHES, area);
     });
+    ++state.printPage;
+    ++state.headerPage;
 }
 
-bool AddPdfColorKeyPages(CLacewyn40Doc &doc, PdfPages &pdf, int keyPages) {
-    return Reported(doc, [&] {
-        PrintState &state = doc.m_print;
-        state.printPage = 1;
-        state.pageCount = keyPages;
-        for (int i = 0; i < keyPages; ++i) {
-            state.pageCount = 1;
-            // DrawColorKey moves on to the next page and header page itself.
-            pdf.AddPage("lwa", state.headerPage,
-                        [&doc](QPainter &dc, const RECT &area) { print::DrawColorKey(doc, dc, area); });
-        }
-    });
+void AddPdfColorKeyPages(CLacewyn40Doc &doc, const PageSink &add, int keyPages) {
+    PrintState &state = doc.m_print;
+    state.printPage = 1;
+    state.pageCount = keyPages;
+    for (int i = 0; i < keyPages; ++i) {
+        state.pageCount = 1;
+        // DrawColorKey moves on to the next page and header page itself.
+        add([&doc](QPainter &dc, const RECT &area) { print::DrawColorKey(doc, dc, area); });
+    }
 }
 
 } // namespace
+
+void ForEachPublishedPage(CLacewyn40Doc &doc, bool colourBlocks, bool includeSample, bool includeColourKey,
+                          const PageSink &add) {
+    const int n = std::max(1, App().Options().printFit);
+    PrintState &state = doc.m_print;
+    state.headerPage = 1;
+    const int keyPages = includeColourKey ? print::CountColors(doc, true) : 0;
+    state.headerPageCount = (includeSample ? 1 : 0) + n * n + keyPages;
+    if (includeSample)
+        AddPdfSamplePage(doc, add);
+    state.printPage = 1;
+    for (int i = 0; i < n * n; ++i) {
+        add([&](QPainter &dc, const RECT &area) {
+            if (colourBlocks)
+                print::DrawColorBlocksPage(doc, dc, doc.StitchImage(), n, true, area);
+            else
+                print::DrawChartPage(doc, dc, doc.StitchImage(), n, DISPLAY_SYMBOLS, area);
+        });
+        ++state.printPage;
+        ++state.headerPage;
+    }
+    if (includeColourKey)
+        AddPdfColorKeyPages(doc, add, keyPages);
+}
 
 bool PublishPdf(CLacewyn40Doc &doc, bool colourBlocks, bool includeSample, bool includeColourKey) {
     DocumentUi &ui = doc.Ui();
@@ -119,30 +138,11 @@ bool PublishPdf(CLacewyn40Doc &doc, bool colourBlocks, bool includeSample, bool 
         return false;
     }
     std::unique_ptr<PdfPages> pages;
-    if (!Reported(doc, [&] { pages = std::make_unique<PdfPages>(); }))
-        return false;
-
-    const int n = std::max(1, App().Options().printFit);
-    PrintState &state = doc.m_print;
-    state.headerPage = 1;
-    const int keyPages = includeColourKey ? print::CountColors(doc, true) : 0;
-    state.headerPageCount = (includeSample ? 1 : 0) + n * n + keyPages;
-    if (includeSample && !AddPdfSamplePage(doc, *pages))
-        return false;
-    state.printPage = 1;
-    const bool chartPages = Reported(doc, [&] {
-        for (int i = 0; i < n * n; ++i) {
-            pages->AddPage("qdm", state.printPage, [&](QPainter &dc, const RECT &area) {
-                if (colourBlocks)
-                    print::DrawColorBlocksPage(doc, dc, doc.StitchImage(), n, true, area);
-                else
-                    print::DrawChartPage(doc, dc, doc.StitchImage(), n, DISPLAY_SYMBOLS, area);
-            });
-            ++state.printPage;
-            ++state.headerPage;
-        }
-    });
-    if (!chartPages || (includeColourKey && !AddPdfColorKeyPages(doc, *pages, keyPages)))
+    if (!Reported(doc, [&] {
+            pages = std::make_unique<PdfPages>();
+            ForEachPublishedPage(doc, colourBlocks, includeSample, includeColourKey,
+                                 [&](const PageDrawing &draw) { pages->AddPage(draw); });
+        }))
         return false;
     if (const std::error_code reason = WriteAtomically(*pages, *target)) {
         ui.MessageBoxText(CannotOpenText(path, reason), kMessageStyle);

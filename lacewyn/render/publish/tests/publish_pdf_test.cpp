@@ -316,10 +316,10 @@ TEST(PdfPageTest, EveryPageOfADocumentBeginsWhite) {
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
     {
         publish::PdfPages pages;
-        pages.AddPage("t", 1, full);
-        pages.AddPage("t", 2, small);
-        pages.AddPage("t", 3, full);
-        pages.AddPage("t", 4, nothing);
+        pages.AddPage(full);
+        pages.AddPage(small);
+        pages.AddPage(full);
+        pages.AddPage(nothing);
         std::FILE *file = std::fopen(pdf.toLocal8Bit().constData(), "wb");
         ASSERT_NE(file, nullptr);
         EXPECT_TRUE(pages.WriteTo(file));

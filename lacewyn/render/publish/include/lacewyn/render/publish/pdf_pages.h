@@ -52,10 +52,9 @@ public:
     PdfPages(const PdfPages &) = delete;
     PdfPages &operator=(const PdfPages &) = delete;
 
-    // Draws and encodes the page "<prefix><number in hexadecimal>.TMP.jpg" and adds it to the
-    // document; pages past the writer's limit are left out. Throws PublishError, Pelcodo::Error
-    // and std::bad_alloc.
-    void AddPage(const char *prefix, int number, const PageDrawing &draw);
+    // Draws and encodes the next page and adds it to the document; pages past the writer's limit
+    // are left out. Throws PublishError, Pelcodo::Error and std::bad_alloc.
+    void AddPage(const PageDrawing &draw);
     // Ends the document and writes it into file (binary); false when a page file or the write
     // failed. The document is gone afterwards in any case.
     bool WriteTo(std::FILE *file);
@@ -66,6 +65,7 @@ private:
         void operator()(PdfDocument *doc) const;
     };
     std::unique_ptr<PdfDocument, Discard> doc_;
+    int pages_ = 0;
     QImage page_;            // drawn again for every page
     bool pageWhite_ = false; // page_ is white: the last page was coded whole
 };
