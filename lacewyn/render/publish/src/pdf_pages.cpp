@@ -11,8 +11,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include <sys/mman.h>
 
 namespace lacewyn::publish {
 
@@ -50,12 +53,29 @@ bool AllWhite(const uchar *bytes, std::size_t count) {
     return all == ~uint64_t{0};
 }
 
+// A fresh page picture in 2 MiB pages where the system offers them: in 4 KiB pages its first
+// clearing costs more in page faults than in writing.
+QImage NewPagePicture() {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    constexpr qsizetype kStride = (kPageWidth * 3 + 3) & ~qsizetype{3}; // QImage's own 32-bit rows
+    constexpr std::size_t kBytes = (std::size_t{kStride} * kPageHeight + kHugePage - 1) & ~(kHugePage - 1);
+    void *memory = std::aligned_alloc(kHugePage, kBytes);
+    if (memory == nullptr)
+        return {};
+    madvise(memory, kBytes, MADV_HUGEPAGE); // a hint: 4 KiB pages serve as well
+    QImage page(static_cast<uchar *>(memory), kPageWidth, kPageHeight, kStride, QImage::Format_RGB888,
+                std::free, memory);
+    if (page.isNull())
+        std::free(memory);
+    return page;
+}
+
 // white: the page is already a white page picture, as encoding the previous one left it.
 void DrawOnPdfPage(const PageDrawing &draw, QImage &page, bool white) {
     // Default metrics: 96 dpi, as the display-compatible memory context had.
     if (page.size() != QSize(kPageWidth, kPageHeight) || page.format() != QImage::Format_RGB888 ||
         page.logicalDpiX() != 96 || page.logicalDpiY() != 96) {
-        page = QImage(kPageWidth, kPageHeight, QImage::Format_RGB888);
+        page = NewPagePicture();
         white = false;
     }
     if (page.isNull())
