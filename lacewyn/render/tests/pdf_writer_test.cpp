@@ -272,6 +272,116 @@ TEST(PdfWriter, CopyToBufferNeedsRoomForTheWholeFile) {
     ExpectOffsetsHit(buffer);
 }
 
+// How each page of a three-page document reaches the writer.
+enum class PageWay { Memory, File, Streamed };
+
+struct StreamCase {
+    const char *name;
+    PageWay ways[3];
+};
+
+void PrintTo(const StreamCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class PdfStreamed : public testing::TestWithParam<StreamCase> {};
+
+// Pages written as they come, alone or among pages kept until the end, give the bytes of the
+// document written at once.
+TEST_P(PdfStreamed, GivesTheFileWrittenAtOnce) {
+    TempDir dir;
+    const JpegFile pages[] = {MakeJpeg(dir, "a.jpg", 120, 80, true), MakeJpeg(dir, "b.jpg", 50, 170, false),
+                              MakeJpeg(dir, "c.jpg", 64, 64, true)};
+    PdfDocument *whole = PdfBeginDocument(kA4Width, kA4Height);
+    for (const JpegFile &page : pages)
+        ASSERT_EQ(AddFile(whole, page), 0);
+    const unsigned total = PdfEndDocument(whole);
+    ASSERT_EQ(WriteTo(whole, dir / "whole.pdf"), 0);
+
+    FilePtr file(std::fopen((dir / "streamed.pdf").c_str(), "wb"), std::fclose);
+    PdfDocument *doc = PdfBeginDocument(kA4Width, kA4Height);
+    for (int i = 0; i < 3; ++i) {
+        const JpegFile &f = pages[i];
+        const auto length = static_cast<unsigned>(f.bytes.size());
+        switch (GetParam().ways[i]) {
+        case PageWay::Memory:
+            ASSERT_EQ(PdfAddJpegMemory(doc, f.width, f.height, length, f.bytes.data(), f.colour), 0);
+            break;
+        case PageWay::File:
+            ASSERT_EQ(AddFile(doc, f), 0);
+            break;
+        case PageWay::Streamed: {
+            std::string bytes = f.bytes; // gone after the call
+            ASSERT_EQ(PdfWriteJpegPage(doc, file.get(), f.width, f.height, length, bytes.data(), f.colour),
+                      0);
+            bytes.assign(bytes.size(), 'x');
+            break;
+        }
+        }
+    }
+    EXPECT_EQ(PdfEndDocument(doc), total);
+    ASSERT_EQ(PdfWriteToFile(doc, file.get()), 0);
+    file.reset();
+    const std::string pdf = ReadFile(dir / "streamed.pdf");
+    EXPECT_EQ(pdf, ReadFile(dir / "whole.pdf"));
+    EXPECT_EQ(render_test::Run("qpdf --check " + Quote(dir / "streamed.pdf") + " >/dev/null"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PdfStreamed,
+    testing::Values(StreamCase{"AllStreamed", {PageWay::Streamed, PageWay::Streamed, PageWay::Streamed}},
+                    StreamCase{"FileThenStreamed", {PageWay::File, PageWay::Streamed, PageWay::Streamed}},
+                    StreamCase{"StreamedThenKept", {PageWay::Streamed, PageWay::Memory, PageWay::File}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PdfWriter, AStreamedPageThatCannotBeWrittenFailsTheDocument) {
+    std::string large(1 << 20, '\x55'); // more than the stream buffers
+    PdfDocument *doc = PdfBeginDocument(kA4Width, kA4Height);
+    FilePtr full(std::fopen("/dev/full", "wb"), std::fclose);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(
+        PdfWriteJpegPage(doc, full.get(), 8, 8, static_cast<unsigned>(large.size()), large.data(), true), 1);
+    EXPECT_TRUE(std::ferror(full.get()));
+    EXPECT_EQ(PdfWriteJpegPage(doc, full.get(), 8, 8, 4, "tiny", true), 1);
+    EXPECT_EQ(PdfWriteToFile(doc, full.get()), 1);
+}
+
+TEST(PdfWriter, StreamingRefusesWhatAddingRefusesAndWritesNothingThen) {
+    TempDir dir;
+    FilePtr file(std::fopen((dir / "out.pdf").c_str(), "wb"), std::fclose);
+    PdfDocument *doc = PdfBeginDocument(kA4Width, kA4Height);
+    EXPECT_EQ(PdfWriteJpegPage(doc, file.get(), 0, 8, 4, "page", true), 1);
+    EXPECT_EQ(PdfWriteJpegPage(doc, file.get(), 8, 8, 4, nullptr, true), 1);
+    EXPECT_EQ(PdfWriteJpegPage(doc, nullptr, 8, 8, 4, "page", true), 1);
+    EXPECT_EQ(PdfWriteJpegPage(nullptr, file.get(), 8, 8, 4, "page", true), 1);
+    std::fflush(file.get());
+    EXPECT_EQ(std::filesystem::file_size(dir / "out.pdf"), 0u);
+    for (int i = 0; i < kPdfMaxPages; ++i)
+        ASSERT_EQ(PdfWriteJpegPage(doc, file.get(), 8, 8, 4, "page", true), 0) << i;
+    std::fflush(file.get());
+    const auto written = std::filesystem::file_size(dir / "out.pdf");
+    EXPECT_EQ(PdfWriteJpegPage(doc, file.get(), 8, 8, 4, "page", true), 1);
+    std::fflush(file.get());
+    EXPECT_EQ(std::filesystem::file_size(dir / "out.pdf"), written);
+    EXPECT_FALSE(std::ferror(file.get()));
+    const unsigned total = PdfEndDocument(doc);
+    ASSERT_EQ(PdfWriteToFile(doc, file.get()), 0);
+    file.reset();
+    const std::string pdf = ReadFile(dir / "out.pdf");
+    EXPECT_EQ(pdf.size(), total);
+    ExpectOffsetsHit(pdf);
+}
+
+TEST(PdfWriter, AStreamedDocumentCannotBeCopied) {
+    TempDir dir;
+    FilePtr file(std::fopen((dir / "out.pdf").c_str(), "wb"), std::fclose);
+    PdfDocument *doc = PdfBeginDocument(kA4Width, kA4Height);
+    ASSERT_EQ(PdfWriteJpegPage(doc, file.get(), 8, 8, 4, "page", true), 0);
+    std::string buffer(1 << 16, '\0');
+    unsigned length = static_cast<unsigned>(buffer.size());
+    EXPECT_EQ(PdfCopyToBuffer(doc, buffer.data(), &length), 1);
+}
+
 TEST(PdfWriter, BeginSetsTheCNumericLocale) {
     std::setlocale(LC_NUMERIC, "POSIX");
     PdfDocument *doc = PdfBeginDocument(kA4Width, kA4Height);

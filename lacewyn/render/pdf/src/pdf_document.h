@@ -6,8 +6,9 @@
 #include <vector>
 
 struct PdfPage {
-    std::vector<unsigned char> data; // owned copy when added from memory
-    std::filesystem::path path;      // else the file read at write time
+    std::vector<unsigned char> data;         // owned copy when added from memory
+    const unsigned char *borrowed = nullptr; // the caller's bytes while the page is written at once
+    std::filesystem::path path;              // else the file read at write time
     std::uint32_t length = 0, width = 0, height = 0;
     int pageObject = 0;
     std::string imageHeader; // the image object up to its data
@@ -24,4 +25,11 @@ struct PdfDocument {
     std::int64_t offset = 0;
     int imageCounter = 0;
     bool ended = false;
+    bool headerWritten = false;
+    std::size_t pagesWritten = 0; // the first pages, already written to the file
+    bool writeFailed = false;
 };
+
+// Adds a page whose bytes stay the caller's (PdfPage::borrowed); answers as PdfAddJpegMemory.
+int PdfAddBorrowedJpeg(PdfDocument *doc, unsigned width, unsigned height, unsigned length,
+                       const unsigned char *data, bool colour);

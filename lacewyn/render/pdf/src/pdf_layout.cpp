@@ -135,6 +135,13 @@ int PdfAddJpegMemory(PdfDocument *doc, unsigned width, unsigned height, unsigned
                       [&](PdfPage &page) { page.data.assign(bytes, bytes + length); });
 }
 
+int PdfAddBorrowedJpeg(PdfDocument *doc, unsigned width, unsigned height, unsigned length,
+                       const unsigned char *data, bool colour) {
+    if (data == nullptr)
+        return 1;
+    return AddChecked(doc, width, height, length, colour, [&](PdfPage &page) { page.borrowed = data; });
+}
+
 unsigned PdfEndDocument(PdfDocument *doc) {
     if (doc == nullptr)
         return 0;

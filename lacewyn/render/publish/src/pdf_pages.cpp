@@ -3,12 +3,10 @@
 #include <pdfwriter/pdf_writer.h>
 #include <pelcodo/coder.h>
 #include <platform/gdi/gdi.h>
-#include <streams/oss_stream.h>
 
-#include <QDir>
 #include <QPainter>
-#include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,16 +26,23 @@ constexpr int kQuality = 75;
 constexpr short kStatedDpi = 300;
 constexpr int kDotsPerInch = 2;
 
-struct CloseFile {
-    void operator()(std::FILE *file) const { std::fclose(file); }
-};
 struct DeleteCoder {
     void operator()(Pelcodo::Coder *coder) const { Pelcodo::DeleteCoder(coder); }
 };
 
-QString PageFileName(int number) {
-    return QString::asprintf("page%X.TMP.jpg", static_cast<unsigned>(number));
-}
+// The coder's bytes appended to a vector whose room is kept from page to page.
+class JpegBytes final : public Pelcodo::OStream {
+public:
+    explicit JpegBytes(std::vector<unsigned char> &bytes) : bytes_(bytes) {}
+    void Write(const void *data, unsigned length) override {
+        const auto *begin = static_cast<const unsigned char *>(data);
+        bytes_.insert(bytes_.end(), begin, begin + length);
+    }
+    void Finish() override {}
+
+private:
+    std::vector<unsigned char> &bytes_;
+};
 
 // Reading a row is cheaper than writing it: many rows of a page stay white.
 bool AllWhite(const uchar *bytes, std::size_t count) {
@@ -89,28 +94,19 @@ void DrawOnPdfPage(const PageDrawing &draw, QImage &page, bool white) {
     draw(dc, kDrawingArea);
 }
 
-// afterRow(y) runs once row y is coded.
+// Replaces jpeg by the page's JPEG; afterRow(y) runs once row y is coded.
 template <typename AfterRow>
-unsigned EncodeRows(const QImage &page, const std::filesystem::path &path, AfterRow afterRow) {
-    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        throw PublishError("Can't open TEMP file!");
-    // Large writes: the coded page reaches the file in few system calls.
-    std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 16);
-    OSSStream stream(file.get());
-    {
-        std::unique_ptr<Pelcodo::Coder, DeleteCoder> coder(
-            Pelcodo::CreateCoder(&stream, page.width(), page.height(), true, kQuality, true, true,
-                                 kDotsPerInch, kStatedDpi, kStatedDpi));
-        // The picture's lines are already top-down red, green, blue.
-        for (int y = 0; y < page.height(); ++y) {
-            coder->WriteRow(page.constScanLine(y));
-            afterRow(y);
-        }
+void EncodeRows(const QImage &page, std::vector<unsigned char> &jpeg, AfterRow afterRow) {
+    jpeg.clear();
+    JpegBytes stream(jpeg);
+    std::unique_ptr<Pelcodo::Coder, DeleteCoder> coder(
+        Pelcodo::CreateCoder(&stream, page.width(), page.height(), true, kQuality, true, true, kDotsPerInch,
+                             kStatedDpi, kStatedDpi));
+    // The picture's lines are already top-down red, green, blue.
+    for (int y = 0; y < page.height(); ++y) {
+        coder->WriteRow(page.constScanLine(y));
+        afterRow(y);
     }
-    if (std::fclose(file.release()) != 0)
-        throw Pelcodo::Error();
-    return static_cast<unsigned>(stream.Count());
 }
 
 } // namespace
@@ -125,21 +121,17 @@ void DrawPdfPage(const PageDrawing &draw, QImage &page) {
     DrawOnPdfPage(draw, page, false);
 }
 
-unsigned EncodePageJpeg(const QImage &page, const std::filesystem::path &path) {
-    return EncodeRows(page, path, [](int) {});
+std::vector<unsigned char> EncodePageJpeg(const QImage &page) {
+    std::vector<unsigned char> jpeg;
+    EncodeRows(page, jpeg, [](int) {});
+    return jpeg;
 }
 
 void PdfPages::Discard::operator()(PdfDocument *doc) const {
     PdfDiscardDocument(doc);
 }
 
-PdfPages::PdfPages() {
-    // Qt answers an empty path when the system's temporary folder does not exist.
-    const QString temporary = QDir::tempPath();
-    if (!temporary.isEmpty())
-        folder_ = std::make_unique<QTemporaryDir>(temporary + QStringLiteral("/lacewyn-pdf-XXXXXX"));
-    if (!folder_ || !folder_->isValid())
-        throw PublishError("Can't open TEMP folder!");
+PdfPages::PdfPages(std::FILE *file) : file_(file) {
     doc_.reset(PdfBeginDocument(kA4WidthInches, kA4HeightInches));
     if (!doc_)
         throw std::bad_alloc();
@@ -150,24 +142,27 @@ PdfPages::~PdfPages() = default;
 void PdfPages::AddPage(const PageDrawing &draw) {
     DrawOnPdfPage(draw, page_, pageWhite_);
     pageWhite_ = false;
-    const std::filesystem::path path = folder_->filePath(PageFileName(++pages_)).toStdString();
     // Each row is made white again as soon as it is coded, while it is still in the cache: the
     // next page needs no pass of its own over the whole picture.
     uchar *const bits = page_.bits();
     const qsizetype stride = page_.bytesPerLine();
-    const unsigned length = EncodeRows(page_, path, [&](int y) {
+    EncodeRows(page_, jpeg_, [&](int y) {
         uchar *row = bits + y * stride;
         if (!AllWhite(row, static_cast<std::size_t>(stride)))
             std::memset(row, 0xFF, static_cast<std::size_t>(stride));
     });
     pageWhite_ = true;
     // Past the writer's page limit the page is left out and the export goes on.
-    PdfAddJpegFile(doc_.get(), kPageWidth, kPageHeight, length, path, true);
+    errno = 0;
+    if (PdfWriteJpegPage(doc_.get(), file_, kPageWidth, kPageHeight, static_cast<unsigned>(jpeg_.size()),
+                         jpeg_.data(), true) != 0 &&
+        std::ferror(file_))
+        throw PdfWriteError(errno != 0 ? errno : EIO, std::generic_category());
 }
 
-bool PdfPages::WriteTo(std::FILE *file) {
+bool PdfPages::Finish() {
     PdfEndDocument(doc_.get());
-    return PdfWriteToFile(doc_.release(), file) == 0;
+    return PdfWriteToFile(doc_.release(), file_) == 0;
 }
 
 } // namespace lacewyn::publish

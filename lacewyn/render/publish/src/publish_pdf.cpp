@@ -25,21 +25,6 @@ namespace {
 constexpr unsigned kMessageStyle = MB_OK | MB_ICONEXCLAMATION;
 const char *const kNoMemory = "There is not enough memory for a picture of this size.";
 
-// Runs one step of the export; a failure is shown and answers false.
-template <typename Step> bool Reported(CLacewyn40Doc &doc, Step step) {
-    try {
-        step();
-        return true;
-    } catch (const PublishError &e) {
-        doc.Ui().MessageBoxText(QString::fromUtf8(e.what()), kMessageStyle);
-    } catch (const Pelcodo::Error &) {
-        doc.Ui().MessageBoxText(QStringLiteral("Can't open TEMP file!"), kMessageStyle);
-    } catch (const std::bad_alloc &) {
-        doc.Ui().MessageBoxText(QString::fromUtf8(kNoMemory), kMessageStyle);
-    }
-    return false;
-}
-
 // "Can't open file!" with the file and the system's reason (a full disk, a read-only folder).
 QString CannotOpenText(const QString &path, const std::error_code &reason) {
     return QStringLiteral("Can't open file!\n%1\n%2").arg(path, QString::fromLocal8Bit(reason.message()));
@@ -49,24 +34,31 @@ std::error_code LastError() {
     return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
-// The PDF goes into a temporary beside the target, which replaces the target only when whole.
-// Answers the reason of a failure; empty when the file is in place.
-std::error_code WriteAtomically(PdfPages &pages, platform::AtomicFile &target) {
+struct CloseFile {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+using PdfStream = std::unique_ptr<std::FILE, CloseFile>;
+
+// A stream of its own over the target's temporary, which the target keeps open; null with errno
+// set when there is none.
+PdfStream StreamOver(const platform::AtomicFile &target) {
     errno = 0;
     const int fd = dup(target.Descriptor());
     std::FILE *file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!file) {
-        const std::error_code reason = LastError();
-        if (fd >= 0)
-            close(fd);
-        return reason;
+    if (!file && fd >= 0) {
+        const int reason = errno;
+        close(fd);
+        errno = reason;
     }
-    const bool written = pages.WriteTo(file);
-    std::error_code reason = written ? std::error_code() : LastError();
-    if (std::fclose(file) != 0 && !reason)
-        reason = LastError();
-    if (reason)
-        return reason;
+    return PdfStream(file);
+}
+
+// Closes the stream and puts the whole file in the target's place. Answers the reason of a
+// failure; empty when the file is in place.
+std::error_code Complete(PdfStream file, platform::AtomicFile &target) {
+    errno = 0;
+    if (std::fclose(file.release()) != 0)
+        return LastError();
     try {
         target.Commit();
         return {};
@@ -137,14 +129,31 @@ bool PublishPdf(CLacewyn40Doc &doc, bool colourBlocks, bool includeSample, bool 
         ui.MessageBoxText(CannotOpenText(path, e.code()), kMessageStyle);
         return false;
     }
-    std::unique_ptr<PdfPages> pages;
-    if (!Reported(doc, [&] {
-            pages = std::make_unique<PdfPages>();
-            ForEachPublishedPage(doc, colourBlocks, includeSample, includeColourKey,
-                                 [&](const PageDrawing &draw) { pages->AddPage(draw); });
-        }))
+    // The PDF goes into a temporary beside the target, which replaces the target only when whole.
+    PdfStream file = StreamOver(*target);
+    if (!file) {
+        ui.MessageBoxText(CannotOpenText(path, LastError()), kMessageStyle);
         return false;
-    if (const std::error_code reason = WriteAtomically(*pages, *target)) {
+    }
+    std::error_code reason;
+    try {
+        PdfPages pages(file.get());
+        ForEachPublishedPage(doc, colourBlocks, includeSample, includeColourKey,
+                             [&](const PageDrawing &draw) { pages.AddPage(draw); });
+        errno = 0;
+        if (!pages.Finish())
+            reason = LastError();
+    } catch (const PdfWriteError &e) {
+        reason = e.code();
+    } catch (const Pelcodo::Error &) {
+        reason = std::make_error_code(std::errc::io_error);
+    } catch (const std::bad_alloc &) {
+        ui.MessageBoxText(QString::fromUtf8(kNoMemory), kMessageStyle);
+        return false;
+    }
+    if (!reason)
+        reason = Complete(std::move(file), *target);
+    if (reason) {
         ui.MessageBoxText(CannotOpenText(path, reason), kMessageStyle);
         return false;
     }

@@ -4,6 +4,7 @@
 #include <lacewyn/render/publish/pdf_pages.h>
 #include <lacewyn/render/publish/publish_pdf.h>
 
+#include <pdfwriter/pdf_writer.h>
 #include <platform/gdi/gdi.h>
 
 #include <QDir>
@@ -72,6 +73,11 @@ double Psnr(const QImage &a, const QImage &b) {
     return error == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * samples / error);
 }
 
+QByteArray BytesOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList FolderEntries(const QString &path) {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
@@ -118,6 +124,33 @@ TEST_P(PublishPagesTest, SampleChartAndKeyPagesOnA4) {
     EXPECT_EQ(doc->m_print.headerPage, 2 + n * n + keyPages);
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("chart.pdf")});
     EXPECT_TRUE(ui.texts.isEmpty());
+}
+
+// Pages written into the PDF as they come give the very file that keeping every page's JPEG in
+// a file of its own and writing the whole PDF at the end gives.
+TEST_P(PublishPagesTest, PagesWrittenAsTheyComeGiveTheFileOfPageFilesWrittenAtTheEnd) {
+    App().Options().printFit = GetParam();
+    ASSERT_TRUE(publish::PublishPdf(*doc, true, true, true));
+    PdfDocument *pdf = PdfBeginDocument(8.27, 11.69);
+    ASSERT_NE(pdf, nullptr);
+    int pages = 0;
+    publish::ForEachPublishedPage(*doc, true, true, true, [&](const publish::PageDrawing &draw) {
+        const std::vector<unsigned char> jpeg = publish::EncodePageJpeg(publish::DrawPdfPage(draw));
+        const QString path = dir.filePath(QStringLiteral("page%1.jpg").arg(++pages));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char *>(jpeg.data()), static_cast<qint64>(jpeg.size()));
+        file.close();
+        ASSERT_EQ(
+            PdfAddJpegFile(pdf, 1654, 2338, static_cast<unsigned>(jpeg.size()), path.toStdString(), true), 0);
+    });
+    const QString expected = dir.filePath(QStringLiteral("expected.pdf"));
+    std::FILE *file = std::fopen(expected.toLocal8Bit().constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(PdfWriteToFile(pdf, file), 0);
+    std::fclose(file);
+    EXPECT_EQ(BytesOf(target), BytesOf(expected));
+    EXPECT_GT(pages, 1 + GetParam() * GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(PagesPerSide, PublishPagesTest, ::testing::Values(1, 3));
@@ -200,16 +233,6 @@ TEST_F(PublishPdfTest, FailuresKeepThePreviousFileAndLeaveNothingBehind) {
         QString message;
     };
     const Case cases[] = {
-        {"temporary folder missing",
-         [](PublishPdfTest &t) {
-             QFile blocker(t.dir.filePath(QStringLiteral("blocker")));
-             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-             qputenv("TMPDIR", QFile::encodeName(blocker.fileName() + QStringLiteral("/tmp")));
-         },
-         QStringLiteral("Can't open TEMP folder!")},
-        // Not even root can make a folder there.
-        {"temporary folder unwritable", [](PublishPdfTest &) { qputenv("TMPDIR", "/proc"); },
-         QStringLiteral("Can't open TEMP folder!")},
         {"target folder missing",
          [](PublishPdfTest &t) { t.ui.answer = t.dir.filePath(QStringLiteral("missing/chart.pdf")); },
          QStringLiteral("Can't open file!\n%1\nNo such file or directory")
@@ -234,6 +257,30 @@ TEST_F(PublishPdfTest, FailuresKeepThePreviousFileAndLeaveNothingBehind) {
         EXPECT_EQ(old.readAll(), previous);
         EXPECT_EQ(FolderEntries(dir.path()), before);
         qunsetenv("TMPDIR");
+    }
+}
+
+// The pages go from memory straight into the PDF: a missing or unwritable temporary folder
+// does not matter.
+TEST_F(PublishPdfTest, PublishingNeedsNoTemporaryFolder) {
+    const struct {
+        const char *name;
+        QByteArray folder;
+    } cases[] = {
+        {"temporary folder missing", QFile::encodeName(dir.filePath(QStringLiteral("missing/tmp")))},
+        // Not even root can make a folder there.
+        {"temporary folder unwritable", "/proc"},
+    };
+    App().Options().printFit = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target);
+        qputenv("TMPDIR", c.folder);
+        EXPECT_TRUE(publish::PublishPdf(*doc, true, true, true));
+        qunsetenv("TMPDIR");
+        EXPECT_TRUE(ui.texts.isEmpty());
+        EXPECT_EQ(PdfInfo(target, QStringLiteral("Pages")).toInt(), 2 + print::CountColors(*doc, true));
+        EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("chart.pdf")});
     }
 }
 
@@ -289,17 +336,16 @@ TEST(PdfPageTest, EncodedPageReadsBackThroughDjpeg) {
     QTemporaryDir dir;
     const QImage page = publish::DrawPdfPage(
         [](QPainter &dc, const RECT &area) { dc.fillRect(area.left, area.top, 200, 100, Qt::red); });
-    const QString path = dir.filePath(QStringLiteral("page.jpg"));
-    const unsigned length = publish::EncodePageJpeg(page, path.toStdString());
-    EXPECT_EQ(length, QFileInfo(path).size());
+    const std::vector<unsigned char> jpeg = publish::EncodePageJpeg(page);
     QProcess djpeg;
-    djpeg.start(QStringLiteral("djpeg"), {path});
+    djpeg.start(QStringLiteral("djpeg"));
+    ASSERT_TRUE(djpeg.waitForStarted(60000));
+    djpeg.write(reinterpret_cast<const char *>(jpeg.data()), static_cast<qint64>(jpeg.size()));
+    djpeg.closeWriteChannel();
     ASSERT_TRUE(djpeg.waitForFinished(60000));
     QImage decoded;
     ASSERT_TRUE(decoded.loadFromData(djpeg.readAllStandardOutput(), "PPM"));
     EXPECT_GE(Psnr(decoded, page), 30.0);
-    EXPECT_THROW(publish::EncodePageJpeg(page, dir.filePath(QStringLiteral("no/page.jpg")).toStdString()),
-                 publish::PublishError);
 }
 
 // One picture is drawn and coded again for every page: whatever a page left, the next begins
@@ -315,34 +361,29 @@ TEST(PdfPageTest, EveryPageOfADocumentBeginsWhite) {
     const publish::PageDrawing nothing = [](QPainter &, const RECT &) {};
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
     {
-        publish::PdfPages pages;
+        std::FILE *file = std::fopen(pdf.toLocal8Bit().constData(), "wb");
+        ASSERT_NE(file, nullptr);
+        publish::PdfPages pages(file);
         pages.AddPage(full);
         pages.AddPage(small);
         pages.AddPage(full);
         pages.AddPage(nothing);
-        std::FILE *file = std::fopen(pdf.toLocal8Bit().constData(), "wb");
-        ASSERT_NE(file, nullptr);
-        EXPECT_TRUE(pages.WriteTo(file));
+        EXPECT_TRUE(pages.Finish());
         std::fclose(file);
     }
     int code = -1;
     RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, dir.filePath(QStringLiteral("image"))},
             &code);
     ASSERT_EQ(code, 0);
-    const auto bytesOf = [](const QString &path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
     const struct {
         const char *image;
         const publish::PageDrawing &draw;
     } cases[] = {{"image-001.jpg", small}, {"image-003.jpg", nothing}};
     for (const auto &c : cases) {
-        const QString alone = dir.filePath(QStringLiteral("alone.jpg"));
-        publish::EncodePageJpeg(publish::DrawPdfPage(c.draw), alone.toStdString());
-        const QByteArray expected = bytesOf(alone);
-        ASSERT_FALSE(expected.isEmpty());
-        EXPECT_EQ(bytesOf(dir.filePath(QString::fromLatin1(c.image))), expected) << c.image;
+        const std::vector<unsigned char> alone = publish::EncodePageJpeg(publish::DrawPdfPage(c.draw));
+        const QByteArray expected(reinterpret_cast<const char *>(alone.data()),
+                                  static_cast<qsizetype>(alone.size()));
+        EXPECT_EQ(BytesOf(dir.filePath(QString::fromLatin1(c.image))), expected) << c.image;
     }
 }
 

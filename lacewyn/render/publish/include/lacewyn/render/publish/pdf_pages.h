@@ -1,26 +1,26 @@
 #pragma once
 // The pages of one PDF being published: each page is drawn on a white A4 picture at 200 pixels
-// per inch, encoded as JPEG into a private temporary folder and recorded in the PDF document,
-// which is written once every page is there. The folder and its files go with the object.
+// per inch, encoded as JPEG in memory and written into the PDF file at once; the file's end
+// follows once every page is there.
 #include <platform/win32/records.h>
 
 #include <QImage>
 
-#include <filesystem>
+#include <cstdio>
 #include <functional>
 #include <memory>
-#include <stdexcept>
+#include <system_error>
+#include <vector>
 
 class QPainter;
-class QTemporaryDir;
 struct PdfDocument;
 
 namespace lacewyn::publish {
 
-// A failure the user is told of, with the program's text.
-class PublishError : public std::runtime_error {
+// A failed write of the PDF file, with the system's reason.
+class PdfWriteError : public std::system_error {
 public:
-    using std::runtime_error::runtime_error;
+    using std::system_error::system_error;
 };
 
 inline constexpr int kPageWidth = 1654; // A4 at 200 pixels per inch
@@ -39,35 +39,34 @@ QImage DrawPdfPage(const PageDrawing &draw);
 // memory costs a page fault on every 4 KiB of it.
 void DrawPdfPage(const PageDrawing &draw, QImage &page);
 
-// Encodes the picture as the program's page JPEG (quality 75, 2 x 1 luma, one quantisation
-// segment, 300 dpi) into a new file; answers its length. Throws Pelcodo::Error on a write failure
-// and PublishError when the file cannot be created.
-unsigned EncodePageJpeg(const QImage &page, const std::filesystem::path &path);
+// The picture as the program's page JPEG (quality 75, 2 x 1 luma, one quantisation segment,
+// 300 dpi).
+std::vector<unsigned char> EncodePageJpeg(const QImage &page);
 
 class PdfPages {
 public:
-    // Makes the private folder (PublishError "Can't open TEMP folder!") and begins an A4 document.
-    PdfPages();
+    // Begins an A4 document whose bytes go to file (binary, the caller's to close afterwards).
+    explicit PdfPages(std::FILE *file);
     ~PdfPages();
     PdfPages(const PdfPages &) = delete;
     PdfPages &operator=(const PdfPages &) = delete;
 
     // Draws and encodes the next page and adds it to the document; pages past the writer's limit
-    // are left out. Throws PublishError, Pelcodo::Error and std::bad_alloc.
+    // are left out. Throws PdfWriteError and std::bad_alloc.
     void AddPage(const PageDrawing &draw);
-    // Ends the document and writes it into file (binary); false when a page file or the write
-    // failed. The document is gone afterwards in any case.
-    bool WriteTo(std::FILE *file);
+    // Ends the document and writes the file's end; false when a write failed. The document is
+    // gone afterwards in any case.
+    bool Finish();
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::FILE *file_;
     struct Discard {
         void operator()(PdfDocument *doc) const;
     };
     std::unique_ptr<PdfDocument, Discard> doc_;
-    int pages_ = 0;
-    QImage page_;            // drawn again for every page
-    bool pageWhite_ = false; // page_ is white: the last page was coded whole
+    QImage page_;                     // drawn again for every page
+    std::vector<unsigned char> jpeg_; // coded again for every page
+    bool pageWhite_ = false;          // page_ is white: the last page was coded whole
 };
 
 } // namespace lacewyn::publish
