@@ -189,6 +189,18 @@ void GdiSurface::StampWhole(int dx, int dy, const GdiStamp &stamp) {
     }
 }
 
+// Every run, solid or not, is a copy of its first row's bytes: no per-pixel packing on 24 bits.
+void GdiSurface::StampWholeRgb888(int dx, int dy, const GdiStamp &stamp) {
+    const std::size_t sourceStride = 3 * static_cast<std::size_t>(stamp.image_.width());
+    for (const GdiStamp::Run &run : stamp.runs_) {
+        const uchar *in = stamp.rgb_.data() + run.y * sourceStride + 3 * static_cast<std::size_t>(run.x);
+        uchar *line = bits_ + (dy + run.y) * stride_ + 3 * (dx + run.x);
+        const std::size_t bytes = 3 * static_cast<std::size_t>(run.length);
+        for (int r = 0; r < run.rows; ++r, line += stride_)
+            std::memcpy(line, in, bytes);
+    }
+}
+
 void GdiSurface::Stamp(int x, int y, const GdiStamp &stamp) {
     if (!image_ || !stamp.copyable_) {
         painter_.drawImage(x, y, stamp.image_);
@@ -199,8 +211,11 @@ void GdiSurface::Stamp(int x, int y, const GdiStamp &stamp) {
         return;
     const int dx = x + offset_.x(), dy = y + offset_.y();
     // Opaque pixels are the colour itself, on either target format (RGB32 keeps alpha 255).
-    if (pixelBytes_ == 4 && on.size() == stamp.image_.size()) {
-        StampWhole(dx, dy, stamp);
+    if (on.size() == stamp.image_.size()) {
+        if (pixelBytes_ == 4)
+            StampWhole(dx, dy, stamp);
+        else
+            StampWholeRgb888(dx, dy, stamp);
         return;
     }
     const uchar *sourceBits = stamp.image_.constBits();
@@ -280,6 +295,14 @@ GdiStamp::GdiStamp(QImage image) : image_(std::move(image)) {
         }
     }
     copyable_ = true;
+    rgb_.resize(3 * static_cast<std::size_t>(image_.width()) * static_cast<std::size_t>(image_.height()));
+    uchar *out = rgb_.data();
+    for (int y = 0; y < image_.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(y));
+        for (int x = 0; x < image_.width(); ++x, out += 3)
+            out[0] = static_cast<uchar>(qRed(line[x])), out[1] = static_cast<uchar>(qGreen(line[x])),
+            out[2] = static_cast<uchar>(qBlue(line[x]));
+    }
 }
 
 } // namespace platform

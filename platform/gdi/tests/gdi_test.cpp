@@ -144,6 +144,7 @@ TEST(GdiSurface, WritingPixelsEqualsPaintingThem) {
         {QImage::Format_ARGB32_Premultiplied, {2, -1}, {}},
         {QImage::Format_RGB32, {1, 2}, QRect(3, 2, 11, 13)},
         {QImage::Format_RGB888, {}, {}},
+        {QImage::Format_RGB888, {2, -1}, {}},
         {QImage::Format_RGB888, {-1, 3}, QRect(1, 4, 12, 9)},
     };
     for (const auto &c : cases) {

@@ -38,6 +38,7 @@ private:
     QImage image_;
     bool copyable_ = false;
     std::vector<Run> runs_;
+    std::vector<uchar> rgb_; // the image's rows as red, green, blue bytes, for 24-bit targets
 };
 
 class GdiSurface {
@@ -65,6 +66,7 @@ private:
     void StampRun(const GdiStamp::Run &run, int y, int from, int to, int dx, const QRgb *source);
     // The whole stamp at device (dx, dy) on a 32-bit target.
     void StampWhole(int dx, int dy, const GdiStamp &stamp);
+    void StampWholeRgb888(int dx, int dy, const GdiStamp &stamp);
     // Pixels from..to-1 of an image line set to source(x), whatever the image's pixel size.
     template <typename Source> void WritePixels(uchar *line, int from, int to, Source source);
     void Rectangle(const GdiRect &rect, QRgb pen, const QRgb *brush);
