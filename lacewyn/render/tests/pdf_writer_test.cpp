@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <regex>
+#include <vector>
 
 using namespace render_test;
 
@@ -73,15 +74,25 @@ void ExpectOffsetsHit(const std::string &pdf) {
     }
 }
 
-TEST(PdfWriter, ThreePageFileIsValidWithA4Pages) {
-    TempDir dir;
-    const JpegFile pages[] = {MakeJpeg(dir, "a.jpg", 120, 80, true), MakeJpeg(dir, "b.jpg", 50, 170, false),
-                              MakeJpeg(dir, "c.jpg", 64, 64, true)};
+// Three page files (wide colour, tall grey, square colour) written at once into path; answers
+// the size PdfEndDocument gave.
+unsigned WriteThreePages(const std::vector<JpegFile> &pages, const std::filesystem::path &path) {
     PdfDocument *doc = PdfBeginDocument(kA4Width, kA4Height);
     for (const JpegFile &page : pages)
-        ASSERT_EQ(AddFile(doc, page), 0);
+        EXPECT_EQ(AddFile(doc, page), 0);
     const unsigned total = PdfEndDocument(doc);
-    ASSERT_EQ(WriteTo(doc, dir / "three.pdf"), 0);
+    EXPECT_EQ(WriteTo(doc, path), 0);
+    return total;
+}
+
+std::vector<JpegFile> ThreePages(const TempDir &dir) {
+    return {MakeJpeg(dir, "a.jpg", 120, 80, true), MakeJpeg(dir, "b.jpg", 50, 170, false),
+            MakeJpeg(dir, "c.jpg", 64, 64, true)};
+}
+
+TEST(PdfWriter, ThreePageFileIsValidWithA4Pages) {
+    TempDir dir;
+    const unsigned total = WriteThreePages(ThreePages(dir), dir / "three.pdf");
     const std::string pdf = ReadFile(dir / "three.pdf");
     EXPECT_EQ(pdf.size(), total);
     ExpectOffsetsHit(pdf);
@@ -290,13 +301,8 @@ class PdfStreamed : public testing::TestWithParam<StreamCase> {};
 // document written at once.
 TEST_P(PdfStreamed, GivesTheFileWrittenAtOnce) {
     TempDir dir;
-    const JpegFile pages[] = {MakeJpeg(dir, "a.jpg", 120, 80, true), MakeJpeg(dir, "b.jpg", 50, 170, false),
-                              MakeJpeg(dir, "c.jpg", 64, 64, true)};
-    PdfDocument *whole = PdfBeginDocument(kA4Width, kA4Height);
-    for (const JpegFile &page : pages)
-        ASSERT_EQ(AddFile(whole, page), 0);
-    const unsigned total = PdfEndDocument(whole);
-    ASSERT_EQ(WriteTo(whole, dir / "whole.pdf"), 0);
+    const std::vector<JpegFile> pages = ThreePages(dir);
+    const unsigned total = WriteThreePages(pages, dir / "whole.pdf");
 
     FilePtr file(std::fopen((dir / "streamed.pdf").c_str(), "wb"), std::fclose);
     PdfDocument *doc = PdfBeginDocument(kA4Width, kA4Height);
