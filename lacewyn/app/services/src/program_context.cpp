@@ -29,10 +29,11 @@ void ProgramContext::LoadResources() {
         folders_.program, QFileInfo(programPath_).completeBaseName(), options_.graphicMode);
 }
 
-void ProgramContext::CopyBrands() {
+void ProgramContext::CopyBrands(platform::FileOps &ops) {
     CopyBrandFiles({folders_.userData, folders_.program}, folders_.brand,
                    DeletedBrandsFromProfile(
-                       Settings().GetProfileString(QStringLiteral("BRANDS"), QStringLiteral("DELETED"))));
+                       Settings().GetProfileString(QStringLiteral("BRANDS"), QStringLiteral("DELETED"))),
+                   ops);
 }
 
 QString ProgramContext::ProjectsFolder() const {

@@ -9,7 +9,6 @@
 #include <lacewyn/picture/depth_conversion_hook.h>
 #include <lacewyn/picture/tool_filters.h>
 #include <lacewyn/plugindesc/plugin_descriptor.h>
-#include <lacewyn/services/brand_copy.h>
 #include <lacewyn/services/options_io.h>
 #include <lacewyn/services/program_context.h>
 #include <lacewyn/services/symbol_font.h>
@@ -65,8 +64,7 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
             [this](bool interactive) { return ExitCommand(interactive); });
 
     const AppFolders &folders = context_.Folders();
-    CopyBrandFiles({folders.userData, folders.program}, folders.brand,
-                   env_.brandFileOps ? *env_.brandFileOps : platform::FileOps::System());
+    context_.CopyBrands(env_.brandFileOps ? *env_.brandFileOps : platform::FileOps::System());
     ReadEarlyOptions(context_.Settings(), context_.Options());
     // Picture routines reach the document's colour-depth conversion through this hook.
     SetDepthConversion(ConvertWADepth);

@@ -189,6 +189,16 @@ TEST_F(StartupTest, BrandFilesAreCopiedOnceAndNeverOverwritten) {
     EXPECT_EQ(ReadAll(brand), "dmc v1");
 }
 
+// A brand the user deleted in the brand manager stays deleted across starts.
+TEST_F(StartupTest, BrandFilesTheUserDeletedAreNotCopiedBack) {
+    WriteProfile(kStandardProfile + "[BRANDS]\nDELETED=dmc.DAT\n");
+    WriteAll(programFolder_ + "DMC.dat", "dmc");
+    WriteAll(programFolder_ + "Anchor.dat", "anchor");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(QDir(context_->Folders().brand).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Anchor.dat"});
+}
+
 // The symbol font beside the program is loaded before the frame exists; a missing one is
 // reported with its path and the start goes on.
 TEST_F(StartupTest, TheSymbolFontIsLoadedBeforeTheFrameOrReported) {

@@ -99,10 +99,11 @@ inline QByteArray FlossDib(int width, int height) {
     const uint32_t stride = (static_cast<uint32_t>(width) * 24 + 31) / 32 * 4;
     dib.U32(40).I32(width).I32(height).U16(1).U16(24).U32(0).U32(stride * height).U32(0).U32(0).U32(0).U32(0);
     QByteArray rows(static_cast<qsizetype>(stride) * height, '\0');
+    char *pixels = rows.data(); // once: the checked accessor costs more than the write
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 3; ++c)
-                rows[y * stride + 3 * x + c] = static_cast<char>(kFlossBgr[c]);
+                pixels[y * stride + 3 * x + c] = static_cast<char>(kFlossBgr[c]);
     QByteArray all = dib.Bytes() + rows;
     all.append(QByteArray(kLibraryDibBytes - all.size(), '\0'));
     return all;

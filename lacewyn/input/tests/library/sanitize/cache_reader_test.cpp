@@ -52,6 +52,7 @@ protected:
 TEST_P(CacheReaderTest, EveryPrefixKeepsTheRecordsBeforeTheCut) {
     std::vector<qsizetype> ends;
     const QByteArray whole = TwoItems(ends);
+    const QByteArray picture = FlossDib(115, 57);
     for (qsizetype length = 0; length <= whole.size(); ++length) {
         ThumbnailCache cache;
         const CacheReadResult read = ReadAll(whole.left(length), cache);
@@ -61,7 +62,7 @@ TEST_P(CacheReaderTest, EveryPrefixKeepsTheRecordsBeforeTheCut) {
         ASSERT_EQ(read.complete, length == whole.size()) << length;
         if (expected > 0) {
             ASSERT_NE(cache.Find(first), nullptr);
-            ASSERT_EQ(PictureOf(*cache.Find(first)), FlossDib(115, 57)) << length;
+            ASSERT_EQ(PictureOf(*cache.Find(first)), picture) << length;
         }
         ASSERT_EQ(cache.Changed(), length != whole.size()) << length;
     }

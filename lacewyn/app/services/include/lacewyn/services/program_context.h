@@ -3,6 +3,7 @@
 // settings profile named after its own title, its options, its resource libraries and
 // message boxes.
 #include <lacewyn/appcontext.h>
+#include <platform/atomicfile/file_ops.h>
 
 #include <memory>
 
@@ -19,8 +20,9 @@ public:
 
     // Loads the language and (when Options().graphicMode is not 0) skin libraries.
     void LoadResources();
-    // Copies the brand files of the program and per-user data folders into DATA.
-    void CopyBrands();
+    // Copies the brand files of the program and per-user data folders into DATA, leaving out the
+    // brands the user deleted in the brand manager.
+    void CopyBrands(platform::FileOps &ops = platform::FileOps::System());
     // The projects folder option, or the default when it is empty; created when missing.
     QString ProjectsFolder() const;
 
