@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class Gdi : public testing::Test {
@@ -159,6 +161,72 @@ TEST(GdiSurface, WritingPixelsEqualsPaintingThem) {
             draw(surface);
         }
         EXPECT_EQ(direct.convertToFormat(QImage::Format_ARGB32), painted) << c.format << " " << c.shift.x();
+    }
+}
+
+// A cell image as the chart makes them: a grey outline round a fill, a mark on some rows.
+QImage CellLook(int w, int h, QRgb fill, int markRow, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(w, h, format);
+    image.fill(fill);
+    const QRgb grey = qRgb(192, 192, 192);
+    for (int x = 0; x < w; ++x)
+        image.setPixel(x, 0, grey), image.setPixel(x, h - 1, grey);
+    for (int y = 0; y < h; ++y)
+        image.setPixel(0, y, grey), image.setPixel(w - 1, y, grey);
+    if (markRow > 0 && markRow < h - 1)
+        for (int x = 1; x < w / 2; ++x)
+            image.setPixel(x, markRow, qRgb(0, 0, 0));
+    return image;
+}
+
+// A row of stamps written line by line gives what stamping them one by one gives, overlaps,
+// clips and image edges included; rows it cannot write straight take the stamps one by one.
+TEST(GdiSurface, StampRowEqualsStampingOneByOne) {
+    const platform::GdiStamp red(CellLook(9, 8, qRgb(200, 20, 30), 3)),
+        blue(CellLook(9, 8, qRgb(20, 30, 200), 5)), plain(CellLook(9, 8, qRgb(255, 255, 255), 0)),
+        narrow(CellLook(7, 8, qRgb(20, 200, 30), 2)), small(CellLook(9, 6, qRgb(20, 200, 30), 2));
+    QImage holed = CellLook(9, 8, qRgb(90, 90, 90), 4, QImage::Format_ARGB32_Premultiplied);
+    holed.setPixel(4, 4, qRgba(0, 0, 0, 0));
+    const platform::GdiStamp holes(holed);
+    ASSERT_TRUE(red.copyable() && holes.copyable());
+    const std::vector<const platform::GdiStamp *> looks = {&red, &blue, &plain, &red, &red, &blue};
+    const struct {
+        QImage::Format format;
+        QPoint at;
+        int step;
+        QRect clip;
+        std::vector<const platform::GdiStamp *> stamps;
+    } cases[] = {
+        {QImage::Format_RGB32, {1, 2}, 8, {}, looks},                  // overlapping by one
+        {QImage::Format_ARGB32_Premultiplied, {-5, -3}, 8, {}, looks}, // off the top left
+        {QImage::Format_ARGB32_Premultiplied, {3, 30}, 8, {}, looks},  // off the bottom right
+        {QImage::Format_RGB32, {0, 4}, 9, {}, looks},                  // side by side
+        {QImage::Format_RGB32, {-2, 1}, 8, QRect(6, 3, 25, 5), looks}, // clipped inside
+        {QImage::Format_RGB32, {2, 2}, 8, QRect(40, 0, 5, 5), looks},  // clipped away
+        {QImage::Format_RGB32, {2, 2}, 8, {}, {&plain}},               // one stamp
+        {QImage::Format_RGB888, {1, 2}, 8, {}, looks},                 // written one by one
+        {QImage::Format_RGB32, {1, 2}, 8, {}, {&red, &holes, &blue}},  // transparent pixels
+        {QImage::Format_RGB32, {1, 2}, 8, {}, {&red, &narrow, &blue}}, // a narrower stamp
+        {QImage::Format_RGB32, {1, 2}, 8, {}, {&red, &small, &blue}},  // a lower stamp
+        {QImage::Format_RGB32, {1, 2}, 11, {}, {&red, &blue, &plain}}, // gaps between
+    };
+    for (const auto &c : cases) {
+        QImage row(48, 36, c.format);
+        row.fill(qRgb(10, 90, 240));
+        QImage oneByOne = row;
+        for (QImage *image : {&row, &oneByOne}) {
+            QPainter painter(image);
+            if (!c.clip.isNull())
+                painter.setClipRect(c.clip);
+            painter.translate(2, 1);
+            platform::GdiSurface surface(painter);
+            if (image == &row)
+                surface.StampRow(c.at.x(), c.at.y(), c.step, c.stamps);
+            else
+                for (size_t i = 0; i < c.stamps.size(); ++i)
+                    surface.Stamp(c.at.x() + static_cast<int>(i) * c.step, c.at.y(), *c.stamps[i]);
+        }
+        EXPECT_EQ(row, oneByOne) << c.format << " at " << c.at.x() << "," << c.at.y() << " step " << c.step;
     }
 }
 
