@@ -71,7 +71,9 @@ Setup &Shared() {
     return *setup;
 }
 
-ViewGeometry ViewAt(int numerator) {
+// The view of a mode and zoom; the document's display mode decides its geometry.
+ViewGeometry ViewAt(int mode, int numerator) {
+    Shared().doc->m_nDisplayMode = mode;
     ViewGeometry view;
     view.cellSize = Shared().doc->GetCellSize();
     view.documentSize = Shared().doc->GetDocumentSize();
@@ -87,8 +89,7 @@ void BM_Paint(benchmark::State &state) {
     Setup &s = Shared();
     const int mode = static_cast<int>(state.range(0));
     const int numerator = static_cast<int>(state.range(1));
-    s.doc->m_nDisplayMode = mode;
-    const ViewGeometry view = ViewAt(numerator);
+    const ViewGeometry view = ViewAt(mode, numerator);
     QImage image(kWindow, QImage::Format_ARGB32_Premultiplied);
     const auto paint = [&] {
         QPainter painter(&image);
@@ -104,8 +105,7 @@ void BM_Paint(benchmark::State &state) {
 // The reference: the same visible cells as filled rectangles of their floss colour.
 void BM_FillRect(benchmark::State &state) {
     Setup &s = Shared();
-    const int numerator = static_cast<int>(state.range(1));
-    const ViewGeometry view = ViewAt(numerator);
+    const ViewGeometry view = ViewAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const int cw = view.CellWidth(), ch = view.CellHeight();
     const EdgeRect cells = view.ClientRectToCells({0, 0, kWindow.width(), kWindow.height()}).Normalized();
     const int x0 = std::max(0, cells.left - 1), x1 = std::min(kSide, cells.right + 1);

@@ -230,7 +230,7 @@ bool GdiSurface::StampsSideBySide(int step, std::span<const GdiStamp *const> sta
     });
 }
 
-void GdiSurface::StampRow(int x, int y, int step, std::span<const GdiStamp *const> stamps) {
+void GdiSurface::StampRow(int x, int y, int step, std::span<const GdiStamp *const> stamps, int lines) {
     if (!StampsSideBySide(step, stamps)) {
         for (size_t i = 0; i < stamps.size(); ++i)
             Stamp(x + static_cast<int>(i) * step, y, *stamps[i]);
@@ -238,7 +238,8 @@ void GdiSurface::StampRow(int x, int y, int step, std::span<const GdiStamp *cons
     }
     const QSize size = stamps.front()->image_.size();
     const int dx = x + offset_.x(), dy = y + offset_.y();
-    const int top = std::max(dy, clip_.top()), bottom = std::min(dy + size.height(), clip_.bottom() + 1);
+    const int top = std::max(dy, clip_.top()),
+              bottom = std::min(dy + std::min(size.height(), lines), clip_.bottom() + 1);
     if (top >= bottom)
         return;
     // What each stamp leaves for the target after the next one covers its overlap, clipped:

@@ -196,6 +196,7 @@ TEST(GdiSurface, StampRowEqualsStampingOneByOne) {
         int step;
         QRect clip;
         std::vector<const platform::GdiStamp *> stamps;
+        bool twoRows = false; // a second row over the first one's last line
     } cases[] = {
         {QImage::Format_RGB32, {1, 2}, 8, {}, looks},                  // overlapping by one
         {QImage::Format_ARGB32_Premultiplied, {-5, -3}, 8, {}, looks}, // off the top left
@@ -209,6 +210,9 @@ TEST(GdiSurface, StampRowEqualsStampingOneByOne) {
         {QImage::Format_RGB32, {1, 2}, 8, {}, {&red, &narrow, &blue}}, // a narrower stamp
         {QImage::Format_RGB32, {1, 2}, 8, {}, {&red, &small, &blue}},  // a lower stamp
         {QImage::Format_RGB32, {1, 2}, 11, {}, {&red, &blue, &plain}}, // gaps between
+        {QImage::Format_RGB32, {1, 2}, 8, {}, looks, true},
+        {QImage::Format_ARGB32_Premultiplied, {-3, 25}, 8, QRect(4, 3, 30, 30), looks, true},
+        {QImage::Format_RGB888, {1, 2}, 8, {}, looks, true},
     };
     for (const auto &c : cases) {
         QImage row(48, 36, c.format);
@@ -220,11 +224,17 @@ TEST(GdiSurface, StampRowEqualsStampingOneByOne) {
                 painter.setClipRect(c.clip);
             painter.translate(2, 1);
             platform::GdiSurface surface(painter);
-            if (image == &row)
-                surface.StampRow(c.at.x(), c.at.y(), c.step, c.stamps);
-            else
-                for (size_t i = 0; i < c.stamps.size(); ++i)
-                    surface.Stamp(c.at.x() + static_cast<int>(i) * c.step, c.at.y(), *c.stamps[i]);
+            const int height = c.stamps.front()->image().height();
+            for (int k = 0; k < (c.twoRows ? 2 : 1); ++k) {
+                const int y = c.at.y() + k * (height - 1);
+                if (image == &oneByOne)
+                    for (size_t i = 0; i < c.stamps.size(); ++i)
+                        surface.Stamp(c.at.x() + static_cast<int>(i) * c.step, y, *c.stamps[i]);
+                else if (c.twoRows && k == 0)
+                    surface.StampRow(c.at.x(), y, c.step, c.stamps, height - 1);
+                else
+                    surface.StampRow(c.at.x(), y, c.step, c.stamps);
+            }
         }
         EXPECT_EQ(row, oneByOne) << c.format << " at " << c.at.x() << "," << c.at.y() << " step " << c.step;
     }

@@ -12,6 +12,7 @@
 #include <QPen>
 #include <QString>
 
+#include <limits>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -101,7 +102,9 @@ void StampVisibleCells(CellReader &reader, const VisibleRange &range, platform::
         const int top = range.top + k * range.ch;
         for (int column = range.x0; column < range.x1; ++column)
             band[static_cast<size_t>(column - range.x0)] = &stampOf(reader.Cell(column));
-        surface.StampRow(range.left, top, range.cw, band);
+        // A band's last line, the grid line under it, is the next band's first.
+        surface.StampRow(range.left, top, range.cw, band,
+                         row > range.y0 ? range.ch : std::numeric_limits<int>::max());
     }
 }
 

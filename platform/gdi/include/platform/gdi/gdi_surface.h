@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -62,8 +63,10 @@ public:
     // The stamp's image drawn source-over with its top left at (x, y).
     void Stamp(int x, int y, const GdiStamp &stamp);
     // Stamp(x + i * step, y, *stamps[i]) for each stamp in turn: later ones cover earlier ones
-    // where they overlap.
-    void StampRow(int x, int y, int step, std::span<const GdiStamp *const> stamps);
+    // where they overlap. The stamps' lines from `lines` on may be left out, for a caller that
+    // covers them next.
+    void StampRow(int x, int y, int step, std::span<const GdiStamp *const> stamps,
+                  int lines = std::numeric_limits<int>::max());
 
 private:
     void Fill(int left, int top, int right, int bottom, QRgb colour);
