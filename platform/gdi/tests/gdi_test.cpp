@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,6 +165,24 @@ TEST(GdiSurface, WritingPixelsEqualsPaintingThem) {
     }
 }
 
+// One drawing done two ways on two copies of an image filled with one colour: paint(painter,
+// true) on the first, paint(painter, false) on the second, each after the clip (in pixels of the
+// image; none when null).
+template <typename Paint>
+std::pair<QImage, QImage> PaintedTwoWays(QSize size, QImage::Format format, QRgb fill, const QRect &clip,
+                                         Paint paint) {
+    QImage first(size, format);
+    first.fill(fill);
+    QImage second = first;
+    for (QImage *image : {&first, &second}) {
+        QPainter painter(image);
+        if (!clip.isNull())
+            painter.setClipRect(clip);
+        paint(painter, image == &first);
+    }
+    return {first, second};
+}
+
 // A cell image as the chart makes them: a grey outline round a fill, a mark on some rows.
 QImage CellLook(int w, int h, QRgb fill, int markRow, QImage::Format format = QImage::Format_RGB32) {
     QImage image(w, h, format);
@@ -215,27 +234,22 @@ TEST(GdiSurface, StampRowEqualsStampingOneByOne) {
         {QImage::Format_RGB888, {1, 2}, 8, {}, looks, true},
     };
     for (const auto &c : cases) {
-        QImage row(48, 36, c.format);
-        row.fill(qRgb(10, 90, 240));
-        QImage oneByOne = row;
-        for (QImage *image : {&row, &oneByOne}) {
-            QPainter painter(image);
-            if (!c.clip.isNull())
-                painter.setClipRect(c.clip);
-            painter.translate(2, 1);
-            platform::GdiSurface surface(painter);
-            const int height = c.stamps.front()->image().height();
-            for (int k = 0; k < (c.twoRows ? 2 : 1); ++k) {
-                const int y = c.at.y() + k * (height - 1);
-                if (image == &oneByOne)
-                    for (size_t i = 0; i < c.stamps.size(); ++i)
-                        surface.Stamp(c.at.x() + static_cast<int>(i) * c.step, y, *c.stamps[i]);
-                else if (c.twoRows && k == 0)
-                    surface.StampRow(c.at.x(), y, c.step, c.stamps, height - 1);
-                else
-                    surface.StampRow(c.at.x(), y, c.step, c.stamps);
-            }
-        }
+        const auto [row, oneByOne] = PaintedTwoWays(
+            QSize(48, 36), c.format, qRgb(10, 90, 240), c.clip, [&](QPainter &painter, bool asRow) {
+                painter.translate(2, 1);
+                platform::GdiSurface surface(painter);
+                const int height = c.stamps.front()->image().height();
+                for (int k = 0; k < (c.twoRows ? 2 : 1); ++k) {
+                    const int y = c.at.y() + k * (height - 1);
+                    if (!asRow)
+                        for (size_t i = 0; i < c.stamps.size(); ++i)
+                            surface.Stamp(c.at.x() + static_cast<int>(i) * c.step, y, *c.stamps[i]);
+                    else if (c.twoRows && k == 0)
+                        surface.StampRow(c.at.x(), y, c.step, c.stamps, height - 1);
+                    else
+                        surface.StampRow(c.at.x(), y, c.step, c.stamps);
+                }
+            });
         EXPECT_EQ(row, oneByOne) << c.format << " at " << c.at.x() << "," << c.at.y() << " step " << c.step;
     }
 }
@@ -318,21 +332,17 @@ TEST(GdiBlit, RegionCopiedEqualsDrawImage) {
         {QImage::Format_RGB888, {2, 0}, false},
     };
     for (const auto &c : cases) {
-        QImage straight(44, 34, c.format);
-        straight.fill(qRgb(1, 2, 3));
-        QImage drawn = straight;
-        for (QImage *image : {&straight, &drawn}) {
-            QPainter painter(image);
-            painter.translate(c.shift);
-            if (c.clipped)
-                painter.setClipRect(QRect(0, 0, 20, 20));
-            if (image == &straight) {
-                platform::BlitRegion(painter, source, region);
-            } else {
-                for (const QRect &rect : region)
-                    painter.drawImage(rect.topLeft(), source, rect);
-            }
-        }
+        const QRect clip = c.clipped ? QRect(0, 0, 20, 20).translated(c.shift) : QRect();
+        const auto [straight, drawn] =
+            PaintedTwoWays(QSize(44, 34), c.format, qRgb(1, 2, 3), clip, [&](QPainter &painter, bool blit) {
+                painter.translate(c.shift);
+                if (blit) {
+                    platform::BlitRegion(painter, source, region);
+                } else {
+                    for (const QRect &rect : region)
+                        painter.drawImage(rect.topLeft(), source, rect);
+                }
+            });
         EXPECT_EQ(straight, drawn) << c.format << " " << c.shift.x() << "," << c.shift.y();
     }
 }
