@@ -1,5 +1,7 @@
 // The chart renderers on a 500 x 500 chart in a 1920 x 1080 window at five zooms, against a
-// fillRect of the same visible cells in their floss colours.
+// fillRect of the same visible cells in their floss colours. Both sides paint once before the
+// timing (the renderers' cell images made, the window image's pages touched), so what is timed
+// is the repaint a user waits for while scrolling; wall-clock and processor time both printed.
 #include "bench_flosses.h"
 #include "ratio_reporter.h"
 
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -68,7 +71,9 @@ Setup &Shared() {
     return *setup;
 }
 
-ViewGeometry ViewAt(int numerator) {
+// The view of a mode and zoom; the document's display mode decides its geometry.
+ViewGeometry ViewAt(int mode, int numerator) {
+    Shared().doc->m_nDisplayMode = mode;
     ViewGeometry view;
     view.cellSize = Shared().doc->GetCellSize();
     view.documentSize = Shared().doc->GetDocumentSize();
@@ -84,49 +89,57 @@ void BM_Paint(benchmark::State &state) {
     Setup &s = Shared();
     const int mode = static_cast<int>(state.range(0));
     const int numerator = static_cast<int>(state.range(1));
-    s.doc->m_nDisplayMode = mode;
-    const ViewGeometry view = ViewAt(numerator);
+    const ViewGeometry view = ViewAt(mode, numerator);
     QImage image(kWindow, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
+    const auto paint = [&] {
         QPainter painter(&image);
         painter.setClipRect(image.rect());
         painter.translate(-view.scroll);
         Draw(ChartPaint{*s.doc, view, painter, image.rect()});
-    }
+    };
+    paint();
+    for (auto _ : state)
+        paint();
 }
 
 // The reference: the same visible cells as filled rectangles of their floss colour.
 void BM_FillRect(benchmark::State &state) {
     Setup &s = Shared();
-    const int numerator = static_cast<int>(state.range(1));
-    const ViewGeometry view = ViewAt(numerator);
+    const ViewGeometry view = ViewAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const int cw = view.CellWidth(), ch = view.CellHeight();
     const EdgeRect cells = view.ClientRectToCells({0, 0, kWindow.width(), kWindow.height()}).Normalized();
     const int x0 = std::max(0, cells.left - 1), x1 = std::min(kSide, cells.right + 1);
     const int y0 = std::max(0, cells.top - 1), y1 = std::min(kSide, cells.bottom + 1);
     auto access = s.doc->m_pStitchImage->GetReadAccess();
     QImage image(kWindow, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
+    const auto paint = [&] {
         QPainter painter(&image);
         painter.translate(-view.scroll);
-        for (int row = y1 - 1, k = 0; row >= y0; --row, ++k) {
+        for (int row = y1 - 1; row >= y0; --row) {
             const uint8_t *cellsRow = access->GetReadRow(row);
             for (int c = x0; c < x1; ++c) {
                 const CFlossColor &f = s.doc->m_params.flosses[cellsRow[3 * c]];
                 painter.fillRect(c * cw, (kSide - 1 - row) * ch, cw, ch, QColor(f.red, f.green, f.blue));
             }
         }
-    }
+    };
+    paint();
+    for (auto _ : state)
+        paint();
 }
 
-void Arguments(benchmark::internal::Benchmark *b) {
+// Each paint right beside its reference, so both meet the same load on a shared machine.
+void RegisterPairs() {
+    using Function = void (*)(benchmark::State &);
+    const std::pair<const char *, Function> pair[] = {{"BM_Paint", BM_Paint}, {"BM_FillRect", BM_FillRect}};
     for (const int mode : kModes)
         for (const int zoom : kZooms)
-            b->Args({mode, zoom});
+            for (const auto &[name, function] : pair)
+                benchmark::RegisterBenchmark(name, function)
+                    ->Args({mode, zoom})
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
 }
-
-BENCHMARK(BM_Paint)->Apply(Arguments)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FillRect)->Apply(Arguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr double kTarget = 1.5;
 constexpr double kFramesPerSecond = 240;
@@ -134,6 +147,7 @@ constexpr double kFramesPerSecond = 240;
 } // namespace
 
 int main(int argc, char **argv) {
+    RegisterPairs();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -142,7 +156,7 @@ int main(int argc, char **argv) {
             char ours[64], reference[64];
             std::snprintf(ours, sizeof ours, "BM_Paint/%d/%d/real_time", mode, zoom);
             std::snprintf(reference, sizeof reference, "BM_FillRect/%d/%d/real_time", mode, zoom);
-            reporter.PrintRatio(ours, reference, kTarget);
+            reporter.PrintRatios(ours, reference, kTarget);
             const auto frame = reporter.times.find(ours);
             if (zoom == 1000 && frame != reporter.times.end())
                 std::printf("%s: %.0f frames/s, frame time over 1/%.0f s: %.2f (target <= 1.0)\n", ours,

@@ -233,6 +233,69 @@ void GdiSurface::Stamp(int x, int y, const GdiStamp &stamp) {
     }
 }
 
+bool GdiSurface::StampsSideBySide(int step, std::span<const GdiStamp *const> stamps) const {
+    if (!image_ || pixelBytes_ != 4 || stamps.empty())
+        return false;
+    const QSize size = stamps.front()->image_.size();
+    // Stamps narrower than the step would leave gaps between them.
+    if (step < 1 || size.width() < step)
+        return false;
+    return std::all_of(stamps.begin(), stamps.end(), [&](const GdiStamp *stamp) {
+        return stamp->opaque_ && stamp->copyable_ && stamp->image_.size() == size;
+    });
+}
+
+void GdiSurface::StampRow(int x, int y, int step, std::span<const GdiStamp *const> stamps, int lines) {
+    if (!StampsSideBySide(step, stamps)) {
+        for (size_t i = 0; i < stamps.size(); ++i)
+            Stamp(x + static_cast<int>(i) * step, y, *stamps[i]);
+        return;
+    }
+    const QSize size = stamps.front()->image_.size();
+    const int dx = x + offset_.x(), dy = y + offset_.y();
+    const int top = std::max(dy, clip_.top()),
+              bottom = std::min(dy + std::min(size.height(), lines), clip_.bottom() + 1);
+    if (top >= bottom)
+        return;
+    // What each stamp leaves for the target after the next one covers its overlap, clipped:
+    // together one span of the target's lines.
+    struct Piece {
+        const uchar *bits;
+        qsizetype stride;
+        const uint8_t *sameAsAbove;
+        int at, from, length;
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(stamps.size());
+    for (size_t i = 0; i < stamps.size(); ++i) {
+        const int left = dx + static_cast<int>(i) * step;
+        const int right = left + (i + 1 < stamps.size() ? step : size.width());
+        const int from = std::max(left, clip_.left()), to = std::min(right, clip_.right() + 1);
+        const GdiStamp &stamp = *stamps[i];
+        if (from < to)
+            pieces.push_back({stamp.image_.constBits(), stamp.image_.bytesPerLine(),
+                              stamp.sameAsAbove_.data(), from, from - left, to - from});
+    }
+    if (pieces.empty())
+        return;
+    const int spanLeft = pieces.front().at;
+    const size_t spanBytes = 4 * static_cast<size_t>(pieces.back().at + pieces.back().length - spanLeft);
+    for (int ty = top; ty < bottom; ++ty) {
+        const int j = ty - dy;
+        uchar *line = bits_ + ty * stride_;
+        // A line whose every stamp repeats its row above repeats the target's line above: cells
+        // are mostly rows of one look, so most lines are one wide copy.
+        if (ty > top &&
+            std::all_of(pieces.begin(), pieces.end(), [j](const Piece &p) { return p.sameAsAbove[j]; })) {
+            std::memcpy(line + 4 * spanLeft, line - stride_ + 4 * spanLeft, spanBytes);
+            continue;
+        }
+        for (const Piece &p : pieces)
+            std::memcpy(line + 4 * p.at, p.bits + j * p.stride + 4 * p.from,
+                        4 * static_cast<size_t>(p.length));
+    }
+}
+
 // Pieces of one colour at least this long are filled apart from their neighbours.
 constexpr int kSolidRunPixels = 24;
 
@@ -266,11 +329,13 @@ GdiStamp::GdiStamp(QImage image) : image_(std::move(image)) {
     if (!opaque && image_.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     const size_t rowBytes = 4 * static_cast<size_t>(image_.width());
+    sameAsAbove_.assign(static_cast<size_t>(image_.height()), 0);
     size_t lastRowRuns = 0; // where the previous row's runs begin
     for (int y = 0; y < image_.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(y));
         // A row like the one above it repeats that row's runs.
         if (y > 0 && std::memcmp(line, image_.constScanLine(y - 1), rowBytes) == 0) {
+            sameAsAbove_[static_cast<size_t>(y)] = 1;
             for (size_t i = lastRowRuns; i < runs_.size(); ++i)
                 ++runs_[i].rows;
             continue;
@@ -303,6 +368,7 @@ GdiStamp::GdiStamp(QImage image) : image_(std::move(image)) {
             out[0] = static_cast<uchar>(qRed(line[x])), out[1] = static_cast<uchar>(qGreen(line[x])),
             out[2] = static_cast<uchar>(qBlue(line[x]));
     }
+    opaque_ = opaque;
 }
 
 } // namespace platform

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class Gdi : public testing::Test {
@@ -163,6 +166,95 @@ TEST(GdiSurface, WritingPixelsEqualsPaintingThem) {
     }
 }
 
+// One drawing done two ways on two copies of an image filled with one colour: paint(painter,
+// true) on the first, paint(painter, false) on the second, each after the clip (in pixels of the
+// image; none when null).
+template <typename Paint>
+std::pair<QImage, QImage> PaintedTwoWays(QSize size, QImage::Format format, QRgb fill, const QRect &clip,
+                                         Paint paint) {
+    QImage first(size, format);
+    first.fill(fill);
+    QImage second = first;
+    for (QImage *image : {&first, &second}) {
+        QPainter painter(image);
+        if (!clip.isNull())
+            painter.setClipRect(clip);
+        paint(painter, image == &first);
+    }
+    return {first, second};
+}
+
+// A cell image as the chart makes them: a grey outline round a fill, a mark on some rows.
+QImage CellLook(int w, int h, QRgb fill, int markRow, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(w, h, format);
+    image.fill(fill);
+    const QRgb grey = qRgb(192, 192, 192);
+    for (int x = 0; x < w; ++x)
+        image.setPixel(x, 0, grey), image.setPixel(x, h - 1, grey);
+    for (int y = 0; y < h; ++y)
+        image.setPixel(0, y, grey), image.setPixel(w - 1, y, grey);
+    if (markRow > 0 && markRow < h - 1)
+        for (int x = 1; x < w / 2; ++x)
+            image.setPixel(x, markRow, qRgb(0, 0, 0));
+    return image;
+}
+
+// A row of stamps written line by line gives what stamping them one by one gives, overlaps,
+// clips and image edges included; rows it cannot write straight take the stamps one by one.
+TEST(GdiSurface, StampRowEqualsStampingOneByOne) {
+    const platform::GdiStamp red(CellLook(9, 8, qRgb(200, 20, 30), 3)),
+        blue(CellLook(9, 8, qRgb(20, 30, 200), 5)), plain(CellLook(9, 8, qRgb(255, 255, 255), 0)),
+        narrow(CellLook(7, 8, qRgb(20, 200, 30), 2)), small(CellLook(9, 6, qRgb(20, 200, 30), 2));
+    QImage holed = CellLook(9, 8, qRgb(90, 90, 90), 4, QImage::Format_ARGB32_Premultiplied);
+    holed.setPixel(4, 4, qRgba(0, 0, 0, 0));
+    const platform::GdiStamp holes(holed);
+    ASSERT_TRUE(red.copyable() && holes.copyable());
+    const std::vector<const platform::GdiStamp *> looks = {&red, &blue, &plain, &red, &red, &blue};
+    const struct {
+        QImage::Format format;
+        QPoint at;
+        int step;
+        QRect clip;
+        std::vector<const platform::GdiStamp *> stamps;
+        bool twoRows = false; // a second row over the first one's last line
+    } cases[] = {
+        {QImage::Format_RGB32, {1, 2}, 8, {}, looks},                  // overlapping by one
+        {QImage::Format_ARGB32_Premultiplied, {-5, -3}, 8, {}, looks}, // off the top left
+        {QImage::Format_ARGB32_Premultiplied, {3, 30}, 8, {}, looks},  // off the bottom right
+        {QImage::Format_RGB32, {0, 4}, 9, {}, looks},                  // side by side
+        {QImage::Format_RGB32, {-2, 1}, 8, QRect(6, 3, 25, 5), looks}, // clipped inside
+        {QImage::Format_RGB32, {2, 2}, 8, QRect(40, 0, 5, 5), looks},  // clipped away
+        {QImage::Format_RGB32, {2, 2}, 8, {}, {&plain}},               // one stamp
+        {QImage::Format_RGB888, {1, 2}, 8, {}, looks},                 // written one by one
+        {QImage::Format_RGB32, {1, 2}, 8, {}, {&red, &holes, &blue}},  // transparent pixels
+        {QImage::Format_RGB32, {1, 2}, 8, {}, {&red, &narrow, &blue}}, // a narrower stamp
+        {QImage::Format_RGB32, {1, 2}, 8, {}, {&red, &small, &blue}},  // a lower stamp
+        {QImage::Format_RGB32, {1, 2}, 11, {}, {&red, &blue, &plain}}, // gaps between
+        {QImage::Format_RGB32, {1, 2}, 8, {}, looks, true},
+        {QImage::Format_ARGB32_Premultiplied, {-3, 25}, 8, QRect(4, 3, 30, 30), looks, true},
+        {QImage::Format_RGB888, {1, 2}, 8, {}, looks, true},
+    };
+    for (const auto &c : cases) {
+        const auto [row, oneByOne] = PaintedTwoWays(
+            QSize(48, 36), c.format, qRgb(10, 90, 240), c.clip, [&](QPainter &painter, bool asRow) {
+                painter.translate(2, 1);
+                platform::GdiSurface surface(painter);
+                const int height = c.stamps.front()->image().height();
+                for (int k = 0; k < (c.twoRows ? 2 : 1); ++k) {
+                    const int y = c.at.y() + k * (height - 1);
+                    if (!asRow)
+                        for (size_t i = 0; i < c.stamps.size(); ++i)
+                            surface.Stamp(c.at.x() + static_cast<int>(i) * c.step, y, *c.stamps[i]);
+                    else if (c.twoRows && k == 0)
+                        surface.StampRow(c.at.x(), y, c.step, c.stamps, height - 1);
+                    else
+                        surface.StampRow(c.at.x(), y, c.step, c.stamps);
+                }
+            });
+        EXPECT_EQ(row, oneByOne) << c.format << " at " << c.at.x() << "," << c.at.y() << " step " << c.step;
+    }
+}
+
 // The two-pixel outline's fills against the painter's own stroke, for every small size at every
 // parity of position, across the image's edges and a clip.
 TEST(GdiSurface, WideOutlineEqualsThePaintersTwoPixelStroke) {
@@ -241,21 +333,17 @@ TEST(GdiBlit, RegionCopiedEqualsDrawImage) {
         {QImage::Format_RGB888, {2, 0}, false},
     };
     for (const auto &c : cases) {
-        QImage straight(44, 34, c.format);
-        straight.fill(qRgb(1, 2, 3));
-        QImage drawn = straight;
-        for (QImage *image : {&straight, &drawn}) {
-            QPainter painter(image);
-            painter.translate(c.shift);
-            if (c.clipped)
-                painter.setClipRect(QRect(0, 0, 20, 20));
-            if (image == &straight) {
-                platform::BlitRegion(painter, source, region);
-            } else {
-                for (const QRect &rect : region)
-                    painter.drawImage(rect.topLeft(), source, rect);
-            }
-        }
+        const QRect clip = c.clipped ? QRect(0, 0, 20, 20).translated(c.shift) : QRect();
+        const auto [straight, drawn] =
+            PaintedTwoWays(QSize(44, 34), c.format, qRgb(1, 2, 3), clip, [&](QPainter &painter, bool blit) {
+                painter.translate(c.shift);
+                if (blit) {
+                    platform::BlitRegion(painter, source, region);
+                } else {
+                    for (const QRect &rect : region)
+                        painter.drawImage(rect.topLeft(), source, rect);
+                }
+            });
         EXPECT_EQ(straight, drawn) << c.format << " " << c.shift.x() << "," << c.shift.y();
     }
 }

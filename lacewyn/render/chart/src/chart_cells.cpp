@@ -199,7 +199,7 @@ CellImages::CellImages(const CLacewyn40Doc &doc, int mode, const VisibleRange &r
     constexpr int kLargestCell = 160;
     if (!target.direct() || cw_ > kLargestCell || ch_ > kLargestCell)
         return;
-    static KeptByKey<std::tuple<uint64_t, int, int, int, QString>, QHash<quint64, platform::GdiStamp>> kept;
+    static KeptByKey<std::tuple<uint64_t, int, int, int, QString>, StampsByKey> kept;
     images_ = kept.Get({ChartCacheStamp(doc), mode, cw_, ch_, fonts.cell.key() + fonts.small.key()});
 }
 

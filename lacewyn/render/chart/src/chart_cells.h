@@ -7,15 +7,17 @@
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QString>
 
+#include <limits>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace lacewyn::chart {
 
@@ -88,6 +90,26 @@ void ForEachVisibleCell(CellReader &reader, const VisibleRange &range, Visit vis
         }
     }
 }
+
+// Stamps the range's cells band by band from the top: stampOf(cell) gives each cell's stamp,
+// which must stay valid while its band is written.
+template <typename StampOf>
+void StampVisibleCells(CellReader &reader, const VisibleRange &range, platform::GdiSurface &surface,
+                       StampOf stampOf) {
+    std::vector<const platform::GdiStamp *> band(static_cast<size_t>(std::max(0, range.x1 - range.x0)));
+    for (int k = 0, row = range.y1 - 1; row >= range.y0; ++k, --row) {
+        reader.SetRow(row);
+        const int top = range.top + k * range.ch;
+        for (int column = range.x0; column < range.x1; ++column)
+            band[static_cast<size_t>(column - range.x0)] = &stampOf(reader.Cell(column));
+        // A band's last line, the grid line under it, is the next band's first.
+        surface.StampRow(range.left, top, range.cw, band,
+                         row > range.y0 ? range.ch : std::numeric_limits<int>::max());
+    }
+}
+
+// Stamps by key; node-based, so a stamp stays where it is while others are added.
+using StampsByKey = std::unordered_map<quint64, platform::GdiStamp>;
 
 struct CellFonts {
     QFont cell;
@@ -165,16 +187,16 @@ public:
                 platform::GdiSurface surface(painter);
                 draw(painter, surface, EdgeRect{0, 0, cw_, ch_});
             }
-            found = images_->insert(key, platform::GdiStamp(std::move(image)));
+            found = images_->emplace(key, platform::GdiStamp(std::move(image))).first;
         }
-        return found.value();
+        return found->second;
     }
 
 private:
     static quint64 Key(const CellInfo &cell);
 
     int cw_ = 1, ch_ = 1;
-    std::shared_ptr<QHash<quint64, platform::GdiStamp>> images_;
+    std::shared_ptr<StampsByKey> images_;
 };
 
 // Black or white, whichever reads on the floss colour.

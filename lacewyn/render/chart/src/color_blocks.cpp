@@ -117,16 +117,17 @@ void DrawColorBlocks(const ChartPaint &paint, bool withSymbols) {
                      withSymbols ? &quarterText : nullptr);
     const int mode = withSymbols ? DISPLAY_BLOCKS_SYMBOLS : DISPLAY_BLOCKS;
     CellImages images(paint.doc, mode, range, fonts, cells.Surface());
-    ForEachVisibleCell(reader, range, [&](const CellInfo &cell, const EdgeRect &r) {
-        if (!images.Enabled()) {
-            cells.Draw(cell, r);
-            return;
-        }
-        cells.Surface().Stamp(
-            r.left, r.top,
-            images.Get(cell, [&](QPainter &cellPainter, platform::GdiSurface &cellSurface,
-                                 const EdgeRect &at) { cells.DrawOn(cellPainter, cellSurface, cell, at); }));
-    });
+    if (images.Enabled())
+        StampVisibleCells(
+            reader, range, cells.Surface(), [&](const CellInfo &cell) -> const platform::GdiStamp & {
+                return images.Get(
+                    cell, [&](QPainter &cellPainter, platform::GdiSurface &cellSurface, const EdgeRect &at) {
+                        cells.DrawOn(cellPainter, cellSurface, cell, at);
+                    });
+            });
+    else
+        ForEachVisibleCell(reader, range,
+                           [&](const CellInfo &cell, const EdgeRect &r) { cells.Draw(cell, r); });
     painter.restore();
     DrawSelectionOutline(paint, range.CanvasRect());
     DrawBackStitches(paint);

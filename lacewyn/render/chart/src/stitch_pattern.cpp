@@ -3,7 +3,6 @@
 #include <lacewyn/document/model/stitch_cell.h>
 #include <platform/gdi/gdi_surface.h>
 
-#include <QHash>
 #include <QPainter>
 
 #include <cstring>
@@ -52,7 +51,7 @@ public:
         // Below 1:1 the document's copies scaled to the cell are used when they fit it.
         scaled_ = !unscaled && HeaderValue(doc.GetCanvasBitmap(false), 4) == cw &&
                   HeaderValue(doc.GetCanvasBitmap(false), 8) == ch;
-        static KeptByKey<std::tuple<uint64_t, int, int, bool>, QHash<quint64, platform::GdiStamp>> kept;
+        static KeptByKey<std::tuple<uint64_t, int, int, bool>, StampsByKey> kept;
         images_ = kept.Get({ChartCacheStamp(doc), cw, ch, scaled_});
     }
 
@@ -63,8 +62,8 @@ public:
                                              quint64(cell.flosses[3]) << 32;
         auto found = images_->find(key);
         if (found == images_->end())
-            found = images_->insert(key, platform::GdiStamp(Make(cell)));
-        return found.value();
+            found = images_->emplace(key, platform::GdiStamp(Make(cell))).first;
+        return found->second;
     }
 
 private:
@@ -85,7 +84,7 @@ private:
     CLacewyn40Doc &doc_;
     int cw_, ch_;
     bool scaled_ = false;
-    std::shared_ptr<QHash<quint64, platform::GdiStamp>> images_;
+    std::shared_ptr<StampsByKey> images_;
 };
 
 } // namespace
@@ -99,9 +98,8 @@ void DrawStitchPattern(const ChartPaint &paint) {
     const bool unscaled = paint.view.numerator / std::max(1, paint.view.denominator) != 0;
     PatternCells cells(paint.doc, range.cw, range.ch, unscaled);
     platform::GdiSurface surface(painter);
-    ForEachVisibleCell(reader, range, [&](const CellInfo &cell, const EdgeRect &r) {
-        surface.Stamp(r.left, r.top, cells.Image(cell));
-    });
+    StampVisibleCells(reader, range, surface,
+                      [&](const CellInfo &cell) -> const platform::GdiStamp & { return cells.Image(cell); });
     DrawSelectionOutline(paint, range.CanvasRect());
     DrawBackStitches(paint);
     DrawFrenchKnots(paint, DISPLAY_STITCHES, nullptr);

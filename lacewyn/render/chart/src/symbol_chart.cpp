@@ -61,17 +61,17 @@ void DrawSymbolChart(const ChartPaint &paint) {
     TextStamps quarterText(paint.doc, fonts.small, true);
     platform::GdiSurface surface(painter);
     CellImages images(paint.doc, DISPLAY_SYMBOLS, range, fonts, surface);
-    ForEachVisibleCell(reader, range, [&](const CellInfo &cell, const EdgeRect &r) {
-        if (!images.Enabled()) {
+    if (images.Enabled())
+        StampVisibleCells(reader, range, surface, [&](const CellInfo &cell) -> const platform::GdiStamp & {
+            return images.Get(
+                cell, [&](QPainter &cellPainter, platform::GdiSurface &cellSurface, const EdgeRect &at) {
+                    DrawSymbolCell(cell, at, cellPainter, cellSurface, cellText, quarterText);
+                });
+        });
+    else
+        ForEachVisibleCell(reader, range, [&](const CellInfo &cell, const EdgeRect &r) {
             DrawSymbolCell(cell, r, painter, surface, cellText, quarterText);
-            return;
-        }
-        surface.Stamp(r.left, r.top,
-                      images.Get(cell, [&](QPainter &cellPainter, platform::GdiSurface &cellSurface,
-                                           const EdgeRect &at) {
-                          DrawSymbolCell(cell, at, cellPainter, cellSurface, cellText, quarterText);
-                      }));
-    });
+        });
     painter.restore();
     DrawSelectionOutline(paint, range.CanvasRect());
     DrawBackStitches(paint);

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <limits>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -37,8 +39,10 @@ private:
     void AddOpaqueRun(int y, int x, int length);
     QImage image_;
     bool copyable_ = false;
+    bool opaque_ = false; // RGB32: every pixel written
     std::vector<Run> runs_;
-    std::vector<uchar> rgb_; // the image's rows as red, green, blue bytes, for 24-bit targets
+    std::vector<uchar> rgb_;           // the image's rows as red, green, blue bytes, for 24-bit targets
+    std::vector<uint8_t> sameAsAbove_; // per row: equal to the row above it
 };
 
 class GdiSurface {
@@ -59,6 +63,11 @@ public:
     void FillRect(const QRect &rect, QRgb colour);
     // The stamp's image drawn source-over with its top left at (x, y).
     void Stamp(int x, int y, const GdiStamp &stamp);
+    // Stamp(x + i * step, y, *stamps[i]) for each stamp in turn: later ones cover earlier ones
+    // where they overlap. The stamps' lines from `lines` on may be left out, for a caller that
+    // covers them next.
+    void StampRow(int x, int y, int step, std::span<const GdiStamp *const> stamps,
+                  int lines = std::numeric_limits<int>::max());
 
 private:
     void Fill(int left, int top, int right, int bottom, QRgb colour);
@@ -67,6 +76,8 @@ private:
     // The whole stamp at device (dx, dy) on a 32-bit target.
     void StampWhole(int dx, int dy, const GdiStamp &stamp);
     void StampWholeRgb888(int dx, int dy, const GdiStamp &stamp);
+    // Whether StampRow may write the stamps' rows straight, line by line of the target.
+    bool StampsSideBySide(int step, std::span<const GdiStamp *const> stamps) const;
     // Pixels from..to-1 of an image line set to source(x), whatever the image's pixel size.
     template <typename Source> void WritePixels(uchar *line, int from, int to, Source source);
     void Rectangle(const GdiRect &rect, QRgb pen, const QRgb *brush);
