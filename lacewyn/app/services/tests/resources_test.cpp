@@ -56,6 +56,17 @@ TEST_F(ResourcesTest, WithoutLibrariesTheProgramAnswers) {
     EXPECT_TRUE(modules.LoadBitmap(9904).isNull());
 }
 
+TEST_F(ResourcesTest, PicturesLoadWithoutImageFormatPlugins) {
+    Install(true, true);
+    ResourceModules modules(folder_, "lacewyn", 1);
+    modules.SelectInterfaceResources();
+    for (const int id : {9901, 9902, 9903})
+        EXPECT_FALSE(modules.LoadBitmap(id).isNull()) << id;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+}
+
 TEST_F(ResourcesTest, LanguageLibraryOverridesOrFallsBack) {
     Install(true, false);
     ResourceModules modules(folder_, "lacewyn", 1);
