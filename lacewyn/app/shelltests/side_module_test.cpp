@@ -6,8 +6,8 @@
 #include <lacewyn/shellutil/side_module.h>
 #include <lacewyn/update/update_checker.h>
 #include <lacewyn/update/update_fetch.h>
+#include <platform/testing/mapped_libraries.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,11 +19,7 @@
 namespace lacewyn {
 namespace {
 
-// Whether a file whose name holds name is mapped into this process.
-bool Mapped(const char *name) {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
-}
+using platform::testing::IsMapped;
 
 TEST(SideModule, NetworkAndTiffLibrariesAreMappedOnlyOnceTheirFeatureRuns) {
     test::GuiApp();
@@ -32,23 +28,23 @@ TEST(SideModule, NetworkAndTiffLibrariesAreMappedOnlyOnceTheirFeatureRuns) {
     if (convert.isEmpty() || tiffset.isEmpty())
         GTEST_SKIP() << "ImageMagick and libtiff-tools are needed";
     // This test program links what the program links.
-    ASSERT_FALSE(Mapped("libtiff.so"));
-    ASSERT_FALSE(Mapped("libQt6Network.so"));
+    ASSERT_FALSE(IsMapped("libtiff.so"));
+    ASSERT_FALSE(IsMapped("libQt6Network.so"));
 
     QTemporaryDir dir;
     const QString tif = dir.filePath("scan.tif");
     ASSERT_EQ(QProcess::execute(convert, {"-size", "2x2", "xc:blue", "-compress", "none", tif}), 0);
     ASSERT_EQ(QProcess::execute(tiffset, {"-s", "270", "Lake at dusk", tif}), 0);
     EXPECT_EQ(GetImageDescription(tif).toStdString(), "Lake at dusk");
-    EXPECT_TRUE(Mapped("libtiff.so"));
-    EXPECT_FALSE(Mapped("libQt6Network.so"));
+    EXPECT_TRUE(IsMapped("libtiff.so"));
+    EXPECT_FALSE(IsMapped("libQt6Network.so"));
 
     // Nothing listens on port 1: the check loads the network, asks and fails like any refused one.
     const std::atomic<bool> abort{false};
     EXPECT_FALSE(FetchUpdateReply(
         {QStringLiteral("127.0.0.1:1"), QStringLiteral("Lacewyn"), QStringLiteral("4.0"), 2000, 3000},
         abort));
-    EXPECT_TRUE(Mapped("libQt6Network.so"));
+    EXPECT_TRUE(IsMapped("libQt6Network.so"));
     (void)SystemReportsConnection();
 }
 
@@ -56,7 +52,7 @@ TEST(SideModule, AnUnusableUpdateAddressLoadsNoNetwork) {
     const std::atomic<bool> abort{false};
     EXPECT_FALSE(FetchUpdateReply(
         {QStringLiteral("not a host"), QStringLiteral("Lacewyn"), QStringLiteral("4.0")}, abort));
-    EXPECT_FALSE(Mapped("libQt6Network.so"));
+    EXPECT_FALSE(IsMapped("libQt6Network.so"));
 }
 
 TEST(SideModule, AMissingModuleOrFunctionAnswersNullAndStaysUnloaded) {

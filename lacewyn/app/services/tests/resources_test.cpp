@@ -4,6 +4,7 @@
 
 #include <lacewyn/services/program_strings.h>
 #include <lacewyn/services/resource_modules.h>
+#include <platform/testing/mapped_libraries.h>
 
 #include <QApplication>
 #include <QFile>
@@ -62,9 +63,7 @@ TEST_F(ResourcesTest, PicturesLoadWithoutImageFormatPlugins) {
     modules.SelectInterfaceResources();
     for (const int id : {9901, 9902, 9903})
         EXPECT_FALSE(modules.LoadBitmap(id).isNull()) << id;
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+    EXPECT_FALSE(platform::testing::IsMapped("/imageformats/"));
 }
 
 TEST_F(ResourcesTest, LanguageLibraryOverridesOrFallsBack) {

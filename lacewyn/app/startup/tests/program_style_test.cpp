@@ -3,9 +3,9 @@
 #include "services_test_support.h"
 
 #include <lacewyn/startup/program_style.h>
+#include <platform/testing/mapped_libraries.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -16,17 +16,12 @@
 namespace lacewyn {
 namespace {
 
-bool ImageFormatPluginsMapped() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
-}
-
 TEST(ProgramStyle, ToolBarsAreBuiltWithoutImageFormatPlugins) {
     test::GuiApp();
     QApplication::setStyle(new ProgramStyle);
     QToolBar horizontal, vertical;
     vertical.setOrientation(Qt::Vertical);
-    EXPECT_FALSE(ImageFormatPluginsMapped());
+    EXPECT_FALSE(platform::testing::IsMapped("/imageformats/"));
 }
 
 TEST(ProgramStyle, ExtensionButtonsShowTheBaseStylesPictures) {

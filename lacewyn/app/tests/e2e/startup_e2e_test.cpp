@@ -8,8 +8,8 @@
 #include <lacewyn/document/project/project_file.h>
 #include <lacewyn/shellutil/image_metadata.h>
 #include <lacewyn/update/update_fetch.h>
+#include <platform/testing/mapped_libraries.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -53,12 +53,6 @@ TEST_F(ProgramTest, CancellingTheFirstLookQuestionEndsTheStart) {
     EXPECT_EQ(Program().Frame(), nullptr);
 }
 
-// Whether a file whose path holds name is mapped into this process.
-bool Mapped(const char *name) {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
-}
-
 TEST_F(ProgramTest, TheStartMapsNoLibraryOnlyALaterFeatureNeeds) {
     const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
     const QString tiffset = QStandardPaths::findExecutable(QStringLiteral("tiffset"));
@@ -67,19 +61,19 @@ TEST_F(ProgramTest, TheStartMapsNoLibraryOnlyALaterFeatureNeeds) {
     ASSERT_TRUE(StartProgram({}, kSkinnedLook));
     EXPECT_TRUE(Frame().isVisible());
     for (const char *library : {"libQt6Network.so", "libtiff.so", "/imageformats/", "libwebp.so"})
-        EXPECT_FALSE(Mapped(library)) << library;
+        EXPECT_FALSE(platform::testing::IsMapped(library)) << library;
 
     // Each feature loads what it needs when it runs.
     const QString tif = TestFile(QStringLiteral("described.tif"));
     ASSERT_EQ(QProcess::execute(convert, {"-size", "3x3", "xc:green", "-compress", "none", tif}), 0);
     ASSERT_EQ(QProcess::execute(tiffset, {"-s", "270", "Meadow", tif}), 0);
     EXPECT_EQ(GetImageDescription(tif).toStdString(), "Meadow");
-    EXPECT_TRUE(Mapped("libtiff.so"));
+    EXPECT_TRUE(platform::testing::IsMapped("libtiff.so"));
     const std::atomic<bool> abort{false};
     EXPECT_FALSE(FetchUpdateReply(
         {QStringLiteral("127.0.0.1:1"), QStringLiteral("Lacewyn"), QStringLiteral("4.5"), 2000, 3000},
         abort));
-    EXPECT_TRUE(Mapped("libQt6Network.so"));
+    EXPECT_TRUE(platform::testing::IsMapped("libQt6Network.so"));
 }
 
 TEST_F(ProgramTest, APictureOpensThroughLoadPicture) {
