@@ -30,6 +30,8 @@ bool EndsSplash(QEvent::Type type) {
 CSplashWnd::CSplashWnd(QPixmap picture, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), picture_(std::move(picture)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // An opaque picture covers the whole window: no background fill under it.
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture_.hasAlphaChannel());
     setFixedSize(picture_.size());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

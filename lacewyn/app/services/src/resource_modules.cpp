@@ -3,6 +3,7 @@
 #include <lacewyn/services/program_strings.h>
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QtDebug>
 
 #include <dlfcn.h>
@@ -48,6 +49,18 @@ private:
     std::span<const platform::KvModuleString> strings_;
 };
 
+namespace {
+
+// A picture read as the PNG its name says, by Qt's own reader: letting the reader guess would first
+// load every image format plug-in (and libtiff, libwebp, libjpeg...) to ask whether one reads PNG.
+QPixmap LoadPngPicture(const QString &path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
 ResourceModules::ResourceModules(const QString &programFolder, const QString &programBaseName,
                                  int graphicMode)
     : locres_(LoadedModule::Open(programFolder + programBaseName + QStringLiteral("locres.so"))) {
@@ -76,11 +89,11 @@ QPixmap ResourceModules::LoadBitmap(int id) const {
     QPixmap pixmap;
     const QString name = QStringLiteral("/%1.png").arg(id);
     if (interfaceSelected_)
-        pixmap.load(QStringLiteral(":/langres") + name);
+        pixmap = LoadPngPicture(QStringLiteral(":/langres") + name);
     if (pixmap.isNull() && locres_)
-        pixmap.load(QStringLiteral(":/locres") + name);
+        pixmap = LoadPngPicture(QStringLiteral(":/locres") + name);
     if (pixmap.isNull())
-        pixmap.load(QStringLiteral(":/bitmaps") + name);
+        pixmap = LoadPngPicture(QStringLiteral(":/bitmaps") + name);
     cache.insert(id, pixmap);
     return pixmap;
 }

@@ -4,6 +4,7 @@
 
 #include <lacewyn/services/program_strings.h>
 #include <lacewyn/services/resource_modules.h>
+#include <platform/testing/mapped_libraries.h>
 
 #include <QApplication>
 #include <QFile>
@@ -54,6 +55,15 @@ TEST_F(ResourcesTest, WithoutLibrariesTheProgramAnswers) {
     modules.SelectInterfaceResources();
     EXPECT_EQ(Colour(modules.LoadBitmap(9901)), kProgram);
     EXPECT_TRUE(modules.LoadBitmap(9904).isNull());
+}
+
+TEST_F(ResourcesTest, PicturesLoadWithoutImageFormatPlugins) {
+    Install(true, true);
+    ResourceModules modules(folder_, "lacewyn", 1);
+    modules.SelectInterfaceResources();
+    for (const int id : {9901, 9902, 9903})
+        EXPECT_FALSE(modules.LoadBitmap(id).isNull()) << id;
+    EXPECT_FALSE(platform::testing::IsMapped("/imageformats/"));
 }
 
 TEST_F(ResourcesTest, LanguageLibraryOverridesOrFallsBack) {

@@ -1,45 +1,32 @@
 #include <lacewyn/shellutil/image_metadata.h>
 
 #include <lacewyn/shellutil/shell_paths.h>
+#include <lacewyn/shellutil/side_module.h>
+#include <lacewyn/shellutil/tiff_tags_module.h>
 
 #include <lacewyn/input/exif/exif_tags.h>
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <tiffio.h>
-
 #include <cstdio>
-#include <memory>
 
 namespace lacewyn {
 
 namespace {
 
-// A file that is not what its name says is no error to report.
-int Quiet(TIFF *, void *, const char *, const char *, va_list) {
-    return 1;
-}
-
-struct TiffCloser {
-    void operator()(TIFF *tiff) const { TIFFClose(tiff); }
-};
-struct OptionsFreer {
-    void operator()(TIFFOpenOptions *options) const { TIFFOpenOptionsFree(options); }
-};
-
 QString TiffDescription(const QString &path) {
-    std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
-    if (!options)
-        return {};
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &Quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &Quiet, nullptr);
-    std::unique_ptr<TIFF, TiffCloser> tiff(
-        TIFFOpenExt(QFile::encodeName(path).constData(), "r", options.get()));
-    const char *description = nullptr;
-    if (!tiff || TIFFGetField(tiff.get(), TIFFTAG_IMAGEDESCRIPTION, &description) != 1 || !description)
-        return {};
-    return QString::fromUtf8(description);
+    static SideModule tiffTags(kTiffTagsModule);
+    auto *describe = tiffTags.Get<TiffDescriptionFunction>(kTiffDescriptionSymbol);
+    QString text;
+    if (describe)
+        describe(
+            QFile::encodeName(path).constData(),
+            [](void *context, const char *description) {
+                *static_cast<QString *>(context) = QString::fromUtf8(description);
+            },
+            &text);
+    return text;
 }
 
 } // namespace

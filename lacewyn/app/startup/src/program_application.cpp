@@ -2,12 +2,15 @@
 
 #include <lacewyn/appcontext.h>
 #include <lacewyn/commands/command_failure.h>
+#include <lacewyn/startup/program_style.h>
 
 #include <QtDebug>
 
 namespace lacewyn {
 
-ProgramApplication::ProgramApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+ProgramApplication::ProgramApplication(int &argc, char **argv) : QApplication(argc, argv) {
+    setStyle(new ProgramStyle);
+}
 
 bool ProgramApplication::notify(QObject *receiver, QEvent *event) {
     try {

@@ -6,6 +6,14 @@
 #include <lacewyn/commands/command_table.h>
 #include <lacewyn/dialogs/interface_dlg.h>
 #include <lacewyn/document/project/project_file.h>
+#include <lacewyn/shellutil/image_metadata.h>
+#include <lacewyn/update/update_fetch.h>
+#include <platform/testing/mapped_libraries.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <atomic>
 
 namespace lacewyn::e2e {
 namespace {
@@ -43,6 +51,29 @@ TEST_F(ProgramTest, CancellingTheFirstLookQuestionEndsTheStart) {
                      "lacewyn::CInterfaceDlg");
     EXPECT_FALSE(StartProgram({QStringLiteral("-nologo")}, std::nullopt));
     EXPECT_EQ(Program().Frame(), nullptr);
+}
+
+TEST_F(ProgramTest, TheStartMapsNoLibraryOnlyALaterFeatureNeeds) {
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    const QString tiffset = QStandardPaths::findExecutable(QStringLiteral("tiffset"));
+    if (convert.isEmpty() || tiffset.isEmpty())
+        GTEST_SKIP() << "ImageMagick and libtiff-tools are needed";
+    ASSERT_TRUE(StartProgram({}, kSkinnedLook));
+    EXPECT_TRUE(Frame().isVisible());
+    for (const char *library : {"libQt6Network.so", "libtiff.so", "/imageformats/", "libwebp.so"})
+        EXPECT_FALSE(platform::testing::IsMapped(library)) << library;
+
+    // Each feature loads what it needs when it runs.
+    const QString tif = TestFile(QStringLiteral("described.tif"));
+    ASSERT_EQ(QProcess::execute(convert, {"-size", "3x3", "xc:green", "-compress", "none", tif}), 0);
+    ASSERT_EQ(QProcess::execute(tiffset, {"-s", "270", "Meadow", tif}), 0);
+    EXPECT_EQ(GetImageDescription(tif).toStdString(), "Meadow");
+    EXPECT_TRUE(platform::testing::IsMapped("libtiff.so"));
+    const std::atomic<bool> abort{false};
+    EXPECT_FALSE(FetchUpdateReply(
+        {QStringLiteral("127.0.0.1:1"), QStringLiteral("Lacewyn"), QStringLiteral("4.5"), 2000, 3000},
+        abort));
+    EXPECT_TRUE(platform::testing::IsMapped("libQt6Network.so"));
 }
 
 TEST_F(ProgramTest, APictureOpensThroughLoadPicture) {

@@ -9,8 +9,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QNetworkInformation>
-#include <QNetworkProxyFactory>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
@@ -56,12 +54,6 @@ int UpdateNoticeEventType() {
     return type;
 }
 
-bool SystemReportsConnection() {
-    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return true;
-    return QNetworkInformation::instance()->reachability() != QNetworkInformation::Reachability::Disconnected;
-}
-
 CUpdateChecker::CUpdateChecker(Profile &profile, UpdateEnvironment environment)
     : profile_(profile), env_(std::move(environment)) {
     if (!env_.connected)
@@ -70,7 +62,6 @@ CUpdateChecker::CUpdateChecker(Profile &profile, UpdateEnvironment environment)
         env_.productName = QCoreApplication::applicationName();
     if (env_.version.isEmpty())
         env_.version = QString::fromLatin1(kBuildVersion);
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
 }
 
 CUpdateChecker::~CUpdateChecker() {

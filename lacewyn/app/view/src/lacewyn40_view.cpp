@@ -269,13 +269,23 @@ void CLacewyn40View::RenderIntoCache(const QRegion &region) {
 
 void CLacewyn40View::paintEvent(QPaintEvent *event) {
     const QRegion region = event->region();
+    // A band or selection figure never changes what lies under it: only parts never rendered are rendered.
+    const bool figures = m_overlay.HasBand() || m_overlay.HasSelectionFigures();
+    if (!figures && viewport()->devicePixelRatioF() == 1.0) {
+        // Nothing to invert: the content goes straight onto the window (the start's first paint
+        // then fills no copy of its own), and the copy no longer holds what the window shows there.
+        m_cacheValid -= region;
+        QPainter painter(viewport());
+        RenderContent(painter, region.boundingRect());
+        painter.setClipRegion(region);
+        DrawToolOverlay(painter, m_overlay);
+        return;
+    }
     if (m_cache.size() != viewport()->size() || m_cacheScroll != GetScrollPosition()) {
         m_cache = QImage(viewport()->size(), QImage::Format_RGB32);
         m_cacheValid = QRegion();
         m_cacheScroll = GetScrollPosition();
     }
-    // A band or selection figure never changes what lies under it: only parts never rendered are rendered.
-    const bool figures = m_overlay.HasBand() || m_overlay.HasSelectionFigures();
     RenderIntoCache(figures ? region - m_cacheValid : QRegion(region.boundingRect()));
     // Inverted figures go into the cache for the blit and out again after it (inverting twice
     // restores every pixel); a drag image lies under them, so then they are drawn on the window.

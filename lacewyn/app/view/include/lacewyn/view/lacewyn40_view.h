@@ -96,8 +96,8 @@ private:
     void EraseBackground(QPainter &painter, const QRect &clip);
     // The background and the chart of a client area, as the view shows them without overlay.
     void RenderContent(QPainter &painter, const QRect &clip);
-    // Every paint renders into a copy of the view kept between paints; while a rubber band is
-    // dragged nothing under it changes, so its paints blit from that copy instead of rendering.
+    // While a rubber band or selection figure shows, paints render into a copy of the view kept
+    // between them; nothing under the figure changes, so they blit from that copy instead of rendering.
     void RenderIntoCache(const QRegion &region);
     void Pan(QPoint point);
     void SetCursorForPoint();
