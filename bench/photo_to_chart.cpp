@@ -37,7 +37,6 @@ const QString kBrandFile = QStringLiteral(LACEWYN_BIN_DIR "/DMC.dat");
 int ConvertToChart(const QString &photo) {
     lacewyn::TestAppContext app;
     lacewyn::ScopedApp scoped{app};
-    QFile::copy(kBrandFile, app.Folders().brand + "DMC.dat");
     CReadFileWA sink;
     if (!ReadImageFile(&sink, nullptr, photo, WA_RGB, nullptr, nullptr, 0))
         return 1;
@@ -46,7 +45,7 @@ int ConvertToChart(const QString &photo) {
     doc.m_pPicture = lacewyn::WAPtr(dynamic_cast<KvWA2000::WA *>(picture.get()));
     if (!doc.m_pPicture)
         return 1;
-    doc.m_params.brandPath = app.Folders().brand + "DMC.dat";
+    doc.m_params.brandPath = kBrandFile;
     doc.m_params.canvasWidth = kChartWidth + 2;
     doc.m_params.canvasHeight = kChartHeight + 2;
     doc.m_params.margins = {1, 1, 1, 1};
@@ -81,7 +80,8 @@ double Run(const QString &program, const QStringList &arguments) {
 
 int main(int argc, char **argv) {
     if (argc == 3 && std::strcmp(argv[1], "--convert") == 0) {
-        QGuiApplication application(argc, argv);
+        // The conversion shows nothing: no windowing system or fonts to set up and tear down.
+        QCoreApplication application(argc, argv);
         return ConvertToChart(QString::fromLocal8Bit(argv[2]));
     }
     QGuiApplication application(argc, argv);
