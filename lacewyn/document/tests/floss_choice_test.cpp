@@ -2,10 +2,14 @@
 
 #include <lacewyn/document/model/palette_helpers.h>
 #include <lacewyn/picture/hue_models.h>
+#include <lacewyn/picture/lab_colour.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <tuple>
+#include <vector>
 
 namespace lacewyn {
 namespace {
@@ -98,6 +102,74 @@ TEST_F(FlossChoiceTest, LargestShippedBrandGivesAtMost256) {
     params.ChooseColorsForBrand(500); // hue intervals may stay empty, so fewer can result
     EXPECT_GT(params.FlossCount(), 200);
     EXPECT_LE(params.FlossCount(), 256);
+}
+
+// The flosses a picture's pixels choose when each pixel searches its nearest numbered floss in
+// eight-bit Lab directly (the later of equally near ones), most used first.
+std::vector<QString> DirectlyChosenNames(const FlossArray &brand, const KvWA2000::WA &picture, int wanted) {
+    auto lab8 = [](int red, int green, int blue) {
+        const RGB16 rgb{uint16_t(red << 8), uint16_t(green << 8), uint16_t(blue << 8)};
+        LAB16 lab{};
+        RgbToLab(&rgb, &lab);
+        return std::array<int, 3>{lab.L >> 8, lab.a >> 8, lab.b >> 8};
+    };
+    std::vector<std::array<int, 3>> labs;
+    for (const CFlossColor &floss : brand)
+        labs.push_back(lab8(floss.red, floss.green, floss.blue));
+    std::vector<int> hits(brand.size(), 0);
+    const auto access = picture.GetReadAccess();
+    for (int y = 0; y < picture.GetH(); ++y) {
+        const uint8_t *row = access->GetReadRow(y);
+        for (int x = 0; x < picture.GetW(); ++x, row += 3) {
+            const auto lab = lab8(row[2], row[1], row[0]);
+            int best = INT32_MAX;
+            size_t found = 0;
+            for (size_t i = 0; i < brand.size(); ++i) {
+                if (brand[i].number < 1)
+                    continue;
+                const auto &f = labs[i];
+                const int d = (lab[0] - f[0]) * (lab[0] - f[0]) + (lab[1] - f[1]) * (lab[1] - f[1]) +
+                              (lab[2] - f[2]) * (lab[2] - f[2]);
+                if (d <= best) {
+                    best = d;
+                    found = i;
+                }
+            }
+            ++hits[found];
+        }
+    }
+    std::vector<size_t> order(brand.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::ranges::stable_sort(order, std::greater<>(), [&](size_t i) { return hits[i]; });
+    std::vector<QString> names;
+    for (size_t i = 0; i < order.size() && int(names.size()) < wanted && hits[order[i]] > 0; ++i)
+        names.push_back(brand[order[i]].name);
+    return names;
+}
+
+// A many-coloured picture (unreduced: 320 x 240 is counted as it is, and so is a long thin one,
+// whose pixels are counted in more than one block) chooses exactly the flosses a direct search
+// per pixel chooses, in the same order.
+TEST_F(FlossChoiceTest, ManyColouredPicturesChooseAsADirectSearchPerPixel) {
+    params.brandPath = t.AddShippedBrand("DMC.dat");
+    const CFlossBrand brand(params.brandPath);
+    struct Case {
+        int width, height, wanted;
+    };
+    for (const Case c : {Case{320, 240, 256}, Case{320, 240, 12}, Case{150, 1200, 256}}) {
+        PictureRef picture(MakePicture(c.width, c.height, [&](int x, int y) {
+            return Rgb{uint8_t(x * 255 / (c.width - 1)), uint8_t(y * 255 / (c.height - 1)),
+                       uint8_t((x * 7 + y * 13) & 0xFF)};
+        }));
+        ASSERT_EQ(PictureForCounting(*picture.wa).get(), picture.wa);
+        params.ChooseColorsForPicture(c.wanted, picture.wa);
+        std::vector<QString> chosen;
+        for (const CFlossColor &floss : params.flosses)
+            chosen.push_back(floss.name);
+        EXPECT_GT(chosen.size(), size_t(c.wanted) / 2) << c.width << "x" << c.height;
+        EXPECT_EQ(chosen, DirectlyChosenNames(brand.Flosses(), *picture.wa, c.wanted))
+            << c.width << "x" << c.height << " wanted " << c.wanted;
+    }
 }
 
 TEST_F(FlossChoiceTest, BrandChoice) {

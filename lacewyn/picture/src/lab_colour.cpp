@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace lacewyn {
 
@@ -30,31 +29,41 @@ ColourMatrix Scaled(const RealMatrix &real, const double *white, bool divide) {
     return m;
 }
 
-struct LabTables {
-    std::array<double, 65536> forward;
-    std::array<int32_t, 65536> inverse;
-};
-
 // Rewritten whole by the init calls; every caller runs on the main thread.
 ColourMatrices gMatrices{Scaled(kRgbToXyz, nullptr, false), Scaled(kXyzToRgb, nullptr, false)};
 
-std::once_flag gTablesOnce;
-LabTables *gTables = nullptr;
-
-const LabTables &Tables() {
-    std::call_once(gTablesOnce, [] {
-        static LabTables tables;
+// Each table is made in place on its first use: a conversion to Lab never needs the way back, and
+// a process touches the pages only of the table it uses.
+struct ForwardTable {
+    ForwardTable() {
         for (int i = 0; i < 65536; ++i) {
             const double t = i / 65535.0;
-            tables.forward[i] = t > 0.008856 ? std::pow(t, 1.0 / 3.0) : 7.787 * t + kLinearOffset;
+            values[i] = t > 0.008856 ? std::pow(t, 1.0 / 3.0) : 7.787 * t + kLinearOffset;
+        }
+    }
+    std::array<double, 65536> values;
+};
+
+struct InverseTable {
+    InverseTable() {
+        for (int i = 0; i < 65536; ++i) {
             const double u = (i - 32767) / 4096.0;
             const double cube = u * u * u;
             const double g = cube > 0.008856 ? cube : (u - kLinearOffset) / 7.787;
-            tables.inverse[i] = static_cast<int32_t>(g * 65536.0);
+            values[i] = static_cast<int32_t>(g * 65536.0);
         }
-        gTables = &tables;
-    });
-    return *gTables;
+    }
+    std::array<int32_t, 65536> values;
+};
+
+const std::array<double, 65536> &Forward() {
+    static const ForwardTable table;
+    return table.values;
+}
+
+const std::array<int32_t, 65536> &Inverse() {
+    static const InverseTable table;
+    return table.values;
 }
 
 int32_t Clamp16(int64_t v) {
@@ -75,7 +84,6 @@ int64_t RowTimes(const std::array<int32_t, 3> &row, int64_t x, int64_t y, int64_
 
 void InitColorTables() {
     gMatrices = {Scaled(kRgbToXyz, nullptr, false), Scaled(kXyzToRgb, nullptr, false)};
-    Tables();
 }
 
 void InitColorTablesWithWhite(const double white[3]) {
@@ -87,35 +95,35 @@ ColourMatrices CurrentColourMatrices() {
 }
 
 std::span<const double, 65536> LabForwardTable() {
-    return Tables().forward;
+    return Forward();
 }
 std::span<const int32_t, 65536> LabInverseTable() {
-    return Tables().inverse;
+    return Inverse();
 }
 
 void RgbToLab(const RGB16 *in, LAB16 *out) {
-    const LabTables &tables = Tables();
+    const std::array<double, 65536> &forward = Forward();
     if (!in || !out)
         return;
     const ColourMatrix &m = gMatrices.rgbToXyz;
-    const double fx = tables.forward[Clamp16(RowTimes(m[0], in->R, in->G, in->B))];
-    const double fy = tables.forward[Clamp16(RowTimes(m[1], in->R, in->G, in->B))];
-    const double fz = tables.forward[Clamp16(RowTimes(m[2], in->R, in->G, in->B))];
+    const double fx = forward[Clamp16(RowTimes(m[0], in->R, in->G, in->B))];
+    const double fy = forward[Clamp16(RowTimes(m[1], in->R, in->G, in->B))];
+    const double fz = forward[Clamp16(RowTimes(m[2], in->R, in->G, in->B))];
     out->L = ClampReal16((116.0 * fy - 16.0) * 64.0);
     out->a = ClampReal16((fx - fy) * 32000.0 + 32767.0);
     out->b = ClampReal16((fy - fz) * 12800.0 + 32767.0);
 }
 
 void LabToRgb(const LAB16 *in, RGB16 *out) {
-    const LabTables &tables = Tables();
+    const std::array<int32_t, 65536> &inverse = Inverse();
     if (!in || !out)
         return;
     const int32_t fy = (in->L + 1024) * 64 / 116;
     const int32_t fx = fy + (in->a - 32767) * 64 / 500;
     const int32_t fz = fy + (32767 - in->b) * 64 / 200;
-    const int64_t x = tables.inverse[Clamp16(int64_t{fx} + 32767)];
-    const int64_t y = tables.inverse[Clamp16(int64_t{fy} + 32767)];
-    const int64_t z = tables.inverse[Clamp16(int64_t{fz} + 32767)];
+    const int64_t x = inverse[Clamp16(int64_t{fx} + 32767)];
+    const int64_t y = inverse[Clamp16(int64_t{fy} + 32767)];
+    const int64_t z = inverse[Clamp16(int64_t{fz} + 32767)];
     const ColourMatrix &m = gMatrices.xyzToRgb;
     out->R = static_cast<uint16_t>(Clamp16(RowTimes(m[0], x, y, z)));
     out->G = static_cast<uint16_t>(Clamp16(RowTimes(m[1], x, y, z)));

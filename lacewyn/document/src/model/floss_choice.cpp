@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -34,6 +33,10 @@ Lab8 EightBitLab(int red, int green, int blue) {
     RgbToLab(&rgb, &lab);
     return {lab.L >> 8, lab.a >> 8, lab.b >> 8};
 }
+
+// Colours counted per sorted block: a reduced picture is one block; the block bounds the memory
+// of a long thin picture, which is counted unreduced.
+constexpr size_t kCountingBlock = size_t{1} << 17;
 
 int ClampWanted(int wanted) {
     return std::clamp(wanted, 1, kMaxFlosses);
@@ -99,15 +102,6 @@ void CStitchParams::ChooseColorsForPicture(int wanted, const ReadWA *picture) {
     }
     std::vector<int> hits(brandFlosses.size(), 0);
     if (!numbered.empty()) {
-        // The nearest floss of each eight-bit Lab triple met, found once, as its position + 1 (0: not
-        // yet known). calloc's fresh pages are zero already, so only the pages of the triples met are
-        // touched; filling 4 MB with a marker was a tenth of a photo's whole conversion.
-        constexpr size_t kNearestSlots = size_t(256) * 256 * 256 / 8;
-        const std::unique_ptr<uint16_t, decltype(&std::free)> nearestTable(
-            static_cast<uint16_t *>(std::calloc(kNearestSlots, sizeof(uint16_t))), &std::free);
-        if (!nearestTable)
-            throw std::bad_alloc();
-        uint16_t *const nearest = nearestTable.get();
         // The candidates' components side by side, so the search runs over plain integer rows;
         // integer distances order exactly as the real ones do.
         std::vector<int> candidateL, candidateA, candidateB;
@@ -131,24 +125,36 @@ void CStitchParams::ChooseColorsForPicture(int wanted, const ReadWA *picture) {
             }
             return numbered[found];
         };
+        // Each block's colours are sorted, so the nearest floss of a colour is searched once per run
+        // of equal colours. A table over every colour cost the process more first-touched pages
+        // than the whole search saves.
+        std::vector<uint32_t> keys;
+        auto countBlock = [&] {
+            std::ranges::sort(keys);
+            for (size_t run = 0; run < keys.size();) {
+                const uint32_t key = keys[run];
+                size_t end = run + 1;
+                while (end < keys.size() && keys[end] == key)
+                    ++end;
+                const Lab8 lab{int(key >> 16), int((key >> 8) & 0xFF), int(key & 0xFF)};
+                hits[static_cast<size_t>(findNearest(lab))] += static_cast<int>(end - run);
+                run = end;
+            }
+            keys.clear();
+        };
+        const size_t width = static_cast<size_t>(copy->GetW());
+        keys.reserve(std::min(width * static_cast<size_t>(copy->GetH()), kCountingBlock + width));
         const auto access = copy->GetReadAccess();
         for (int y = 0; y < copy->GetH(); ++y) {
             const uint8_t *row = access->GetReadRow(y);
-            for (int x = 0; x < copy->GetW(); ++x, row += 3) {
+            for (size_t x = 0; x < width; ++x, row += 3) {
                 const Lab8 lab = EightBitLab(row[2], row[1], row[0]);
-                // L >> 8 stays below 32 for real colours; anything else is searched directly, as is
-                // every colour of a brand too large for the slots.
-                const size_t key = (size_t(lab.l) << 16) | (size_t(lab.a) << 8) | size_t(lab.b);
-                if (key >= kNearestSlots || brandFlosses.size() >= 0xFFFF) {
-                    ++hits[static_cast<size_t>(findNearest(lab))];
-                    continue;
-                }
-                uint16_t &slot = nearest[key];
-                if (slot == 0)
-                    slot = static_cast<uint16_t>(findNearest(lab) + 1);
-                ++hits[size_t(slot) - 1];
+                keys.push_back(uint32_t(lab.l) << 16 | uint32_t(lab.a) << 8 | uint32_t(lab.b));
             }
+            if (keys.size() >= kCountingBlock)
+                countBlock();
         }
+        countBlock();
     }
     std::vector<int> order(brandFlosses.size());
     std::iota(order.begin(), order.end(), 0);

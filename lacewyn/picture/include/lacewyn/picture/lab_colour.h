@@ -21,8 +21,8 @@ struct LAB16 {
     uint16_t b;
 };
 
-// Resets both conversion matrices to sRGB (D65) and makes sure the Lab tables exist. The tables
-// are built once per process; calling again leaves them identical.
+// Resets both conversion matrices to sRGB (D65). The Lab tables are built once per process, each
+// on its first use.
 void InitColorTables();
 // Matrices for another white point; the Lab tables are untouched.
 void InitColorTablesWithWhite(const double white[3]);
