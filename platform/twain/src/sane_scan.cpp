@@ -1,7 +1,10 @@
 #include "sane_scan.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <thread>
 
 namespace twain32 {
 namespace {
@@ -18,6 +21,31 @@ SANE_Status ReadFrame(SANE_Handle handle, const std::atomic<bool> &cancel, std::
         if (status != SANE_STATUS_GOOD)
             return status;
         data.insert(data.end(), buffer, buffer + got);
+    }
+}
+
+// The ids of this process's threads.
+std::vector<std::string> ProcessThreads() {
+    std::vector<std::string> ids;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/task", error))
+        ids.push_back(entry.path().filename().string());
+    return ids;
+}
+
+// Backends that read through a helper thread end it in sane_cancel with an asynchronous cancel
+// (SANE's thread helper). A helper cancelled inside the C library's allocator keeps its lock and
+// never ends, and sane_cancel waits for it forever. After a frame's last byte the helper ends by
+// itself, so it is given the time to (bounded, for backends whose helper stays).
+void LetHelperThreadsEnd(const std::vector<std::string> &before) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 1s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::vector<std::string> now = ProcessThreads();
+        if (std::ranges::all_of(now,
+                                [&](const std::string &id) { return std::ranges::count(before, id) > 0; }))
+            return;
+        std::this_thread::sleep_for(1ms);
     }
 }
 
@@ -66,6 +94,7 @@ SANE_Status ReadScan(SANE_Handle handle, const std::atomic<bool> &cancel, std::m
     bool three = false;
     for (;;) {
         SANE_Status status = SANE_STATUS_CANCELLED;
+        const std::vector<std::string> threadsBefore = ProcessThreads();
         {
             const std::lock_guard started(startGuard);
             if (!cancel)
@@ -84,6 +113,7 @@ SANE_Status ReadScan(SANE_Handle handle, const std::atomic<bool> &cancel, std::m
         status = ReadFrame(handle, cancel, frame);
         if (status != SANE_STATUS_GOOD)
             return status;
+        LetHelperThreadsEnd(threadsBefore);
         const int height = int(frame.size() / size_t(params.bytes_per_line));
         const int channel = FrameChannel(params.format);
         if (channel < 0) {
