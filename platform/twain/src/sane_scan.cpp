@@ -34,9 +34,10 @@ std::vector<std::string> ProcessThreads() {
 }
 
 // Backends that read through a helper thread end it in sane_cancel with an asynchronous cancel
-// (SANE's thread helper). A helper cancelled inside the C library's allocator keeps its lock and
-// never ends, and sane_cancel waits for it forever. After a frame's last byte the helper ends by
-// itself, so it is given the time to (bounded, for backends whose helper stays).
+// (SANE's thread helper). A helper cancelled inside the C library's allocator, as it starts or
+// ends, keeps its lock and never ends, and sane_cancel waits for it forever. After a frame's last
+// byte the helper ends by itself; after a device error it soon waits on its pipe, where a cancel
+// is safe. So it is given the time to (bounded: a helper may wait for the cancel).
 void LetHelperThreadsEnd(const std::vector<std::string> &before) {
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 1s;
@@ -111,9 +112,10 @@ SANE_Status ReadScan(SANE_Handle handle, const std::atomic<bool> &cancel, std::m
             return SANE_STATUS_INVAL;
         std::vector<uint8_t> frame;
         status = ReadFrame(handle, cancel, frame);
+        if (!cancel)
+            LetHelperThreadsEnd(threadsBefore);
         if (status != SANE_STATUS_GOOD)
             return status;
-        LetHelperThreadsEnd(threadsBefore);
         const int height = int(frame.size() / size_t(params.bytes_per_line));
         const int channel = FrameChannel(params.format);
         if (channel < 0) {
