@@ -9,6 +9,21 @@
 #include <array>
 
 namespace lacewyn::input {
+namespace {
+
+bool StartsAsJpegOrPng(const QString &path) {
+    static constexpr std::array<uint8_t, 3> kJpeg = {0xFF, 0xD8, 0xFF};
+    static constexpr std::array<uint8_t, 8> kPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    QFile file(path);
+    std::array<uint8_t, kPng.size()> start{};
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 got = file.read(reinterpret_cast<char *>(start.data()), qint64(start.size()));
+    return (got >= qint64(kJpeg.size()) && std::equal(kJpeg.begin(), kJpeg.end(), start.begin())) ||
+           (got == qint64(kPng.size()) && start == kPng);
+}
+
+} // namespace
 
 std::optional<int> PlainFormatType(QImage::Format format) {
     switch (format) {
@@ -66,20 +81,10 @@ int TypeBitsPerPixel(int type) {
 }
 
 bool LeftToImgxio(QImageReader &reader) {
+    if (StartsAsJpegOrPng(reader.fileName()))
+        return true;
     const QByteArray format = reader.format();
     return format == "jpeg" || format == "png" || DeclaresMoreThanItsData(reader);
-}
-
-bool StartsAsJpegOrPng(const QString &path) {
-    static constexpr std::array<uint8_t, 3> kJpeg = {0xFF, 0xD8, 0xFF};
-    static constexpr std::array<uint8_t, 8> kPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    QFile file(path);
-    std::array<uint8_t, kPng.size()> start{};
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 got = file.read(reinterpret_cast<char *>(start.data()), qint64(start.size()));
-    return (got >= qint64(kJpeg.size()) && std::equal(kJpeg.begin(), kJpeg.end(), start.begin())) ||
-           (got == qint64(kPng.size()) && start == kPng);
 }
 
 bool DeclaresMoreThanItsData(QImageReader &reader) {

@@ -24,11 +24,9 @@ int TypeBitsPerPixel(int type);
 
 // Files read through imgxio rather than Qt here: JPEG and PNG, whose converters stream rows into
 // the sink (Qt would decode the whole picture first), and files declaring a picture larger than
-// their data can hold, which imgxio refuses with its message.
+// their data can hold, which imgxio refuses with its message. A JPEG or PNG file is known by its
+// first bytes, before any Qt image plug-in is looked for, loaded and asked.
 bool LeftToImgxio(QImageReader &reader);
-// The same answer from the file's first bytes, for JPEG and PNG: no Qt image plug-in needs to be
-// looked for, loaded and asked.
-bool StartsAsJpegOrPng(const QString &path);
 
 // True when the file declares a picture larger than its data can describe (Qt would still fill
 // the whole declared picture).

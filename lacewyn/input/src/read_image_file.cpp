@@ -97,8 +97,6 @@ void AnnouncePalette(CAbstractReadWA &sink, const QList<QRgb> &palette) {
 
 // 1 when delivered, 0 when stopped, -1 when imgxio should read the file.
 int ReadPlain(CAbstractReadWA &sink, const QString &path, int accepted, CProgress *progress) {
-    if (lacewyn::input::StartsAsJpegOrPng(path))
-        return -1;
     QImageReader reader(path);
     lacewyn::input::PrepareReader(reader);
     if (lacewyn::input::LeftToImgxio(reader))
@@ -143,8 +141,6 @@ int ReadPlain(CAbstractReadWA &sink, const QString &path, int accepted, CProgres
 } // namespace
 
 bool IsGdiplusImageFile(const QString &path) {
-    if (lacewyn::input::StartsAsJpegOrPng(path))
-        return false;
     QImageReader reader(path);
     lacewyn::input::PrepareReader(reader);
     if (lacewyn::input::LeftToImgxio(reader))
