@@ -5,6 +5,7 @@
 
 #include "lacewyn_test_paths.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -17,13 +18,17 @@ struct Setup {
     fs::path dir = fs::temp_directory_path() / ("bench_kvapi_start_" + std::to_string(getpid()));
     fs::path ini = dir / "h.INI";
     std::string cache = (dir / "c.DDT").string();
+    // Plug-ins load only from the program's folder or the user's plug-in folder: the copies go
+    // into a user data folder of the benchmark's own.
+    fs::path plugins = dir / "data" / "lacewyn" / "plugins";
 
     Setup() {
-        fs::create_directories(dir);
+        fs::create_directories(plugins);
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
         std::ofstream out(ini);
         out << "[TOOLS]\nTOOLNUMBER=3\n";
         for (int i = 0; i < 3; ++i) {
-            const fs::path copy = dir / ("tools" + std::to_string(i) + ".so");
+            const fs::path copy = plugins / ("tools" + std::to_string(i) + ".so");
             fs::copy_file(fs::path(LACEWYN_BIN_DIR) / "kvapi_test_tools.so", copy,
                           fs::copy_options::overwrite_existing);
             out << "TOOL" << i << "=" << copy.string() << "\n";
