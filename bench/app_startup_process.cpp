@@ -116,8 +116,10 @@ int main(int argc, char **argv) {
         "start-up to first paint and out, whole process (median of %d): program %.1f ms elapsed, %.1f ms "
         "processor; empty QMainWindow %.1f ms elapsed, %.1f ms processor\n",
         kRuns, pe, pp, re, rp);
+    // The elapsed ratio is the target's; the processor ratio follows it for the reader.
     std::printf(
-        "BM_StartupWholeProcess / BM_EmptyMainWindowProcess: %.2f elapsed, %.2f processor (target <= 1.5)\n",
+        "BM_StartupWholeProcess / BM_EmptyMainWindowProcess, elapsed: %.2f (target <= 1.5), processor "
+        "%.2f\n",
         pe / re, pp / rp);
     return 0;
 }

@@ -2,14 +2,16 @@
 """Reads the logs of a bench run and prints one table: benchmark, ratio, target, met.
 
 Usage: bench_table.py LOG_FOLDER. Each NAME.log holds one benchmark's output and NAME.status its
-exit status. A ratio is a number followed by "(target <= T)", "(target within Tx)" or "(target T)";
+exit status. A ratio is a number followed by "(target <= T)", "(target within Tx)", "(target T)" or, for a
+figure that must reach its target, "(target >= T)";
 a benchmark whose program failed is a row of its own. Exits 1 when any row is missed or failed.
 """
 import pathlib
 import re
 import sys
 
-RATIO = re.compile(r"(?P<ratio>\d+(?:\.\d+)?)x?\s*\(target\s*(?:<=|within)?\s*(?P<target>\d+(?:\.\d+)?)x?\)")
+RATIO = re.compile(
+    r"(?P<ratio>\d+(?:\.\d+)?)x?\s*\(target\s*(?P<at_least>>=)?(?:<=|within)?\s*(?P<target>\d+(?:\.\d+)?)x?\)")
 
 
 def rows_of(name, text):
@@ -19,8 +21,10 @@ def rows_of(name, text):
             what = line[: match.start()].strip().rstrip(":").strip()
             what = re.sub(r"\s+", " ", what)[:90]
             ratio, target = float(match["ratio"]), float(match["target"])
-            rows.append((f"{name}: {what}" if what else name, f"{ratio:.2f}", f"<= {target:g}",
-                         "yes" if ratio <= target else "NO"))
+            met = ratio >= target if match["at_least"] else ratio <= target
+            bound = ">=" if match["at_least"] else "<="
+            rows.append((f"{name}: {what}" if what else name, f"{ratio:.2f}", f"{bound} {target:g}",
+                         "yes" if met else "NO"))
     return rows
 
 

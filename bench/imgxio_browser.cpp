@@ -129,8 +129,8 @@ int main(int argc, char **argv) {
     const double cold = time("ColdBrowse/iterations:3"), warm = time("WarmBrowse");
     const double qt = time("QtReadAndFit/iterations:3");
     if (cold > 0 && qt > 0 && warm > 0) {
-        std::printf("cold browse: %.2fx of QImageReader::read and a nearest fit (target <= 1.3)\n", cold / qt);
-        std::printf("warm browse: %.1fx faster than cold (target >= 30)\n", cold / warm);
+        std::printf("cold browse / QImageReader::read and a nearest fit: %.2f (target <= 1.3)\n", cold / qt);
+        std::printf("warm browse, times faster than cold: %.1f (target >= 30)\n", cold / warm);
     }
     benchmark::Shutdown();
     return 0;

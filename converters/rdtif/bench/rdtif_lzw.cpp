@@ -291,9 +291,9 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *ours, const char *theirs, double limit) {
         if (reporter.times.count(ours) && reporter.times.count(theirs))
-            std::printf("%s / %s = %.2f real, %.2f CPU (target <= %.1f)\n", ours, theirs,
-                        reporter.times[ours] / reporter.times[theirs],
-                        reporter.cpuTimes[ours] / reporter.cpuTimes[theirs], limit);
+            std::printf("%s / %s, real: %.2f (target <= %.1f), CPU %.2f\n", ours, theirs,
+                        reporter.times[ours] / reporter.times[theirs], limit,
+                        reporter.cpuTimes[ours] / reporter.cpuTimes[theirs]);
     };
     ratio("BM_RdtifLzw/min_time:2.000", "BM_LibtiffLzw/min_time:2.000", 1.0);
     ratio("BM_RdtifUncompressed/min_time:1.000", "BM_LibtiffUncompressed/min_time:1.000", 1.2);
