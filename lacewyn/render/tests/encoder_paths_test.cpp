@@ -193,6 +193,41 @@ TEST(EncoderPaths, ForwardDctMatchesThePlainPathOnExtremeBlocks) {
         }
 }
 
+TEST(EncoderPaths, ForwardDctOfBlockPairsMatchesThePlainPathOnEachBlock) {
+    // Extremes, noise and flat blocks, paired with every kind of neighbour: a flat one in a pair
+    // sends both through the one-block path.
+    std::mt19937 random(23);
+    std::vector<std::array<std::int16_t, 64>> blocks;
+    for (const int low : {0, 255})
+        for (const int high : {0, 255}) {
+            std::array<std::int16_t, 64> checker{};
+            for (int i = 0; i < 64; ++i)
+                checker[i] = static_cast<std::int16_t>(((i / 8 + i % 8) % 2 != 0) ? high : low);
+            blocks.push_back(checker);
+        }
+    for (int n = 0; n < 12; ++n) {
+        std::array<std::int16_t, 64> noise{};
+        for (auto &sample : noise)
+            sample = static_cast<std::int16_t>(random() % 256);
+        blocks.push_back(noise);
+    }
+    for (int quality = 1; quality <= 100; ++quality)
+        for (const auto *base : {&kLuminanceQuantBase, &kChrominanceQuantBase}) {
+            const Divisors divisors = MakeDivisors(ScaledQuantTable(*base, quality).values);
+            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                std::array<std::int16_t, 128> fast{};
+                std::copy(blocks[i].begin(), blocks[i].end(), fast.begin());
+                std::copy(blocks[(i * 5 + 1) % blocks.size()].begin(),
+                          blocks[(i * 5 + 1) % blocks.size()].end(), fast.begin() + 64);
+                std::array<std::int16_t, 128> plain = fast;
+                ForwardTransformBlocks(fast.data(), 2, divisors);
+                ForwardTransformBlockScalar(plain.data(), divisors);
+                ForwardTransformBlockScalar(plain.data() + 64, divisors);
+                ASSERT_EQ(fast, plain) << "quality " << quality << ", pair " << i;
+            }
+        }
+}
+
 TEST(EncoderPaths, ZigzagOrderMatchesThePlainPath) {
     std::mt19937 random(22);
     for (int round = 0; round < 4000; ++round) {

@@ -21,4 +21,9 @@ inline bool HasAvx2() {
     return has;
 }
 
+inline bool HasAvx512Words() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
 } // namespace Pelcodo::detail
