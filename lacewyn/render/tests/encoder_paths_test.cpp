@@ -116,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Pictures, EncoderStreams, testing::ValuesIn(kStreamCase
 constexpr int kMcus = 256; // 4096 pixels a line
 
 // Both conversions of the MCU rows of a picture whose lines come from fill(line, pixels).
-template <typename Fill> void ExpectSameConversion(int lumaRows, int mcuRows, Fill fill) {
+template <typename Fill> void ExpectSameConversion(int lumaRows, int mcuRows, Fill fill, int mcus = kMcus) {
     ColourRowLayout layout;
     layout.lumaRows = lumaRows;
-    layout.mcus = kMcus;
+    layout.mcus = mcus;
     layout.shortsPerMcu = static_cast<std::size_t>(2 * lumaRows + 2) * 64;
     layout.cbOffset = static_cast<std::size_t>(2 * lumaRows) * 64;
     layout.crOffset = layout.cbOffset + 64;
@@ -165,6 +165,9 @@ TEST(EncoderPaths, ColourConversionMatchesThePlainPathOnMixedNeighbours) {
     for (const int lumaRows : {1, 2}) {
         ExpectSameConversion(lumaRows, 4, extremes);
         ExpectSameConversion(lumaRows, 4, noise);
+        // Lines of an odd number of MCUs end in one MCU alone, lines of one MCU are nothing else.
+        for (const int mcus : {1, 3, 255})
+            ExpectSameConversion(lumaRows, 2, noise, mcus);
     }
 }
 

@@ -26,4 +26,10 @@ inline bool HasAvx512Words() {
     return has;
 }
 
+// Byte permutes across 512 bits besides.
+inline bool HasAvx512Bytes() {
+    static const bool has = HasAvx512Words() && __builtin_cpu_supports("avx512vbmi");
+    return has;
+}
+
 } // namespace Pelcodo::detail
