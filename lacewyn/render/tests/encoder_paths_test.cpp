@@ -231,6 +231,41 @@ TEST(EncoderPaths, ForwardDctOfBlockPairsMatchesThePlainPathOnEachBlock) {
         }
 }
 
+// floor(n * multiplier / 2^shift) never decreases as n grows, so it is floor(n / divisor) for every
+// n below limit when it is at both sides of every multiple of the divisor below limit.
+void ExpectExactQuotients(std::uint64_t divisor, std::uint64_t multiplier, int shift, std::uint64_t limit) {
+    for (std::uint64_t k = 1; k * divisor < limit; ++k) {
+        const std::uint64_t at = k * divisor;
+        ASSERT_EQ((at * multiplier) >> shift, k) << "divisor " << divisor;
+        ASSERT_EQ(((at - 1) * multiplier) >> shift, k - 1) << "divisor " << divisor;
+    }
+    ASSERT_EQ(((limit - 1) * multiplier) >> shift, (limit - 1) / divisor) << "divisor " << divisor;
+}
+
+TEST(EncoderPaths, QuantisationReciprocalsGiveTheExactQuotientForEveryTableEntryAndPosition) {
+    for (int entry = 1; entry <= 255; ++entry) {
+        std::array<std::uint16_t, 64> table{};
+        table.fill(static_cast<std::uint16_t>(entry));
+        const Divisors divisors = MakeDivisors(table);
+        for (int i = 0; i < 64; ++i) {
+            const Divisor &d = divisors[i];
+            // One lane: |x| + half below 2^31.
+            ExpectExactQuotients(d.value, d.reciprocal, d.shift, std::uint64_t{1} << 31);
+            // Eight lanes: one division by 16 * value of numerators below 2^30, the quotient in the
+            // low half of an even lane's product shifted, in the high half of an odd lane's.
+            const int lane = Transposed(i);
+            const std::size_t pair = static_cast<std::size_t>(lane / 2);
+            const std::uint32_t multiplier = divisors.multiplier[static_cast<std::size_t>(lane)];
+            const int shift = lane % 2 == 0 ? static_cast<int>(divisors.evenShift[pair])
+                                            : 32 + static_cast<int>(divisors.oddShift[pair]);
+            if (lane % 2 != 0) {
+                ASSERT_EQ(divisors.oddMultiplier[static_cast<std::size_t>(lane - 1)], multiplier);
+            }
+            ExpectExactQuotients(16 * std::uint64_t{d.value}, multiplier, shift, std::uint64_t{1} << 30);
+        }
+    }
+}
+
 TEST(EncoderPaths, ZigzagOrderMatchesThePlainPath) {
     std::mt19937 random(22);
     for (int round = 0; round < 4000; ++round) {
