@@ -116,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Pictures, EncoderStreams, testing::ValuesIn(kStreamCase
 constexpr int kMcus = 256; // 4096 pixels a line
 
 // Both conversions of the MCU rows of a picture whose lines come from fill(line, pixels).
-template <typename Fill> void ExpectSameConversion(int lumaRows, int mcuRows, Fill fill) {
+template <typename Fill> void ExpectSameConversion(int lumaRows, int mcuRows, Fill fill, int mcus = kMcus) {
     ColourRowLayout layout;
     layout.lumaRows = lumaRows;
-    layout.mcus = kMcus;
+    layout.mcus = mcus;
     layout.shortsPerMcu = static_cast<std::size_t>(2 * lumaRows + 2) * 64;
     layout.cbOffset = static_cast<std::size_t>(2 * lumaRows) * 64;
     layout.crOffset = layout.cbOffset + 64;
@@ -165,6 +165,9 @@ TEST(EncoderPaths, ColourConversionMatchesThePlainPathOnMixedNeighbours) {
     for (const int lumaRows : {1, 2}) {
         ExpectSameConversion(lumaRows, 4, extremes);
         ExpectSameConversion(lumaRows, 4, noise);
+        // Lines of an odd number of MCUs end in one MCU alone, lines of one MCU are nothing else.
+        for (const int mcus : {1, 3, 255})
+            ExpectSameConversion(lumaRows, 2, noise, mcus);
     }
 }
 
@@ -191,6 +194,76 @@ TEST(EncoderPaths, ForwardDctMatchesThePlainPathOnExtremeBlocks) {
                 ASSERT_EQ(fast, plain) << "quality " << quality;
             }
         }
+}
+
+TEST(EncoderPaths, ForwardDctOfBlockPairsMatchesThePlainPathOnEachBlock) {
+    // Extremes, noise and flat blocks, paired with every kind of neighbour: a flat one in a pair
+    // sends both through the one-block path.
+    std::mt19937 random(23);
+    std::vector<std::array<std::int16_t, 64>> blocks;
+    for (const int low : {0, 255})
+        for (const int high : {0, 255}) {
+            std::array<std::int16_t, 64> checker{};
+            for (int i = 0; i < 64; ++i)
+                checker[i] = static_cast<std::int16_t>(((i / 8 + i % 8) % 2 != 0) ? high : low);
+            blocks.push_back(checker);
+        }
+    for (int n = 0; n < 12; ++n) {
+        std::array<std::int16_t, 64> noise{};
+        for (auto &sample : noise)
+            sample = static_cast<std::int16_t>(random() % 256);
+        blocks.push_back(noise);
+    }
+    for (int quality = 1; quality <= 100; ++quality)
+        for (const auto *base : {&kLuminanceQuantBase, &kChrominanceQuantBase}) {
+            const Divisors divisors = MakeDivisors(ScaledQuantTable(*base, quality).values);
+            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                std::array<std::int16_t, 128> fast{};
+                std::copy(blocks[i].begin(), blocks[i].end(), fast.begin());
+                std::copy(blocks[(i * 5 + 1) % blocks.size()].begin(),
+                          blocks[(i * 5 + 1) % blocks.size()].end(), fast.begin() + 64);
+                std::array<std::int16_t, 128> plain = fast;
+                ForwardTransformBlocks(fast.data(), 2, divisors);
+                ForwardTransformBlockScalar(plain.data(), divisors);
+                ForwardTransformBlockScalar(plain.data() + 64, divisors);
+                ASSERT_EQ(fast, plain) << "quality " << quality << ", pair " << i;
+            }
+        }
+}
+
+// floor(n * multiplier / 2^shift) never decreases as n grows, so it is floor(n / divisor) for every
+// n below limit when it is at both sides of every multiple of the divisor below limit.
+void ExpectExactQuotients(std::uint64_t divisor, std::uint64_t multiplier, int shift, std::uint64_t limit) {
+    for (std::uint64_t k = 1; k * divisor < limit; ++k) {
+        const std::uint64_t at = k * divisor;
+        ASSERT_EQ((at * multiplier) >> shift, k) << "divisor " << divisor;
+        ASSERT_EQ(((at - 1) * multiplier) >> shift, k - 1) << "divisor " << divisor;
+    }
+    ASSERT_EQ(((limit - 1) * multiplier) >> shift, (limit - 1) / divisor) << "divisor " << divisor;
+}
+
+TEST(EncoderPaths, QuantisationReciprocalsGiveTheExactQuotientForEveryTableEntryAndPosition) {
+    for (int entry = 1; entry <= 255; ++entry) {
+        std::array<std::uint16_t, 64> table{};
+        table.fill(static_cast<std::uint16_t>(entry));
+        const Divisors divisors = MakeDivisors(table);
+        for (int i = 0; i < 64; ++i) {
+            const Divisor &d = divisors[i];
+            // One lane: |x| + half below 2^31.
+            ExpectExactQuotients(d.value, d.reciprocal, d.shift, std::uint64_t{1} << 31);
+            // Eight lanes: one division by 16 * value of numerators below 2^30, the quotient in the
+            // low half of an even lane's product shifted, in the high half of an odd lane's.
+            const int lane = Transposed(i);
+            const std::size_t pair = static_cast<std::size_t>(lane / 2);
+            const std::uint32_t multiplier = divisors.multiplier[static_cast<std::size_t>(lane)];
+            const int shift = lane % 2 == 0 ? static_cast<int>(divisors.evenShift[pair])
+                                            : 32 + static_cast<int>(divisors.oddShift[pair]);
+            if (lane % 2 != 0) {
+                ASSERT_EQ(divisors.oddMultiplier[static_cast<std::size_t>(lane - 1)], multiplier);
+            }
+            ExpectExactQuotients(16 * std::uint64_t{d.value}, multiplier, shift, std::uint64_t{1} << 30);
+        }
+    }
 }
 
 TEST(EncoderPaths, ZigzagOrderMatchesThePlainPath) {

@@ -38,6 +38,7 @@ private:
     void ConvertLine(const std::uint8_t *row, int line);
     void ConvertGreyLine(const std::uint8_t *row, int line);
     void ConvertColourLine(const std::uint8_t *row, int line);
+    void PlanTransformRuns();
     void CompleteMcuRow();
     void Finish();
 
@@ -55,6 +56,11 @@ private:
     int mcuRowStart_ = 0;
     int rowsReceived_ = 0;
     std::unique_ptr<HuffmanEncoder> encoder_;
+    // Neighbouring blocks of an MCU row that share a quantisation table are transformed together.
+    struct TransformRun {
+        int firstBlock, blocks, quantTable;
+    };
+    std::vector<TransformRun> transformRuns_;
 };
 
 CoderImpl::CoderImpl(OStream *sink, int width, int height, bool colour, int quality, bool singleRowLuma,
@@ -73,6 +79,7 @@ CoderImpl::CoderImpl(OStream *sink, int width, int height, bool colour, int qual
     geometry_ = LayOutMcu(components_, width, height);
     wholeMcus_ = width / geometry_.mcuWidth;
     coefficients_.resize(static_cast<std::size_t>(geometry_.mcusPerRow) * geometry_.shortsPerMcu);
+    PlanTransformRuns();
     if (colour)
         pendingChroma_.resize(static_cast<std::size_t>(geometry_.mcusPerRow) * kPendingChromaPerMcu);
 
@@ -159,13 +166,22 @@ void CoderImpl::ConvertColourLine(const std::uint8_t *row, int line) {
     }
 }
 
+void CoderImpl::PlanTransformRuns() {
+    const int blocks = geometry_.mcusPerRow * geometry_.blocksPerMcu;
+    const auto tableOf = [this](int block) {
+        return components_[geometry_.blockComponent[block % geometry_.blocksPerMcu]].quantTable;
+    };
+    for (int start = 0, end = 1; end <= blocks; ++end)
+        if (end == blocks || tableOf(end) != tableOf(start)) {
+            transformRuns_.push_back({start, end - start, tableOf(start)});
+            start = end;
+        }
+}
+
 void CoderImpl::CompleteMcuRow() {
-    for (int mcu = 0; mcu < geometry_.mcusPerRow; ++mcu) {
-        std::int16_t *base = coefficients_.data() + static_cast<std::size_t>(mcu) * geometry_.shortsPerMcu;
-        for (int b = 0; b < geometry_.blocksPerMcu; ++b)
-            ForwardTransformBlock(base + b * 64,
-                                  divisors_[components_[geometry_.blockComponent[b]].quantTable]);
-    }
+    for (const TransformRun &run : transformRuns_)
+        ForwardTransformBlocks(coefficients_.data() + static_cast<std::size_t>(run.firstBlock) * 64,
+                               run.blocks, divisors_[run.quantTable]);
     encoder_->EncodeMcuRow(coefficients_.data());
 }
 

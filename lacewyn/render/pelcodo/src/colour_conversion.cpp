@@ -4,6 +4,7 @@
 #include "tables.h"
 
 #include <array>
+#include <bit>
 
 #include <immintrin.h>
 
@@ -44,11 +45,18 @@ __attribute__((target("avx2"))) inline Pixels16 LoadPixels(const std::uint8_t *p
     return {channels[0], channels[1], channels[2]};
 }
 
+// Sixteen and thirty-two 16-bit lanes, with the language's own operators so that both widths do
+// the very same arithmetic.
+using Shorts16 = std::int16_t __attribute__((vector_size(32)));
+using Shorts32 = std::int16_t __attribute__((vector_size(64)));
+
 // x / 2^shift truncating toward zero, as C++ division does.
-template <int shift> __attribute__((target("avx2"))) inline __m256i DivideTruncating(__m256i x) {
-    const __m256i roundUp = _mm256_and_si256(_mm256_srai_epi16(x, 15), _mm256_set1_epi16((1 << shift) - 1));
-    return _mm256_srai_epi16(_mm256_add_epi16(x, roundUp), shift);
+template <int shift, typename Shorts> inline Shorts DivideTruncating(Shorts x) {
+    return (x + ((x >> 15) & static_cast<std::int16_t>((1 << shift) - 1))) >> shift;
 }
+
+// The luma samples and the halved chroma terms of each pixel.
+template <typename Shorts> struct PixelTerms { Shorts luma, cb, cr; };
 
 // The table terms in 16-bit lanes, each equal to its table entry for every difference
 // -255..255 (tests compare all of them):
@@ -56,36 +64,27 @@ template <int shift> __attribute__((target("avx2"))) inline __m256i DivideTrunca
 //   t2(d) = (117d + 128) >> 8
 //   t3(d) = ((256 - 173d) >> 9) + 1 = ((256 - 45d - 128(d & 3)) >> 9) - (d >> 2) + 1
 //   t4(d) = ((256 - 83d) >> 9) + 1
+template <typename Shorts> inline PixelTerms<Shorts> ConvertTerms(Shorts red, Shorts green, Shorts blue) {
+    const Shorts d1 = red - green, d2 = blue - green;
+    const Shorts t1 = d1 + ((d1 * 50 + 128) >> 8) + 2;
+    const Shorts t2 = (d2 * 117 + 128) >> 8;
+    const Shorts t3 = ((256 - d1 * 45 - ((d1 & 3) << 7)) >> 9) - (d1 >> 2) + 1;
+    const Shorts t4 = ((256 - d2 * 83) >> 9) + 1;
+    return {green + DivideTruncating<2>(t1 + t2), DivideTruncating<1>(t3 + d2 + 256),
+            DivideTruncating<1>(t4 + d1 + 256)};
+}
+
 // Writes the sixteen luma samples and adds the halved chroma terms to the sums.
 __attribute__((target("avx2"))) inline void ConvertPixels(const std::uint8_t *pixels, std::int16_t *luma,
                                                           __m256i &cbSum, __m256i &crSum) {
     const Pixels16 p = LoadPixels(pixels);
-    const __m256i d1 = _mm256_sub_epi16(p.red, p.green);
-    const __m256i d2 = _mm256_sub_epi16(p.blue, p.green);
-    const __m256i c2 = _mm256_set1_epi16(2), c1 = _mm256_set1_epi16(1);
-    const __m256i c128 = _mm256_set1_epi16(128), c256 = _mm256_set1_epi16(256);
-    const __m256i t1 = _mm256_add_epi16(
-        _mm256_add_epi16(
-            d1, _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d1, _mm256_set1_epi16(50)), c128), 8)),
-        c2);
-    const __m256i t2 =
-        _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d2, _mm256_set1_epi16(117)), c128), 8);
-    const __m256i y = _mm256_add_epi16(p.green, DivideTruncating<2>(_mm256_add_epi16(t1, t2)));
+    const PixelTerms<Shorts16> terms = ConvertTerms<Shorts16>(
+        std::bit_cast<Shorts16>(p.red), std::bit_cast<Shorts16>(p.green), std::bit_cast<Shorts16>(p.blue));
+    const auto y = std::bit_cast<__m256i>(terms.luma);
     _mm_storeu_si128(reinterpret_cast<__m128i *>(luma), _mm256_castsi256_si128(y));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(luma + 64), _mm256_extracti128_si256(y, 1));
-
-    const __m256i low = _mm256_slli_epi16(_mm256_and_si256(d1, _mm256_set1_epi16(3)), 7);
-    const __m256i t3 = _mm256_add_epi16(
-        _mm256_sub_epi16(
-            _mm256_srai_epi16(
-                _mm256_sub_epi16(_mm256_sub_epi16(c256, _mm256_mullo_epi16(d1, _mm256_set1_epi16(45))), low),
-                9),
-            _mm256_srai_epi16(d1, 2)),
-        c1);
-    const __m256i t4 = _mm256_add_epi16(
-        _mm256_srai_epi16(_mm256_sub_epi16(c256, _mm256_mullo_epi16(d2, _mm256_set1_epi16(83))), 9), c1);
-    cbSum = _mm256_add_epi16(cbSum, DivideTruncating<1>(_mm256_add_epi16(_mm256_add_epi16(t3, d2), c256)));
-    crSum = _mm256_add_epi16(crSum, DivideTruncating<1>(_mm256_add_epi16(_mm256_add_epi16(t4, d1), c256)));
+    cbSum = _mm256_add_epi16(cbSum, std::bit_cast<__m256i>(terms.cb));
+    crSum = _mm256_add_epi16(crSum, std::bit_cast<__m256i>(terms.cr));
 }
 
 template <int lumaRows>
@@ -111,12 +110,107 @@ ConvertColourLineAvx2(const std::uint8_t *pixels, int line, const ColourRowLayou
         }
         // Pair sums: quads cb 0-3, cr 0-3, cb 4-7, cr 4-7, then cb 0-7 beside cr 0-7.
         const __m256i pairs = _mm256_permute4x64_epi64(_mm256_hadd_epi16(cbSum, crSum), 0xD8);
-        const __m256i chroma = DivideTruncating<lumaRows>(pairs);
+        const auto chroma =
+            std::bit_cast<__m256i>(DivideTruncating<lumaRows>(std::bit_cast<Shorts16>(pairs)));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(base + layout.cbOffset + row * 8),
                          _mm256_castsi256_si128(chroma));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(base + layout.crOffset + row * 8),
                          _mm256_extracti128_si256(chroma, 1));
     }
+}
+
+// Thirty-two pixels, two MCUs' lines: for each channel, the byte of pixel k's sample among the
+// 96 interleaved bytes, for the low byte of 16-bit lane k.
+constexpr std::array<std::array<std::uint8_t, 64>, 3> kChannelBytes = [] {
+    std::array<std::array<std::uint8_t, 64>, 3> order{};
+    for (int channel = 0; channel < 3; ++channel)
+        for (int k = 0; k < 32; ++k)
+            order[channel][2 * k] = static_cast<std::uint8_t>(3 * k + channel);
+    return order;
+}();
+
+#define PELCODO_TARGET_AVX512_BYTES __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// The zero-masked forms with every lane selected: GCC 12's plain forms start from an undefined
+// vector that -Wuninitialized reports.
+constexpr __mmask8 kEveryQuad = 0xFF;
+
+PELCODO_TARGET_AVX512_BYTES inline PixelTerms<Shorts32> ConvertPixelPair(const std::uint8_t *pixels) {
+    const __m512i low = _mm512_loadu_si512(pixels);
+    const __m512i high = _mm512_maskz_loadu_epi8(0xFFFFFFFFull, pixels + 64); // the last 32 bytes
+    Shorts32 channels[3];
+    for (int c = 0; c < 3; ++c)
+        channels[c] = std::bit_cast<Shorts32>(_mm512_maskz_permutex2var_epi8(
+            0x5555555555555555ull, low, _mm512_loadu_si512(kChannelBytes[c].data()), high));
+    return ConvertTerms(channels[0], channels[1], channels[2]);
+}
+
+// Stores the four 128-bit quarters of v at the four places.
+PELCODO_TARGET_AVX512_BYTES inline void StoreQuarters(__m512i v, std::int16_t *a, std::int16_t *b,
+                                                      std::int16_t *c, std::int16_t *d) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(a), _mm512_maskz_extracti32x4_epi32(0xF, v, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(b), _mm512_maskz_extracti32x4_epi32(0xF, v, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(c), _mm512_maskz_extracti32x4_epi32(0xF, v, 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm512_maskz_extracti32x4_epi32(0xF, v, 3));
+}
+
+// ConvertColourLineAvx2 two MCUs at a time; answers how many MCUs it converted, an even number.
+// The pending sums keep the sixteen-lane layout, cb then cr of each MCU.
+template <int lumaRows>
+PELCODO_TARGET_AVX512_BYTES int
+ConvertColourLinePairsAvx512(const std::uint8_t *pixels, int line, const ColourRowLayout &layout,
+                             std::int16_t *coefficients, std::int16_t *pending) {
+    const int row = line / lumaRows;
+    const bool firstOfPair = lumaRows == 2 && line % 2 == 0;
+    const std::size_t lumaAt = static_cast<std::size_t>((line / 8) * 128 + (line % 8) * 8);
+    // [cb of both, cr of both] and [cb, cr of the first MCU, cb, cr of the second] into each other.
+    const __m512i firstHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+    const __m512i secondHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+    // After the pack, 128-bit lanes of cb 0-3 and cr 0-3, then 4-7, of each MCU.
+    const __m512i gather = _mm512_setr_epi64(0, 2, 1, 3, 4, 6, 5, 7);
+    int mcu = 0;
+    for (; mcu + 2 <= layout.mcus; mcu += 2, pixels += 96, pending += 2 * kPendingChromaPerMcu) {
+        std::int16_t *first = coefficients + static_cast<std::size_t>(mcu) * layout.shortsPerMcu;
+        std::int16_t *second = first + layout.shortsPerMcu;
+        const PixelTerms<Shorts32> terms = ConvertPixelPair(pixels);
+        StoreQuarters(std::bit_cast<__m512i>(terms.luma), first + lumaAt, first + lumaAt + 64,
+                      second + lumaAt, second + lumaAt + 64);
+        __m512i cb = std::bit_cast<__m512i>(terms.cb), cr = std::bit_cast<__m512i>(terms.cr);
+        if constexpr (lumaRows == 2) {
+            if (firstOfPair) {
+                _mm512_storeu_si512(pending, _mm512_permutex2var_epi64(cb, firstHalves, cr));
+                _mm512_storeu_si512(pending + 32, _mm512_permutex2var_epi64(cb, secondHalves, cr));
+                continue;
+            }
+            const __m512i heldFirst = _mm512_loadu_si512(pending),
+                          heldSecond = _mm512_loadu_si512(pending + 32);
+            cb = _mm512_add_epi16(cb, _mm512_permutex2var_epi64(heldFirst, firstHalves, heldSecond));
+            cr = _mm512_add_epi16(cr, _mm512_permutex2var_epi64(heldFirst, secondHalves, heldSecond));
+        }
+        const __m512i ones = _mm512_set1_epi16(1);
+        const __m512i pairs = _mm512_maskz_permutexvar_epi64(
+            kEveryQuad, gather, _mm512_packs_epi32(_mm512_madd_epi16(cb, ones), _mm512_madd_epi16(cr, ones)));
+        const auto chroma =
+            std::bit_cast<__m512i>(DivideTruncating<lumaRows>(std::bit_cast<Shorts32>(pairs)));
+        StoreQuarters(chroma, first + layout.cbOffset + row * 8, first + layout.crOffset + row * 8,
+                      second + layout.cbOffset + row * 8, second + layout.crOffset + row * 8);
+    }
+    return mcu;
+}
+
+#undef PELCODO_TARGET_AVX512_BYTES
+
+template <int lumaRows>
+void ConvertColourLineWide(const std::uint8_t *pixels, int line, const ColourRowLayout &layout,
+                           std::int16_t *coefficients, std::int16_t *pending) {
+    const int done = HasAvx512Bytes()
+                         ? ConvertColourLinePairsAvx512<lumaRows>(pixels, line, layout, coefficients, pending)
+                         : 0;
+    ColourRowLayout rest = layout;
+    rest.mcus -= done;
+    ConvertColourLineAvx2<lumaRows>(pixels + static_cast<std::size_t>(done) * 48, line, rest,
+                                    coefficients + static_cast<std::size_t>(done) * layout.shortsPerMcu,
+                                    pending + static_cast<std::size_t>(done) * kPendingChromaPerMcu);
 }
 
 } // namespace
@@ -164,9 +258,9 @@ void ConvertColourLine(const std::uint8_t *pixels, int line, const ColourRowLayo
     if (!HasAvx2())
         ConvertColourLineScalar(pixels, line, layout, coefficients, pending);
     else if (layout.lumaRows == 2)
-        ConvertColourLineAvx2<2>(pixels, line, layout, coefficients, pending);
+        ConvertColourLineWide<2>(pixels, line, layout, coefficients, pending);
     else
-        ConvertColourLineAvx2<1>(pixels, line, layout, coefficients, pending);
+        ConvertColourLineWide<1>(pixels, line, layout, coefficients, pending);
 }
 
 } // namespace Pelcodo::detail

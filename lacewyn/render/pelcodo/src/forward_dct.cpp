@@ -138,6 +138,95 @@ __attribute__((target("avx2"))) void ForwardTransformBlockAvx2(std::int16_t *blo
     }
 }
 
+// Sixteen lanes: two blocks side by side, the first in the low half of every vector and the
+// second in the high half, each half doing the eight-lane path's arithmetic.
+using Lanes16 = std::int32_t __attribute__((vector_size(64)));
+// The zero-masked forms with every lane selected: GCC 12's plain forms start from an undefined
+// vector that -Wuninitialized reports.
+constexpr __mmask16 kAllLanes = 0xFFFF;
+constexpr __mmask8 kAllPairs = 0xFF;
+
+// Row i of both blocks, widened to the first pass's operands as LoadRows does.
+__attribute__((target("avx512f,avx512bw"))) inline void LoadRowPairs(const std::int16_t *first,
+                                                                     const std::int16_t *second, __m512i *v) {
+    const __m512i bias = _mm512_set1_epi32(128);
+    for (int i = 0; i < 8; ++i) {
+        const __m256i rows = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(first + i * 8))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(second + i * 8)), 1);
+        v[i] = _mm512_maskz_slli_epi32(
+            kAllLanes, _mm512_sub_epi32(_mm512_maskz_cvtepi16_epi32(kAllLanes, rows), bias), 16);
+    }
+}
+
+// Transposes each half's 8x8 block, as TransposeLanes does for one.
+__attribute__((target("avx512f,avx512bw"))) inline void TransposeLanePairs(__m512i *rows) {
+    __m512i t[8], u[8];
+    for (int i = 0; i < 4; ++i) {
+        t[2 * i] = _mm512_maskz_unpacklo_epi32(kAllLanes, rows[2 * i], rows[2 * i + 1]);
+        t[2 * i + 1] = _mm512_maskz_unpackhi_epi32(kAllLanes, rows[2 * i], rows[2 * i + 1]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        u[4 * i] = _mm512_maskz_unpacklo_epi64(kAllPairs, t[4 * i], t[4 * i + 2]);
+        u[4 * i + 1] = _mm512_maskz_unpackhi_epi64(kAllPairs, t[4 * i], t[4 * i + 2]);
+        u[4 * i + 2] = _mm512_maskz_unpacklo_epi64(kAllPairs, t[4 * i + 1], t[4 * i + 3]);
+        u[4 * i + 3] = _mm512_maskz_unpackhi_epi64(kAllPairs, t[4 * i + 1], t[4 * i + 3]);
+    }
+    // Within each half: the low 128 bits of u[i] and u[i + 4], then their high 128 bits.
+    const __m512i lows = _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13);
+    const __m512i highs = _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15);
+    for (int i = 0; i < 4; ++i) {
+        rows[i] = _mm512_permutex2var_epi64(u[i], lows, u[i + 4]);
+        rows[i + 4] = _mm512_permutex2var_epi64(u[i], highs, u[i + 4]);
+    }
+}
+
+template <typename Entry>
+__attribute__((target("avx512f,avx512bw"))) inline __m512i
+LoadLanePairs(const std::array<Entry, 256 / sizeof(Entry)> &a, int at) {
+    return _mm512_maskz_broadcast_i64x4(kAllPairs,
+                                        _mm256_load_si256(reinterpret_cast<const __m256i *>(a.data() + at)));
+}
+
+// QuantiseLanes on both halves.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i
+QuantiseLanePairs(__m512i v, const Divisors &divisors, int at) {
+    const __m512i sign = _mm512_maskz_srai_epi32(kAllLanes, v, 31);
+    const __m512i n = _mm512_add_epi32(_mm512_add_epi32(_mm512_maskz_abs_epi32(kAllLanes, v), sign),
+                                       LoadLanePairs(divisors.bias, at));
+    const __m512i even = _mm512_maskz_srlv_epi64(
+        kAllPairs, _mm512_maskz_mul_epu32(kAllPairs, n, LoadLanePairs(divisors.multiplier, at)),
+        LoadLanePairs(divisors.evenShift, at / 2));
+    const __m512i odd =
+        _mm512_maskz_srlv_epi64(kAllPairs,
+                                _mm512_maskz_mul_epu32(kAllPairs, _mm512_maskz_srli_epi64(kAllPairs, n, 32),
+                                                       LoadLanePairs(divisors.oddMultiplier, at)),
+                                LoadLanePairs(divisors.oddShift, at / 2));
+    const __m512i q = _mm512_mask_blend_epi32(0xAAAA, even, odd);
+    return _mm512_sub_epi32(_mm512_xor_si512(q, sign), sign);
+}
+
+__attribute__((target("avx512f,avx512bw"))) void
+ForwardTransformBlockPairAvx512(std::int16_t *first, std::int16_t *second, const Divisors &divisors) {
+    __m512i v[8];
+    LoadRowPairs(first, second, v);
+    Butterfly(reinterpret_cast<Lanes16 *>(v), 1);
+    TransposeLanePairs(v);
+    Butterfly(reinterpret_cast<Lanes16 *>(v), 1);
+    // The pack interleaves quarters of rows r and r + 1; the permute gathers each block's two rows.
+    const __m512i gather = _mm512_setr_epi64(0, 2, 1, 3, 4, 6, 5, 7);
+    for (int r = 0; r < 8; r += 2) {
+        const __m512i packed = _mm512_maskz_permutexvar_epi64(
+            kAllPairs, gather,
+            _mm512_packs_epi32(QuantiseLanePairs(v[r], divisors, r * 8),
+                               QuantiseLanePairs(v[r + 1], divisors, r * 8 + 8)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(first + r * 8),
+                            _mm512_maskz_extracti64x4_epi64(kAllPairs, packed, 0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(second + r * 8),
+                            _mm512_maskz_extracti64x4_epi64(kAllPairs, packed, 1));
+    }
+}
+
 } // namespace
 
 Divisors MakeDivisors(const std::array<std::uint16_t, 64> &quant) {
@@ -184,6 +273,23 @@ void ForwardTransformBlockScalar(std::int16_t *block, const Divisors &divisors) 
     for (int column = 0; column < 8; ++column)
         Butterfly(work + column, 8);
     QuantiseBlock(work, block, divisors);
+}
+
+void ForwardTransformBlockPair(std::int16_t *first, std::int16_t *second, const Divisors &divisors) {
+    if (!HasAvx512Words() || IsFlat(first) || IsFlat(second)) {
+        ForwardTransformBlock(first, divisors);
+        ForwardTransformBlock(second, divisors);
+        return;
+    }
+    ForwardTransformBlockPairAvx512(first, second, divisors);
+}
+
+void ForwardTransformBlocks(std::int16_t *blocks, int count, const Divisors &divisors) {
+    int b = 0;
+    for (; b + 2 <= count; b += 2)
+        ForwardTransformBlockPair(blocks + b * 64, blocks + b * 64 + 64, divisors);
+    if (b < count)
+        ForwardTransformBlock(blocks + b * 64, divisors);
 }
 
 void ForwardTransformBlock(std::int16_t *block, const Divisors &divisors) {

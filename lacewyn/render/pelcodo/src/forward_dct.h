@@ -43,6 +43,11 @@ constexpr int Transposed(int i) {
 // coefficients transposed; on eight lanes at once where the processor allows, and the result
 // never depends on the path.
 void ForwardTransformBlock(std::int16_t *block, const Divisors &divisors);
+// Transforms two blocks with the same divisors as ForwardTransformBlock does each, both at once
+// on sixteen lanes where the processor allows.
+void ForwardTransformBlockPair(std::int16_t *first, std::int16_t *second, const Divisors &divisors);
+// Transforms count consecutive blocks with the same divisors, two at a time.
+void ForwardTransformBlocks(std::int16_t *blocks, int count, const Divisors &divisors);
 // The plain one-lane path, kept callable so tests can hold the two paths equal.
 void ForwardTransformBlockScalar(std::int16_t *block, const Divisors &divisors);
 

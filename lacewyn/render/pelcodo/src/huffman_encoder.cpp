@@ -1,6 +1,7 @@
 #include "huffman_encoder.h"
 
 #include "forward_dct.h"
+#include "lanes.h"
 
 #include "pelcodo/error.h"
 
@@ -60,11 +61,6 @@ __attribute__((target("avx512f,avx512bw"))) std::uint64_t ZigzagAvx512(const std
     _mm512_storeu_si512(zigzag + 32, second);
     return static_cast<std::uint64_t>(_mm512_test_epi16_mask(first, first)) |
            static_cast<std::uint64_t>(_mm512_test_epi16_mask(second, second)) << 32;
-}
-
-bool HasAvx512Words() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has;
 }
 
 } // namespace

@@ -21,4 +21,15 @@ inline bool HasAvx2() {
     return has;
 }
 
+inline bool HasAvx512Words() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
+// Byte permutes across 512 bits besides.
+inline bool HasAvx512Bytes() {
+    static const bool has = HasAvx512Words() && __builtin_cpu_supports("avx512vbmi");
+    return has;
+}
+
 } // namespace Pelcodo::detail
