@@ -1,5 +1,7 @@
 #include <lacewyn/render/publish/pdf_pages.h>
 
+#include "background_job.h"
+
 #include <pdfwriter/pdf_writer.h>
 #include <pelcodo/coder.h>
 #include <platform/gdi/gdi.h>
@@ -135,23 +137,33 @@ PdfPages::PdfPages(std::FILE *file) : file_(file) {
     doc_.reset(PdfBeginDocument(kA4WidthInches, kA4HeightInches));
     if (!doc_)
         throw std::bad_alloc();
+    encoder_ = std::make_unique<BackgroundJob>();
 }
 
 PdfPages::~PdfPages() = default;
 
 void PdfPages::AddPage(const PageDrawing &draw) {
-    DrawOnPdfPage(draw, page_, pageWhite_);
-    pageWhite_ = false;
+    // The encoder finished with this picture before it took the page in the other one.
+    const int slot = next_;
+    DrawOnPdfPage(draw, page_[slot], pageWhite_[slot]);
+    pageWhite_[slot] = false;
+    // Pages reach the document in their order: this one waits for the previous one.
+    encoder_->Start([this, slot] { EncodeAndWrite(slot); });
+    next_ = 1 - slot;
+}
+
+void PdfPages::EncodeAndWrite(int slot) {
+    QImage &page = page_[slot];
     // Each row is made white again as soon as it is coded, while it is still in the cache: the
-    // next page needs no pass of its own over the whole picture.
-    uchar *const bits = page_.bits();
-    const qsizetype stride = page_.bytesPerLine();
-    EncodeRows(page_, jpeg_, [&](int y) {
+    // picture's next page needs no pass of its own over the whole picture.
+    uchar *const bits = page.bits();
+    const qsizetype stride = page.bytesPerLine();
+    EncodeRows(page, jpeg_, [&](int y) {
         uchar *row = bits + y * stride;
         if (!AllWhite(row, static_cast<std::size_t>(stride)))
             std::memset(row, 0xFF, static_cast<std::size_t>(stride));
     });
-    pageWhite_ = true;
+    pageWhite_[slot] = true;
     // Past the writer's page limit the page is left out and the export goes on.
     errno = 0;
     if (PdfWriteJpegPage(doc_.get(), file_, kPageWidth, kPageHeight, static_cast<unsigned>(jpeg_.size()),
@@ -161,6 +173,7 @@ void PdfPages::AddPage(const PageDrawing &draw) {
 }
 
 bool PdfPages::Finish() {
+    encoder_->Wait();
     PdfEndDocument(doc_.get());
     return PdfWriteToFile(doc_.release(), file_) == 0;
 }
