@@ -77,19 +77,31 @@ QImage NewPagePicture() {
     return page;
 }
 
-// white: the page is already a white page picture, as encoding the previous one left it.
-void DrawOnPdfPage(const PageDrawing &draw, QImage &page, bool white) {
+// Makes page a white page picture. A new one is cleared whole, as is a used one when inked is
+// null; otherwise only the rows inked lists, as encoding the previous page found them.
+void MakeWhitePage(QImage &page, std::vector<int> *inked) {
+    const std::size_t stride = static_cast<std::size_t>(page.bytesPerLine());
     // Default metrics: 96 dpi, as the display-compatible memory context had.
     if (page.size() != QSize(kPageWidth, kPageHeight) || page.format() != QImage::Format_RGB888 ||
         page.logicalDpiX() != 96 || page.logicalDpiY() != 96) {
         page = NewPagePicture();
-        white = false;
+        inked = nullptr;
     }
     if (page.isNull())
         throw std::bad_alloc();
     // White is every byte 0xFF; QImage::fill would go pixel by pixel through the 24-bit format.
-    if (!white)
+    if (!inked) {
         std::memset(page.bits(), 0xFF, static_cast<std::size_t>(page.sizeInBytes()));
+        return;
+    }
+    uchar *const bits = page.bits();
+    for (const int y : *inked)
+        std::memset(bits + y * stride, 0xFF, stride);
+    inked->clear();
+}
+
+void DrawOnPdfPage(const PageDrawing &draw, QImage &page, std::vector<int> *inked) {
+    MakeWhitePage(page, inked);
     QPainter dc(&page);
     // The memory context's default font, never the desktop's.
     dc.setFont(platform::pointFont(QStringLiteral("Arial"), 120, page));
@@ -120,7 +132,7 @@ QImage DrawPdfPage(const PageDrawing &draw) {
 }
 
 void DrawPdfPage(const PageDrawing &draw, QImage &page) {
-    DrawOnPdfPage(draw, page, false);
+    DrawOnPdfPage(draw, page, nullptr);
 }
 
 std::vector<unsigned char> EncodePageJpeg(const QImage &page) {
@@ -138,6 +150,8 @@ PdfPages::PdfPages(std::FILE *file) : file_(file) {
     if (!doc_)
         throw std::bad_alloc();
     encoder_ = std::make_unique<BackgroundJob>();
+    // The second picture is made on the second thread while the first page is drawn.
+    encoder_->Start([this] { MakeWhitePage(page_[1], nullptr); });
 }
 
 PdfPages::~PdfPages() = default;
@@ -145,25 +159,21 @@ PdfPages::~PdfPages() = default;
 void PdfPages::AddPage(const PageDrawing &draw) {
     // The encoder finished with this picture before it took the page in the other one.
     const int slot = next_;
-    DrawOnPdfPage(draw, page_[slot], pageWhite_[slot]);
-    pageWhite_[slot] = false;
+    DrawOnPdfPage(draw, page_[slot], &inkedRows_[slot]);
     // Pages reach the document in their order: this one waits for the previous one.
     encoder_->Start([this, slot] { EncodeAndWrite(slot); });
     next_ = 1 - slot;
 }
 
 void PdfPages::EncodeAndWrite(int slot) {
-    QImage &page = page_[slot];
-    // Each row is made white again as soon as it is coded, while it is still in the cache: the
-    // picture's next page needs no pass of its own over the whole picture.
-    uchar *const bits = page.bits();
-    const qsizetype stride = page.bytesPerLine();
+    const QImage &page = page_[slot];
+    // The rows the drawing inked are noted while they are in the cache: the drawing thread, which
+    // has time to spare, makes only those white again for the picture's next page.
+    std::vector<int> &inked = inkedRows_[slot];
     EncodeRows(page, jpeg_, [&](int y) {
-        uchar *row = bits + y * stride;
-        if (!AllWhite(row, static_cast<std::size_t>(stride)))
-            std::memset(row, 0xFF, static_cast<std::size_t>(stride));
+        if (!AllWhite(page.constScanLine(y), static_cast<std::size_t>(page.bytesPerLine())))
+            inked.push_back(y);
     });
-    pageWhite_[slot] = true;
     // Past the writer's page limit the page is left out and the export goes on.
     errno = 0;
     if (PdfWriteJpegPage(doc_.get(), file_, kPageWidth, kPageHeight, static_cast<unsigned>(jpeg_.size()),

@@ -67,12 +67,12 @@ private:
     struct Discard {
         void operator()(PdfDocument *doc) const;
     };
-    // Encodes page_[slot] and writes it into the document, leaving the picture white.
+    // Encodes page_[slot] and writes it into the document, noting the rows to make white again.
     void EncodeAndWrite(int slot);
 
     std::unique_ptr<PdfDocument, Discard> doc_;
     QImage page_[2];                  // one drawn while the other is encoded
-    bool pageWhite_[2] = {};          // the picture is white: its last page was coded whole
+    std::vector<int> inkedRows_[2];   // the rows of the picture's last page that are not white
     int next_ = 0;                    // the picture the next page is drawn into
     std::vector<unsigned char> jpeg_; // coded again for every page
     // Last, so it ends, its page with it, before anything it uses goes.
