@@ -15,6 +15,7 @@
 #include <cstring>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 
 namespace lacewyn::publish {
@@ -108,6 +109,16 @@ void DrawOnPdfPage(const PageDrawing &draw, QImage &page, std::vector<int> *inke
     draw(dc, kDrawingArea);
 }
 
+// Sends what the file holds so far on its way to the disk, so that the sync which ends the export
+// waits for less. Throws PdfWriteError when the file cannot take it.
+void StartWriteBack(std::FILE *file) {
+    errno = 0;
+    if (std::fflush(file) != 0)
+        throw PdfWriteError(errno != 0 ? errno : EIO, std::generic_category());
+    // A hint: files that cannot take it (pipes, devices) are written all the same.
+    sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 // Replaces jpeg by the page's JPEG; afterRow(y) runs once row y is coded.
 template <typename AfterRow>
 void EncodeRows(const QImage &page, std::vector<unsigned char> &jpeg, AfterRow afterRow) {
@@ -180,6 +191,7 @@ void PdfPages::EncodeAndWrite(int slot) {
                          jpeg_.data(), true) != 0 &&
         std::ferror(file_))
         throw PdfWriteError(errno != 0 ? errno : EIO, std::generic_category());
+    StartWriteBack(file_);
 }
 
 bool PdfPages::Finish() {
