@@ -138,7 +138,7 @@ bool WritePdf(DocumentUi &ui, const QString &path, const PageWalk &walk) {
         errno = 0;
         if (!pages.Finish())
             reason = LastError();
-    } catch (const PdfWriteError &e) {
+    } catch (const std::system_error &e) { // a failed write (PdfWriteError), no thread for the encoder
         reason = e.code();
     } catch (const Pelcodo::Error &) {
         reason = std::make_error_code(std::errc::io_error);
