@@ -161,7 +161,10 @@ PdfPages::PdfPages(std::FILE *file) : file_(file) {
     if (!doc_)
         throw std::bad_alloc();
     encoder_ = std::make_unique<BackgroundJob>();
-    // The second picture is made on the second thread while the first page is drawn.
+    // The second picture is made white on the second thread while the first page is drawn. Its
+    // memory comes from this thread, whose freed memory the allocator keeps for the next use; a
+    // second thread's is given back and costs a page fault on every page again.
+    page_[1] = NewPagePicture();
     encoder_->Start([this] { MakeWhitePage(page_[1], nullptr); });
 }
 
