@@ -81,7 +81,6 @@ QImage NewPagePicture() {
 // Makes page a white page picture. A new one is cleared whole, as is a used one when inked is
 // null; otherwise only the rows inked lists, as encoding the previous page found them.
 void MakeWhitePage(QImage &page, std::vector<int> *inked) {
-    const std::size_t stride = static_cast<std::size_t>(page.bytesPerLine());
     // Default metrics: 96 dpi, as the display-compatible memory context had.
     if (page.size() != QSize(kPageWidth, kPageHeight) || page.format() != QImage::Format_RGB888 ||
         page.logicalDpiX() != 96 || page.logicalDpiY() != 96) {
@@ -96,6 +95,7 @@ void MakeWhitePage(QImage &page, std::vector<int> *inked) {
         return;
     }
     uchar *const bits = page.bits();
+    const std::size_t stride = static_cast<std::size_t>(page.bytesPerLine());
     for (const int y : *inked)
         std::memset(bits + y * stride, 0xFF, stride);
     inked->clear();
