@@ -1,6 +1,8 @@
 // Publish to PDF of a 300 x 300-stitch chart of 200 flosses (the default choices, one and 3 x 3
 // chart pages) against encoding the very pages it publishes, drawn beforehand, with the program's
-// JPEG encoder and the same settings, in processor time, in the same run.
+// JPEG encoder and the same settings on one thread, in wall-clock time (publish encodes a page while
+// it draws the next) with processor time beside, in the same run. With a folder as argument the
+// published PDFs are kept there (publish-1.pdf, publish-3.pdf), to compare their bytes.
 #include "../lacewyn/render/print/tests/support/print_fixtures.h"
 #include "process_time.h"
 
@@ -10,6 +12,7 @@
 #include <pelcodo/coder.h>
 #include <pelcodo/ostream.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -47,7 +50,7 @@ size_t EncodeInMemory(const QImage &page) {
 
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
     EnsureGuiApplication();
     PrintTestApp app;
     auto doc = NewChartDoc(300, 300, SaturatedFlosses(200));
@@ -64,16 +67,21 @@ int main() {
         publish::ForEachPublishedPage(*doc, true, true, true, [&](const publish::PageDrawing &draw) {
             pages.push_back(publish::DrawPdfPage(draw));
         });
-        const double published = BestOf(3, [&] { return publish::PublishPdf(*doc, true, true, true); });
-        const double encode = BestOf(3, [&] {
+        const RunTimes published =
+            BestTimesOf(3, [&] { return publish::PublishPdf(*doc, true, true, true); });
+        const RunTimes encode = BestTimesOf(3, [&] {
             size_t bytes = 0;
             for (const QImage &page : pages)
                 bytes += EncodeInMemory(page);
             return bytes;
         });
         std::printf("publish %d x %d pages per side (%d pages): %.0f ms, encoding alone %.0f ms, ratio %.2f "
-                    "(target <= 1.2)\n",
-                    n, n, static_cast<int>(pages.size()), published, encode, published / encode);
+                    "(target <= 1.2), processor time %.0f ms against %.0f ms, ratio %.2f\n",
+                    n, n, static_cast<int>(pages.size()), published.wall, encode.wall,
+                    published.wall / encode.wall, published.processor, encode.processor,
+                    published.processor / encode.processor);
+        if (argc > 1)
+            QFile::copy(ui.path, QStringLiteral("%1/publish-%2.pdf").arg(QFile::decodeName(argv[1])).arg(n));
     }
     return 0;
 }

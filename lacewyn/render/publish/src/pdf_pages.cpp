@@ -1,5 +1,7 @@
 #include <lacewyn/render/publish/pdf_pages.h>
 
+#include "background_job.h"
+
 #include <pdfwriter/pdf_writer.h>
 #include <pelcodo/coder.h>
 #include <platform/gdi/gdi.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 
 namespace lacewyn::publish {
@@ -75,23 +78,45 @@ QImage NewPagePicture() {
     return page;
 }
 
-// white: the page is already a white page picture, as encoding the previous one left it.
-void DrawOnPdfPage(const PageDrawing &draw, QImage &page, bool white) {
+// Makes page a white page picture. A new one is cleared whole, as is a used one when inked is
+// null; otherwise only the rows inked lists, as encoding the previous page found them.
+void MakeWhitePage(QImage &page, std::vector<int> *inked) {
     // Default metrics: 96 dpi, as the display-compatible memory context had.
     if (page.size() != QSize(kPageWidth, kPageHeight) || page.format() != QImage::Format_RGB888 ||
         page.logicalDpiX() != 96 || page.logicalDpiY() != 96) {
         page = NewPagePicture();
-        white = false;
+        inked = nullptr;
     }
     if (page.isNull())
         throw std::bad_alloc();
     // White is every byte 0xFF; QImage::fill would go pixel by pixel through the 24-bit format.
-    if (!white)
+    if (!inked) {
         std::memset(page.bits(), 0xFF, static_cast<std::size_t>(page.sizeInBytes()));
+        return;
+    }
+    uchar *const bits = page.bits();
+    const std::size_t stride = static_cast<std::size_t>(page.bytesPerLine());
+    for (const int y : *inked)
+        std::memset(bits + y * stride, 0xFF, stride);
+    inked->clear();
+}
+
+void DrawOnPdfPage(const PageDrawing &draw, QImage &page, std::vector<int> *inked) {
+    MakeWhitePage(page, inked);
     QPainter dc(&page);
     // The memory context's default font, never the desktop's.
     dc.setFont(platform::pointFont(QStringLiteral("Arial"), 120, page));
     draw(dc, kDrawingArea);
+}
+
+// Sends what the file holds so far on its way to the disk, so that the sync which ends the export
+// waits for less. Throws PdfWriteError when the file cannot take it.
+void StartWriteBack(std::FILE *file) {
+    errno = 0;
+    if (std::fflush(file) != 0)
+        throw PdfWriteError(errno != 0 ? errno : EIO, std::generic_category());
+    // A hint: files that cannot take it (pipes, devices) are written all the same.
+    sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 // Replaces jpeg by the page's JPEG; afterRow(y) runs once row y is coded.
@@ -118,7 +143,7 @@ QImage DrawPdfPage(const PageDrawing &draw) {
 }
 
 void DrawPdfPage(const PageDrawing &draw, QImage &page) {
-    DrawOnPdfPage(draw, page, false);
+    DrawOnPdfPage(draw, page, nullptr);
 }
 
 std::vector<unsigned char> EncodePageJpeg(const QImage &page) {
@@ -135,32 +160,45 @@ PdfPages::PdfPages(std::FILE *file) : file_(file) {
     doc_.reset(PdfBeginDocument(kA4WidthInches, kA4HeightInches));
     if (!doc_)
         throw std::bad_alloc();
+    encoder_ = std::make_unique<BackgroundJob>();
+    // The second picture is made white on the second thread while the first page is drawn. Its
+    // memory comes from this thread, whose freed memory the allocator keeps for the next use; a
+    // second thread's is given back and costs a page fault on every page again.
+    page_[1] = NewPagePicture();
+    encoder_->Start([this] { MakeWhitePage(page_[1], nullptr); });
 }
 
 PdfPages::~PdfPages() = default;
 
 void PdfPages::AddPage(const PageDrawing &draw) {
-    DrawOnPdfPage(draw, page_, pageWhite_);
-    pageWhite_ = false;
-    // Each row is made white again as soon as it is coded, while it is still in the cache: the
-    // next page needs no pass of its own over the whole picture.
-    uchar *const bits = page_.bits();
-    const qsizetype stride = page_.bytesPerLine();
-    EncodeRows(page_, jpeg_, [&](int y) {
-        uchar *row = bits + y * stride;
-        if (!AllWhite(row, static_cast<std::size_t>(stride)))
-            std::memset(row, 0xFF, static_cast<std::size_t>(stride));
+    // The encoder finished with this picture before it took the page in the other one.
+    const int slot = next_;
+    DrawOnPdfPage(draw, page_[slot], &inkedRows_[slot]);
+    // Pages reach the document in their order: this one waits for the previous one.
+    encoder_->Start([this, slot] { EncodeAndWrite(slot); });
+    next_ = 1 - slot;
+}
+
+void PdfPages::EncodeAndWrite(int slot) {
+    const QImage &page = page_[slot];
+    // The rows the drawing inked are noted while they are in the cache: the drawing thread, which
+    // has time to spare, makes only those white again for the picture's next page.
+    std::vector<int> &inked = inkedRows_[slot];
+    EncodeRows(page, jpeg_, [&](int y) {
+        if (!AllWhite(page.constScanLine(y), static_cast<std::size_t>(page.bytesPerLine())))
+            inked.push_back(y);
     });
-    pageWhite_ = true;
     // Past the writer's page limit the page is left out and the export goes on.
     errno = 0;
     if (PdfWriteJpegPage(doc_.get(), file_, kPageWidth, kPageHeight, static_cast<unsigned>(jpeg_.size()),
                          jpeg_.data(), true) != 0 &&
         std::ferror(file_))
         throw PdfWriteError(errno != 0 ? errno : EIO, std::generic_category());
+    StartWriteBack(file_);
 }
 
 bool PdfPages::Finish() {
+    encoder_->Wait();
     PdfEndDocument(doc_.get());
     return PdfWriteToFile(doc_.release(), file_) == 0;
 }

@@ -116,11 +116,7 @@ void ForEachPublishedPage(CLacewyn40Doc &doc, bool colourBlocks, bool includeSam
         AddPdfColorKeyPages(doc, add, keyPages);
 }
 
-bool PublishPdf(CLacewyn40Doc &doc, bool colourBlocks, bool includeSample, bool includeColourKey) {
-    DocumentUi &ui = doc.Ui();
-    const QString path = ui.AskSaveFileName(QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
-    if (path.isEmpty() || !doc.StitchImage())
-        return false;
+bool WritePdf(DocumentUi &ui, const QString &path, const PageWalk &walk) {
     const platform::WaitCursor wait;
     std::unique_ptr<platform::AtomicFile> target;
     try {
@@ -138,12 +134,11 @@ bool PublishPdf(CLacewyn40Doc &doc, bool colourBlocks, bool includeSample, bool 
     std::error_code reason;
     try {
         PdfPages pages(file.get());
-        ForEachPublishedPage(doc, colourBlocks, includeSample, includeColourKey,
-                             [&](const PageDrawing &draw) { pages.AddPage(draw); });
+        walk([&](const PageDrawing &draw) { pages.AddPage(draw); });
         errno = 0;
         if (!pages.Finish())
             reason = LastError();
-    } catch (const PdfWriteError &e) {
+    } catch (const std::system_error &e) { // a failed write (PdfWriteError), no thread for the encoder
         reason = e.code();
     } catch (const Pelcodo::Error &) {
         reason = std::make_error_code(std::errc::io_error);
@@ -158,6 +153,16 @@ bool PublishPdf(CLacewyn40Doc &doc, bool colourBlocks, bool includeSample, bool 
         return false;
     }
     return true;
+}
+
+bool PublishPdf(CLacewyn40Doc &doc, bool colourBlocks, bool includeSample, bool includeColourKey) {
+    DocumentUi &ui = doc.Ui();
+    const QString path = ui.AskSaveFileName(QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty() || !doc.StitchImage())
+        return false;
+    return WritePdf(ui, path, [&](const PageSink &add) {
+        ForEachPublishedPage(doc, colourBlocks, includeSample, includeColourKey, add);
+    });
 }
 
 } // namespace lacewyn::publish

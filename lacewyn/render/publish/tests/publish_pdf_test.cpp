@@ -309,6 +309,35 @@ TEST_F(PublishPdfTest, AFailedWriteNamesTheFileAndTheReason) {
     EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
 }
 
+// A page that cannot be drawn ends the export wherever it comes, while the page before it is
+// being encoded: the user is told, the previous file stays and no temporary is left behind.
+TEST_F(PublishPdfTest, APageThatCannotBeDrawnKeepsThePreviousFile) {
+    const QByteArray previous("%PDF-1.3 the previous export\n");
+    const publish::PageDrawing band = [](QPainter &dc, const RECT &area) {
+        dc.fillRect(area.left, area.top, 400, 60, Qt::blue);
+    };
+    for (const int failing : {0, 1, 4}) {
+        SCOPED_TRACE(failing);
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(previous);
+        }
+        ui.texts.clear();
+        const bool written = publish::WritePdf(ui, target, [&](const publish::PageSink &add) {
+            for (int k = 0; k < 6; ++k)
+                add(k == failing
+                        ? publish::PageDrawing([](QPainter &, const RECT &) { throw std::bad_alloc(); })
+                        : band);
+        });
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ui.texts,
+                  QStringList{QStringLiteral("There is not enough memory for a picture of this size.")});
+        EXPECT_EQ(BytesOf(target), previous);
+        EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("chart.pdf")});
+    }
+}
+
 TEST_F(PublishPdfTest, CancelledFileDialogDoesNothing) {
     ui.answer.clear();
     EXPECT_FALSE(publish::PublishPdf(*doc, true, true, true));

@@ -1,7 +1,8 @@
 #pragma once
 // The pages of one PDF being published: each page is drawn on a white A4 picture at 200 pixels
 // per inch, encoded as JPEG in memory and written into the PDF file at once; the file's end
-// follows once every page is there.
+// follows once every page is there. A page is encoded and written on a second thread while the
+// next is drawn, into a second picture.
 #include <platform/win32/records.h>
 
 #include <QImage>
@@ -43,6 +44,8 @@ void DrawPdfPage(const PageDrawing &draw, QImage &page);
 // 300 dpi).
 std::vector<unsigned char> EncodePageJpeg(const QImage &page);
 
+class BackgroundJob;
+
 class PdfPages {
 public:
     // Begins an A4 document whose bytes go to file (binary, the caller's to close afterwards).
@@ -51,11 +54,12 @@ public:
     PdfPages(const PdfPages &) = delete;
     PdfPages &operator=(const PdfPages &) = delete;
 
-    // Draws and encodes the next page and adds it to the document; pages past the writer's limit
-    // are left out. Throws PdfWriteError and std::bad_alloc.
+    // Draws the next page and has it encoded and added to the document while the caller goes on;
+    // pages past the writer's limit are left out. Throws what drawing throws, and PdfWriteError,
+    // Pelcodo::Error and std::bad_alloc from the previous page's encoding and writing.
     void AddPage(const PageDrawing &draw);
-    // Ends the document and writes the file's end; false when a write failed. The document is
-    // gone afterwards in any case.
+    // Waits for the last page (throwing as AddPage), ends the document and writes the file's end;
+    // false when a write failed. The document is gone afterwards in any case.
     bool Finish();
 
 private:
@@ -63,10 +67,16 @@ private:
     struct Discard {
         void operator()(PdfDocument *doc) const;
     };
+    // Encodes page_[slot] and writes it into the document, noting the rows to make white again.
+    void EncodeAndWrite(int slot);
+
     std::unique_ptr<PdfDocument, Discard> doc_;
-    QImage page_;                     // drawn again for every page
+    QImage page_[2];                  // one drawn while the other is encoded
+    std::vector<int> inkedRows_[2];   // the rows of the picture's last page that are not white
+    int next_ = 0;                    // the picture the next page is drawn into
     std::vector<unsigned char> jpeg_; // coded again for every page
-    bool pageWhite_ = false;          // page_ is white: the last page was coded whole
+    // Last, so it ends, its page with it, before anything it uses goes.
+    std::unique_ptr<BackgroundJob> encoder_;
 };
 
 } // namespace lacewyn::publish

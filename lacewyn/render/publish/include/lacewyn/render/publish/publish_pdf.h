@@ -3,11 +3,14 @@
 // pages, each an A4 picture encoded as JPEG.
 #include <lacewyn/render/publish/pdf_pages.h>
 
+#include <QString>
+
 #include <functional>
 
 namespace lacewyn {
 class CLacewyn40Doc;
-}
+class DocumentUi;
+} // namespace lacewyn
 
 namespace lacewyn::publish {
 
@@ -19,6 +22,14 @@ using PageSink = std::function<void(const PageDrawing &draw)>;
 // counts) as each drawing needs it.
 void ForEachPublishedPage(CLacewyn40Doc &doc, bool colourBlocks, bool includeSample, bool includeColourKey,
                           const PageSink &add);
+
+// Hands add the drawings of a PDF's pages in their order.
+using PageWalk = std::function<void(const PageSink &add)>;
+
+// Writes the pages walk hands into the PDF at path, through a temporary beside it that replaces the
+// file only when whole. Answers true when the PDF was written; on failure (a page that cannot be
+// drawn or written) ui has told the user and a previous file is intact.
+bool WritePdf(DocumentUi &ui, const QString &path, const PageWalk &walk);
 
 // Asks for the file and writes it. Answers true when the PDF was written; on failure the user has
 // been told and a previous file is intact.
