@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 class PpmFileSink final : public CAbstractReadWA {
 public:
     explicit PpmFileSink(std::string target);
@@ -29,7 +31,14 @@ private:
     std::string target_;
     std::optional<platform::AtomicFile> file_;
     int width_ = 0, height_ = 0, rowsPut_ = 0;
+    // About as much as a disk takes in one request; rows are far smaller.
+    static constexpr size_t kGatheredBytes = 256 * 1024;
+    // Writes the gathered rows at their place; false when the write failed.
+    bool Flush();
+
     int64_t headerBytes_ = 0;
-    std::vector<uint8_t> rgb_;
+    std::vector<uint8_t> pending_;
+    size_t pendingBytes_ = 0;
+    off_t pendingOffset_ = 0;
     bool failed_ = false;
 };
