@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
@@ -20,7 +21,9 @@ int PpmFileSink::SetSize(int, int, int width, int height) {
         file_->Write(std::string_view(header, static_cast<size_t>(length)));
         headerBytes_ = length;
         // Consecutive rows are gathered and written together, a whole row at the least.
-        pending_.resize(std::max(kGatheredBytes, static_cast<size_t>(width) * 3));
+        // Left unfilled: only the part rows reach is ever touched.
+        pendingCapacity_ = std::max(kGatheredBytes, static_cast<size_t>(width) * 3);
+        pending_ = std::make_unique_for_overwrite<uint8_t[]>(pendingCapacity_);
     } catch (...) {
         failed_ = true;
         return 1;
@@ -40,7 +43,7 @@ int PpmFileSink::PutRow(int, int, int row, const uint8_t *bgr) {
     // Row 0 is the bottom row, the last in the file.
     const off_t offset = headerBytes_ + off_t(height_ - 1 - row) * off_t(line);
     if ((pendingBytes_ > 0 && offset != pendingOffset_ + off_t(pendingBytes_)) ||
-        pendingBytes_ + line > pending_.size())
+        pendingBytes_ + line > pendingCapacity_)
         if (!Flush())
             return failed_ = true, 1;
     if (pendingBytes_ == 0)
@@ -49,7 +52,7 @@ int PpmFileSink::PutRow(int, int, int row, const uint8_t *bgr) {
     pendingBytes_ += line;
     // Plain pointers: a byte store through the vector could change the vector itself, so the
     // compiler would reload it for every byte.
-    uint8_t *__restrict rgb = pending_.data() + at;
+    uint8_t *__restrict rgb = pending_.get() + at;
     const uint8_t *__restrict from = bgr;
     for (size_t x = 0; x < line; x += 3) {
         rgb[x] = from[x + 2];
@@ -61,7 +64,7 @@ int PpmFileSink::PutRow(int, int, int row, const uint8_t *bgr) {
 }
 
 bool PpmFileSink::Flush() {
-    const uint8_t *bytes = pending_.data();
+    const uint8_t *bytes = pending_.get();
     size_t left = pendingBytes_;
     off_t offset = pendingOffset_;
     while (left > 0) {

@@ -7,9 +7,9 @@
 #include <platform/atomicfile/atomic_file.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <sys/types.h>
 
@@ -37,7 +37,8 @@ private:
     bool Flush();
 
     int64_t headerBytes_ = 0;
-    std::vector<uint8_t> pending_;
+    std::unique_ptr<uint8_t[]> pending_;
+    size_t pendingCapacity_ = 0;
     size_t pendingBytes_ = 0;
     off_t pendingOffset_ = 0;
     bool failed_ = false;
