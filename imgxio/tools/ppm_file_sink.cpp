@@ -7,6 +7,23 @@
 
 #include <unistd.h>
 
+namespace {
+
+// One row's blue, green, red pixels as red, green, blue; wider registers where the processor has
+// them, for the compiler's shuffles of three-byte pixels.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void RedFirst(const uint8_t *__restrict bgr, uint8_t *__restrict rgb, size_t bytes) {
+    for (size_t x = 0; x < bytes; x += 3) {
+        rgb[x] = bgr[x + 2];
+        rgb[x + 1] = bgr[x + 1];
+        rgb[x + 2] = bgr[x];
+    }
+}
+
+} // namespace
+
 PpmFileSink::PpmFileSink(std::string target) : target_(std::move(target)) {}
 
 int PpmFileSink::SetSize(int, int, int width, int height) {
@@ -50,15 +67,7 @@ int PpmFileSink::PutRow(int, int, int row, const uint8_t *bgr) {
         pendingOffset_ = offset;
     const size_t at = pendingBytes_;
     pendingBytes_ += line;
-    // Plain pointers: a byte store through the vector could change the vector itself, so the
-    // compiler would reload it for every byte.
-    uint8_t *__restrict rgb = pending_.get() + at;
-    const uint8_t *__restrict from = bgr;
-    for (size_t x = 0; x < line; x += 3) {
-        rgb[x] = from[x + 2];
-        rgb[x + 1] = from[x + 1];
-        rgb[x + 2] = from[x];
-    }
+    RedFirst(bgr, pending_.get() + at, line);
     ++rowsPut_;
     return 0;
 }
