@@ -48,6 +48,18 @@ TEST_F(LibraryConverterTest, CopyingMapsTheGuiLibrariesOnlyForAQtConverter) {
     }
 }
 
+// Listing the converters, choosing the reader and reading each use the same loaded module: every
+// converter's library is mapped once in a copy.
+TEST_F(LibraryConverterTest, ACopyLoadsEachConverterOnce) {
+    const std::string file = dir + "/photo.jpg";
+    ASSERT_EQ(RunShell("convert -size 21x13 -seed 3 plasma:fractal -quality 90 " + file), "");
+    const std::string maps =
+        RunShell("LD_DEBUG=files " + BinDir() + "/imxcopy " + file + " " + dir +
+                 "/out.ppm 2>&1 | grep -o 'file=[^ ]*cv[a-z]*.so .*generating link map' | "
+                 "grep -o 'cv[a-z]*.so' | sort | uniq -c | awk '{print $1}' | sort -u");
+    EXPECT_EQ(maps, "1");
+}
+
 // A Qt converter whose Qt module is missing refuses the file; nothing crashes or half-reads.
 TEST_F(LibraryConverterTest, AQtConverterWithoutItsQtModuleRefusesCleanly) {
     const std::string alone = dir + "/alone";

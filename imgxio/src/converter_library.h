@@ -1,5 +1,7 @@
 #pragma once
-// A converter library loaded for one operation and unloaded at its end.
+// A converter library as one operation uses it. Each library is loaded once and then stays loaded
+// for the rest of the process: the converter list, the reader choice and the read itself each ask
+// for it, and loading and unloading it for every one of them cost more than a picture's decode.
 #include <string>
 
 namespace imgxio {
@@ -8,16 +10,15 @@ class ConverterLibrary {
 public:
     ConverterLibrary() = default;
     explicit ConverterLibrary(const std::string &path);
-    // Loads `path` in place of whatever was loaded; false when it cannot be loaded.
+    // Uses `path` in place of whatever was used; false when it cannot be loaded.
     bool Load(const std::string &path);
     ConverterLibrary(const ConverterLibrary &) = delete;
     ConverterLibrary &operator=(const ConverterLibrary &) = delete;
-    ~ConverterLibrary();
+    ~ConverterLibrary() = default;
 
     bool Loaded() const { return handle_ != nullptr; }
     void *Handle() const { return handle_; }
     template <typename Fn> Fn Find(const char *name) const { return reinterpret_cast<Fn>(FindSymbol(name)); }
-    void Unload();
 
 private:
     void *FindSymbol(const char *name) const;
