@@ -4,47 +4,49 @@
 
 #include <dlfcn.h>
 
-#include <map>
-#include <mutex>
-
 namespace imgxio {
-
 namespace {
 
-// The converter libraries this process has loaded, by path. They are never unloaded: a converter
-// may have loaded Qt's image modules beside it, whose destructors must not run after the
-// application object is gone; the dynamic loader runs them at exit, as for linked libraries.
-class LoadedConverters {
-public:
-    static LoadedConverters &Instance() {
-        static auto *const loaded = new LoadedConverters;
-        return *loaded;
-    }
-
-    void *Get(const std::string &path) {
-        const std::lock_guard lock(mutex_);
-        if (const auto found = handles_.find(path); found != handles_.end())
-            return found->second;
-        void *const handle = platform::LoadPlugin(path);
-        if (handle)
-            handles_.emplace(path, handle);
-        return handle;
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<std::string, void *> handles_;
-};
+// The libraries the current call holds on this thread; null outside a call.
+thread_local std::vector<void *> *t_heldByCall = nullptr;
 
 } // namespace
+
+ConverterCallScope::ConverterCallScope() : outermost_(t_heldByCall == nullptr) {
+    if (outermost_)
+        t_heldByCall = &held_;
+}
+
+ConverterCallScope::~ConverterCallScope() {
+    if (!outermost_)
+        return;
+    t_heldByCall = nullptr;
+    for (void *handle : held_)
+        platform::FreeModule(handle);
+}
 
 ConverterLibrary::ConverterLibrary(const std::string &path) {
     Load(path);
 }
 
 bool ConverterLibrary::Load(const std::string &path) {
-    handle_ = path.empty() ? nullptr : LoadedConverters::Instance().Get(path);
+    Unload();
+    if (!path.empty())
+        handle_ = platform::LoadPlugin(path);
+    // A second reference for the call, so this library's unload leaves it mapped until the call ends.
+    if (handle_ && t_heldByCall)
+        if (void *again = platform::LoadPlugin(path))
+            t_heldByCall->push_back(again);
     return handle_ != nullptr;
+}
+
+ConverterLibrary::~ConverterLibrary() {
+    Unload();
+}
+
+void ConverterLibrary::Unload() {
+    platform::FreeModule(handle_);
+    handle_ = nullptr;
 }
 
 void *ConverterLibrary::FindSymbol(const char *name) const {

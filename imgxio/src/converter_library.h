@@ -1,8 +1,7 @@
 #pragma once
-// A converter library as one operation uses it. Each library is loaded once and then stays loaded
-// for the rest of the process: the converter list, the reader choice and the read itself each ask
-// for it, and loading and unloading it for every one of them cost more than a picture's decode.
+// A converter library loaded for one operation and unloaded at its end.
 #include <string>
+#include <vector>
 
 namespace imgxio {
 
@@ -10,19 +9,35 @@ class ConverterLibrary {
 public:
     ConverterLibrary() = default;
     explicit ConverterLibrary(const std::string &path);
-    // Uses `path` in place of whatever was used; false when it cannot be loaded.
+    // Loads `path` in place of whatever was loaded; false when it cannot be loaded.
     bool Load(const std::string &path);
     ConverterLibrary(const ConverterLibrary &) = delete;
     ConverterLibrary &operator=(const ConverterLibrary &) = delete;
-    ~ConverterLibrary() = default;
+    ~ConverterLibrary();
 
     bool Loaded() const { return handle_ != nullptr; }
     void *Handle() const { return handle_; }
     template <typename Fn> Fn Find(const char *name) const { return reinterpret_cast<Fn>(FindSymbol(name)); }
+    void Unload();
 
 private:
     void *FindSymbol(const char *name) const;
     void *handle_ = nullptr;
+};
+
+// Held for one call of the library's entry points: every converter library loaded while it lives
+// stays loaded until it ends, so the converter list, the reader choice and the read map each
+// library once, and none survives the call. Inner scopes leave the holding to the outermost.
+class ConverterCallScope {
+public:
+    ConverterCallScope();
+    ~ConverterCallScope();
+    ConverterCallScope(const ConverterCallScope &) = delete;
+    ConverterCallScope &operator=(const ConverterCallScope &) = delete;
+
+private:
+    std::vector<void *> held_;
+    bool outermost_;
 };
 
 // Runs a converter call; anything it throws counts as a general conversion error.
