@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include <dlfcn.h>
+
 namespace converters::test {
 namespace {
 
@@ -46,6 +48,26 @@ TEST_F(LibraryConverterTest, CopyingMapsTheGuiLibrariesOnlyForAQtConverter) {
         }
         EXPECT_EQ(RunShell("compare -metric AE " + file + " " + dir + "/out.ppm null:"), "0") << c.file;
     }
+}
+
+// Listing the converters, choosing the reader and reading each use the same loaded module: every
+// converter's library is mapped once in a copy.
+TEST_F(LibraryConverterTest, ACopyLoadsEachConverterOnce) {
+    const std::string file = dir + "/photo.jpg";
+    ASSERT_EQ(RunShell("convert -size 21x13 -seed 3 plasma:fractal -quality 90 " + file), "");
+    const std::string maps =
+        RunShell("LD_DEBUG=files " + BinDir() + "/imxcopy " + file + " " + dir +
+                 "/out.ppm 2>&1 | grep -o 'file=[^ ]*cv[a-z]*.so .*generating link map' | "
+                 "grep -o 'cv[a-z]*.so' | sort | uniq -c | awk '{print $1}' | sort -u");
+    EXPECT_EQ(maps, "1");
+}
+
+// A read maps its converter for the call alone: once the call ends, nothing of it stays loaded.
+TEST_F(LibraryConverterTest, AReadLeavesItsConverterUnloaded) {
+    const std::string file = dir + "/photo.jpg";
+    ASSERT_EQ(RunShell("convert -size 21x13 -seed 3 plasma:fractal -quality 90 " + file), "");
+    ASSERT_EQ(ReadThroughImgxio(file, 0x7F).result, 1);
+    EXPECT_EQ(::dlopen((BinDir() + "/cvjpg.so").c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
 // A Qt converter whose Qt module is missing refuses the file; nothing crashes or half-reads.

@@ -1,6 +1,7 @@
 #pragma once
 // A converter library loaded for one operation and unloaded at its end.
 #include <string>
+#include <vector>
 
 namespace imgxio {
 
@@ -22,6 +23,21 @@ public:
 private:
     void *FindSymbol(const char *name) const;
     void *handle_ = nullptr;
+};
+
+// Held for one call of the library's entry points: every converter library loaded while it lives
+// stays loaded until it ends, so the converter list, the reader choice and the read map each
+// library once, and none survives the call. Inner scopes leave the holding to the outermost.
+class ConverterCallScope {
+public:
+    ConverterCallScope();
+    ~ConverterCallScope();
+    ConverterCallScope(const ConverterCallScope &) = delete;
+    ConverterCallScope &operator=(const ConverterCallScope &) = delete;
+
+private:
+    std::vector<void *> held_;
+    bool outermost_;
 };
 
 // Runs a converter call; anything it throws counts as a general conversion error.

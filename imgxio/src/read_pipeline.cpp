@@ -439,6 +439,7 @@ static Failure ReadThumbnail(const Registry &registry, int index, IOStream &stre
 // Opening and choosing for both name forms; failures here name the file.
 template <typename Name, typename Body>
 static int WithChosenReader(const Name &name, const std::string &narrowName, QWidget *owner, Body body) {
+    ConverterCallScope call;
     CImExp_FileStream stream;
     if (!stream.OpenRead(narrowName)) {
         Report(owner, Own(kConvCannotOpen), narrowName, nullptr);

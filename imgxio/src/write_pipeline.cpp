@@ -463,6 +463,7 @@ int ImExp_WriteFile(const CAbstractWriteWA *source, QWidget *owner, const char *
         *resultSlot = 0;
     if (!source || !fileName)
         return 0;
+    const imgxio::ConverterCallScope call;
     imgxio::WriteJob job(*source, owner, fileName, progress);
     return job.Run(std::string(fileName), false, passThrough, passThroughValue) ? 1 : 0;
 }
@@ -473,6 +474,7 @@ int ImExp_WriteFileW(const CAbstractWriteWA *source, QWidget *owner, const wchar
         *resultSlot = 0;
     if (!source || !fileName)
         return 0;
+    const imgxio::ConverterCallScope call;
     imgxio::WriteJob job(*source, owner, imgxio::ToUtf8(fileName), progress);
     return job.Run(std::wstring(fileName), true, passThrough, passThroughValue) ? 1 : 0;
 }

@@ -51,6 +51,30 @@ TEST_F(CrossCheck, ReadsIntoTwentyFourBitsExactly) {
     }
 }
 
+// Pictures of many gathered writes: top row first (JPEG, interlaced PNG) and bottom row first
+// (BMP), each PPM byte for byte what the reference writes.
+TEST_F(CrossCheck, LargePicturesArriveWholeInEitherRowOrder) {
+    const struct {
+        const char *file;
+        const char *make;
+        const char *reference;
+    } cases[] = {
+        {"large.jpg", "-seed 5 plasma:fractal -quality 90", "djpeg -ppm -outfile"},
+        {"large.bmp", "-seed 6 plasma:fractal -depth 8 -type TrueColor", ""},
+        {"large.png", "-seed 8 plasma:fractal -depth 8 -interlace PNG", ""},
+    };
+    for (const auto &c : cases) {
+        const std::string file = dir + "/" + c.file, out = file + ".out.ppm", ref = file + ".ref.ppm";
+        ASSERT_EQ(RunShell("convert -size 641x437 " + std::string(c.make) + " " + file), "") << c.file;
+        ASSERT_EQ(RunShell(*c.reference ? std::string(c.reference) + " " + ref + " " + file
+                                        : "convert " + file + " -depth 8 " + ref),
+                  "")
+            << c.file;
+        ASSERT_EQ(RunShell(tool + " " + file + " " + out), "") << c.file;
+        EXPECT_EQ(RunShell("cmp " + ref + " " + out + " && echo same"), "same") << c.file;
+    }
+}
+
 TEST_F(CrossCheck, WrittenFilesCompareEqual) {
     const std::string source = dir + "/source.png";
     ASSERT_EQ(RunShell("convert -size 41x17 gradient:red-blue -depth 8 PNG24:" + source), "");

@@ -1,8 +1,28 @@
 #include "ppm_file_sink.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
+
+namespace {
+
+// One row's blue, green, red pixels as red, green, blue; wider registers where the processor has
+// them, for the compiler's shuffles of three-byte pixels.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void RedFirst(const uint8_t *__restrict bgr, uint8_t *__restrict rgb, size_t bytes) {
+    for (size_t x = 0; x < bytes; x += 3) {
+        rgb[x] = bgr[x + 2];
+        rgb[x + 1] = bgr[x + 1];
+        rgb[x + 2] = bgr[x];
+    }
+}
+
+} // namespace
 
 PpmFileSink::PpmFileSink(std::string target) : target_(std::move(target)) {}
 
@@ -17,7 +37,10 @@ int PpmFileSink::SetSize(int, int, int width, int height) {
         const int length = std::snprintf(header, sizeof header, "P6\n%d %d\n255\n", width, height);
         file_->Write(std::string_view(header, static_cast<size_t>(length)));
         headerBytes_ = length;
-        rgb_.resize(static_cast<size_t>(width) * 3);
+        // Consecutive rows are gathered and written together, a whole row at the least.
+        // Left unfilled: only the part rows reach is ever touched.
+        pendingCapacity_ = std::max(kGatheredBytes, static_cast<size_t>(width) * 3);
+        pending_ = std::make_unique_for_overwrite<uint8_t[]>(pendingCapacity_);
     } catch (...) {
         failed_ = true;
         return 1;
@@ -33,25 +56,42 @@ int PpmFileSink::SetFormat(int, int, int format) {
 int PpmFileSink::PutRow(int, int, int row, const uint8_t *bgr) {
     if (failed_ || !file_ || row < 0 || row >= height_)
         return failed_ = true, 1;
-    // Plain pointers: a byte store through the vector could change the vector itself, so the
-    // compiler would reload it for every byte.
-    uint8_t *__restrict rgb = rgb_.data();
-    const uint8_t *__restrict from = bgr;
-    for (size_t x = 0, bytes = rgb_.size(); x < bytes; x += 3) {
-        rgb[x] = from[x + 2];
-        rgb[x + 1] = from[x + 1];
-        rgb[x + 2] = from[x];
-    }
+    const size_t line = static_cast<size_t>(width_) * 3;
     // Row 0 is the bottom row, the last in the file.
-    const off_t offset = headerBytes_ + off_t(height_ - 1 - row) * off_t(rgb_.size());
-    if (::pwrite(file_->Descriptor(), rgb_.data(), rgb_.size(), offset) != ssize_t(rgb_.size()))
-        return failed_ = true, 1;
+    const off_t offset = headerBytes_ + off_t(height_ - 1 - row) * off_t(line);
+    if ((pendingBytes_ > 0 && offset != pendingOffset_ + off_t(pendingBytes_)) ||
+        pendingBytes_ + line > pendingCapacity_)
+        if (!Flush())
+            return failed_ = true, 1;
+    if (pendingBytes_ == 0)
+        pendingOffset_ = offset;
+    const size_t at = pendingBytes_;
+    pendingBytes_ += line;
+    RedFirst(bgr, pending_.get() + at, line);
     ++rowsPut_;
     return 0;
 }
 
+bool PpmFileSink::Flush() {
+    const uint8_t *bytes = pending_.get();
+    size_t left = pendingBytes_;
+    off_t offset = pendingOffset_;
+    while (left > 0) {
+        const ssize_t written = ::pwrite(file_->Descriptor(), bytes, left, offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        left -= static_cast<size_t>(written);
+        offset += written;
+    }
+    pendingBytes_ = 0;
+    return true;
+}
+
 bool PpmFileSink::Finish() {
-    if (failed_ || !file_ || rowsPut_ != height_)
+    if (failed_ || !file_ || rowsPut_ != height_ || !Flush())
         return false;
     try {
         file_->Commit();

@@ -7,9 +7,11 @@
 #include <platform/atomicfile/atomic_file.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include <sys/types.h>
 
 class PpmFileSink final : public CAbstractReadWA {
 public:
@@ -29,7 +31,15 @@ private:
     std::string target_;
     std::optional<platform::AtomicFile> file_;
     int width_ = 0, height_ = 0, rowsPut_ = 0;
+    // About as much as a disk takes in one request; rows are far smaller.
+    static constexpr size_t kGatheredBytes = 256 * 1024;
+    // Writes the gathered rows at their place; false when the write failed.
+    bool Flush();
+
     int64_t headerBytes_ = 0;
-    std::vector<uint8_t> rgb_;
+    std::unique_ptr<uint8_t[]> pending_;
+    size_t pendingCapacity_ = 0;
+    size_t pendingBytes_ = 0;
+    off_t pendingOffset_ = 0;
     bool failed_ = false;
 };

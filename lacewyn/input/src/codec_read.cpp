@@ -1,4 +1,5 @@
 #include <lacewyn/input/codec_loader.h>
+#include <lacewyn/input/jpeg_completeness.h>
 
 #include "plain_formats.h"
 
@@ -60,7 +61,9 @@ int Dpi(int dotsPerMetre) {
 } // namespace
 
 int ReadImageFileWithCodec(CAbstractReadWA *sink, const QString &path, int accepted, CProgress *progress) {
-    if (!IsCodecFactoryReady() || !sink)
+    // The codecs fill a cut-off JPEG's missing part with grey; such a file is left to imgxio,
+    // whose JPEG converter refuses it with the message for a short file.
+    if (!IsCodecFactoryReady() || !sink || !lacewyn::input::JpegFileComplete(path))
         return 0;
     QImageReader reader(path);
     lacewyn::input::PrepareReader(reader);

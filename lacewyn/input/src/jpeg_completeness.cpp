@@ -65,4 +65,12 @@ bool JpegFileComplete(const QString &path) {
         {reinterpret_cast<const uint8_t *>(bytes.constData()), static_cast<size_t>(bytes.size())});
 }
 
+bool JpegFileEndsWithEndMarker(const QString &path) {
+    QFile file(path);
+    char last[2] = {};
+    return file.open(QIODevice::ReadOnly) && file.size() >= 4 && file.seek(file.size() - 2) &&
+           file.read(last, 2) == 2 && static_cast<uint8_t>(last[0]) == 0xFF &&
+           static_cast<uint8_t>(last[1]) == kEoi;
+}
+
 } // namespace lacewyn::input

@@ -154,9 +154,10 @@ int ReadImageFile(CAbstractReadWA *sink, QWidget *window, const QString &path, i
     platform::WaitCursor waitCursor;
     if (!sink || CheckFileDrive(path) == 2)
         return 0;
-    // A cut-off JPEG would arrive with its missing part grey, from every reader; it is refused
-    // with the message imgxio gives for a short file.
-    if (!lacewyn::input::JpegFileComplete(path)) {
+    // A cut-off JPEG is refused here with the message imgxio gives for a short file, naming the
+    // file (imgxio's JPEG converter refuses it too, but names none). A file ending in the end
+    // marker is not walked: its cut, if any, is left to that converter.
+    if (!lacewyn::input::JpegFileEndsWithEndMarker(path) && !lacewyn::input::JpegFileComplete(path)) {
         ReportConverterError(window, kConvEndOfFile, path.toUtf8().constData(), nullptr);
         return 0;
     }

@@ -69,6 +69,23 @@ TEST_F(ReadImageFileTest, CutJpegIsRefusedWithTheShortFileMessage) {
     EXPECT_EQ(reports[0].second, "Unexpected end of file cut.jpg");
 }
 
+// A JPEG cut off and then closed with an end marker is not walked for its markers; imgxio's JPEG
+// converter refuses it as a short file (naming none, as every failure after the reader's choice),
+// and nothing arrives.
+TEST_F(ReadImageFileTest, CutJpegEndingInTheEndMarkerIsRefusedByTheConverter) {
+    std::vector<std::pair<int, std::string>> reports;
+    ImExp_SetErrorReporter(
+        [&](QWidget *, int code, const std::string &text) { reports.emplace_back(code, text); });
+    const QByteArray whole = ReadBytes(MakeJpeg("photo.jpg", 37, 23));
+    WriteBytes(env_.Path("closed.jpg"), whole.left(whole.size() / 2) + QByteArray("\xff\xd9", 2));
+    EXPECT_EQ(Read("closed.jpg", WA_RGB), 0);
+    EXPECT_FALSE(sink_.TakePicture());
+    ImExp_SetErrorReporter(nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, 1);
+    EXPECT_EQ(reports[0].second, "Unexpected end of file ");
+}
+
 TEST_F(ReadImageFileTest, PaletteGifArrivesAsColour) {
     TestPicture(20, 10).save(env_.Path("source.png"));
     ASSERT_TRUE(RunTool("convert", {env_.Path("source.png"), "-colors", "16", env_.Path("palette.gif")}));

@@ -29,6 +29,13 @@ TEST_P(JpegCompleteness, WholeFilesPassAndEveryCutFails) {
     WriteBytes(env.Path("cut.jpg"), whole.left(whole.size() - 2));
     EXPECT_FALSE(lacewyn::input::JpegFileComplete(env.Path("cut.jpg")));
     EXPECT_TRUE(lacewyn::input::JpegFileComplete(env.Path("made.jpg")));
+    WriteBytes(env.Path("trailing.jpg"), whole + "trailing");
+    const struct {
+        const char *file;
+        bool endsWithEndMarker;
+    } ends[] = {{"made.jpg", true}, {"cut.jpg", false}, {"trailing.jpg", false}, {"no-such.jpg", false}};
+    for (const auto &e : ends)
+        EXPECT_EQ(lacewyn::input::JpegFileEndsWithEndMarker(env.Path(e.file)), e.endsWithEndMarker) << e.file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, JpegCompleteness, ::testing::Values("", "-progressive", "-restart 1"));

@@ -13,5 +13,8 @@ namespace lacewyn::input {
 bool JpegDataComplete(std::span<const uint8_t> data);
 // The same for a file; an unreadable file is left to the readers.
 bool JpegFileComplete(const QString &path);
+// Whether the file's last two bytes are the end-of-image marker, as in every whole JPEG without
+// trailing data. A cut-off file ends so only when cut right after an embedded thumbnail.
+bool JpegFileEndsWithEndMarker(const QString &path);
 
 } // namespace lacewyn::input
