@@ -95,7 +95,8 @@ struct BackgroundFaultIn::Work {
     }
 };
 
-BackgroundFaultIn::BackgroundFaultIn(std::vector<Range> ranges) : work_(std::make_unique<Work>()) {
+BackgroundFaultIn::BackgroundFaultIn(std::vector<Range> ranges, unsigned helpers)
+    : work_(std::make_unique<Work>()) {
     std::erase_if(ranges, [](const Range &range) { return !range.start || range.length == 0; });
     // The advice takes whole pages: a block from the allocator's heap starts inside one.
     const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -109,8 +110,8 @@ BackgroundFaultIn::BackgroundFaultIn(std::vector<Range> ranges) : work_(std::mak
     work_->ranges = std::move(ranges);
     if (work_->ranges.empty())
         return;
-    // The caller's own thread is one writer; a few helpers beside it, never more than the cores.
-    const unsigned helpers = std::min(3u, std::max(std::thread::hardware_concurrency(), 1u) - 1);
+    // The caller's own thread is one writer: the helpers take the other cores.
+    helpers = std::min(helpers, std::max(std::thread::hardware_concurrency(), 1u) - 1);
     try {
         for (unsigned i = 0; i < helpers; ++i)
             work_->helpers.emplace_back([work = work_.get()] { work->FaultIn(); });

@@ -28,7 +28,8 @@ public:
         uint8_t *start = nullptr;
         size_t length = 0;
     };
-    explicit BackgroundFaultIn(std::vector<Range> ranges);
+    // At most `helpers` threads, never more than the other cores.
+    explicit BackgroundFaultIn(std::vector<Range> ranges, unsigned helpers = 3);
     BackgroundFaultIn(const BackgroundFaultIn &) = delete;
     BackgroundFaultIn &operator=(const BackgroundFaultIn &) = delete;
     ~BackgroundFaultIn();
