@@ -112,8 +112,15 @@ void MemoryManager::PrepareBlocks(const std::vector<int64_t> &pageSizes) {
     std::vector<BackgroundFaultIn::Range> ranges;
     ranges.reserve(pageSizes.size());
     int64_t total = 0;
+    std::map<int64_t, size_t> sparesLeft; // spares of a size are reused before any new memory
+    for (const auto &[size, block] : spares_)
+        ++sparesLeft[size];
     for (const int64_t size : pageSizes) {
         const int64_t need = size + kHeaderSize;
+        if (size_t &left = sparesLeft[need]; left > 0) {
+            --left;
+            continue;
+        }
         if (total + need > kSpareLimit)
             break;
         uint8_t *block = NewLargeBlock(static_cast<size_t>(need), true);

@@ -258,6 +258,12 @@ bool BandIsZero(const ActualWA &wa, int band) {
     return true;
 }
 
+// Spare and prepared memory go whenever a limit is set.
+void StartWithoutSpareMemory() {
+    ReadWA::MM_SetMemoryLimits(1u << 30);
+    ReadWA::MM_SetMemoryLimits(0);
+}
+
 // Pages plus the manager's 16-byte block header each.
 int64_t PreparedFor(int type, int width, int height) {
     int64_t total = 0;
@@ -270,6 +276,7 @@ TEST_F(MemoryManagerTest, APictureAboutToBeFilledTakesPreparedMemoryThatReadsAsZ
     struct PreparedCase {
         int type, width, height;
     } cases[] = {{WA_RGB, 2000, 600}, {WA_GRAY, 333, 1000}, {WA_RGB, 5120, 300}};
+    StartWithoutSpareMemory();
     for (const PreparedCase &c : cases) {
         KvWA2000::PrepareToFill(c.type, c.width, c.height);
         EXPECT_EQ(Manager().PreparedBytes(), PreparedFor(c.type, c.width, c.height)) << c.width;
@@ -295,7 +302,25 @@ TEST_F(MemoryManagerTest, NothingIsPreparedUnderALimitOrForAnImpossibleSize) {
     EXPECT_EQ(Manager().PreparedBytes(), 0);
 }
 
+TEST_F(MemoryManagerTest, APictureLikeOneJustReleasedReusesItsMemoryInsteadOfPreparingMore) {
+    StartWithoutSpareMemory();
+    {
+        Ptr<ActualWA> earlier(new ActualWA(WA_RGB, 2000, 512, {}));
+        for (int band = 0; band < 2; ++band)
+            FillBand(*earlier, band, 9);
+    }
+    KvWA2000::PrepareToFill(WA_RGB, 2000, 900); // two full bands are spare, two more are not
+    EXPECT_EQ(Manager().PreparedBytes(), PreparedFor(WA_RGB, 2000, 900) - PreparedFor(WA_RGB, 2000, 512));
+    Ptr<ActualWA> wa(new ActualWA(WA_RGB, 2000, 900, {}));
+    for (int band = 0; band < 4; ++band) {
+        EXPECT_TRUE(BandIsZero(*wa, band)) << band;
+        FillBand(*wa, band, 3);
+    }
+    EXPECT_EQ(Manager().PreparedBytes(), 0);
+}
+
 TEST_F(MemoryManagerTest, AHugePictureHasOnlyItsFirstPagesPrepared) {
+    StartWithoutSpareMemory();
     KvWA2000::PrepareToFill(WA_RGB, 20000, 10000);
     const int64_t prepared = Manager().PreparedBytes();
     EXPECT_GT(prepared, 0);
