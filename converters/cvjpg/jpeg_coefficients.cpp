@@ -2,8 +2,6 @@
 
 #include <picture_limits.h>
 
-#include <kvwa/large_blocks.h>
-
 #include <jerror.h>
 
 namespace cvjpg {
@@ -17,6 +15,7 @@ JpegCoefficients &CoefficientsOf(j_common_ptr library) {
 } // namespace
 
 JpegCoefficients::~JpegCoefficients() {
+    faultIn_.reset(); // its helpers stop before the arrays go
     for (const std::unique_ptr<Array> &array : arrays_)
         KvWA2000::FreeLargeBlock(reinterpret_cast<uint8_t *>(array->blocks), array->bytes);
 }
@@ -72,6 +71,17 @@ void JpegCoefficients::Realize(j_common_ptr library) {
             ERREXIT(library, JERR_OUT_OF_MEMORY);
         for (JDIMENSION row = 0; row < array->rows; ++row)
             array->rowPointers[row] = array->blocks + size_t{row} * array->blocksPerRow;
+    }
+    // A progressive picture's first scan runs through every array side by side at once.
+    try {
+        if (!self.faultIn_) {
+            std::vector<KvWA2000::BackgroundFaultIn::Range> ranges;
+            for (const std::unique_ptr<Array> &array : self.arrays_)
+                ranges.push_back({reinterpret_cast<uint8_t *>(array->blocks), array->bytes});
+            self.faultIn_ = std::make_unique<KvWA2000::BackgroundFaultIn>(std::move(ranges));
+        }
+    } catch (...) {
+        // Without helpers the decoder faults in its own pages.
     }
 }
 

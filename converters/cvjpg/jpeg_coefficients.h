@@ -6,6 +6,8 @@
 
 #include <jpeglib.h>
 
+#include <kvwa/large_blocks.h>
+
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,7 @@ private:
                               JDIMENSION rows, boolean writable);
 
     std::vector<std::unique_ptr<Array>> arrays_;
+    std::unique_ptr<KvWA2000::BackgroundFaultIn> faultIn_;
     void (*libraryRealize_)(j_common_ptr) = nullptr;
 };
 

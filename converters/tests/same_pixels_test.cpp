@@ -51,6 +51,20 @@ TEST_F(SamePixels, EveryKindOfFileReadsAsQtDecodesIt) {
     }
 }
 
+// Its coefficients span several huge pages a component, faulted in beside the decoder.
+TEST_F(SamePixels, ALargeProgressivePictureReadsAsDjpegDecodesIt) {
+    const std::string ppm = dir + "/large.ppm", jpeg = dir + "/large.jpg", decoded = dir + "/decoded.ppm";
+    ASSERT_EQ(RunShell("convert -size 2000x1500 -seed 5 plasma:fractal -depth 8 " + ppm), "");
+    for (const char *sampling : {"1x1", "2x2"}) {
+        ASSERT_EQ(RunShell(std::string("cjpeg -progressive -sample ") + sampling + " " + ppm + " > " + jpeg),
+                  "");
+        ASSERT_EQ(RunShell("djpeg -ppm -outfile " + decoded + " " + jpeg), "");
+        const ImgxioRead read = ReadThroughImgxio(jpeg, kImExp24Bit);
+        ASSERT_EQ(read.result, 1) << sampling;
+        EXPECT_TRUE(TopDownRgb(read.sink) == TopDownRgb(QImage(QString::fromStdString(decoded)))) << sampling;
+    }
+}
+
 TEST_F(SamePixels, DeepPngKeepsSixteenBitsForSinksThatTakeThem) {
     const std::string file = dir + "/deep.png";
     ASSERT_EQ(RunShell("convert -size 7x5 gradient:red-blue -depth 16 PNG48:" + file), "");

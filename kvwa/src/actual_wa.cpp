@@ -40,13 +40,19 @@ ActualWA::ActualWA(int type, int width, int height, std::vector<PALETTEENTRY> pa
       stride_(CheckedStride(type, width, height)), bandRows_(CheckedBandRows(bandRows)),
       palette_(std::move(palette)) {
     palette_.resize(static_cast<size_t>(PaletteSizeOf(type)));
-    const int bandCount = (height + bandRows_ - 1) / bandRows_;
-    bands_.reserve(static_cast<size_t>(bandCount));
-    for (int band = 0; band < bandCount; ++band) {
-        const int rows = std::min(bandRows_, height - band * bandRows_);
-        Ptr<Page> page(new Page(static_cast<int64_t>(stride_) * rows));
-        bands_.emplace_back(new SharedPage(std::move(page)));
-    }
+    const std::vector<int64_t> sizes = PageSizes(type, width, height, bandRows);
+    bands_.reserve(sizes.size());
+    for (const int64_t size : sizes)
+        bands_.emplace_back(new SharedPage(Ptr<Page>(new Page(size))));
+}
+
+std::vector<int64_t> ActualWA::PageSizes(int type, int width, int height, int bandRows) {
+    const int64_t stride = CheckedStride(type, width, height);
+    const int rowsPerBand = CheckedBandRows(bandRows);
+    std::vector<int64_t> sizes;
+    for (int first = 0; first < height; first += rowsPerBand)
+        sizes.push_back(stride * std::min(rowsPerBand, height - first));
+    return sizes;
 }
 
 ActualWA::ActualWA(const ActualWA &source)

@@ -16,6 +16,8 @@ public:
     // Throws BadParams for a size below 1, a type outside the seven, a stride beyond 32 bits or
     // band rows outside 1 to 256.
     ActualWA(int type, int width, int height, std::vector<PALETTEENTRY> palette, int bandRows = kBandRows);
+    // The bytes of each band's page of such a work area. Throws BadParams.
+    static std::vector<int64_t> PageSizes(int type, int width, int height, int bandRows = kBandRows);
     // A copy sharing every band page of source, with its band rows; never swappable to start with.
     explicit ActualWA(const ActualWA &source);
     ~ActualWA() override;

@@ -1,8 +1,18 @@
 #include <kvwa/large_blocks.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 namespace KvWA2000 {
 
@@ -59,6 +69,61 @@ void FreeLargeBlock(uint8_t *block, size_t size) {
         ::munmap(block, MappedLength(size));
     else
         std::free(block);
+}
+
+// The helpers share one counter of chunks; a chunk index walks the ranges round-robin.
+struct BackgroundFaultIn::Work {
+    std::vector<Range> ranges;
+    size_t rounds = 0;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> helpers;
+
+    void FaultIn() {
+        const size_t chunks = rounds * ranges.size();
+        for (size_t index = next++; index < chunks && !stop; index = next++) {
+            const Range &range = ranges[index % ranges.size()];
+            const size_t offset = index / ranges.size() * kHugePage;
+            if (offset >= range.length)
+                continue;
+            // A kernel without the advice has nothing to offer: the writer faults its own pages.
+            if (::madvise(range.start + offset, std::min(kHugePage, range.length - offset),
+                          MADV_POPULATE_WRITE) != 0 &&
+                errno == EINVAL)
+                stop = true;
+        }
+    }
+};
+
+BackgroundFaultIn::BackgroundFaultIn(std::vector<Range> ranges, unsigned helpers)
+    : work_(std::make_unique<Work>()) {
+    std::erase_if(ranges, [](const Range &range) { return !range.start || range.length == 0; });
+    // The advice takes whole pages: a block from the allocator's heap starts inside one.
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    for (Range &range : ranges) {
+        const auto address = reinterpret_cast<uintptr_t>(range.start);
+        range.length += address % page;
+        range.start -= address % page;
+    }
+    for (const Range &range : ranges)
+        work_->rounds = std::max(work_->rounds, (range.length + kHugePage - 1) / kHugePage);
+    work_->ranges = std::move(ranges);
+    if (work_->ranges.empty())
+        return;
+    // The caller's own thread is one writer: the helpers take the other cores.
+    helpers = std::min(helpers, std::max(std::thread::hardware_concurrency(), 1u) - 1);
+    try {
+        for (unsigned i = 0; i < helpers; ++i)
+            work_->helpers.emplace_back([work = work_.get()] { work->FaultIn(); });
+    } catch (const std::system_error &) {
+        // Fewer helpers (or none): the writer faults in what they leave.
+    }
+}
+
+BackgroundFaultIn::~BackgroundFaultIn() {
+    work_->stop = true;
+    for (std::thread &helper : work_->helpers)
+        helper.join();
 }
 
 } // namespace KvWA2000

@@ -34,10 +34,15 @@ uint8_t *MemoryManager::Allocate(int64_t size, bool zeroed) {
         DropSpares();
         EvictFromOldest(std::max<int64_t>(lowWater_ - need, 0), 0);
     }
-    // Reused memory comes back without a zeroing pass when every byte is to be overwritten.
-    auto *block = TakeSpare(need);
-    if (block && zeroed)
+    // Reused memory comes back without a zeroing pass when every byte is to be overwritten;
+    // prepared memory is fresh, zero already.
+    uint8_t *block = nullptr;
+    if (const auto found = prepared_.find(need); found != prepared_.end()) {
+        block = found->second;
+        prepared_.erase(found);
+    } else if ((block = TakeSpare(need)) && zeroed) {
         std::memset(block, 0, static_cast<size_t>(need));
+    }
     if (!block)
         block = NewLargeBlock(static_cast<size_t>(need), zeroed);
     if (!block)
@@ -57,7 +62,7 @@ void MemoryManager::Release(uint8_t *data) {
     std::memcpy(&total, block, sizeof total);
     bytesInUse_ -= total;
     if (!KeepSpare(block, total))
-        FreeLargeBlock(block, static_cast<size_t>(total));
+        FreeBlock(block, total);
 }
 
 uint8_t *MemoryManager::TakeSpare(int64_t need) {
@@ -86,9 +91,56 @@ bool MemoryManager::KeepSpare(uint8_t *block, int64_t need) {
 
 void MemoryManager::DropSpares() {
     for (const auto &[size, block] : spares_)
-        FreeLargeBlock(block, static_cast<size_t>(size));
+        FreeBlock(block, size);
     spares_.clear();
     spareBytes_ = 0;
+    for (const auto &[size, block] : prepared_)
+        FreeBlock(block, size);
+    prepared_.clear();
+}
+
+void MemoryManager::FreeBlock(uint8_t *block, int64_t need) {
+    faultIn_.reset();
+    FreeLargeBlock(block, static_cast<size_t>(need));
+}
+
+void MemoryManager::PrepareBlocks(const std::vector<int64_t> &pageSizes) {
+    std::lock_guard lock(mutex_);
+    if (limit_ != 0)
+        return;
+    faultIn_.reset();
+    std::vector<BackgroundFaultIn::Range> ranges;
+    ranges.reserve(pageSizes.size());
+    int64_t total = 0;
+    std::map<int64_t, size_t> sparesLeft; // spares of a size are reused before any new memory
+    for (const auto &[size, block] : spares_)
+        ++sparesLeft[size];
+    for (const int64_t size : pageSizes) {
+        const int64_t need = size + kHeaderSize;
+        if (size_t &left = sparesLeft[need]; left > 0) {
+            --left;
+            continue;
+        }
+        if (total + need > kSpareLimit)
+            break;
+        uint8_t *block = NewLargeBlock(static_cast<size_t>(need), true);
+        if (!block)
+            break;
+        try {
+            prepared_.emplace(need, block);
+        } catch (const std::bad_alloc &) {
+            FreeLargeBlock(block, static_cast<size_t>(need));
+            break;
+        }
+        ranges.push_back({block, static_cast<size_t>(need)});
+        total += need;
+    }
+    // One helper: the caller's picture comes after whatever the decoder needs first.
+    try {
+        faultIn_ = std::make_unique<BackgroundFaultIn>(std::move(ranges), 1);
+    } catch (const std::bad_alloc &) {
+        // The pages fault in their own memory as they are written.
+    }
 }
 
 uint8_t *MemoryManager::Acquire(Page &page, bool forWrite) {
@@ -309,6 +361,14 @@ void MemoryManager::SetEvent() {
 void MemoryManager::ResetEvent() {
     std::lock_guard lock(eventMutex_);
     eventSet_ = false;
+}
+
+int64_t MemoryManager::PreparedBytes() {
+    std::lock_guard lock(mutex_);
+    int64_t total = 0;
+    for (const auto &[size, block] : prepared_)
+        total += size;
+    return total;
 }
 
 int64_t MemoryManager::BytesInUse() {

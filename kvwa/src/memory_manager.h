@@ -4,6 +4,8 @@
 #include "page.h"
 #include "swap_file.h"
 
+#include <kvwa/large_blocks.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -40,6 +42,10 @@ public:
     // Moves an unpinned page to the most recently used end.
     void MarkUsed(Page &page);
 
+    // Blocks for pages of these sizes about to be made and filled: mapped now and faulted in on
+    // another core, then taken by the pages' first Allocate without a fault or a zeroing pass.
+    // Up to the spare limit's worth, and none under a memory limit.
+    void PrepareBlocks(const std::vector<int64_t> &pageSizes);
     void SetMemoryLimits(unsigned int limit);
     void EnableAll(bool on);
     bool IsAllEnabled();
@@ -48,6 +54,7 @@ public:
 
     // Observations for tests and diagnostics.
     int64_t BytesInUse();
+    int64_t PreparedBytes();
     int64_t LowWaterMark();
     int64_t SlotWrites();
     void ResetEvent();
@@ -64,6 +71,8 @@ private:
     uint8_t *TakeSpare(int64_t need);
     bool KeepSpare(uint8_t *block, int64_t need);
     void DropSpares();
+    // Frees a block no page holds; the fault-in stops first, as it may be visiting it.
+    void FreeBlock(uint8_t *block, int64_t need);
 
     // Under the lock: page.data set, from memory or from the swap file, zero-filled unless the
     // page is new and not zeroed.
@@ -90,6 +99,8 @@ private:
     Page *oldest_ = nullptr;
     std::multimap<int64_t, uint8_t *> spares_;
     int64_t spareBytes_ = 0;
+    std::multimap<int64_t, uint8_t *> prepared_; // fresh blocks, zero
+    std::unique_ptr<BackgroundFaultIn> faultIn_;
     std::vector<int32_t> freeSlots_;
     int32_t nextSlot_ = 0;
     int64_t slotWrites_ = 0;

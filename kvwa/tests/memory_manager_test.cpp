@@ -2,9 +2,11 @@
 #include "../src/memory_manager.h"
 
 #include <kvwa/kvwa.h>
+#include <kvwa/prepare_fill.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -244,6 +246,89 @@ TEST_F(MemoryManagerTest, UsingMovesPagesToTheNewEndSoOthersGoFirst) {
     Ptr<ActualWA> third(new ActualWA(WA_GRAY, 4096, 1, {}));
     third->GetAccess()->GetWriteRow(0)[0] = 1;
     EXPECT_EQ(BandPage(*second, 0)->data, nullptr);
+}
+
+bool BandIsZero(const ActualWA &wa, int band) {
+    auto access = wa.GetReadAccess();
+    for (int y = band * 256; y < std::min(wa.GetH(), band * 256 + 256); ++y) {
+        const uint8_t *row = access->GetReadRow(y);
+        if (!std::all_of(row, row + wa.GetBPLine(), [](uint8_t b) { return b == 0; }))
+            return false;
+    }
+    return true;
+}
+
+// Spare and prepared memory go whenever a limit is set.
+void StartWithoutSpareMemory() {
+    ReadWA::MM_SetMemoryLimits(1u << 30);
+    ReadWA::MM_SetMemoryLimits(0);
+}
+
+// Pages plus the manager's 16-byte block header each.
+int64_t PreparedFor(int type, int width, int height) {
+    int64_t total = 0;
+    for (const int64_t size : ActualWA::PageSizes(type, width, height))
+        total += size + 16;
+    return total;
+}
+
+TEST_F(MemoryManagerTest, APictureAboutToBeFilledTakesPreparedMemoryThatReadsAsZero) {
+    struct PreparedCase {
+        int type, width, height;
+    } cases[] = {{WA_RGB, 2000, 600}, {WA_GRAY, 333, 1000}, {WA_RGB, 5120, 300}};
+    StartWithoutSpareMemory();
+    for (const PreparedCase &c : cases) {
+        KvWA2000::PrepareToFill(c.type, c.width, c.height);
+        EXPECT_EQ(Manager().PreparedBytes(), PreparedFor(c.type, c.width, c.height)) << c.width;
+        Ptr<ActualWA> wa(new ActualWA(c.type, c.width, c.height, {}));
+        const int bands = static_cast<int>(wa->Bands().size());
+        for (int band = 0; band < bands; ++band) {
+            EXPECT_TRUE(BandIsZero(*wa, band)) << c.width << " band " << band;
+            FillBand(*wa, band, static_cast<uint8_t>(band));
+        }
+        EXPECT_EQ(Manager().PreparedBytes(), 0) << c.width;
+        for (int band = 0; band < bands; ++band)
+            EXPECT_TRUE(BandMatches(*wa, band, static_cast<uint8_t>(band))) << c.width << " band " << band;
+    }
+}
+
+TEST_F(MemoryManagerTest, NothingIsPreparedUnderALimitOrForAnImpossibleSize) {
+    ReadWA::MM_SetMemoryLimits(64u << 20);
+    KvWA2000::PrepareToFill(WA_RGB, 2000, 600);
+    EXPECT_EQ(Manager().PreparedBytes(), 0);
+    ReadWA::MM_SetMemoryLimits(0);
+    KvWA2000::PrepareToFill(WA_RGB, 0, 600);
+    KvWA2000::PrepareToFill(-1, 2000, 600);
+    EXPECT_EQ(Manager().PreparedBytes(), 0);
+}
+
+TEST_F(MemoryManagerTest, APictureLikeOneJustReleasedReusesItsMemoryInsteadOfPreparingMore) {
+    StartWithoutSpareMemory();
+    {
+        Ptr<ActualWA> earlier(new ActualWA(WA_RGB, 2000, 512, {}));
+        for (int band = 0; band < 2; ++band)
+            FillBand(*earlier, band, 9);
+    }
+    KvWA2000::PrepareToFill(WA_RGB, 2000, 900); // two full bands are spare, two more are not
+    EXPECT_EQ(Manager().PreparedBytes(), PreparedFor(WA_RGB, 2000, 900) - PreparedFor(WA_RGB, 2000, 512));
+    Ptr<ActualWA> wa(new ActualWA(WA_RGB, 2000, 900, {}));
+    for (int band = 0; band < 4; ++band) {
+        EXPECT_TRUE(BandIsZero(*wa, band)) << band;
+        FillBand(*wa, band, 3);
+    }
+    EXPECT_EQ(Manager().PreparedBytes(), 0);
+}
+
+TEST_F(MemoryManagerTest, AHugePictureHasOnlyItsFirstPagesPrepared) {
+    StartWithoutSpareMemory();
+    KvWA2000::PrepareToFill(WA_RGB, 20000, 10000);
+    const int64_t prepared = Manager().PreparedBytes();
+    EXPECT_GT(prepared, 0);
+    EXPECT_LE(prepared, int64_t{96} << 20);
+    Ptr<ActualWA> wa(new ActualWA(WA_RGB, 20000, 10000, {}));
+    for (int band = 0; Manager().PreparedBytes() != 0 && band < static_cast<int>(wa->Bands().size()); ++band)
+        FillBand(*wa, band, 1);
+    EXPECT_EQ(Manager().PreparedBytes(), 0);
 }
 
 TEST(SwapControls, EnableSwappingChangesNothing) {

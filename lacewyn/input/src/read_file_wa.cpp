@@ -1,5 +1,6 @@
 #include <lacewyn/input/sinks.h>
 
+#include <kvwa/prepare_fill.h>
 #include <wahelpers/wa_helpers.h>
 
 #include <algorithm>
@@ -27,6 +28,9 @@ int CReadFileWA::SetSize(int, int, int width, int height) {
 
 int CReadFileWA::SetFormat(int, int, int format) {
     type_ = format;
+    // The size came first: the picture's memory is readied while the reader works to its rows.
+    if (!picture_ && width_ > 0 && height_ > 0)
+        KvWA2000::PrepareToFill(type_, width_, height_);
     return 0;
 }
 
