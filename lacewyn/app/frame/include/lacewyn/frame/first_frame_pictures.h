@@ -1,8 +1,8 @@
 #pragma once
 // The skin pictures the main frame asks for up to its first paint, in that order, in either look:
-// the task bar's background and its command buttons' pictures, the step bar's background, the
-// tool-bar strips and the stitch kinds' pictures. The start decodes them on a second thread
-// while it reads the fonts and builds the frame.
+// the task bar's background and its command buttons' pictures, the step bar's background and the
+// tool-bar strips. The start decodes them on a second thread while it reads the fonts and builds
+// the frame.
 #include <lacewyn/dialogkit/task_bar.h>
 #include <lacewyn/dialogkit/tool_bar.h>
 
@@ -10,29 +10,9 @@
 
 namespace lacewyn {
 
-inline constexpr std::array kFirstFramePictures{kTaskBarBackground,
-                                                286,
-                                                kToolBarBackground,
-                                                123,
-                                                128,
-                                                150,
-                                                320,
-                                                336,
-                                                331,
-                                                332,
-                                                333,
-                                                216,
-                                                225,
-                                                219,
-                                                410,
-                                                413,
-                                                409,
-                                                404,
-                                                411,
-                                                406,
-                                                407,
-                                                408,
-                                                405,
-                                                412};
+// clang-format off
+inline constexpr std::array kFirstFramePictures{
+    kTaskBarBackground, 286, kToolBarBackground, 123, 128, 150, 320, 336, 331, 332, 333, 216, 225, 219};
+// clang-format on
 
 } // namespace lacewyn
