@@ -18,7 +18,7 @@ PACKAGES=(
     cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev zlib1g-dev liblcms2-dev liblcms2-utils libsane-dev sane-utils python3
     python3-fonttools python3-munkres imagemagick libjpeg-turbo-progs libjpeg-dev libjpeg62-turbo-dev
-    libpng-dev libtiff-tools
+    libpng-dev libtiff-tools libfontconfig-dev
     libtiff-dev poppler-utils qpdf libxml2-utils clang libclang-rt-14-dev clang-format
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libimage-exiftool-perl libexif-dev
     xvfb xdotool

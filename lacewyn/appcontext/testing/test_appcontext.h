@@ -61,8 +61,11 @@ public:
         return found != strings_.end() && found->id == id ? found->text : QString();
     }
     QPixmap LoadSkinBitmap(int id) const override {
+        skinRequests_.push_back(id);
         return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(id));
     }
+    // Every skin bitmap asked for, in order.
+    const std::vector<int> &SkinRequests() const { return skinRequests_; }
     const ChartSymbolTable &SymbolTable() const override { return symbolTable_; }
     QString DefaultGuiFontName() const override { return QStringLiteral("Liberation Sans"); }
 
@@ -91,6 +94,7 @@ private:
         return set < std::size(kFirstButton) ? kFirstButton[set] : IDOK;
     }
 
+    mutable std::vector<int> skinRequests_;
     QTemporaryDir root_;
     Profile profile_;
     AppFolders folders_;

@@ -9,6 +9,7 @@
 #include <lacewyn/dialogkit/tool_bar.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/model/layer.h>
+#include <lacewyn/frame/first_frame_pictures.h>
 #include <lacewyn/frame/frame_ids.h>
 #include <lacewyn/frame/main_frame.h>
 #include <lacewyn/frame/main_menu.h>
@@ -488,6 +489,25 @@ TEST_F(FrameTest, FirstPaintIsSignalledOnce) {
     frame.repaint();
     QApplication::processEvents();
     EXPECT_EQ(painted, 1);
+}
+
+TEST_F(FrameTest, TheFirstFramePicturesAreThoseTheFrameAsksForUntilItsFirstPaint) {
+    for (const int look : {kStandardLook, kSkinnedLook}) {
+        SCOPED_TRACE(look);
+        context_.Options().winInterface = look;
+        const std::size_t before = context_.SkinRequests().size();
+        std::vector<int> asked;
+        CMainFrame frame(nullptr);
+        QObject::connect(&frame, &CMainFrame::firstPainted, [&] {
+            for (std::size_t i = before; i < context_.SkinRequests().size(); ++i)
+                if (std::ranges::find(asked, context_.SkinRequests()[i]) == asked.end())
+                    asked.push_back(context_.SkinRequests()[i]);
+        });
+        frame.UpdateInterface();
+        frame.showMaximized();
+        QApplication::processEvents();
+        EXPECT_EQ(asked, std::vector<int>(kFirstFramePictures.begin(), kFirstFramePictures.end()));
+    }
 }
 
 TEST_F(FrameTest, EveryStandardToolBarButtonShowsItsOwnPicture) {

@@ -29,6 +29,11 @@ void ProgramContext::LoadResources() {
         folders_.program, QFileInfo(programPath_).completeBaseName(), options_.graphicMode);
 }
 
+void ProgramContext::PrefetchSkinBitmaps(const std::vector<int> &ids) {
+    if (resources_)
+        resources_->PrefetchInterfaceBitmaps(ids);
+}
+
 void ProgramContext::CopyBrands(platform::FileOps &ops) {
     CopyBrandFiles({folders_.userData, folders_.program}, folders_.brand,
                    DeletedBrandsFromProfile(

@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QtDebug>
 
+#include <algorithm>
+
 #include <dlfcn.h>
 
 namespace lacewyn {
@@ -53,10 +55,10 @@ namespace {
 
 // A picture read as the PNG its name says, by Qt's own reader: letting the reader guess would first
 // load every image format plug-in (and libtiff, libwebp, libjpeg...) to ask whether one reads PNG.
-QPixmap LoadPngPicture(const QString &path) {
+QImage ReadPngPicture(const QString &path) {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
 }
 
 } // namespace
@@ -82,20 +84,54 @@ QString ResourceModules::ProgramString(int id) {
     return text ? QString::fromUtf8(text) : QString();
 }
 
+QImage ResourceModules::ReadBitmap(int id, bool interface) const {
+    const QString name = QStringLiteral("/%1.png").arg(id);
+    QImage picture;
+    if (interface)
+        picture = ReadPngPicture(QStringLiteral(":/langres") + name);
+    if (picture.isNull() && locres_)
+        picture = ReadPngPicture(QStringLiteral(":/locres") + name);
+    if (picture.isNull())
+        picture = ReadPngPicture(QStringLiteral(":/bitmaps") + name);
+    return picture;
+}
+
 QPixmap ResourceModules::LoadBitmap(int id) const {
     QHash<int, QPixmap> &cache = bitmaps_[interfaceSelected_ ? 1 : 0];
     if (const auto found = cache.constFind(id); found != cache.constEnd())
         return *found;
-    QPixmap pixmap;
-    const QString name = QStringLiteral("/%1.png").arg(id);
-    if (interfaceSelected_)
-        pixmap = LoadPngPicture(QStringLiteral(":/langres") + name);
-    if (pixmap.isNull() && locres_)
-        pixmap = LoadPngPicture(QStringLiteral(":/locres") + name);
-    if (pixmap.isNull())
-        pixmap = LoadPngPicture(QStringLiteral(":/bitmaps") + name);
+    QImage picture = interfaceSelected_ == (langres_ != nullptr) ? TakePrefetched(id) : QImage();
+    if (picture.isNull())
+        picture = ReadBitmap(id, interfaceSelected_);
+    QPixmap pixmap = QPixmap::fromImage(std::move(picture));
     cache.insert(id, pixmap);
     return pixmap;
+}
+
+void ResourceModules::PrefetchInterfaceBitmaps(const std::vector<int> &ids) {
+    std::vector<std::promise<QImage>> promises(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        prefetching_.emplace_back(ids[i], promises[i].get_future());
+    // In the order asked for, each handed over as soon as it is decoded; pixmaps belong to the
+    // GUI thread, so the thread makes images only.
+    prefetcher_ = std::async(std::launch::async, [this, ids, promises = std::move(promises)]() mutable {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            try {
+                promises[i].set_value(ReadBitmap(ids[i], langres_ != nullptr));
+            } catch (...) {
+                promises[i].set_exception(std::current_exception());
+            }
+        }
+    });
+}
+
+QImage ResourceModules::TakePrefetched(int id) const {
+    const auto found = std::ranges::find(prefetching_, id, &Prefetched::first);
+    if (found == prefetching_.end())
+        return {};
+    QImage picture = found->second.get();
+    prefetching_.erase(found);
+    return picture;
 }
 
 } // namespace lacewyn

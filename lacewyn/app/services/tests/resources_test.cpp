@@ -100,6 +100,40 @@ TEST_F(ResourcesTest, GraphicModeZeroIgnoresTheSkinLibrary) {
     EXPECT_EQ(Colour(modules.LoadBitmap(9901)), kLocres);
 }
 
+TEST_F(ResourcesTest, PrefetchedPicturesAreThePicturesLoadedDirectly) {
+    // 9904 is held by no module; 9901 is asked for again with the skin library not selected,
+    // where the language library's picture is the one to answer.
+    const struct {
+        const char *name;
+        bool locres, langres;
+        int graphicMode;
+    } cases[] = {{"no libraries", false, false, 1},
+                 {"both libraries", true, true, 1},
+                 {"language library only", true, false, 1},
+                 {"skin library ignored", true, true, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        folder_ = dir.path() + "/";
+        Install(c.locres, c.langres);
+        ResourceModules direct(folder_, "lacewyn", c.graphicMode);
+        ResourceModules prefetched(folder_, "lacewyn", c.graphicMode);
+        prefetched.PrefetchInterfaceBitmaps({9903, 9901, 9904, 9902});
+        for (const int id : {9902, 9901, 9904, 9903, 9905}) {
+            SCOPED_TRACE(id);
+            direct.SelectInterfaceResources();
+            prefetched.SelectInterfaceResources();
+            const QPixmap expected = direct.LoadBitmap(id), got = prefetched.LoadBitmap(id);
+            EXPECT_EQ(got.isNull(), expected.isNull());
+            if (!expected.isNull())
+                EXPECT_EQ(got.toImage(), expected.toImage());
+            direct.SelectLocalResources();
+            prefetched.SelectLocalResources();
+            EXPECT_EQ(Colour(prefetched.LoadBitmap(id)), Colour(direct.LoadBitmap(id)));
+        }
+    }
+}
+
 TEST_F(ResourcesTest, LibrariesOfAnotherProgramNameAreNotLoaded) {
     Install(true, false);
     ResourceModules modules(folder_, "other", 1);

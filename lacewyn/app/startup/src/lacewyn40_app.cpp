@@ -6,12 +6,14 @@
 #include <lacewyn/document/depth/depth_conversion.h>
 #include <lacewyn/document/doc/lacewyn40_doc.h>
 #include <lacewyn/document/doc/picture_preparation.h>
+#include <lacewyn/frame/first_frame_pictures.h>
 #include <lacewyn/picture/depth_conversion_hook.h>
 #include <lacewyn/picture/tool_filters.h>
 #include <lacewyn/plugindesc/plugin_descriptor.h>
 #include <lacewyn/services/options_io.h>
 #include <lacewyn/services/program_context.h>
 #include <lacewyn/services/symbol_font.h>
+#include <lacewyn/startup/program_application.h>
 #include <lacewyn/startup/program_help.h>
 #include <lacewyn/startup/session_end.h>
 
@@ -58,7 +60,8 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
     const CommandLine line = ParseCommandLine(arguments);
     if (line.action != CommandLine::Action::Run)
         return HandleRegisterSwitch(line);
-    CSplashWnd::EnableSplashScreen(line.showSplash && line.file.isEmpty());
+    const bool splash = line.showSplash && line.file.isEmpty();
+    CSplashWnd::EnableSplashScreen(splash);
     if (env_.watchSessionEnd)
         sessionEnd_ = std::make_unique<SessionEndWatcher>(
             [this](bool interactive) { return ExitCommand(interactive); });
@@ -69,6 +72,10 @@ bool CLacewyn40App::InitInstance(const QStringList &arguments) {
     // Picture routines reach the document's colour-depth conversion through this hook.
     SetDepthConversion(ConvertWADepth);
     context_.LoadResources();
+    std::vector<int> pictures(kFirstFramePictures.begin(), kFirstFramePictures.end());
+    if (splash)
+        pictures.push_back(kSplashBitmapId);
+    context_.PrefetchSkinBitmaps(pictures);
     LoadSymbolFont();
     help_ = std::make_unique<ProgramHelp>(folders.program);
     context_.SetHelpHook([this](int helpId) { help_->Show(helpId); });
@@ -126,6 +133,7 @@ bool CLacewyn40App::HandleRegisterSwitch(const CommandLine &line) {
 void CLacewyn40App::LoadSymbolFont() {
     // Screen, print and publish all draw chart symbols in this font, so it comes before any chart.
     const QString folder = context_.Folders().program;
+    ProgramApplication::AwaitFontConfig();
     if (!LoadChartSymbolFont(folder) && env_.reportSymbolFontFailure)
         env_.reportSymbolFontFailure(folder + QString::fromLatin1(kSymbolFontFile));
 }

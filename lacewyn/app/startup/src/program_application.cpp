@@ -12,6 +12,15 @@ ProgramApplication::ProgramApplication(int &argc, char **argv) : QApplication(ar
     setStyle(new ProgramStyle);
 }
 
+ProgramApplication::~ProgramApplication() {
+    fontConfig.Wait();
+}
+
+void ProgramApplication::AwaitFontConfig() {
+    if (auto *app = dynamic_cast<ProgramApplication *>(QCoreApplication::instance()))
+        app->fontConfig.Wait();
+}
+
 bool ProgramApplication::notify(QObject *receiver, QEvent *event) {
     try {
         return QApplication::notify(receiver, event);

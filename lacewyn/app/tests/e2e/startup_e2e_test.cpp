@@ -4,8 +4,11 @@
 
 #include <lacewyn/command_ids.h>
 #include <lacewyn/commands/command_table.h>
+#include <lacewyn/dialogkit/splash_wnd.h>
 #include <lacewyn/dialogs/interface_dlg.h>
 #include <lacewyn/document/project/project_file.h>
+#include <lacewyn/frame/first_frame_pictures.h>
+#include <lacewyn/services/resource_modules.h>
 #include <lacewyn/shellutil/image_metadata.h>
 #include <lacewyn/update/update_fetch.h>
 #include <platform/testing/mapped_libraries.h>
@@ -74,6 +77,24 @@ TEST_F(ProgramTest, TheStartMapsNoLibraryOnlyALaterFeatureNeeds) {
         {QStringLiteral("127.0.0.1:1"), QStringLiteral("Lacewyn"), QStringLiteral("4.5"), 2000, 3000},
         abort));
     EXPECT_TRUE(platform::testing::IsMapped("libQt6Network.so"));
+}
+
+TEST_F(ProgramTest, TheStartShowsTheSplashAndTheBarsPicturesAsDecodedOnTheSpot) {
+    for (const int look : {kSkinnedLook, kStandardLook}) {
+        SCOPED_TRACE(look);
+        ASSERT_TRUE(StartProgram({}, look));
+        // Decoded here, on this thread, by modules of their own.
+        ResourceModules direct(Context().Folders().program, QStringLiteral("lacewyn"),
+                               Context().Options().graphicMode);
+        direct.SelectInterfaceResources();
+        CSplashWnd *splash = CSplashWnd::Instance();
+        ASSERT_NE(splash, nullptr);
+        EXPECT_EQ(splash->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                  direct.LoadBitmap(kSplashBitmapId).toImage().convertToFormat(QImage::Format_RGB32));
+        for (const int id : kFirstFramePictures)
+            EXPECT_EQ(Context().LoadSkinBitmap(id).toImage(), direct.LoadBitmap(id).toImage()) << id;
+        EndProgram();
+    }
 }
 
 TEST_F(ProgramTest, APictureOpensThroughLoadPicture) {

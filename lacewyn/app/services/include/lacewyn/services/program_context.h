@@ -6,6 +6,7 @@
 #include <platform/atomicfile/file_ops.h>
 
 #include <memory>
+#include <vector>
 
 namespace lacewyn {
 
@@ -20,6 +21,8 @@ public:
 
     // Loads the language and (when Options().graphicMode is not 0) skin libraries.
     void LoadResources();
+    // Decodes these skin bitmaps on a second thread from now on, for LoadSkinBitmap.
+    void PrefetchSkinBitmaps(const std::vector<int> &ids);
     // Copies the brand files of the program and per-user data folders into DATA, leaving out the
     // brands the user deleted in the brand manager.
     void CopyBrands(platform::FileOps &ops = platform::FileOps::System());

@@ -5,10 +5,14 @@
 #include <platform/module/module_strings.h>
 
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
+#include <future>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace lacewyn {
 
@@ -37,12 +41,25 @@ public:
     // A skin bitmap from the current module, falling through to the language library and the
     // program; a null pixmap when none holds id. Each is decoded once.
     QPixmap LoadBitmap(int id) const;
+    // Starts decoding these skin bitmaps, as LoadBitmap finds them with the skin library
+    // selected, one after another on a second thread; LoadBitmap takes each from there, waiting
+    // for that one only.
+    void PrefetchInterfaceBitmaps(const std::vector<int> &ids);
 
 private:
+    using Prefetched = std::pair<int, std::future<QImage>>;
+
+    QImage ReadBitmap(int id, bool interface) const;
+    // The prefetched picture of id, or a null image when it was not asked for.
+    QImage TakePrefetched(int id) const;
+
     std::unique_ptr<LoadedModule> locres_;
     std::unique_ptr<LoadedModule> langres_;
     bool interfaceSelected_ = false;
     mutable QHash<int, QPixmap> bitmaps_[2]; // [0] local, [1] with the skin library selected
+    mutable std::vector<Prefetched> prefetching_;
+    // Last, so its thread is waited for before the libraries it reads from go.
+    std::future<void> prefetcher_;
 };
 
 } // namespace lacewyn
