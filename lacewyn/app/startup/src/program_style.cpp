@@ -1,5 +1,6 @@
 #include <lacewyn/startup/program_style.h>
 
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QStyleOption>
