@@ -11,7 +11,8 @@ namespace {
 
 // One row's blue, green, red pixels as red, green, blue; wider registers where the processor has
 // them, for the compiler's shuffles of three-byte pixels.
-#if defined(__x86_64__) && defined(__GNUC__)
+// Not under ThreadSanitizer: the loader runs the clones' resolver before the sanitizer is ready.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void RedFirst(const uint8_t *__restrict bgr, uint8_t *__restrict rgb, size_t bytes) {

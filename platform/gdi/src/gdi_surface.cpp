@@ -13,7 +13,8 @@ namespace platform {
 namespace {
 
 // Solid runs are most of a chart's pixels; wider stores where the processor has them.
-#if defined(__x86_64__) && defined(__GNUC__)
+// Not under ThreadSanitizer: the loader runs the clones' resolver before the sanitizer is ready.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void FillPixels(QRgb *pixels, int count, QRgb colour) {
