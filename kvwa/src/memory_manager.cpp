@@ -111,13 +111,19 @@ void MemoryManager::PrepareBlocks(const std::vector<int64_t> &pageSizes) {
     faultIn_.reset();
     std::vector<BackgroundFaultIn::Range> ranges;
     ranges.reserve(pageSizes.size());
+    // Spares, and blocks still prepared for a picture that was never filled, are used before any
+    // new memory; those prepared blocks count against the limit, so unfilled pictures never pile up.
     int64_t total = 0;
-    std::map<int64_t, size_t> sparesLeft; // spares of a size are reused before any new memory
+    std::map<int64_t, size_t> readyLeft;
     for (const auto &[size, block] : spares_)
-        ++sparesLeft[size];
+        ++readyLeft[size];
+    for (const auto &[size, block] : prepared_) {
+        ++readyLeft[size];
+        total += size;
+    }
     for (const int64_t size : pageSizes) {
         const int64_t need = size + kHeaderSize;
-        if (size_t &left = sparesLeft[need]; left > 0) {
+        if (size_t &left = readyLeft[need]; left > 0) {
             --left;
             continue;
         }

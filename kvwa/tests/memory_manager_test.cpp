@@ -319,6 +319,19 @@ TEST_F(MemoryManagerTest, APictureLikeOneJustReleasedReusesItsMemoryInsteadOfPre
     EXPECT_EQ(Manager().PreparedBytes(), 0);
 }
 
+// A read that fails before its rows leaves its prepared memory; the next picture uses it, and
+// pictures never filled hold no more than the spare limit between them.
+TEST_F(MemoryManagerTest, MemoryPreparedForAPictureNeverFilledIsUsedBeforeMore) {
+    StartWithoutSpareMemory();
+    KvWA2000::PrepareToFill(WA_RGB, 2000, 900);
+    KvWA2000::PrepareToFill(WA_RGB, 2000, 900);
+    EXPECT_EQ(Manager().PreparedBytes(), PreparedFor(WA_RGB, 2000, 900));
+    for (int width = 3000; width < 9000; width += 1000)
+        KvWA2000::PrepareToFill(WA_RGB, width, 2000);
+    EXPECT_LE(Manager().PreparedBytes(), int64_t{96} << 20);
+    StartWithoutSpareMemory();
+}
+
 TEST_F(MemoryManagerTest, AHugePictureHasOnlyItsFirstPagesPrepared) {
     StartWithoutSpareMemory();
     KvWA2000::PrepareToFill(WA_RGB, 20000, 10000);
