@@ -30,8 +30,13 @@ QFileDialog *AsFileDialog(QWidget *window) {
     return dialog;
 }
 
+// Typed into the name box as a user does: selectFile() leaves the box alone while it has the focus,
+// which it takes once the window is active, and the dialog would then stay open on the folder.
 void Choose(QFileDialog *dialog, const std::string &path) {
-    dialog->selectFile(QString::fromStdString(path));
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(QString::fromStdString(path));
+    else
+        dialog->selectFile(QString::fromStdString(path));
     QTimer::singleShot(0, dialog, &QDialog::accept);
 }
 
